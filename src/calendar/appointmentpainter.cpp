@@ -1,0 +1,69 @@
+#include "appointmentpainter.h"
+
+#include "colormix.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+
+AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, bool selected)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor accent = palette.color(QPalette::Highlight);
+    if (selected)
+        return { accent, accent.darker(130), palette.color(QPalette::HighlightedText) };
+    return { mixColors(base, accent, 0.18), accent, palette.color(QPalette::Text) };
+}
+
+QRect AppointmentPainter::textArea(const QRect &block)
+{
+    return block.adjusted(AccentWidth + Padding, 1, -Padding, -1);
+}
+
+int AppointmentPainter::lineCount(const QRect &block, int lineHeight)
+{
+    const int height = textArea(block).height();
+    if (height >= 2 * lineHeight)
+        return 2;
+    return height >= lineHeight - 4 ? 1 : 0;
+}
+
+void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
+                               const QFont &font, const QString &subject, const QString &time)
+{
+    if (block.isEmpty())
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal radius = std::min<qreal>(4.0, std::min(block.width(), block.height()) / 2.0);
+    const QRectF frame = QRectF(block).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath path;
+    path.addRoundedRect(frame, radius, radius);
+    painter.fillPath(path, colors.fill);
+    painter.setClipPath(path);
+    painter.fillRect(QRectF(frame.left(), frame.top(), AccentWidth, frame.height()), colors.border);
+    painter.setClipping(false);
+    painter.setPen(QPen(colors.border, 1.0));
+    painter.drawPath(path);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    const QRect area = textArea(block);
+    if (!area.isEmpty()) {
+        painter.setClipRect(area);
+        painter.setPen(colors.text);
+        QFont bold = font;
+        bold.setBold(true);
+        const int lineHeight = QFontMetrics(font).height();
+        painter.setFont(bold);
+        painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, subject);
+        if (!time.isEmpty()) {
+            painter.setFont(font);
+            painter.drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter, time);
+        }
+    }
+    painter.restore();
+}

@@ -1,0 +1,480 @@
+#include "calendar.h"
+
+#include "alldayband.h"
+#include "appointmentpainter.h"
+#include "calendaraccessible.h"
+#include "clicktracker.h"
+#include "daypainter.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 msecsPerDay = DateTime::MSecsPerDay;
+
+} // namespace
+
+Calendar::Calendar(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_date(QDate::currentDate())
+    , m_clock(locale(), ClockFormat::localeUses24HourClock(locale()))
+{
+    installCalendarAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFrameShape(QFrame::StyledPanel);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_topTime = m_workDay.start();
+
+    m_band = new AllDayBand(m_store, m_dayFullDay, this);
+    m_clicks = new ClickTracker(this);
+    connect(m_band, &AllDayBand::pressed, m_clicks, &ClickTracker::press);
+    connect(m_band, &AllDayBand::released, m_clicks, &ClickTracker::release);
+    connect(m_band, &AllDayBand::doublePressed, m_clicks, &ClickTracker::doublePress);
+    connect(m_clicks, &ClickTracker::clicked, this, &Calendar::raiseClick);
+    connect(m_clicks, &ClickTracker::doubleClicked, this, &Calendar::raiseDoubleClick);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_settingScroll)
+            m_topTime = qint32(qint64(value) * TimeScale::MSecsPerHour / m_hourHeight);
+    });
+
+    updateFormats();
+    updateBand();
+}
+
+Calendar::~Calendar() = default;
+
+void Calendar::setHourHeight(int pixels)
+{
+    const int clamped = std::clamp(pixels, MinimumHourHeight, MaximumHourHeight);
+    if (clamped == m_hourHeight)
+        return;
+    m_hourHeight = clamped;
+    invalidateLayout(); // the minimum block length depends on it
+    updateScrollRange();
+    viewport()->update();
+    notifyAccessibility();
+    Q_EMIT hourHeightChanged(m_hourHeight);
+}
+
+qint64 Calendar::shownDay() const
+{
+    return DateTime::epoch().daysTo(m_date);
+}
+
+DateTime Calendar::anchored(DateTime value) const
+{
+    if (!value.isTimeOnly())
+        return value;
+    return DateTime::fromLinearMSecs(shownDay() * msecsPerDay + value.msecsOfDay());
+}
+
+void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
+                              const QString &note)
+{
+    m_store.addTimed(anchored(start), anchored(end), subject, note);
+    const qsizetype index = m_store.size() - 1;
+    if (AppointmentStore::covers(m_store.at(index), shownDay())) {
+        m_dayTimed.push_back(index);
+        invalidateLayout();
+        viewport()->update();
+    }
+    notifyAccessibility();
+    Q_EMIT appointmentsChanged();
+}
+
+void Calendar::AddFullDayAppointment(const QString &subject, const QString &note)
+{
+    m_store.addFullDay(shownDay(), subject, note);
+    m_dayFullDay.push_back(m_store.size() - 1);
+    updateBand();
+    notifyAccessibility();
+    Q_EMIT appointmentsChanged();
+}
+
+void Calendar::RemoveAllAppointments()
+{
+    m_clicks->cancel();
+    m_store.clear();
+    m_dayTimed.clear();
+    m_dayFullDay.clear();
+    m_elided.clear();
+    invalidateLayout();
+    updateBand();
+    viewport()->update();
+    notifyAccessibility();
+    Q_EMIT appointmentsChanged();
+}
+
+void Calendar::ScrollToTime(DateTime time)
+{
+    requireValid(time, "ScrollToTime");
+    m_topTime = qint32(time.msecsOfDay());
+    applyTopTime();
+}
+
+void Calendar::setMilitaryTime(Bool16 value)
+{
+    if (value.isTrue() == m_clock.isMilitary())
+        return;
+    m_clock = ClockFormat(locale(), value.isTrue());
+    updateFormats();
+    Q_EMIT militaryTimeChanged(m_clock.isMilitary());
+}
+
+void Calendar::SetWorkDay(DateTime start, DateTime end)
+{
+    const WorkDay workDay = WorkDay::fromDateTimes(start, end);
+    if (workDay == m_workDay)
+        return;
+    m_workDay = workDay;
+    viewport()->update();
+    Q_EMIT workDayChanged(m_workDay);
+}
+
+void Calendar::setDate(QDate date)
+{
+    if (!date.isValid() || date == m_date)
+        return;
+    m_date = date;
+    m_clicks->cancel();
+    collectDay();
+    Q_EMIT dateChanged(m_date);
+}
+
+void Calendar::collectDay()
+{
+    m_dayTimed.clear();
+    m_dayFullDay.clear();
+    const qint64 day = shownDay();
+    for (qsizetype i = 0; i < m_store.size(); ++i) {
+        const auto &entry = m_store.at(i);
+        if (AppointmentStore::covers(entry, day))
+            (entry.appointment.isFullDay() ? m_dayFullDay : m_dayTimed).push_back(i);
+    }
+    m_elided.clear();
+    invalidateLayout();
+    updateBand();
+    viewport()->update();
+    notifyAccessibility();
+}
+
+QList<Appointment> Calendar::appointments() const
+{
+    QList<Appointment> result;
+    result.reserve(m_store.size());
+    for (const auto &entry : m_store.entries())
+        result.append(entry.appointment);
+    return result;
+}
+
+qsizetype Calendar::dayAppointmentCount() const
+{
+    return qsizetype(m_dayFullDay.size() + m_dayTimed.size());
+}
+
+Calendar::Id Calendar::dayAppointmentId(qsizetype index) const
+{
+    if (index < 0 || index >= dayAppointmentCount())
+        return 0;
+    const qsizetype fullDay = qsizetype(m_dayFullDay.size());
+    if (index < fullDay)
+        return m_store.at(m_dayFullDay[size_t(index)]).id;
+    ensureLayout();
+    return m_store.at(m_dayTimed[size_t(m_layout.order()[size_t(index - fullDay)])]).id;
+}
+
+Appointment Calendar::dayAppointment(qsizetype index) const
+{
+    const auto *found = entry(dayAppointmentId(index));
+    return found ? found->appointment : Appointment();
+}
+
+QRect Calendar::dayAppointmentRect(qsizetype index) const
+{
+    const qsizetype fullDay = qsizetype(m_dayFullDay.size());
+    if (index < 0 || index >= dayAppointmentCount())
+        return QRect();
+    if (index < fullDay)
+        return m_band->isVisible() ? m_band->rowRect(index).translated(m_band->pos()) : QRect();
+    ensureLayout();
+    const qint32 layoutIndex = m_layout.order()[size_t(index - fullDay)];
+    const QRect block = dayGeometry().blockRect(m_layout.placement(layoutIndex));
+    const QRect visible = block.intersected(viewport()->rect());
+    return visible.isEmpty() ? QRect() : visible.translated(viewport()->pos());
+}
+
+qsizetype Calendar::dayAppointmentAt(QPoint pos) const
+{
+    if (m_band->isVisible() && m_band->geometry().contains(pos)) {
+        const QPoint bandPos = m_band->viewport()->mapFrom(this, pos);
+        return m_band->rowAt(bandPos);
+    }
+    const QPoint viewportPos = viewport()->mapFrom(this, pos);
+    if (!viewport()->rect().contains(viewportPos))
+        return -1;
+    ensureLayout();
+    const qsizetype layoutIndex = dayGeometry().blockAt(m_layout, viewportPos);
+    if (layoutIndex < 0)
+        return -1;
+    // Position of the layout index within the drawing order: the order is a permutation, so
+    // search it from the block's top.
+    const auto order = m_layout.order();
+    const qint32 top = m_layout.placement(layoutIndex).top;
+    auto it = std::partition_point(order.begin(), order.end(), [this, top](qint32 i) {
+        return m_layout.placement(i).top < top;
+    });
+    while (it != order.end() && *it != layoutIndex)
+        ++it;
+    return qsizetype(m_dayFullDay.size()) + qsizetype(it - order.begin());
+}
+
+void Calendar::invalidateLayout()
+{
+    m_layoutDirty = true;
+}
+
+void Calendar::ensureLayout() const
+{
+    if (!m_layoutDirty)
+        return;
+    const qint64 dayStart = shownDay() * msecsPerDay;
+    std::vector<DayLayout::Span> spans;
+    spans.reserve(m_dayTimed.size());
+    for (qsizetype index : m_dayTimed) {
+        const auto &e = m_store.at(index);
+        const qint64 start = std::clamp(e.startMSecs - dayStart, qint64(0), msecsPerDay);
+        const qint64 end = std::clamp(e.endMSecs - dayStart, qint64(0), msecsPerDay);
+        spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
+    }
+    const TimeScale scale { m_hourHeight, 0 };
+    m_layout = DayLayout::compute(spans, scale.duration(lineHeight() + 4));
+    m_layoutDirty = false;
+}
+
+int Calendar::lineHeight() const
+{
+    return fontMetrics().height();
+}
+
+int Calendar::gutterWidth() const
+{
+    return m_gutterWidth;
+}
+
+DayGeometry Calendar::dayGeometry() const
+{
+    return DayGeometry(viewport()->width(), m_gutterWidth,
+                       TimeScale { m_hourHeight, verticalScrollBar()->value() });
+}
+
+void Calendar::updateFormats()
+{
+    const QFontMetrics metrics = fontMetrics();
+    m_hourLabels.clear();
+    int widest = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        m_hourLabels.append(m_clock.hourLabel(hour));
+        widest = std::max(widest, metrics.horizontalAdvance(m_hourLabels.constLast()));
+    }
+    m_gutterWidth = widest + 14;
+    m_band->setGutterWidth(m_gutterWidth);
+    m_elided.clear();
+    viewport()->update();
+    m_band->viewport()->update();
+}
+
+void Calendar::updateBand()
+{
+    const int height = m_band->preferredHeight();
+    const QRect contents = contentsRect();
+    setViewportMargins(0, height, 0, 0);
+    m_band->setGeometry(contents.left(), contents.top(), contents.width(), height);
+    m_band->setVisible(height > 0);
+    m_band->refresh();
+    updateScrollRange();
+}
+
+void Calendar::updateScrollRange()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int viewportHeight = viewport()->height();
+    m_settingScroll = true;
+    bar->setRange(0, std::max(0, 24 * m_hourHeight - viewportHeight));
+    bar->setPageStep(std::max(1, viewportHeight));
+    bar->setSingleStep(std::max(1, m_hourHeight / 2));
+    m_settingScroll = false;
+    applyTopTime();
+}
+
+void Calendar::applyTopTime()
+{
+    const qint64 y = qint64(m_topTime) * m_hourHeight / TimeScale::MSecsPerHour;
+    m_settingScroll = true;
+    verticalScrollBar()->setValue(int(std::min<qint64>(y, verticalScrollBar()->maximum())));
+    m_settingScroll = false;
+}
+
+bool Calendar::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::LocaleChange:
+        if (event->type() == QEvent::LocaleChange)
+            m_clock = ClockFormat(locale(), m_clock.isMilitary());
+        updateFormats();
+        invalidateLayout();
+        updateBand();
+        break;
+    default:
+        break;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void Calendar::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_elided.clear();
+    updateBand();
+    notifyAccessibility();
+}
+
+void Calendar::scrollContentsBy(int, int dy)
+{
+    viewport()->scroll(0, dy);
+    notifyAccessibility();
+}
+
+const AppointmentStore::Entry *Calendar::entry(Id id) const
+{
+    const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
+    return index < 0 ? nullptr : &m_store.at(index);
+}
+
+const Calendar::ElidedTexts &Calendar::elidedTexts(const AppointmentStore::Entry &e,
+                                                   QSize size) const
+{
+    ElidedTexts &texts = m_elided[e.id];
+    if (texts.width == size.width() && texts.height == size.height())
+        return texts;
+    texts.width = size.width();
+    texts.height = size.height();
+    const QRect block(QPoint(0, 0), size);
+    const int width = AppointmentPainter::textArea(block).width();
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const QString range = m_clock.range(e.appointment.start().time(), e.appointment.end().time());
+    switch (AppointmentPainter::lineCount(block, lineHeight())) {
+    case 2:
+        texts.subject = boldMetrics.elidedText(e.appointment.Subject(), Qt::ElideRight, width);
+        texts.time = fontMetrics().elidedText(range, Qt::ElideRight, width);
+        break;
+    case 1:
+        texts.subject = boldMetrics.elidedText(
+                e.appointment.Subject() + QStringLiteral("  ") + range, Qt::ElideRight, width);
+        texts.time.clear();
+        break;
+    default:
+        texts.subject.clear();
+        texts.time.clear();
+        break;
+    }
+    return texts;
+}
+
+void Calendar::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QRect exposed = event->rect();
+    const DayGeometry geo = dayGeometry();
+    painter.setFont(font());
+    DayPainter background(painter, palette(), geo);
+    background.paintBackground(exposed, m_workDay);
+    background.paintLines(exposed);
+    background.paintGutter(exposed, m_hourLabels);
+
+    ensureLayout();
+    const TimeScale &scale = geo.scale();
+    const qint32 from = scale.timeAt(exposed.top() - 1);
+    const qint32 to = scale.timeAt(exposed.bottom() + 1) + 1;
+    const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
+    m_layout.forEachIntersecting(from, to, [&](qint32 index) {
+        const QRect block = geo.blockRect(m_layout.placement(index));
+        if (!block.intersects(exposed))
+            return;
+        const auto &e = m_store.at(m_dayTimed[size_t(index)]);
+        const ElidedTexts &texts = elidedTexts(e, block.size());
+        AppointmentPainter::paint(painter, block, colors, font(), texts.subject, texts.time);
+    });
+}
+
+Calendar::Id Calendar::timedIdAt(QPoint viewportPos) const
+{
+    ensureLayout();
+    const qsizetype index = dayGeometry().blockAt(m_layout, viewportPos);
+    return index < 0 ? 0 : m_store.at(m_dayTimed[size_t(index)]).id;
+}
+
+void Calendar::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mousePressEvent(event);
+    m_clicks->press(timedIdAt(event->position().toPoint()));
+}
+
+void Calendar::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseReleaseEvent(event);
+    m_clicks->release(timedIdAt(event->position().toPoint()));
+}
+
+void Calendar::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    m_clicks->doublePress(timedIdAt(event->position().toPoint()));
+}
+
+void Calendar::raiseClick(Id id)
+{
+    // A copy, so that the listener's appointment survives a removal made while it runs.
+    if (const auto *found = entry(id)) {
+        const Appointment appointment = found->appointment;
+        Q_EMIT OnAppointmentClick(appointment);
+    }
+}
+
+void Calendar::raiseDoubleClick(Id id)
+{
+    if (const auto *found = entry(id)) {
+        const Appointment appointment = found->appointment;
+        Q_EMIT OnAppointmentDblClick(appointment);
+    }
+}
+
+void Calendar::notifyAccessibility()
+{
+    CalendarAccessible::childrenChanged(this);
+}
+
+QSize Calendar::sizeHint() const
+{
+    return QSize(m_gutterWidth + 320, 9 * m_hourHeight + 2 * frameWidth());
+}
+
+QSize Calendar::minimumSizeHint() const
+{
+    return QSize(m_gutterWidth + 40, 2 * m_hourHeight);
+}

@@ -1,0 +1,62 @@
+#include "clicktracker.h"
+
+#include <QGuiApplication>
+#include <QStyleHints>
+
+ClickTracker::ClickTracker(QObject *parent)
+    : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &ClickTracker::timeout);
+}
+
+void ClickTracker::press(Id id)
+{
+    cancel();
+    if (id == 0)
+        return;
+    m_pressed = id;
+    m_timer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
+void ClickTracker::release(Id id)
+{
+    if (m_pressed == 0)
+        return;
+    if (id != m_pressed) {
+        cancel(); // released somewhere else: no click
+        return;
+    }
+    m_released = true;
+    if (m_intervalPassed) {
+        cancel();
+        Q_EMIT clicked(id);
+    }
+}
+
+void ClickTracker::doublePress(Id id)
+{
+    cancel();
+    if (id != 0)
+        Q_EMIT doubleClicked(id);
+}
+
+void ClickTracker::cancel()
+{
+    m_timer.stop();
+    m_pressed = 0;
+    m_released = false;
+    m_intervalPassed = false;
+}
+
+void ClickTracker::timeout()
+{
+    // Still held down: the click comes with the release.
+    if (!m_released) {
+        m_intervalPassed = true;
+        return;
+    }
+    const Id id = m_pressed;
+    cancel();
+    Q_EMIT clicked(id);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+// Tells a click from the first half of a double click. A press and release on the same item
+// become a click only once the platform's double-click interval has passed without a second
+// press; a double click raises doubleClicked alone. Items are named by a non-zero identifier.
+class ClickTracker : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Id = quint64;
+
+    explicit ClickTracker(QObject *parent = nullptr);
+
+    void press(Id id);
+    void release(Id id);
+    void doublePress(Id id);
+    void cancel();
+    bool isPending() const { return m_pressed != 0; }
+
+Q_SIGNALS:
+    void clicked(Id id);
+    void doubleClicked(Id id);
+
+private:
+    void timeout();
+
+    QTimer m_timer;
+    Id m_pressed = 0;
+    bool m_released = false;
+    bool m_intervalPassed = false;
+};

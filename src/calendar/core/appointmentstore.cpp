@@ -1,0 +1,50 @@
+#include "appointmentstore.h"
+
+#include <algorithm>
+
+namespace {
+
+qint64 dayOf(qint64 linearMSecs)
+{
+    const qint64 q = linearMSecs / DateTime::MSecsPerDay;
+    return (linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q;
+}
+
+} // namespace
+
+AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
+                                                const QString &subject, const QString &note)
+{
+    requireValid(start, "Appointment start");
+    requireValid(end, "Appointment end");
+    const qint64 startMSecs = start.toLinearMSecs();
+    const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
+    // An appointment that ends exactly at midnight does not reach into the next day.
+    const qint64 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
+    m_entries.push_back(Entry { Appointment(start, end, subject, note), startMSecs, endMSecs,
+                                m_nextId++, dayOf(startMSecs), lastDay });
+    return m_entries.back().id;
+}
+
+AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &subject,
+                                                  const QString &note)
+{
+    const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
+    const qint64 startMSecs = day * DateTime::MSecsPerDay;
+    m_entries.push_back(Entry { Appointment(date, date, subject, note, true), startMSecs,
+                                startMSecs + DateTime::MSecsPerDay, m_nextId++, day, day });
+    return m_entries.back().id;
+}
+
+void AppointmentStore::clear()
+{
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+}
+
+qsizetype AppointmentStore::indexOf(Id id) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                     [](const Entry &e, Id value) { return e.id < value; });
+    return (it != m_entries.end() && it->id == id) ? qsizetype(it - m_entries.begin()) : -1;
+}

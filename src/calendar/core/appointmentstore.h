@@ -1,0 +1,49 @@
+#pragma once
+
+#include "appointment.h"
+
+#include <vector>
+
+// Every appointment of a calendar, in the order of adding, with each one's place on the time
+// line worked out once. Identifiers grow with every addition and are never reused, so an
+// identifier held across a removal simply stops being found.
+class AppointmentStore
+{
+public:
+    using Id = quint64;
+
+    struct Entry
+    {
+        Appointment appointment;
+        qint64 startMSecs; // linear milliseconds since the epoch
+        qint64 endMSecs; // never before startMSecs
+        Id id;
+        // Timed: the first and last calendar day it covers; full-day: its day twice.
+        qint64 firstDay;
+        qint64 lastDay;
+    };
+
+    // Adds a timed appointment. An end before the start is read as a zero-length appointment at
+    // the start. Throws InvalidArgumentFailure for an invalid time.
+    Id addTimed(DateTime start, DateTime end, const QString &subject, const QString &note);
+    // Adds a full-day appointment on the given calendar day (days since the epoch).
+    Id addFullDay(qint64 day, const QString &subject, const QString &note);
+    void clear();
+
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    bool isEmpty() const { return m_entries.empty(); }
+    const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
+    const std::vector<Entry> &entries() const { return m_entries; }
+
+    // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending.
+    qsizetype indexOf(Id id) const;
+
+    static bool covers(const Entry &entry, qint64 day)
+    {
+        return entry.firstDay <= day && day <= entry.lastDay;
+    }
+
+private:
+    std::vector<Entry> m_entries;
+    Id m_nextId = 1;
+};

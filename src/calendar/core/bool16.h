@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QtGlobal>
+
+// A Boolean as it crosses the calendar's interface: a 16-bit integer where true is -1 and false
+// is 0. Any other value reads as false, so only an exact -1 switches a setting on.
+struct Bool16
+{
+    qint16 raw = 0;
+
+    constexpr Bool16() = default;
+    constexpr explicit Bool16(qint16 value)
+        : raw(value)
+    { }
+
+    static constexpr Bool16 fromBool(bool value) { return Bool16(value ? qint16(-1) : qint16(0)); }
+    constexpr bool isTrue() const { return raw == -1; }
+
+    friend constexpr bool operator==(Bool16, Bool16) = default;
+};
+
+inline constexpr Bool16 True16 = Bool16(qint16(-1));
+inline constexpr Bool16 False16 = Bool16(qint16(0));

@@ -1,0 +1,117 @@
+#include "datetime.h"
+
+#include "failure.h"
+
+#include <QTimeZone>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr qint64 firstLinear = DateTime::FirstDay * DateTime::MSecsPerDay;
+constexpr qint64 endLinear = (DateTime::LastDay + 1) * DateTime::MSecsPerDay;
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
+}
+
+std::optional<qint64> linearMSecs(double days)
+{
+    // Anything beyond the day range is refused before it could overflow the integer maths.
+    if (!std::isfinite(days) || days <= double(DateTime::FirstDay - 1)
+        || days >= double(DateTime::LastDay + 1))
+        return std::nullopt;
+    const double whole = std::trunc(days);
+    const qint64 msecs = std::llround(std::fabs(days - whole) * double(DateTime::MSecsPerDay));
+    const qint64 linear = qint64(whole) * DateTime::MSecsPerDay + msecs;
+    if (linear < firstLinear || linear >= endLinear)
+        return std::nullopt;
+    return linear;
+}
+
+} // namespace
+
+bool DateTime::isValid() const
+{
+    return linearMSecs(m_days).has_value();
+}
+
+DateTime DateTime::fromDateAndTime(QDate date, QTime time)
+{
+    const double day = double(epoch().daysTo(date));
+    const double fraction = double(time.msecsSinceStartOfDay()) / double(MSecsPerDay);
+    return DateTime(day >= 0 ? day + fraction : day - fraction);
+}
+
+DateTime DateTime::fromQDateTime(const QDateTime &dateTime)
+{
+    return fromDateAndTime(dateTime.date(), dateTime.time());
+}
+
+DateTime DateTime::fromMSecsOfDay(qint64 msecs)
+{
+    return DateTime(double(msecs) / double(MSecsPerDay));
+}
+
+DateTime DateTime::fromLinearMSecs(qint64 msecs)
+{
+    const qint64 day = floorDiv(msecs, MSecsPerDay);
+    const qint64 ofDay = msecs - day * MSecsPerDay;
+    return fromDateAndTime(epoch().addDays(day), QTime::fromMSecsSinceStartOfDay(int(ofDay)));
+}
+
+qint64 DateTime::toLinearMSecs() const
+{
+    const auto linear = linearMSecs(m_days);
+    if (!linear)
+        throw InvalidArgumentFailure(
+                QStringLiteral("Invalid date and time value: %1").arg(m_days, 0, 'g', 17));
+    return *linear;
+}
+
+qint64 DateTime::dayNumber() const
+{
+    return floorDiv(toLinearMSecs(), MSecsPerDay);
+}
+
+qint64 DateTime::msecsOfDay() const
+{
+    const qint64 linear = toLinearMSecs();
+    return linear - floorDiv(linear, MSecsPerDay) * MSecsPerDay;
+}
+
+bool DateTime::isTimeOnly() const
+{
+    return m_days >= 0.0 && m_days < 1.0;
+}
+
+QDate DateTime::date() const
+{
+    const auto linear = linearMSecs(m_days);
+    return linear ? epoch().addDays(floorDiv(*linear, MSecsPerDay)) : QDate();
+}
+
+QTime DateTime::time() const
+{
+    const auto linear = linearMSecs(m_days);
+    if (!linear)
+        return QTime();
+    return QTime::fromMSecsSinceStartOfDay(
+            int(*linear - floorDiv(*linear, MSecsPerDay) * MSecsPerDay));
+}
+
+QDateTime DateTime::toQDateTime(const QTimeZone &zone) const
+{
+    return isValid() ? QDateTime(date(), time(), zone) : QDateTime();
+}
+
+void requireValid(DateTime value, const char *what)
+{
+    if (!value.isValid())
+        throw InvalidArgumentFailure(QStringLiteral("%1: invalid date and time value %2")
+                                             .arg(QLatin1StringView(what))
+                                             .arg(value.days(), 0, 'g', 17));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "daylayout.h"
+#include "timescale.h"
+
+#include <QRect>
+
+// Where the parts of the day view sit in the viewport: the hour gutter on the left, the day
+// area beside it, and the block of each laid-out appointment. Painting and hit testing both ask
+// this one object, so a click lands on exactly what was drawn.
+class DayGeometry
+{
+public:
+    static constexpr int BlockGap = 2; // pixels between neighbouring columns
+    static constexpr int RightMargin = 6; // room to start a drag or click beside the blocks
+
+    DayGeometry() = default;
+    DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale);
+
+    const TimeScale &scale() const { return m_scale; }
+    int gutterWidth() const { return m_gutterWidth; }
+    int viewportWidth() const { return m_viewportWidth; }
+    QRect dayArea(int viewportHeight) const;
+
+    // The block of a placement in viewport coordinates; empty when there is no room.
+    QRect blockRect(const DayLayout::Placement &placement) const;
+
+    // The index of the block under the point (the last drawn one), or -1.
+    qsizetype blockAt(const DayLayout &layout, QPoint point) const;
+
+    friend bool operator==(const DayGeometry &, const DayGeometry &) = default;
+
+private:
+    int m_viewportWidth = 0;
+    int m_gutterWidth = 0;
+    TimeScale m_scale;
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <span>
+#include <vector>
+
+// Places the timed appointments of one day side by side: appointments that overlap, directly or
+// through a chain of others, form a cluster; each takes the first column that is free at its
+// start, and every member of a cluster shares the cluster's column count. Appointments that only
+// touch (one ends when the next starts) do not overlap.
+//
+// Every appointment is laid out at least `minimumLength` long, the time that one line of text
+// needs at the current hour height, so that blocks which look overlapping are laid out as
+// overlapping. One sort and one sweep: O(n log n) time and O(n) memory, also when all overlap.
+class DayLayout
+{
+public:
+    static constexpr qint32 DayLength = 86'400'000; // milliseconds
+
+    // A span of the day in milliseconds from midnight, 0 <= start <= end <= DayLength. An end
+    // before the start is read as a zero-length span.
+    struct Span
+    {
+        qint32 start;
+        qint32 end;
+    };
+
+    // Where a span is drawn: its time range after the minimum length (kept inside the day), its
+    // column and the column count of its cluster.
+    struct Placement
+    {
+        qint32 top;
+        qint32 bottom;
+        qint32 column;
+        qint32 columns;
+    };
+
+    DayLayout() = default;
+    static DayLayout compute(std::span<const Span> spans, qint32 minimumLength);
+
+    qsizetype size() const { return qsizetype(m_placements.size()); }
+    const Placement &placement(qsizetype index) const { return m_placements[size_t(index)]; }
+
+    // Indices of the spans in drawing order: by top, longer first, then by input order.
+    std::span<const qint32> order() const { return m_order; }
+
+    // Calls f(index) for every span whose drawn range meets [from, to), in drawing order.
+    // O(log n + k log n) for k results.
+    template<typename F>
+    void forEachIntersecting(qint32 from, qint32 to, F &&f) const
+    {
+        visit(0, size(), firstTopAtOrAfter(to), from, f);
+    }
+
+    // Calls f(index) for every span drawn across the time t (top <= t < bottom).
+    template<typename F>
+    void forEachAt(qint32 t, F &&f) const
+    {
+        forEachIntersecting(t, t + 1, f);
+    }
+
+private:
+    qsizetype firstTopAtOrAfter(qint32 t) const;
+
+    // The order is also an implicit balanced search tree: the node of [lo, hi) sits at its middle
+    // and m_maxBottom there holds the largest bottom in the range, so whole ranges that end
+    // before `from` are skipped. Positions from `end` on start at or after the range's end.
+    template<typename F>
+    void visit(qsizetype lo, qsizetype hi, qsizetype end, qint32 from, F &f) const
+    {
+        while (lo < hi && lo < end) {
+            const qsizetype mid = lo + (hi - lo) / 2;
+            if (m_maxBottom[size_t(mid)] <= from)
+                return;
+            visit(lo, mid, end, from, f);
+            if (mid >= end)
+                return;
+            const qint32 index = m_order[size_t(mid)];
+            if (m_placements[size_t(index)].bottom > from)
+                f(index);
+            lo = mid + 1;
+        }
+    }
+
+    void buildMaxBottom(qsizetype lo, qsizetype hi);
+
+    std::vector<Placement> m_placements;
+    std::vector<qint32> m_order;
+    std::vector<qint32> m_maxBottom;
+};

@@ -1,0 +1,6 @@
+#include "failure.h"
+
+Failure::Failure(const QString &description)
+    : m_description(description)
+    , m_utf8(description.toUtf8())
+{ }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+// The failures that stop a call. Each kind is its own class so that the program's failure report
+// can map kinds to numbers in one table; the description says what went wrong in words.
+class Failure : public std::exception
+{
+public:
+    explicit Failure(const QString &description);
+
+    QString description() const { return m_description; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_description;
+    QByteArray m_utf8;
+};
+
+// The calendar component refused an argument (a date and time that is not a finite number or
+// lies outside 1 January 1601 to 31 December 9999).
+class InvalidArgumentFailure : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// A text could not be read as the value it should hold.
+class ConversionFailure : public Failure
+{
+public:
+    using Failure::Failure;
+};
+
+// An integer result does not fit its type.
+class OverflowFailure : public Failure
+{
+public:
+    using Failure::Failure;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+
+// Maps the time of day to a vertical position and back: `hourHeight` pixels per hour, with the
+// view scrolled down by `offset` pixels from midnight.
+struct TimeScale
+{
+    static constexpr qint32 MSecsPerHour = 3'600'000;
+    static constexpr qint32 DayLength = 24 * MSecsPerHour;
+
+    int hourHeight = 40;
+    int offset = 0;
+
+    constexpr int dayHeight() const { return 24 * hourHeight; }
+
+    constexpr double y(qint32 msecs) const
+    {
+        return double(msecs) * hourHeight / MSecsPerHour - offset;
+    }
+
+    // The time at the vertical position, clamped to the day.
+    qint32 timeAt(double yPos) const
+    {
+        const double t = std::floor((yPos + offset) * MSecsPerHour / hourHeight);
+        return qint32(std::clamp(t, 0.0, double(DayLength - 1)));
+    }
+
+    // Milliseconds that `pixels` pixels stand for (rounded up).
+    constexpr qint32 duration(int pixels) const
+    {
+        return qint32((qint64(pixels) * MSecsPerHour + hourHeight - 1) / hourHeight);
+    }
+
+    friend constexpr bool operator==(const TimeScale &, const TimeScale &) = default;
+};

@@ -1,0 +1,98 @@
+#include "daypainter.h"
+
+#include "colormix.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include <cmath>
+
+DayPainter::DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry)
+    : m_painter(painter)
+    , m_palette(palette)
+    , m_geometry(geometry)
+{ }
+
+QColor DayPainter::offHoursColor(const QPalette &palette)
+{
+    return mixColors(palette.color(QPalette::Base), palette.color(QPalette::Window), 0.75);
+}
+
+std::pair<int, int> DayPainter::hoursIn(const QRect &exposed) const
+{
+    const TimeScale &scale = m_geometry.scale();
+    const int first = std::clamp(scale.timeAt(exposed.top()) / TimeScale::MSecsPerHour, 0, 23);
+    const int last = std::clamp(scale.timeAt(exposed.bottom()) / TimeScale::MSecsPerHour, 0, 23);
+    return { first, last };
+}
+
+void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
+{
+    const QRect day = m_geometry.dayArea(exposed.bottom() + 1).intersected(exposed);
+    if (day.isEmpty())
+        return;
+    m_painter.fillRect(day, offHoursColor(m_palette));
+    const TimeScale &scale = m_geometry.scale();
+    const auto ranges = workDay.ranges();
+    for (int i = 0; i < ranges.count; ++i) {
+        const auto &range = ranges.ranges[size_t(i)];
+        const int top = int(std::lround(scale.y(range.start)));
+        const int bottom = int(std::lround(scale.y(range.end)));
+        const QRect shaded = QRect(day.left(), top, day.width(), bottom - top).intersected(day);
+        if (!shaded.isEmpty())
+            m_painter.fillRect(shaded, m_palette.color(QPalette::Base));
+    }
+}
+
+void DayPainter::paintGutter(const QRect &exposed, const QStringList &hourLabels)
+{
+    const QRect gutter = QRect(0, exposed.top(), m_geometry.gutterWidth(), exposed.height());
+    if (!gutter.intersects(exposed))
+        return;
+    m_painter.fillRect(gutter.intersected(exposed), m_palette.color(QPalette::Window));
+    m_painter.setPen(m_palette.color(QPalette::WindowText));
+    const TimeScale &scale = m_geometry.scale();
+    const int lineHeight = m_painter.fontMetrics().height();
+    const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
+    // At small hour heights not every label fits: keep every n-th.
+    const int step = std::max(1, (lineHeight + scale.hourHeight - 1) / scale.hourHeight);
+    for (int hour = first; hour <= last; ++hour) {
+        if (hour % step != 0 || hour >= hourLabels.size())
+            continue;
+        const int top = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
+        const QRect label(0, top + 1, m_geometry.gutterWidth() - 6, lineHeight);
+        m_painter.drawText(label, Qt::AlignRight | Qt::AlignTop, hourLabels.at(hour));
+    }
+    m_painter.setPen(m_palette.color(QPalette::Mid));
+    const int x = m_geometry.gutterWidth() - 1;
+    m_painter.drawLine(x, gutter.top(), x, gutter.bottom());
+}
+
+void DayPainter::paintLines(const QRect &exposed)
+{
+    const QRect day = m_geometry.dayArea(exposed.bottom() + 1).intersected(exposed);
+    if (day.isEmpty())
+        return;
+    const TimeScale &scale = m_geometry.scale();
+    const auto [first, last] = hoursIn(exposed);
+    const QColor hourColor = m_palette.color(QPalette::Mid);
+    const QColor halfColor
+            = mixColors(m_palette.color(QPalette::Mid), offHoursColor(m_palette), 0.6);
+    for (int hour = first; hour <= last + 1 && hour <= 24; ++hour) {
+        const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
+        m_painter.setPen(hourColor);
+        m_painter.drawLine(day.left(), y, day.right(), y);
+        if (hour < 24 && scale.hourHeight >= 16) {
+            const int half = int(std::lround(
+                    scale.y(hour * TimeScale::MSecsPerHour + TimeScale::MSecsPerHour / 2)));
+            m_painter.setPen(QPen(halfColor, 0, Qt::DotLine));
+            m_painter.drawLine(day.left(), half, day.right(), half);
+        }
+    }
+    // The hour lines also cross the gutter a little, as a tick beside each label.
+    m_painter.setPen(hourColor);
+    for (int hour = first; hour <= last; ++hour) {
+        const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
+        m_painter.drawLine(m_geometry.gutterWidth() - 5, y, m_geometry.gutterWidth() - 1, y);
+    }
+}

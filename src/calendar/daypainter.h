@@ -1,0 +1,32 @@
+#pragma once
+
+#include "daygeometry.h"
+#include "workday.h"
+
+#include <QStringList>
+
+class QPainter;
+class QPalette;
+
+// Draws what lies behind the appointments of a day: the shading of the working day, the hour
+// gutter with its labels, and the hour and half-hour lines. Only the hours that meet the exposed
+// rectangle are touched.
+class DayPainter
+{
+public:
+    DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry);
+
+    void paintBackground(const QRect &exposed, const WorkDay &workDay);
+    void paintGutter(const QRect &exposed, const QStringList &hourLabels);
+    void paintLines(const QRect &exposed);
+
+    static QColor offHoursColor(const QPalette &palette);
+
+private:
+    // The hours [first, last] whose slots meet the rows of `exposed`.
+    std::pair<int, int> hoursIn(const QRect &exposed) const;
+
+    QPainter &m_painter;
+    const QPalette &m_palette;
+    const DayGeometry &m_geometry;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "datetime.h"
+
+#include <QDateTimeEdit>
+
+// A date-time picker as desktop pickers behave: one stop in the tab order (Tab and Shift+Tab
+// leave it; Left and Right move between its fields), values from 1 January 1601 to
+// 31 December 9999, read and written as DateTime.
+class DateTimePicker : public QDateTimeEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DateTimePicker(QWidget *parent = nullptr);
+
+    DateTime Value() const;
+    void setValue(DateTime value);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void setFullRange();
+};

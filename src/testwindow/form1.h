@@ -1,0 +1,90 @@
+#pragma once
+
+#include "twipscale.h"
+
+#include <QWidget>
+
+class Appointment;
+class Calendar;
+class CalendarDialog;
+class DateTime;
+class DateTimePicker;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class ScrollSlider;
+
+// The test program's main window: it hosts Calendar1, drives it with its buttons, check boxes,
+// slider and pickers, and owns the one calendar dialog. Every position is given in twips.
+//
+// No handler has error handling of its own: a failure stops the handler and reaches the
+// application's failure report.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(qint32 iFullDayApptIndex MEMBER iFullDayApptIndex)
+
+public:
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    // The number of full-day appointments inserted since start-up.
+    qint32 iFullDayApptIndex = 0;
+
+    void setVisible(bool visible) override;
+
+    const TwipScale &twips() const { return m_twips; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    void createControls();
+    void wireHandlers();
+
+    // Start-up (before the first show) and placement of the calendar.
+    void Form_Load();
+    void Form_Resize();
+    void UpdatePositionLabel();
+
+    void btnInsert_Click();
+    void InsertFullDayAppt_Click();
+    void btnRemoveAll_Click();
+    void Slider1_Scroll();
+    void chkUseMilitaryTime_Click();
+    void btnSetWorkDay_Click();
+    void ShowUI_Click();
+    void DatePicker_Click();
+    void calDlg_OnDateChanged(DateTime NewDate, Calendar *calendar);
+    void Calendar1_OnAppointmentClick(const Appointment &appointment);
+    void Calendar1_OnAppointmentDblClick(const Appointment &appointment);
+
+    void showMessage(const QString &text);
+    // The hosted calendar is placed one coordinate at a time, in twips.
+    void setCalendarLeft(float twips);
+    void setCalendarTop(float twips);
+    void setCalendarWidth(float twips);
+    void setCalendarHeight(float twips);
+
+    TwipScale m_twips;
+    bool m_loaded = false;
+    QSize m_placedFrameSize;
+
+    QLabel *Label1 = nullptr;
+    QLabel *lblPosition = nullptr;
+    QPushButton *btnInsert = nullptr;
+    ScrollSlider *Slider1 = nullptr;
+    QPushButton *InsertFullDayAppt = nullptr;
+    QPushButton *ShowUI = nullptr;
+    QCheckBox *DatePicker = nullptr;
+    QPushButton *btnRemoveAll = nullptr;
+    QCheckBox *chkUseMilitaryTime = nullptr;
+    Calendar *Calendar1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QPushButton *btnSetWorkDay = nullptr;
+    DateTimePicker *DTPicker1 = nullptr;
+    DateTimePicker *DTPicker2 = nullptr;
+
+    CalendarDialog *calDlg = nullptr; // owned as a child window
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QSlider>
+
+// A slider that tells user movement from the program's: Scroll is emitted after every step the
+// person makes (each position reached by a drag, each arrow-key, page or wheel step), with the
+// value already in place, and never when the program calls setValue().
+class ScrollSlider : public QSlider
+{
+    Q_OBJECT
+
+public:
+    explicit ScrollSlider(Qt::Orientation orientation, QWidget *parent = nullptr);
+
+Q_SIGNALS:
+    void Scroll();
+
+protected:
+    bool event(QEvent *event) override;
+    void sliderChange(SliderChange change) override;
+
+private:
+    bool m_inUserInput = false;
+    bool m_userStep = false;
+};

@@ -1,0 +1,487 @@
+#include "calendar.h"
+#include "failure.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QDate shownDate(2026, 3, 9);
+
+DateTime at(int hours, int minutes)
+{
+    return DateTime::fromMSecsOfDay((hours * 60 + minutes) * 60'000LL);
+}
+
+void addSampleMeetings(Calendar &calendar)
+{
+    const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
+    calendar.AddAppointment(at(9, 0), at(9, 45), QStringLiteral("Meeting 1"), note);
+    calendar.AddAppointment(at(9, 30), at(11, 0), QStringLiteral("Meeting 2"), note);
+    calendar.AddAppointment(at(12, 30), at(14, 0), QStringLiteral("Meeting 3"), note);
+    calendar.AddAppointment(at(10, 0), at(12, 45), QStringLiteral("Meeting 4"), note);
+    calendar.AddAppointment(at(11, 0), at(13, 0), QStringLiteral("Meeting 5"), note);
+}
+
+qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
+{
+    for (qsizetype i = 0; i < calendar.dayAppointmentCount(); ++i) {
+        if (calendar.dayAppointment(i).Subject() == subject)
+            return i;
+    }
+    return -1;
+}
+
+QRect rectOf(const Calendar &calendar, const char *subject)
+{
+    return calendar.dayAppointmentRect(indexOfSubject(calendar, QLatin1StringView(subject)));
+}
+
+// A calendar the size of a comfortable view, showing a fixed day with the whole working
+// morning in view.
+struct Fixture
+{
+    Calendar calendar;
+    Fixture()
+    {
+        calendar.setDate(shownDate);
+        calendar.setHourHeight(40);
+        calendar.resize(600, 24 * 40 + 80);
+        calendar.show();
+        calendar.ScrollToTime(at(0, 0));
+    }
+};
+
+} // namespace
+
+class TestCalendar : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void timeOnlyAppointmentsLandOnTheShownDay();
+    void datedAppointmentsLandOnTheirDay();
+    void appointmentCrossingMidnightShowsOnBothDays();
+    void overlappingSampleMeetingsShareTheWidth();
+    void touchingAppointmentsDoNotOverlap();
+    void hitTestPicksTheBlockUnderThePoint();
+    void clickIsRaisedAfterTheDoubleClickInterval();
+    void doubleClickRaisesOnlyTheDoubleClick();
+    void clickOnEmptySpaceRaisesNothing();
+    void fullDayAppointmentsStayInTheBand();
+    void invalidDateTimesFailAndChangeNothing_data();
+    void invalidDateTimesFailAndChangeNothing();
+    void callsThatMustNeverFail();
+    void hourHeightIsClamped_data();
+    void hourHeightIsClamped();
+    void scrollToTimePutsTheTimeAtTheTop_data();
+    void scrollToTimePutsTheTimeAtTheTop();
+    void militaryTimeStartsFromTheLocale_data();
+    void militaryTimeStartsFromTheLocale();
+    void onlyExactMinusOneSwitchesMilitaryTimeOn_data();
+    void onlyExactMinusOneSwitchesMilitaryTimeOn();
+    void workDayKeepsOnlyTheTimeOfDay();
+    void appointmentsAreAccessibleChildren();
+};
+
+void TestCalendar::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(120);
+}
+
+void TestCalendar::timeOnlyAppointmentsLandOnTheShownDay()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    QCOMPARE(f.calendar.dayAppointmentCount(), 5);
+    const Appointment first = f.calendar.appointments().first();
+    QCOMPARE(first.start().date(), shownDate);
+    QCOMPARE(first.start().time(), QTime(9, 0));
+    QCOMPARE(first.end().time(), QTime(9, 45));
+    QCOMPARE(first.Subject(), QStringLiteral("Meeting 1"));
+
+    // Another day shows none of them; coming back shows them again.
+    f.calendar.setDate(shownDate.addDays(1));
+    QCOMPARE(f.calendar.dayAppointmentCount(), 0);
+    f.calendar.setDate(shownDate);
+    QCOMPARE(f.calendar.dayAppointmentCount(), 5);
+}
+
+void TestCalendar::datedAppointmentsLandOnTheirDay()
+{
+    Fixture f;
+    const QDate other(2002, 11, 3);
+    f.calendar.AddAppointment(DateTime::fromDateAndTime(other, QTime(9, 0)),
+                              DateTime::fromDateAndTime(other, QTime(10, 0)),
+                              QStringLiteral("Elsewhere"), QString());
+    QCOMPARE(f.calendar.appointmentCount(), 1);
+    QCOMPARE(f.calendar.dayAppointmentCount(), 0);
+    f.calendar.setDate(other);
+    QCOMPARE(f.calendar.dayAppointmentCount(), 1);
+    QCOMPARE(f.calendar.dayAppointment(0).Subject(), QStringLiteral("Elsewhere"));
+}
+
+void TestCalendar::appointmentCrossingMidnightShowsOnBothDays()
+{
+    Fixture f;
+    f.calendar.AddAppointment(DateTime::fromDateAndTime(shownDate, QTime(22, 0)),
+                              DateTime::fromDateAndTime(shownDate.addDays(1), QTime(2, 0)),
+                              QStringLiteral("Night shift"), QString());
+    f.calendar.AddAppointment(DateTime::fromDateAndTime(shownDate, QTime(23, 0)),
+                              DateTime::fromDateAndTime(shownDate.addDays(1), QTime(0, 0)),
+                              QStringLiteral("Until midnight"), QString());
+    QCOMPARE(f.calendar.dayAppointmentCount(), 2);
+    f.calendar.setDate(shownDate.addDays(1));
+    QCOMPARE(f.calendar.dayAppointmentCount(), 1);
+    QCOMPARE(f.calendar.dayAppointment(0).Subject(), QStringLiteral("Night shift"));
+    // On the second day it runs from the top of the day.
+    f.calendar.ScrollToTime(at(0, 0));
+    const QRect block = f.calendar.dayAppointmentRect(0);
+    QVERIFY(!block.isEmpty());
+    QVERIFY(block.top() <= f.calendar.viewport()->y() + 1);
+}
+
+void TestCalendar::overlappingSampleMeetingsShareTheWidth()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    // One chain of overlaps: 1-2, 2-4, 4-5, 4-5-3. Three columns at most run at once.
+    const QRect m1 = rectOf(f.calendar, "Meeting 1");
+    const QRect m2 = rectOf(f.calendar, "Meeting 2");
+    const QRect m3 = rectOf(f.calendar, "Meeting 3");
+    const QRect m4 = rectOf(f.calendar, "Meeting 4");
+    const QRect m5 = rectOf(f.calendar, "Meeting 5");
+    for (const QRect &r : { m1, m2, m3, m4, m5 })
+        QVERIFY(!r.isEmpty());
+    for (const QRect &r : { m2, m3, m4, m5 })
+        QVERIFY(std::abs(r.width() - m1.width()) <= 1);
+    QVERIFY(m1.width() * 3 < f.calendar.viewport()->width());
+    QVERIFY(m1.width() * 4 > f.calendar.viewport()->width() - 80);
+    // Columns: 1 and 4 in the first, 2 and 5 in the second, 3 in the third.
+    QCOMPARE(m4.left(), m1.left());
+    QCOMPARE(m5.left(), m2.left());
+    QVERIFY(m1.right() < m2.left());
+    QVERIFY(m5.right() < m3.left());
+    // Overlapping blocks never intersect on screen.
+    const QRect all[] = { m1, m2, m3, m4, m5 };
+    for (const QRect &a : all)
+        for (const QRect &b : all)
+            QVERIFY(&a == &b || !a.intersects(b));
+}
+
+void TestCalendar::touchingAppointmentsDoNotOverlap()
+{
+    Fixture f;
+    f.calendar.AddAppointment(at(9, 0), at(10, 0), QStringLiteral("First"), QString());
+    f.calendar.AddAppointment(at(10, 0), at(11, 0), QStringLiteral("Second"), QString());
+    const QRect first = rectOf(f.calendar, "First");
+    const QRect second = rectOf(f.calendar, "Second");
+    QCOMPARE(first.left(), second.left());
+    QCOMPARE(first.width(), second.width());
+    QVERIFY(first.bottom() < second.top());
+    QVERIFY(first.width() > f.calendar.viewport()->width() / 2);
+}
+
+void TestCalendar::hitTestPicksTheBlockUnderThePoint()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    for (const char *subject :
+         { "Meeting 1", "Meeting 2", "Meeting 3", "Meeting 4", "Meeting 5" }) {
+        const QRect r = rectOf(f.calendar, subject);
+        for (const QPoint p :
+             { r.center(), r.topLeft() + QPoint(1, 1), r.bottomRight() - QPoint(1, 1) }) {
+            const qsizetype hit = f.calendar.dayAppointmentAt(p);
+            QVERIFY2(hit >= 0, subject);
+            QCOMPARE(f.calendar.dayAppointment(hit).Subject(), QLatin1StringView(subject));
+        }
+    }
+    // The gutter and the time before the first meeting hold nothing.
+    const QRect m1 = rectOf(f.calendar, "Meeting 1");
+    QCOMPARE(f.calendar.dayAppointmentAt(QPoint(f.calendar.viewport()->x() + 2, m1.center().y())),
+             -1);
+    QCOMPARE(f.calendar.dayAppointmentAt(m1.topLeft() - QPoint(0, 10)), -1);
+}
+
+void TestCalendar::clickIsRaisedAfterTheDoubleClickInterval()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    f.calendar.show();
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    const QRect m3 = rectOf(f.calendar, "Meeting 3");
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {},
+                      f.calendar.viewport()->mapFrom(&f.calendar, m3.center()));
+    QCOMPARE(clicks.count(), 0); // not before the interval has passed
+    QVERIFY(clicks.wait(2000));
+    QCOMPARE(clicks.count(), 1);
+    const auto appointment = clicks.at(0).at(0).value<Appointment>();
+    QCOMPARE(appointment.Subject(), QStringLiteral("Meeting 3"));
+    QCOMPARE(appointment.Note(), QStringLiteral("Note:\r\nRemember to bring cigars and whiskey"));
+    QCOMPARE(doubleClicks.count(), 0);
+}
+
+void TestCalendar::doubleClickRaisesOnlyTheDoubleClick()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    f.calendar.show();
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    const QPoint p
+            = f.calendar.viewport()->mapFrom(&f.calendar, rectOf(f.calendar, "Meeting 4").center());
+    QTest::mouseDClick(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(doubleClicks.count(), 1);
+    QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 4"));
+    QVERIFY(!clicks.wait(3 * QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestCalendar::clickOnEmptySpaceRaisesNothing()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    f.calendar.show();
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    // Pressed on a meeting but released elsewhere, then a click on empty time.
+    const QPoint on
+            = f.calendar.viewport()->mapFrom(&f.calendar, rectOf(f.calendar, "Meeting 1").center());
+    const QPoint off = on - QPoint(0, 80);
+    QTest::mousePress(f.calendar.viewport(), Qt::LeftButton, {}, on);
+    QTest::mouseRelease(f.calendar.viewport(), Qt::LeftButton, {}, off);
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, off);
+    QVERIFY(!clicks.wait(3 * QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+}
+
+void TestCalendar::fullDayAppointmentsStayInTheBand()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    const int viewportTopBefore = f.calendar.viewport()->y();
+    for (int i = 1; i <= 3000; ++i)
+        f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment %1").arg(i),
+                                         QString());
+    QCOMPARE(f.calendar.dayAppointmentCount(), 3005);
+    // Full-day ones come first; the band grows by at most its visible rows.
+    QCOMPARE(f.calendar.dayAppointment(0).Subject(), QStringLiteral("Fullday appointment 1"));
+    QVERIFY(f.calendar.dayAppointment(0).isFullDay());
+    const QRect firstRow = f.calendar.dayAppointmentRect(0);
+    QVERIFY(!firstRow.isEmpty());
+    QVERIFY(firstRow.bottom() < f.calendar.viewport()->y());
+    QVERIFY(f.calendar.viewport()->y() > viewportTopBefore);
+    QVERIFY(f.calendar.viewport()->height() > f.calendar.height() / 2);
+    QCOMPARE(f.calendar.dayAppointmentAt(firstRow.center()), 0);
+    // Scrolling the hours leaves the band where it is.
+    f.calendar.ScrollToTime(at(15, 0));
+    QCOMPARE(f.calendar.dayAppointmentRect(0), firstRow);
+}
+
+void TestCalendar::invalidDateTimesFailAndChangeNothing_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN start") << nan << 0.5;
+    QTest::newRow("NaN end") << 0.5 << nan;
+    QTest::newRow("infinite end") << 0.5 << inf;
+    QTest::newRow("minus infinity") << -inf << 0.5;
+    QTest::newRow("huge") << 1e308 << 1e308;
+    QTest::newRow("before 1601") << -109206.5 << 0.5;
+    QTest::newRow("after 9999") << 0.5 << 2958466.0;
+}
+
+void TestCalendar::invalidDateTimesFailAndChangeNothing()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    QSignalSpy changes(&f.calendar, &Calendar::appointmentsChanged);
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             f.calendar.AddAppointment(DateTime(start), DateTime(end),
+                                                       QStringLiteral("Bad"), QString()));
+    QCOMPARE(f.calendar.appointmentCount(), 5);
+    QCOMPARE(changes.count(), 0);
+    const qint32 top = f.calendar.topTime();
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             f.calendar.ScrollToTime(DateTime(start + end)));
+    QCOMPARE(f.calendar.topTime(), top);
+    const WorkDay workDay = f.calendar.workDay();
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             f.calendar.SetWorkDay(DateTime(start), DateTime(end)));
+    QCOMPARE(f.calendar.workDay(), workDay);
+}
+
+void TestCalendar::callsThatMustNeverFail()
+{
+    Fixture f;
+    f.calendar.RemoveAllAppointments(); // empty
+    addSampleMeetings(f.calendar);
+    addSampleMeetings(f.calendar); // the same again
+    f.calendar.AddAppointment(at(13, 0), at(13, 0), QStringLiteral("Zero length"), QString());
+    f.calendar.AddAppointment(at(15, 0), at(14, 0), QStringLiteral("Ends before it starts"),
+                              QString());
+    f.calendar.AddAppointment(at(23, 59), at(23, 59), QString(), QString());
+    QCOMPARE(f.calendar.dayAppointmentCount(), 13);
+    // A zero-length or backwards appointment still gets a block one line high.
+    f.calendar.ScrollToTime(at(12, 0));
+    const QRect zero = rectOf(f.calendar, "Zero length");
+    const QRect backwards = rectOf(f.calendar, "Ends before it starts");
+    QVERIFY(zero.height() >= f.calendar.fontMetrics().height());
+    QVERIFY(backwards.height() >= f.calendar.fontMetrics().height());
+    f.calendar.RemoveAllAppointments();
+    QCOMPARE(f.calendar.appointmentCount(), 0);
+    QCOMPARE(f.calendar.dayAppointmentCount(), 0);
+    QCOMPARE(f.calendar.dayAppointmentAt(QPoint(300, 300)), -1);
+}
+
+void TestCalendar::hourHeightIsClamped_data()
+{
+    QTest::addColumn<int>("requested");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("lowest of the slider") << 10 << 10;
+    QTest::newRow("highest of the slider") << 255 << 255;
+    QTest::newRow("below the range") << 9 << Calendar::MinimumHourHeight;
+    QTest::newRow("zero") << 0 << Calendar::MinimumHourHeight;
+    QTest::newRow("negative") << std::numeric_limits<int>::min() << Calendar::MinimumHourHeight;
+    QTest::newRow("above the range")
+            << std::numeric_limits<int>::max() << Calendar::MaximumHourHeight;
+}
+
+void TestCalendar::hourHeightIsClamped()
+{
+    QFETCH(int, requested);
+    QFETCH(int, expected);
+    Fixture f;
+    f.calendar.setHourHeight(requested);
+    QCOMPARE(f.calendar.HourHeight(), expected);
+    QCOMPARE(f.calendar.verticalScrollBar()->maximum(),
+             std::max(0, 24 * expected - f.calendar.viewport()->height()));
+}
+
+void TestCalendar::scrollToTimePutsTheTimeAtTheTop_data()
+{
+    QTest::addColumn<double>("time");
+    QTest::addColumn<int>("expectedValue");
+    // View: 40 px an hour, a viewport of 300 px: the last top is 24 * 40 - 300 = 660.
+    QTest::newRow("10:00") << 10.0 / 24 << 400;
+    QTest::newRow("midnight") << 0.0 << 0;
+    QTest::newRow("a date is ignored") << 37563.0 + 10.0 / 24 << 400;
+    QTest::newRow("before the epoch") << -1.25 << 240; // 06:00
+    QTest::newRow("late evening is clamped") << 23.5 / 24 << 660;
+}
+
+void TestCalendar::scrollToTimePutsTheTimeAtTheTop()
+{
+    QFETCH(double, time);
+    QFETCH(int, expectedValue);
+    Calendar calendar;
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300 + 2 * calendar.frameWidth());
+    // Asked before the view has its size: the time holds once it has.
+    calendar.ScrollToTime(DateTime(time));
+    calendar.show();
+    QCOMPARE(calendar.viewport()->height(), 300);
+    QCOMPARE(calendar.verticalScrollBar()->value(), expectedValue);
+}
+
+void TestCalendar::militaryTimeStartsFromTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<qint16>("expected");
+    QTest::newRow("12-hour locale")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << qint16(0);
+    QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << qint16(-1);
+}
+
+void TestCalendar::militaryTimeStartsFromTheLocale()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(qint16, expected);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    Calendar calendar;
+    QLocale::setDefault(before);
+    QCOMPARE(calendar.MilitaryTime().raw, expected);
+}
+
+void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn_data()
+{
+    QTest::addColumn<qint16>("raw");
+    QTest::addColumn<qint16>("expected");
+    QTest::newRow("-1") << qint16(-1) << qint16(-1);
+    QTest::newRow("0") << qint16(0) << qint16(0);
+    QTest::newRow("1") << qint16(1) << qint16(0);
+    QTest::newRow("-2") << qint16(-2) << qint16(0);
+    QTest::newRow("max") << std::numeric_limits<qint16>::max() << qint16(0);
+}
+
+void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
+{
+    QFETCH(qint16, raw);
+    QFETCH(qint16, expected);
+    Calendar calendar;
+    calendar.setMilitaryTime(True16);
+    calendar.setMilitaryTime(Bool16(raw));
+    QCOMPARE(calendar.MilitaryTime().raw, expected);
+}
+
+void TestCalendar::workDayKeepsOnlyTheTimeOfDay()
+{
+    Calendar calendar;
+    QCOMPARE(calendar.workDay(), WorkDay(8 * 3'600'000, 17 * 3'600'000));
+    QSignalSpy changes(&calendar, &Calendar::workDayChanged);
+    calendar.SetWorkDay(DateTime(37563.375), DateTime(37564.75)); // 09:00 to 18:00, dates differ
+    QCOMPARE(calendar.workDay(), WorkDay(9 * 3'600'000, 18 * 3'600'000));
+    calendar.SetWorkDay(DateTime(37563.75), DateTime(37563.25)); // end before start: unchanged
+    QCOMPARE(calendar.workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    QCOMPARE(changes.count(), 2);
+}
+
+void TestCalendar::appointmentsAreAccessibleChildren()
+{
+    QAccessible::setActive(true);
+    Fixture f;
+    f.calendar.show();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
+    QVERIFY(iface);
+    QCOMPARE(iface->childCount(), 0);
+    addSampleMeetings(f.calendar);
+    f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
+    QCOMPARE(iface->childCount(), 6);
+    QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Fullday appointment 1"));
+    // Timed ones follow in time order.
+    const QStringList expected = { QStringLiteral("Meeting 1"), QStringLiteral("Meeting 2"),
+                                   QStringLiteral("Meeting 4"), QStringLiteral("Meeting 5"),
+                                   QStringLiteral("Meeting 3") };
+    for (int i = 0; i < expected.size(); ++i) {
+        QAccessibleInterface *child = iface->child(i + 1);
+        QVERIFY(child);
+        QCOMPARE(child->text(QAccessible::Name), expected.at(i));
+        QCOMPARE(child->parent(), iface);
+        QCOMPARE(iface->indexOfChild(child), i + 1);
+        const QRect onScreen = child->rect();
+        QCOMPARE(onScreen,
+                 QRect(f.calendar.mapToGlobal(f.calendar.dayAppointmentRect(i + 1).topLeft()),
+                       f.calendar.dayAppointmentRect(i + 1).size()));
+        QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), child);
+    }
+    f.calendar.RemoveAllAppointments();
+    QCOMPARE(iface->childCount(), 0);
+    QAccessible::setActive(false);
+}
+
+QTEST_MAIN(TestCalendar)
+#include "tst_calendar.moc"

@@ -1,0 +1,125 @@
+#include "calendar.h"
+#include "calendardialog.h"
+#include "modalcloser.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestCalendarDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void calendarLivesWithTheDialog();
+    void showDialogTexts_data();
+    void showDialogTexts();
+    void datePickerFollowsTheSetting_data();
+    void datePickerFollowsTheSetting();
+    void pickingADateShowsItAndRaisesOnDateChanged();
+};
+
+void TestCalendarDialog::initTestCase()
+{
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Calendar Dialog Test"));
+}
+
+void TestCalendarDialog::calendarLivesWithTheDialog()
+{
+    CalendarDialog dialog;
+    Calendar *calendar = dialog.Calendar();
+    QVERIFY(calendar);
+    QCOMPARE(dialog.Calendar(), calendar); // the same one each time
+    QCOMPARE(dialog.ShowDatePicker(), False16);
+    // Filled before it is ever shown.
+    calendar->AddFullDayAppointment(QStringLiteral("Before showing"), QString());
+    ModalCloser closer;
+    dialog.ShowDialog(QString(), QString(), QStringLiteral("&Close"));
+    QCOMPARE(dialog.Calendar(), calendar);
+    QCOMPARE(calendar->appointmentCount(), 1);
+    QVERIFY(!dialog.isVisible()); // returns only once closed
+}
+
+void TestCalendarDialog::showDialogTexts_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("closeText");
+    QTest::addColumn<QString>("expectedTitle");
+    QTest::newRow("start-up") << QString() << QString() << QStringLiteral("&Close")
+                              << QStringLiteral("Calendar Dialog Test");
+    QTest::newRow("show dialog") << QStringLiteral("Schedule for Quendrik")
+                                 << QStringLiteral("Calendar") << QStringLiteral("&Done")
+                                 << QStringLiteral("Schedule for Quendrik");
+}
+
+void TestCalendarDialog::showDialogTexts()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, caption);
+    QFETCH(QString, closeText);
+    QFETCH(QString, expectedTitle);
+    CalendarDialog dialog;
+    bool seen = false;
+    ModalCloser closer([&](QWidget *modal) {
+        QCOMPARE(modal, &dialog);
+        seen = true;
+        QCOMPARE(dialog.windowTitle(), expectedTitle);
+        QCOMPARE(dialog.captionLabel()->isVisible(), !caption.isEmpty());
+        QCOMPARE(dialog.captionLabel()->text(), caption);
+        QCOMPARE(dialog.closeButton()->text(), closeText);
+        QVERIFY(dialog.Calendar()->isVisible());
+        // The button closes the dialog, by click or by its mnemonic.
+        dialog.closeButton()->click();
+    });
+    dialog.ShowDialog(title, caption, closeText);
+    QVERIFY(seen);
+    QCOMPARE(closer.closed(), 0);
+}
+
+void TestCalendarDialog::datePickerFollowsTheSetting_data()
+{
+    QTest::addColumn<qint16>("setting");
+    QTest::addColumn<bool>("pickerShown");
+    QTest::newRow("true") << qint16(-1) << true;
+    QTest::newRow("false") << qint16(0) << false;
+    QTest::newRow("any other value is false") << qint16(1) << false;
+}
+
+void TestCalendarDialog::datePickerFollowsTheSetting()
+{
+    QFETCH(qint16, setting);
+    QFETCH(bool, pickerShown);
+    CalendarDialog dialog;
+    dialog.setShowDatePicker(Bool16(setting));
+    bool shown = !pickerShown;
+    ModalCloser closer([&](QWidget *) { shown = dialog.datePicker()->isVisible(); });
+    dialog.ShowDialog(QString(), QString(), QStringLiteral("&Close"));
+    QCOMPARE(shown, pickerShown);
+}
+
+void TestCalendarDialog::pickingADateShowsItAndRaisesOnDateChanged()
+{
+    CalendarDialog dialog;
+    dialog.setShowDatePicker(True16);
+    const QDate opening = dialog.Calendar()->date();
+    QSignalSpy changes(&dialog, &CalendarDialog::OnDateChanged);
+    const QDate picked = opening.addDays(3);
+    ModalCloser closer([&](QWidget *) {
+        QCOMPARE(changes.count(), 0); // opening raises nothing
+        QCOMPARE(dialog.datePicker()->selectedDate(), opening);
+        dialog.datePicker()->setSelectedDate(picked);
+    });
+    dialog.ShowDialog(QString(), QString(), QStringLiteral("&Close"));
+    QCOMPARE(changes.count(), 1);
+    const DateTime newDate = changes.at(0).at(0).value<DateTime>();
+    QCOMPARE(newDate.date(), picked);
+    QCOMPARE(changes.at(0).at(1).value<Calendar *>(), dialog.Calendar());
+    QCOMPARE(dialog.Calendar()->date(), picked);
+}
+
+QTEST_MAIN(TestCalendarDialog)
+#include "tst_calendardialog.moc"

@@ -1,0 +1,382 @@
+#include "daylayout.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <random>
+#include <vector>
+
+using Span = DayLayout::Span;
+using Placement = DayLayout::Placement;
+
+namespace {
+
+constexpr qint32 minute = 60'000;
+
+// "9:30" -> milliseconds from midnight; "24:00" is the end of the day.
+qint32 parseTime(QStringView text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    return (text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt()) * minute;
+}
+
+QString formatTime(qint32 msecs)
+{
+    return QStringLiteral("%1:%2")
+            .arg(msecs / (60 * minute))
+            .arg(msecs / minute % 60, 2, 10, QLatin1Char('0'));
+}
+
+// "9:00-9:45 9:30-11:00" -> the spans in that order.
+std::vector<Span> parseSpans(const QString &text)
+{
+    std::vector<Span> spans;
+    const QStringList items = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &item : items) {
+        const qsizetype dash = item.indexOf(QLatin1Char('-'));
+        spans.push_back(Span { parseTime(QStringView(item).left(dash)),
+                               parseTime(QStringView(item).mid(dash + 1)) });
+    }
+    return spans;
+}
+
+// Each placement as "top-bottom column/columns", in input order.
+QString describe(const DayLayout &layout)
+{
+    QStringList parts;
+    for (qsizetype i = 0; i < layout.size(); ++i) {
+        const Placement &p = layout.placement(i);
+        parts << QStringLiteral("%1-%2 %3/%4")
+                         .arg(formatTime(p.top), formatTime(p.bottom))
+                         .arg(p.column)
+                         .arg(p.columns);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+// Drawn ranges are half open, so blocks that only touch share no time, and neither does a
+// zero-height block (possible without a minimum length) with anything.
+bool overlap(const Placement &a, const Placement &b)
+{
+    return std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+QList<qint32> intersecting(const DayLayout &layout, qint32 from, qint32 to)
+{
+    QList<qint32> found;
+    layout.forEachIntersecting(from, to, [&](qint32 index) { found.append(index); });
+    return found;
+}
+
+} // namespace
+
+class TstDayLayout : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void layout_data();
+    void layout();
+    void queries_data();
+    void queries();
+    void randomDaysAgainstBruteForce();
+};
+
+void TstDayLayout::layout_data()
+{
+    QTest::addColumn<QString>("spans");
+    QTest::addColumn<int>("minimumMinutes");
+    QTest::addColumn<QString>("expected");
+
+    const QString meetings
+            = QStringLiteral("9:00-9:45 9:30-11:00 12:30-14:00 10:00-12:45 11:00-13:00");
+    QTest::newRow("nothing") << QString() << 0 << QString();
+    QTest::newRow("one") << QStringLiteral("9:00-10:00") << 0 << QStringLiteral("9:00-10:00 0/1");
+    // Meeting 2 ends when meeting 5 begins, so 5 takes over its column; 3 meets 4 and 5 at once.
+    QTest::newRow("five meetings") << meetings << 0
+                                   << QStringLiteral("9:00-9:45 0/3, 9:30-11:00 1/3, "
+                                                     "12:30-14:00 2/3, 10:00-12:45 0/3, "
+                                                     "11:00-13:00 1/3");
+    QTest::newRow("five meetings, one line long")
+            << meetings << 15
+            << QStringLiteral("9:00-9:45 0/3, 9:30-11:00 1/3, "
+                              "12:30-14:00 2/3, 10:00-12:45 0/3, "
+                              "11:00-13:00 1/3");
+    QTest::newRow("touching pair") << QStringLiteral("9:00-10:00 10:00-11:00") << 0
+                                   << QStringLiteral("9:00-10:00 0/1, 10:00-11:00 0/1");
+    QTest::newRow("touching pair, listed backwards")
+            << QStringLiteral("10:00-11:00 9:00-10:00") << 0
+            << QStringLiteral("10:00-11:00 0/1, 9:00-10:00 0/1");
+    QTest::newRow("nested") << QStringLiteral("9:00-12:00 10:00-11:00") << 0
+                            << QStringLiteral("9:00-12:00 0/2, 10:00-11:00 1/2");
+    QTest::newRow("nested, inner listed first")
+            << QStringLiteral("10:00-11:00 9:00-12:00") << 0
+            << QStringLiteral("10:00-11:00 1/2, 9:00-12:00 0/2");
+    QTest::newRow("same start, longer one first")
+            << QStringLiteral("9:00-10:00 9:00-12:00") << 0
+            << QStringLiteral("9:00-10:00 1/2, 9:00-12:00 0/2");
+    // The first and the last never meet, but the middle one joins them into one cluster.
+    QTest::newRow("chain") << QStringLiteral("9:00-10:00 9:30-10:30 10:15-11:00") << 0
+                           << QStringLiteral("9:00-10:00 0/2, 9:30-10:30 1/2, 10:15-11:00 0/2");
+    QTest::newRow("identical copies")
+            << QStringLiteral("9:00-10:00 9:00-10:00 9:00-10:00") << 0
+            << QStringLiteral("9:00-10:00 0/3, 9:00-10:00 1/3, 9:00-10:00 2/3");
+    QTest::newRow("lowest free column")
+            << QStringLiteral("9:00-12:00 9:00-10:00 9:00-10:30 11:00-11:30") << 0
+            << QStringLiteral("9:00-12:00 0/3, 9:00-10:00 2/3, 9:00-10:30 1/3, 11:00-11:30 1/3");
+    QTest::newRow("separate clusters keep their own counts")
+            << QStringLiteral("9:00-10:00 9:00-10:00 11:00-12:00") << 0
+            << QStringLiteral("9:00-10:00 0/2, 9:00-10:00 1/2, 11:00-12:00 0/1");
+    QTest::newRow("zero length drawn at the minimum")
+            << QStringLiteral("9:00-9:00 9:10-9:10") << 20
+            << QStringLiteral("9:00-9:20 0/2, 9:10-9:30 1/2");
+    QTest::newRow("zero length inside another, no minimum")
+            << QStringLiteral("9:00-10:00 9:30-9:30") << 0
+            << QStringLiteral("9:00-10:00 0/1, 9:30-9:30 0/1");
+    QTest::newRow("end before start drawn at the minimum")
+            << QStringLiteral("10:00-9:00") << 15 << QStringLiteral("10:00-10:15 0/1");
+    QTest::newRow("end before start beside another")
+            << QStringLiteral("10:00-9:00 9:00-10:00") << 15
+            << QStringLiteral("10:00-10:15 0/1, 9:00-10:00 0/1");
+    QTest::newRow("close blocks, no minimum") << QStringLiteral("9:00-9:05 9:10-9:40") << 0
+                                              << QStringLiteral("9:00-9:05 0/1, 9:10-9:40 0/1");
+    QTest::newRow("close blocks overlap at the minimum")
+            << QStringLiteral("9:00-9:05 9:10-9:40") << 30
+            << QStringLiteral("9:00-9:30 0/2, 9:10-9:40 1/2");
+    QTest::newRow("minimum longer than the block after")
+            << QStringLiteral("9:00-9:05 9:20-9:25 9:40-9:45") << 30
+            << QStringLiteral("9:00-9:30 0/2, 9:20-9:50 1/2, 9:40-10:10 0/2");
+    QTest::newRow("last minutes of the day stay inside it")
+            << QStringLiteral("23:50-24:00") << 30 << QStringLiteral("23:30-24:00 0/1");
+    QTest::newRow("zero length at the end of the day")
+            << QStringLiteral("24:00-24:00") << 30 << QStringLiteral("23:30-24:00 0/1");
+    QTest::newRow("lifted block meets the one before")
+            << QStringLiteral("23:00-23:40 23:50-24:00") << 30
+            << QStringLiteral("23:00-23:40 0/2, 23:30-24:00 1/2");
+    QTest::newRow("a minimum of the whole day")
+            << QStringLiteral("9:00-9:15 20:00-20:15") << 24 * 60
+            << QStringLiteral("0:00-24:00 0/2, 0:00-24:00 1/2");
+}
+
+void TstDayLayout::layout()
+{
+    QFETCH(QString, spans);
+    QFETCH(int, minimumMinutes);
+    QFETCH(QString, expected);
+
+    const std::vector<Span> input = parseSpans(spans);
+    QCOMPARE(describe(DayLayout::compute(input, minimumMinutes * minute)), expected);
+}
+
+void TstDayLayout::queries_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QList<qint32>>("expected");
+
+    // Over the five meetings, drawing order 0, 1, 3, 4, 2.
+    QTest::newRow("whole day") << QStringLiteral("0:00") << QStringLiteral("24:00")
+                               << QList<qint32> { 0, 1, 3, 4, 2 };
+    QTest::newRow("before all") << QStringLiteral("0:00") << QStringLiteral("9:00")
+                                << QList<qint32> {};
+    QTest::newRow("after all") << QStringLiteral("14:00") << QStringLiteral("24:00")
+                               << QList<qint32> {};
+    QTest::newRow("where 2 ends and 5 begins")
+            << QStringLiteral("11:00") << QStringLiteral("11:01") << QList<qint32> { 3, 4 };
+    QTest::newRow("the minute before")
+            << QStringLiteral("10:59") << QStringLiteral("11:00") << QList<qint32> { 1, 3 };
+    QTest::newRow("three at once")
+            << QStringLiteral("12:30") << QStringLiteral("12:45") << QList<qint32> { 3, 4, 2 };
+    QTest::newRow("first two") << QStringLiteral("9:30") << QStringLiteral("9:45")
+                               << QList<qint32> { 0, 1 };
+}
+
+void TstDayLayout::queries()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QList<qint32>, expected);
+
+    const std::vector<Span> input = parseSpans(
+            QStringLiteral("9:00-9:45 9:30-11:00 12:30-14:00 10:00-12:45 11:00-13:00"));
+    const DayLayout layout = DayLayout::compute(input, 0);
+    QCOMPARE(intersecting(layout, parseTime(from), parseTime(to)), expected);
+    if (parseTime(to) - parseTime(from) == minute) {
+        QList<qint32> at;
+        layout.forEachAt(parseTime(from), [&](qint32 index) { at.append(index); });
+        QCOMPARE(at, expected);
+    }
+}
+
+void TstDayLayout::randomDaysAgainstBruteForce()
+{
+    std::mt19937 random(1103);
+    auto below = [&random](qint32 bound) {
+        return qint32(random() % quint32(bound));
+    };
+    constexpr qint32 day = DayLayout::DayLength;
+
+    for (int round = 0; round < 4000; ++round) {
+        // Mostly small days; a few large ones where deep clusters and many columns appear.
+        const int n = round % 100 == 99 ? 300 + below(300) : below(61);
+        // Coarse grids make touching, identical and nested blocks common.
+        const qint32 grid
+                = std::array<qint32, 4> { 1, minute, 15 * minute, 60 * minute }[size_t(below(4))];
+        std::vector<Span> spans(static_cast<size_t>(n));
+        for (Span &s : spans) {
+            const qint32 start = below(day / grid + 1) * grid;
+            qint32 end;
+            switch (below(8)) {
+            case 0:
+                end = start; // zero length
+                break;
+            case 1:
+                end = start - below(start + 1); // end before start
+                break;
+            case 2:
+                end = day; // to the end of the day
+                break;
+            default:
+                end = std::min(day, start + below(4 * 3600'000 / grid + 1) * grid);
+            }
+            s = Span { start, end };
+        }
+        const qint32 minimum = std::array<qint32, 6> {
+            0, 1, 15 * minute, 30 * minute, below(3 * 3600'000), day
+        }[size_t(below(6))];
+
+        const DayLayout layout = DayLayout::compute(spans, minimum);
+        const QString context
+                = QStringLiteral("round %1, n %2, minimum %3").arg(round).arg(n).arg(minimum);
+        QVERIFY2(layout.size() == n, qPrintable(context));
+
+        // Drawn ranges: at least the minimum long, as close to the span's start as the day allows.
+        std::vector<Placement> p(static_cast<size_t>(n));
+        for (qsizetype i = 0; i < n; ++i) {
+            p[size_t(i)] = layout.placement(i);
+            const Span &s = spans[size_t(i)];
+            const qint32 length = std::max(std::max(s.end - s.start, 0), minimum);
+            const qint32 top = std::min(s.start, day - length);
+            if (p[size_t(i)].top != top || p[size_t(i)].bottom != top + length)
+                QFAIL(qPrintable(context
+                                 + QStringLiteral(": span %1 drawn %2-%3, expected %4-%5")
+                                           .arg(i)
+                                           .arg(p[size_t(i)].top)
+                                           .arg(p[size_t(i)].bottom)
+                                           .arg(top)
+                                           .arg(top + length)));
+        }
+
+        // Drawing order: by top, longer first, then by input order.
+        std::vector<qint32> order(static_cast<size_t>(n));
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&p](qint32 a, qint32 b) {
+            const Placement &pa = p[size_t(a)];
+            const Placement &pb = p[size_t(b)];
+            return pa.top != pb.top ? pa.top < pb.top : pa.bottom > pb.bottom;
+        });
+        QVERIFY2(std::ranges::equal(layout.order(), order), qPrintable(context));
+
+        // Each block takes the lowest column that no earlier block still running at its top uses.
+        // Earlier blocks start no later, so those still running are the ones it overlaps; a
+        // zero-height block overlaps none and starts a cluster of its own.
+        for (size_t k = 0; k < order.size(); ++k) {
+            const Placement &current = p[size_t(order[k])];
+            std::vector<bool> used;
+            for (size_t e = 0; e < k; ++e) {
+                const Placement &earlier = p[size_t(order[e])];
+                if (overlap(earlier, current)) {
+                    used.resize(std::max(used.size(), size_t(earlier.column) + 1));
+                    used[size_t(earlier.column)] = true;
+                }
+            }
+            const auto lowest = qint32(std::find(used.begin(), used.end(), false) - used.begin());
+            QVERIFY2(current.column == lowest,
+                     qPrintable(context
+                                + QStringLiteral(": span %1 in column %2, lowest free %3")
+                                          .arg(order[k])
+                                          .arg(current.column)
+                                          .arg(lowest)));
+        }
+
+        // Clusters are the connected parts of the overlap graph.
+        std::vector<qint32> component(size_t(n), -1);
+        qint32 components = 0;
+        for (qint32 seed = 0; seed < n; ++seed) {
+            if (component[size_t(seed)] >= 0)
+                continue;
+            std::vector<qint32> stack { seed };
+            component[size_t(seed)] = components;
+            while (!stack.empty()) {
+                const qint32 i = stack.back();
+                stack.pop_back();
+                for (qint32 j = 0; j < n; ++j) {
+                    if (component[size_t(j)] < 0 && overlap(p[size_t(i)], p[size_t(j)])) {
+                        component[size_t(j)] = components;
+                        stack.push_back(j);
+                    }
+                }
+            }
+            ++components;
+        }
+        std::vector<qint32> maxColumn(size_t(components), -1);
+        std::vector<qint32> depth(size_t(components), 0);
+        for (qint32 i = 0; i < n; ++i) {
+            const qint32 c = component[size_t(i)];
+            maxColumn[size_t(c)] = std::max(maxColumn[size_t(c)], p[size_t(i)].column);
+            // The deepest overlap starts at some block's top.
+            qint32 running = 0;
+            for (qint32 j = 0; j < n; ++j)
+                running += component[size_t(j)] == c && p[size_t(j)].top <= p[size_t(i)].top
+                        && p[size_t(i)].top < p[size_t(j)].bottom;
+            depth[size_t(c)] = std::max(depth[size_t(c)], running);
+        }
+        for (qint32 i = 0; i < n; ++i) {
+            const qint32 c = component[size_t(i)];
+            QVERIFY2(p[size_t(i)].columns == maxColumn[size_t(c)] + 1,
+                     qPrintable(context
+                                + QStringLiteral(": span %1 has %2 columns, its cluster %3")
+                                          .arg(i)
+                                          .arg(p[size_t(i)].columns)
+                                          .arg(maxColumn[size_t(c)] + 1)));
+            // Zero-height blocks run at no time at all, yet still need a column of their own.
+            QVERIFY2(p[size_t(i)].columns == std::max(depth[size_t(c)], 1),
+                     qPrintable(context
+                                + QStringLiteral(": span %1 has %2 columns, depth %3")
+                                          .arg(i)
+                                          .arg(p[size_t(i)].columns)
+                                          .arg(depth[size_t(c)])));
+            for (qint32 j = i + 1; j < n; ++j) {
+                if (overlap(p[size_t(i)], p[size_t(j)])
+                    && p[size_t(i)].column == p[size_t(j)].column)
+                    QFAIL(qPrintable(context
+                                     + QStringLiteral(": spans %1 and %2 overlap in column %3")
+                                               .arg(i)
+                                               .arg(j)
+                                               .arg(p[size_t(i)].column)));
+            }
+        }
+
+        // Range queries, some reaching past either end of the day.
+        for (int q = 0; q < 20; ++q) {
+            const qint32 from = below(day + 2 * 3600'000) - 3600'000;
+            const qint32 to = from + 1 + (q % 4 == 0 ? 0 : below(6 * 3600'000));
+            QList<qint32> expected;
+            for (const qint32 i : order) {
+                if (p[size_t(i)].top < to && p[size_t(i)].bottom > from)
+                    expected.append(i);
+            }
+            const QList<qint32> found = intersecting(layout, from, to);
+            QVERIFY2(found == expected,
+                     qPrintable(context + QStringLiteral(": query %1-%2").arg(from).arg(to)));
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(TstDayLayout)
+#include "tst_daylayout.moc"

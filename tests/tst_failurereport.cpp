@@ -1,0 +1,175 @@
+#include "calendar.h"
+#include "failure.h"
+#include "failurereport.h"
+#include "form1.h"
+#include "guardedapplication.h"
+#include "modalcloser.h"
+
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdio>
+#include <limits>
+#include <stdexcept>
+
+// Each failure path runs in a child process: this same binary started with "--child <case>",
+// which runs the real window under the real application object, prints what the failure
+// report showed, and ends however the report ends it.
+namespace {
+
+void print(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class ReportReader : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (event->type() != QEvent::Show || !box
+            || box->objectName() != QStringLiteral("failureReport"))
+            return false;
+        QMetaObject::invokeMethod(
+                box,
+                [box] {
+                    print(QStringLiteral("caption=") + box->windowTitle());
+                    print(QStringLiteral("icon=%1 buttons=%2")
+                                  .arg(int(box->icon()))
+                                  .arg(box->buttons().size()));
+                    print(QStringLiteral("text=")
+                          + QString(box->text())
+                                    .replace(QStringLiteral("\r\n"), QStringLiteral("|")));
+                    box->done(QMessageBox::Ok);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+};
+
+int runChild(int argc, char **argv, const QString &which)
+{
+    GuardedApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Failure Report Test"));
+    Form1 form;
+    // Closes the start-up dialog. While the failure report is up, nothing but the report may
+    // run, so the report is read out and closed by a call queued to the box itself.
+    ModalCloser closer;
+    ReportReader reader;
+    app.installEventFilter(&reader);
+    QTimer::singleShot(0, &form, [&form] { form.show(); });
+    QTimer::singleShot(50, &form, [&form, which] {
+        auto *calendar = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
+        // Any call that reaches a calendar after the failure would print this.
+        QObject::connect(calendar, &Calendar::appointmentsChanged,
+                         [] { print(QStringLiteral("later call")); });
+        if (which == QStringLiteral("overflow")) {
+            form.setProperty("iFullDayApptIndex", std::numeric_limits<qint32>::max());
+            form.findChild<QPushButton *>(QStringLiteral("InsertFullDayAppt"))->click();
+        } else if (which == QStringLiteral("component")) {
+            calendar->AddAppointment(DateTime(std::numeric_limits<double>::quiet_NaN()),
+                                     DateTime(0.5), QStringLiteral("Bad"), QString());
+        } else if (which == QStringLiteral("unknown")) {
+            throw 42;
+        }
+        // Reached only if nothing failed.
+        calendar->AddFullDayAppointment(QStringLiteral("after"), QString());
+        print(QStringLiteral("handler went on"));
+    });
+    return app.exec();
+}
+
+} // namespace
+
+class TestFailureReport : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textNamesNumberAndDescription_data();
+    void textNamesNumberAndDescription();
+    void failureInAHandlerEndsTheProgram_data();
+    void failureInAHandlerEndsTheProgram();
+};
+
+void TestFailureReport::textNamesNumberAndDescription_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("conversion") << 0 << 1
+                                << QStringLiteral("Failure 1: Conversion failure\r\n\r\nbad text");
+    QTest::newRow("overflow") << 1 << 2
+                              << QStringLiteral("Failure 2: Arithmetic overflow\r\n\r\ntoo big");
+    QTest::newRow("component") << 2 << 3
+                               << QStringLiteral("Failure 3: Invalid argument\r\n\r\nno date");
+    QTest::newRow("out of memory")
+            << 3 << 4 << QStringLiteral("Failure 4: Out of memory\r\n\r\nstd::bad_alloc");
+    QTest::newRow("other") << 4 << 9 << QStringLiteral("Failure 9: Unexpected failure\r\n\r\nboom");
+}
+
+void TestFailureReport::textNamesNumberAndDescription()
+{
+    QFETCH(int, which);
+    QFETCH(int, number);
+    QFETCH(QString, expected);
+    const ConversionFailure conversion(QStringLiteral("bad text"));
+    const OverflowFailure overflow(QStringLiteral("too big"));
+    const InvalidArgumentFailure component(QStringLiteral("no date"));
+    const std::bad_alloc memory;
+    const std::runtime_error other("boom");
+    const std::exception *failures[] = { &conversion, &overflow, &component, &memory, &other };
+    QCOMPARE(FailureReport::classify(failures[which]).number, number);
+    QCOMPARE(FailureReport::text(failures[which]), expected);
+}
+
+void TestFailureReport::failureInAHandlerEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("counter overflow")
+            << QStringLiteral("overflow") << 2
+            << QStringLiteral("Failure 2: Arithmetic overflow||The full-day appointment counter "
+                              "cannot go past 2147483647.");
+    QTest::newRow("component failure") << QStringLiteral("component") << 3
+                                       << QStringLiteral("Failure 3: Invalid argument||Appointment "
+                                                         "start: invalid date and time value nan");
+    QTest::newRow("unknown failure")
+            << QStringLiteral("unknown") << 9
+            << QStringLiteral(
+                       "Failure 9: Unexpected failure||An unknown failure stopped the program.");
+}
+
+void TestFailureReport::failureInAHandlerEndsTheProgram()
+{
+    QFETCH(QString, which);
+    QFETCH(int, exitCode);
+    QFETCH(QString, text);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), which });
+    QVERIFY(child.waitForFinished(60'000));
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), exitCode);
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines,
+             (QStringList { QStringLiteral("caption=Failure Report Test"),
+                            QStringLiteral("icon=0 buttons=1"), QStringLiteral("text=") + text }));
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(argc, argv, QString::fromLatin1(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestFailureReport test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_failurereport.moc"

@@ -1,0 +1,531 @@
+#include "calendar.h"
+#include "calendardialog.h"
+#include "datetimepicker.h"
+#include "failure.h"
+#include "form1.h"
+#include "modalcloser.h"
+#include "scrollslider.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleHints>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
+
+template<typename T = QWidget>
+T *child(const QWidget &form, const char *name)
+{
+    T *found = form.findChild<T *>(QLatin1StringView(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+// What a message box showed.
+struct Shown
+{
+    QString text;
+    QString title;
+    QMessageBox::Icon icon;
+    int buttons;
+};
+
+// The window after start-up, with the start-up dialog closed and every later modal recorded
+// and closed.
+struct Started
+{
+    ModalCloser closer;
+    Form1 form;
+    QList<Shown> boxes;
+    Started()
+    {
+        form.show();
+        closer.setInspector([this](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                boxes.append({ box->text(), box->windowTitle(), box->icon(),
+                               int(box->buttons().size()) });
+        });
+    }
+    Calendar *calendar() const { return child<Calendar>(form, "Calendar1"); }
+    CalendarDialog *dialog() const { return child<CalendarDialog>(form, "calDlg"); }
+    Calendar *dialogCalendar() const { return dialog()->Calendar(); }
+    QPushButton *button(const char *name) const { return child<QPushButton>(form, name); }
+    QCheckBox *checkBox(const char *name) const { return child<QCheckBox>(form, name); }
+    QStringList subjects(const Calendar *calendar) const
+    {
+        QStringList result;
+        for (const Appointment &a : calendar->appointments())
+            result.append(a.Subject());
+        return result;
+    }
+    void clickAppointment(const QString &subject, bool doubleClick)
+    {
+        Calendar *c = calendar();
+        for (qsizetype i = 0; i < c->dayAppointmentCount(); ++i) {
+            if (c->dayAppointment(i).Subject() != subject)
+                continue;
+            c->ScrollToTime(DateTime::fromMSecsOfDay(c->dayAppointment(i).start().msecsOfDay()));
+            const QPoint p = c->viewport()->mapFrom(c, c->dayAppointmentRect(i).center());
+            if (doubleClick)
+                QTest::mouseDClick(c->viewport(), Qt::LeftButton, {}, p);
+            else
+                QTest::mouseClick(c->viewport(), Qt::LeftButton, {}, p);
+            return;
+        }
+        qFatal("no appointment to click");
+    }
+};
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void startUpOpensTheDialogBeforeTheWindow();
+    void checkBoxMirrorsMilitaryTime_data();
+    void checkBoxMirrorsMilitaryTime();
+    void controlsSitAtTheirPlaces_data();
+    void controlsSitAtTheirPlaces();
+    void tabOrder();
+    void placementOnShowAndResize();
+    void tinyWindowGivesTheCalendarNoNegativeSize();
+
+    void insertAppointmentFillsBothCalendars();
+    void fullDayNumberingContinuesAcrossRemoveAll();
+    void fullDayCounterOverflowStopsBeforeAnyCall();
+    void sliderSetsHourHeightAndReadOut_data();
+    void sliderSetsHourHeightAndReadOut();
+    void programSetSliderValueRaisesNoScroll();
+    void militaryTimeTogglesWriteOncePerToggle();
+    void setWorkDayPassesThePickerValues();
+    void datePickerCheckBoxOpensTheDialog();
+    void messageBoxTexts();
+    void emptySubjectAndNoteGiveTheLineBreaksAlone();
+};
+
+void TestForm1::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(100);
+}
+
+void TestForm1::startUpOpensTheDialogBeforeTheWindow()
+{
+    Form1 form;
+    bool seen = false;
+    ModalCloser closer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<CalendarDialog *>(modal);
+        QVERIFY(dialog);
+        seen = true;
+        QVERIFY(!form.isVisible());
+        QCOMPARE(dialog->ShowDatePicker(), False16); // written only after this first opening
+        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("&Close"));
+        QCOMPARE(dialog->windowTitle(), QGuiApplication::applicationDisplayName());
+        QVERIFY(!dialog->captionLabel()->isVisible());
+        QCOMPARE(child<QLabel>(form, "lblPosition")->text(), QStringLiteral("10 Pixels"));
+    });
+    form.show();
+    QVERIFY(seen);
+    QCOMPARE(closer.closed(), 1);
+    auto *dialog = child<CalendarDialog>(form, "calDlg");
+    QCOMPARE(dialog->ShowDatePicker(), True16);
+    const int hourHeight = child<Calendar>(form, "Calendar1")->HourHeight();
+    QCOMPARE(child<ScrollSlider>(form, "Slider1")->value(), hourHeight);
+    QCOMPARE(child<QLabel>(form, "lblPosition")->text(),
+             QStringLiteral("Hour Height: %1 pixels").arg(hourHeight));
+    QCOMPARE(form.property("iFullDayApptIndex").toInt(), 0);
+    QCOMPARE(form.focusWidget(), child<QPushButton>(form, "btnInsert"));
+}
+
+void TestForm1::checkBoxMirrorsMilitaryTime_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("12-hour locale") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+    QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << true;
+}
+
+void TestForm1::checkBoxMirrorsMilitaryTime()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, checked);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    Started s;
+    QLocale::setDefault(before);
+    QCOMPARE(s.checkBox("chkUseMilitaryTime")->isChecked(), checked);
+    QCOMPARE(s.calendar()->MilitaryTime(), Bool16::fromBool(checked));
+}
+
+void TestForm1::controlsSitAtTheirPlaces_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    auto row = [](const char *name, const char *className, const char *caption, QRect twips) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(className)
+                            << QString::fromLatin1(caption) << twips;
+    };
+    row("Label1", "QLabel", "Hour Height", { 120, 240, 1455, 375 });
+    row("btnInsert", "QPushButton", "&Insert Appointment", { 4080, 1680, 2175, 375 });
+    row("Slider1", "ScrollSlider", "", { 1800, 120, 6375, 495 });
+    row("InsertFullDayAppt", "QPushButton", "Insert Full Day Appointment",
+        { 4080, 1200, 2175, 375 });
+    row("ShowUI", "QPushButton", "Show Dialog", { 6360, 1200, 1815, 375 });
+    row("DatePicker", "QCheckBox", "Show Date Picker", { 4320, 720, 1695, 255 });
+    row("btnRemoveAll", "QPushButton", "Remove All", { 6360, 1680, 1815, 375 });
+    row("chkUseMilitaryTime", "QCheckBox", "Use military time", { 6120, 720, 2055, 255 });
+    row("Label2", "QLabel", "Workday- 0 to 24 hour interval", { 120, 840, 1335, 255 });
+    row("Label4", "QLabel", "To", { 1320, 1320, 375, 255 });
+    row("btnSetWorkDay", "QPushButton", "Set WorkDay", { 120, 1680, 2775, 375 });
+    row("DTPicker1", "DateTimePicker", "", { 120, 1200, 1095, 375 });
+    row("DTPicker2", "DateTimePicker", "", { 1800, 1200, 1095, 375 });
+}
+
+void TestForm1::controlsSitAtTheirPlaces()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    Started s;
+    QWidget *w = s.form.findChild<QWidget *>(name);
+    QVERIFY(w);
+    QCOMPARE(QString::fromLatin1(w->metaObject()->className()), className);
+    QCOMPARE(w->parentWidget(), &s.form);
+    QCOMPARE(w->geometry(),
+             s.form.twips().toPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    if (auto *label = qobject_cast<QLabel *>(w))
+        QCOMPARE(label->text(), caption);
+    if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+        QCOMPARE(button->text(), caption);
+        if (auto *push = qobject_cast<QPushButton *>(w)) {
+            QVERIFY(!push->isDefault());
+            QVERIFY(!push->autoDefault());
+        }
+    }
+    if (auto *check = qobject_cast<QCheckBox *>(w))
+        QVERIFY(check->isChecked()
+                == (name == QStringLiteral("chkUseMilitaryTime")
+                    && s.calendar()->MilitaryTime().isTrue()));
+    if (auto *slider = qobject_cast<QSlider *>(w)) {
+        QCOMPARE(slider->minimum(), 10);
+        QCOMPARE(slider->maximum(), 255);
+        QCOMPARE(slider->singleStep(), 1);
+        QCOMPARE(slider->pageStep(), 5);
+        QCOMPARE(slider->tickInterval(), 10);
+        QCOMPARE(slider->orientation(), Qt::Horizontal);
+    }
+    if (auto *picker = qobject_cast<DateTimePicker *>(w)) {
+        QCOMPARE(picker->Value(), DateTime(37563.0));
+        QCOMPARE(picker->minimumDate(), QDate(1601, 1, 1));
+        QCOMPARE(picker->maximumDate(), QDate(9999, 12, 31));
+    }
+}
+
+void TestForm1::tabOrder()
+{
+    Started s;
+    QApplication::setActiveWindow(&s.form);
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnInsert"));
+    const QStringList forward
+            = { QStringLiteral("Slider1"),      QStringLiteral("InsertFullDayAppt"),
+                QStringLiteral("ShowUI"),       QStringLiteral("DatePicker"),
+                QStringLiteral("btnRemoveAll"), QStringLiteral("chkUseMilitaryTime"),
+                QStringLiteral("Calendar1"),    QStringLiteral("btnSetWorkDay"),
+                QStringLiteral("DTPicker1"),    QStringLiteral("DTPicker2"),
+                QStringLiteral("btnInsert") };
+    QStringList seen;
+    for (qsizetype i = 0; i < forward.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen.append(QApplication::focusWidget()->objectName());
+    }
+    QCOMPARE(seen, forward);
+    // Shift+Tab walks back, also out of a picker in one step.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DTPicker2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("DTPicker1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnSetWorkDay"));
+}
+
+void TestForm1::placementOnShowAndResize()
+{
+    Started s;
+    const TwipScale &t = s.form.twips();
+    auto expected = [&] {
+        const QSize outer = s.form.frameGeometry().size();
+        const double top = 2455.0; // the bottom of the lowest buttons plus 400
+        return QRect(t.toPixels(100), t.toPixels(top), t.toPixels(t.toTwips(outer.width()) - 300),
+                     t.toPixels(t.toTwips(outer.height()) - top - 800));
+    };
+    // The first show moved it from its place in the layout table.
+    QCOMPARE(s.calendar()->geometry(), expected());
+    QVERIFY(s.calendar()->geometry() != t.toPixels(240, 2280, 7935, 3735));
+    const QRect before = s.calendar()->geometry();
+    s.form.resize(s.form.size() + QSize(150, 60));
+    QTRY_COMPARE(s.calendar()->geometry(), expected());
+    QCOMPARE(s.calendar()->geometry().topLeft(), before.topLeft());
+    QCOMPARE(s.calendar()->width(), before.width() + 150);
+    QCOMPARE(s.calendar()->height(), before.height() + 60);
+}
+
+void TestForm1::tinyWindowGivesTheCalendarNoNegativeSize()
+{
+    Started s;
+    s.form.resize(10, 10);
+    QTRY_COMPARE(s.form.size(), QSize(10, 10));
+    QCOMPARE(s.calendar()->width(), 0);
+    QCOMPARE(s.calendar()->height(), 0);
+    s.form.resize(600, 450);
+    QTRY_VERIFY(s.calendar()->width() > 0 && s.calendar()->height() > 0);
+}
+
+void TestForm1::insertAppointmentFillsBothCalendars()
+{
+    Started s;
+    s.button("btnInsert")->click();
+    const QStringList five = { QStringLiteral("Meeting 1"), QStringLiteral("Meeting 2"),
+                               QStringLiteral("Meeting 3"), QStringLiteral("Meeting 4"),
+                               QStringLiteral("Meeting 5") };
+    QCOMPARE(s.subjects(s.calendar()), five);
+    QCOMPARE(s.subjects(s.dialogCalendar()), five);
+    const QTime times[5][2] = { { QTime(9, 0), QTime(9, 45) },
+                                { QTime(9, 30), QTime(11, 0) },
+                                { QTime(12, 30), QTime(14, 0) },
+                                { QTime(10, 0), QTime(12, 45) },
+                                { QTime(11, 0), QTime(13, 0) } };
+    for (const Calendar *c : { s.calendar(), s.dialogCalendar() }) {
+        const QList<Appointment> all = c->appointments();
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(all.at(i).start().time(), times[i][0]);
+            QCOMPARE(all.at(i).end().time(), times[i][1]);
+            QCOMPARE(all.at(i).start().date(), c->date());
+            QCOMPARE(all.at(i).Note(), note);
+            QVERIFY(!all.at(i).isFullDay());
+        }
+    }
+    QCOMPARE(s.calendar()->topTime(), 10 * 3'600'000);
+    QCOMPARE(s.calendar()->verticalScrollBar()->value(), 10 * s.calendar()->HourHeight());
+    s.button("btnInsert")->click();
+    QCOMPARE(s.calendar()->appointmentCount(), 10);
+    QCOMPARE(s.dialogCalendar()->appointmentCount(), 10);
+    QCOMPARE(s.subjects(s.calendar()).mid(5), five);
+}
+
+void TestForm1::fullDayNumberingContinuesAcrossRemoveAll()
+{
+    Started s;
+    s.button("btnInsert")->click();
+    s.button("InsertFullDayAppt")->click();
+    s.button("InsertFullDayAppt")->click();
+    s.button("btnRemoveAll")->click();
+    QCOMPARE(s.calendar()->appointmentCount(), 0);
+    s.button("InsertFullDayAppt")->click();
+    QCOMPARE(s.subjects(s.calendar()), QStringList { QStringLiteral("Fullday appointment 3") });
+    QCOMPARE(s.calendar()->appointments().first().Note(), note);
+    QVERIFY(s.calendar()->appointments().first().isFullDay());
+    QCOMPARE(s.form.property("iFullDayApptIndex").toInt(), 3);
+    // Remove All leaves the dialog's calendar alone.
+    const QStringList dialogSubjects = s.subjects(s.dialogCalendar());
+    QCOMPARE(dialogSubjects.size(), 8);
+    QCOMPARE(dialogSubjects.mid(5),
+             (QStringList { QStringLiteral("Fullday appointment 1"),
+                            QStringLiteral("Fullday appointment 2"),
+                            QStringLiteral("Fullday appointment 3") }));
+}
+
+void TestForm1::fullDayCounterOverflowStopsBeforeAnyCall()
+{
+    Started s;
+    const qint32 largest = std::numeric_limits<qint32>::max();
+    s.form.setProperty("iFullDayApptIndex", largest);
+    QSignalSpy mainChanges(s.calendar(), &Calendar::appointmentsChanged);
+    QSignalSpy dialogChanges(s.dialogCalendar(), &Calendar::appointmentsChanged);
+    QVERIFY_THROWS_EXCEPTION(OverflowFailure, s.button("InsertFullDayAppt")->click());
+    QCOMPARE(s.form.property("iFullDayApptIndex").toInt(), largest);
+    QCOMPARE(mainChanges.count(), 0);
+    QCOMPARE(dialogChanges.count(), 0);
+    // One below the largest still works and reaches it.
+    s.form.setProperty("iFullDayApptIndex", largest - 1);
+    s.button("InsertFullDayAppt")->click();
+    QCOMPARE(s.subjects(s.calendar()),
+             QStringList { QStringLiteral("Fullday appointment 2147483647") });
+}
+
+void TestForm1::sliderSetsHourHeightAndReadOut_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("lowest") << int(Qt::Key_Home) << 10;
+    QTest::newRow("highest") << int(Qt::Key_End) << 255;
+    QTest::newRow("arrow step") << int(Qt::Key_Right) << 41;
+    QTest::newRow("page step") << int(Qt::Key_PageDown) << 35;
+}
+
+void TestForm1::sliderSetsHourHeightAndReadOut()
+{
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    Started s;
+    auto *slider = child<ScrollSlider>(s.form, "Slider1");
+    QCOMPARE(slider->value(), 40);
+    QTest::keyClick(slider, Qt::Key(key));
+    QCOMPARE(slider->value(), expected);
+    QCOMPARE(s.calendar()->HourHeight(), expected);
+    QCOMPARE(child<QLabel>(s.form, "lblPosition")->text(),
+             QStringLiteral("Hour Height: %1 pixels").arg(expected));
+}
+
+void TestForm1::programSetSliderValueRaisesNoScroll()
+{
+    Started s;
+    auto *slider = child<ScrollSlider>(s.form, "Slider1");
+    QSignalSpy scrolls(slider, &ScrollSlider::Scroll);
+    slider->setValue(200);
+    QCOMPARE(scrolls.count(), 0);
+    QCOMPARE(s.calendar()->HourHeight(), 40);
+    QCOMPARE(child<QLabel>(s.form, "lblPosition")->text(),
+             QStringLiteral("Hour Height: 40 pixels"));
+}
+
+void TestForm1::militaryTimeTogglesWriteOncePerToggle()
+{
+    Started s;
+    QCheckBox *box = s.checkBox("chkUseMilitaryTime");
+    const bool initial = box->isChecked();
+    QSignalSpy writes(s.calendar(), &Calendar::militaryTimeChanged);
+    box->click();
+    QCOMPARE(s.calendar()->MilitaryTime(), Bool16::fromBool(!initial));
+    box->click();
+    QCOMPARE(s.calendar()->MilitaryTime(), Bool16::fromBool(initial));
+    QCOMPARE(writes.count(), 2);
+    QCOMPARE(writes.at(0).at(0).toBool(), !initial);
+    QCOMPARE(writes.at(1).at(0).toBool(), initial);
+}
+
+void TestForm1::setWorkDayPassesThePickerValues()
+{
+    Started s;
+    auto *start = child<DateTimePicker>(s.form, "DTPicker1");
+    auto *end = child<DateTimePicker>(s.form, "DTPicker2");
+    QSignalSpy changes(s.calendar(), &Calendar::workDayChanged);
+    // Untouched: both pickers hold 3 November 2002, 00:00, which is the whole day.
+    QCOMPARE(start->Value().days(), 37563.0);
+    QCOMPARE(end->Value().days(), 37563.0);
+    s.button("btnSetWorkDay")->click();
+    QCOMPARE(changes.count(), 1);
+    QCOMPARE(s.calendar()->workDay(), WorkDay(0, 0));
+    // An end before the start goes through unchanged (not swapped, not refused).
+    start->setValue(DateTime(37563.75));
+    end->setValue(DateTime(37564.25));
+    s.button("btnSetWorkDay")->click();
+    QCOMPARE(s.calendar()->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    // The pickers take the whole range.
+    start->setValue(DateTime::fromDateAndTime(QDate(1601, 1, 1), QTime(0, 0)));
+    end->setValue(DateTime::fromDateAndTime(QDate(9999, 12, 31), QTime(23, 59)));
+    QCOMPARE(start->Value().date(), QDate(1601, 1, 1));
+    QCOMPARE(end->Value().date(), QDate(9999, 12, 31));
+    s.button("btnSetWorkDay")->click();
+    QCOMPARE(s.calendar()->workDay(), WorkDay(0, (23 * 60 + 59) * 60'000));
+}
+
+void TestForm1::datePickerCheckBoxOpensTheDialog()
+{
+    Started s;
+    struct Opening
+    {
+        QString title, caption, closeText;
+        bool picker;
+        Bool16 setting;
+    };
+    QList<Opening> openings;
+    s.closer.setInspector([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<CalendarDialog *>(modal))
+            openings.append({ dialog->windowTitle(), dialog->captionLabel()->text(),
+                              dialog->closeButton()->text(), dialog->datePicker()->isVisible(),
+                              dialog->ShowDatePicker() });
+    });
+    s.checkBox("DatePicker")->click(); // on
+    s.checkBox("DatePicker")->click(); // off
+    s.button("ShowUI")->click();
+    QCOMPARE(openings.size(), 3);
+    const bool pickers[] = { true, false, false };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(openings.at(i).title, QStringLiteral("Schedule for Quendrik"));
+        QCOMPARE(openings.at(i).caption, QStringLiteral("Calendar"));
+        QCOMPARE(openings.at(i).closeText, QStringLiteral("&Done"));
+        QCOMPARE(openings.at(i).picker, pickers[i]);
+        QCOMPARE(openings.at(i).setting, Bool16::fromBool(pickers[i]));
+    }
+}
+
+void TestForm1::messageBoxTexts()
+{
+    Started s;
+    s.button("btnInsert")->click();
+    s.clickAppointment(QStringLiteral("Meeting 1"), false);
+    QTRY_COMPARE(s.boxes.size(), 1);
+    s.clickAppointment(QStringLiteral("Meeting 3"), true);
+    QTRY_COMPARE(s.boxes.size(), 2);
+
+    // The dialog's date change: pick another day while the dialog is open.
+    bool picked = false;
+    s.closer.setInspector([&](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            s.boxes.append(
+                    { box->text(), box->windowTitle(), box->icon(), int(box->buttons().size()) });
+        } else if (auto *dialog = qobject_cast<CalendarDialog *>(modal); dialog && !picked) {
+            picked = true;
+            QTimer::singleShot(0, dialog, [dialog] {
+                dialog->datePicker()->setSelectedDate(dialog->Calendar()->date().addDays(1));
+            });
+            s.closer.leaveOpen();
+        }
+    });
+    s.button("ShowUI")->click();
+    QVERIFY(picked);
+    QCOMPARE(s.boxes.size(), 3);
+
+    const QString texts[] = { QStringLiteral("Meeting 1\r\n\r\n") + note,
+                              QStringLiteral("Dobbel click"), QStringLiteral("Date changed") };
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(s.boxes.at(i).text, texts[i]);
+        QCOMPARE(s.boxes.at(i).title, QGuiApplication::applicationDisplayName());
+        QCOMPARE(s.boxes.at(i).icon, QMessageBox::NoIcon);
+        QCOMPARE(s.boxes.at(i).buttons, 1);
+    }
+    // The double click raised no click box on its way.
+    QVERIFY(!QTest::qWaitFor([&] { return s.boxes.size() > 3; }, 300));
+}
+
+void TestForm1::emptySubjectAndNoteGiveTheLineBreaksAlone()
+{
+    Started s;
+    s.calendar()->AddAppointment(DateTime(0.5), DateTime(0.55), QString(), QString());
+    s.calendar()->ScrollToTime(DateTime(0.5));
+    s.clickAppointment(QString(), false);
+    QTRY_COMPARE(s.boxes.size(), 1);
+    QCOMPARE(s.boxes.at(0).text, QStringLiteral("\r\n\r\n"));
+}
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,9 +1,189 @@
+#include "appointmentstore.h"
+#include "failure.h"
+
+#include <QList>
+#include <QString>
 #include <QTest>
 
-class TstAppointmentstore : public QObject
+#include <limits>
+
+namespace {
+
+constexpr qint64 day = DateTime::MSecsPerDay;
+constexpr qint64 hour = 3'600'000;
+
+} // namespace
+
+class TstAppointmentStore : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void identifiers();
+    void timed_data();
+    void timed();
+    void fullDay();
+    void invalidTimesAddNothing_data();
+    void invalidTimesAddNothing();
 };
 
-QTEST_GUILESS_MAIN(TstAppointmentstore)
+void TstAppointmentStore::identifiers()
+{
+    AppointmentStore store;
+    QVERIFY(store.isEmpty());
+    QCOMPARE(store.indexOf(1), qsizetype(-1));
+
+    QList<AppointmentStore::Id> ids;
+    for (int i = 0; i < 5; ++i) {
+        const double start = 37563.375 + i;
+        ids << (i == 2 ? store.addFullDay(37563, QStringLiteral("Holiday"), QString())
+                       : store.addTimed(DateTime(start), DateTime(start + 0.01),
+                                        QStringLiteral("Meeting %1").arg(i), QString()));
+    }
+    QCOMPARE(store.size(), qsizetype(5));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        if (i > 0)
+            QVERIFY(ids[i] > ids[i - 1]);
+        QCOMPARE(store.indexOf(ids[i]), i);
+        QCOMPARE(store.at(i).id, ids[i]);
+    }
+    QCOMPARE(store.indexOf(ids.last() + 1), qsizetype(-1));
+    QCOMPARE(store.at(1).appointment.Subject(), QStringLiteral("Meeting 1"));
+
+    store.clear();
+    QVERIFY(store.isEmpty());
+    for (const AppointmentStore::Id id : ids)
+        QCOMPARE(store.indexOf(id), qsizetype(-1));
+
+    // Identifiers are never reused, so one held across the clearing finds nothing new.
+    const AppointmentStore::Id next
+            = store.addTimed(DateTime(0.5), DateTime(0.6), QStringLiteral("After"), QString());
+    QVERIFY(next > ids.last());
+    for (const AppointmentStore::Id id : ids)
+        QCOMPARE(store.indexOf(id), qsizetype(-1));
+    QCOMPARE(store.indexOf(next), qsizetype(0));
+}
+
+void TstAppointmentStore::timed_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<qint64>("startMSecs");
+    QTest::addColumn<qint64>("endMSecs");
+    QTest::addColumn<qint64>("firstDay");
+    QTest::addColumn<qint64>("lastDay");
+
+    QTest::newRow("within a day") << 37563.375 << 37563.5 << 37563 * day + 9 * hour
+                                  << 37563 * day + 12 * hour << qint64(37563) << qint64(37563);
+    QTest::newRow("end before start is zero length")
+            << 37563.5 << 37563.375 << 37563 * day + 12 * hour << 37563 * day + 12 * hour
+            << qint64(37563) << qint64(37563);
+    QTest::newRow("crossing midnight covers both days")
+            << 37563.75 << 37564.25 << 37563 * day + 18 * hour << 37564 * day + 6 * hour
+            << qint64(37563) << qint64(37564);
+    QTest::newRow("ending at midnight covers only its day")
+            << 37563.75 << 37564.0 << 37563 * day + 18 * hour << 37564 * day << qint64(37563)
+            << qint64(37563);
+    QTest::newRow("zero length at midnight")
+            << 37564.0 << 37564.0 << 37564 * day << 37564 * day << qint64(37564) << qint64(37564);
+    QTest::newRow("over several days") << 37563.5 << 37566.5 << 37563 * day + 12 * hour
+                                       << 37566 * day + 12 * hour << qint64(37563) << qint64(37566);
+    // Before the epoch the days count down while the time of day counts up.
+    QTest::newRow("before the epoch")
+            << -1.25 << -1.75 << -day + 6 * hour << -day + 18 * hour << qint64(-1) << qint64(-1);
+    QTest::newRow("crossing midnight before the epoch")
+            << -2.75 << -1.25 << -2 * day + 18 * hour << -day + 6 * hour << qint64(-2)
+            << qint64(-1);
+    QTest::newRow("crossing into the epoch")
+            << -1.75 << 0.25 << -day + 18 * hour << 6 * hour << qint64(-1) << qint64(0);
+    QTest::newRow("ending at the epoch")
+            << -1.75 << 0.0 << -day + 18 * hour << qint64(0) << qint64(-1) << qint64(-1);
+}
+
+void TstAppointmentStore::timed()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(qint64, startMSecs);
+    QFETCH(qint64, endMSecs);
+    QFETCH(qint64, firstDay);
+    QFETCH(qint64, lastDay);
+
+    AppointmentStore store;
+    const AppointmentStore::Id id = store.addTimed(
+            DateTime(start), DateTime(end), QStringLiteral("Subject"), QStringLiteral("Note"));
+    const AppointmentStore::Entry &entry = store.at(store.indexOf(id));
+    QCOMPARE(entry.startMSecs, startMSecs);
+    QCOMPARE(entry.endMSecs, endMSecs);
+    QCOMPARE(entry.firstDay, firstDay);
+    QCOMPARE(entry.lastDay, lastDay);
+    QVERIFY(!AppointmentStore::covers(entry, firstDay - 1));
+    QVERIFY(AppointmentStore::covers(entry, firstDay));
+    QVERIFY(AppointmentStore::covers(entry, lastDay));
+    QVERIFY(!AppointmentStore::covers(entry, lastDay + 1));
+    QCOMPARE(entry.appointment.start(), DateTime(start));
+    QCOMPARE(entry.appointment.Subject(), QStringLiteral("Subject"));
+    QCOMPARE(entry.appointment.Note(), QStringLiteral("Note"));
+    QVERIFY(!entry.appointment.isFullDay());
+}
+
+void TstAppointmentStore::fullDay()
+{
+    AppointmentStore store;
+    for (const qint64 dayNumber : { qint64(37563), qint64(-1), qint64(-2) }) {
+        const AppointmentStore::Id id
+                = store.addFullDay(dayNumber, QStringLiteral("Holiday"), QStringLiteral("Note"));
+        const AppointmentStore::Entry &entry = store.at(store.indexOf(id));
+        QVERIFY(entry.appointment.isFullDay());
+        QCOMPARE(entry.appointment.start().dayNumber(), dayNumber);
+        QCOMPARE(entry.appointment.start().msecsOfDay(), qint64(0));
+        QCOMPARE(entry.startMSecs, dayNumber * day);
+        QCOMPARE(entry.endMSecs, (dayNumber + 1) * day);
+        QCOMPARE(entry.firstDay, dayNumber);
+        QCOMPARE(entry.lastDay, dayNumber);
+        QVERIFY(AppointmentStore::covers(entry, dayNumber));
+        QVERIFY(!AppointmentStore::covers(entry, dayNumber - 1));
+        QVERIFY(!AppointmentStore::covers(entry, dayNumber + 1));
+    }
+}
+
+void TstAppointmentStore::invalidTimesAddNothing_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("NaN start") << nan << 37563.5;
+    QTest::newRow("NaN end") << 37563.375 << nan;
+    QTest::newRow("infinite end") << 37563.375 << inf;
+    QTest::newRow("-inf start") << -inf << 37563.5;
+    QTest::newRow("huge start") << 1e308 << 37563.5;
+    QTest::newRow("start before 1601") << -109206.5 << 37563.5;
+    QTest::newRow("end after 9999") << 37563.375 << 2958466.0;
+    // An invalid end is refused even though it lies before the start.
+    QTest::newRow("invalid end before the start") << 37563.375 << -1e308;
+}
+
+void TstAppointmentStore::invalidTimesAddNothing()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+
+    AppointmentStore store;
+    const AppointmentStore::Id before
+            = store.addTimed(DateTime(0.25), DateTime(0.5), QStringLiteral("Kept"), QString());
+    QVERIFY_THROWS_EXCEPTION(
+            InvalidArgumentFailure,
+            store.addTimed(DateTime(start), DateTime(end), QStringLiteral("Refused"), QString()));
+    QCOMPARE(store.size(), qsizetype(1));
+    QCOMPARE(store.at(0).appointment.Subject(), QStringLiteral("Kept"));
+    // The store goes on as before.
+    const AppointmentStore::Id after
+            = store.addTimed(DateTime(0.5), DateTime(0.75), QStringLiteral("Next"), QString());
+    QCOMPARE(store.indexOf(after), qsizetype(1));
+    QVERIFY(after > before);
+}
+
+QTEST_GUILESS_MAIN(TstAppointmentStore)
 #include "tst_appointmentstore.moc"

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QTest>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -96,8 +97,8 @@ void TstDayGeometry::blockHeight_data()
     QTest::newRow("one hour") << 40 << 0 << 9 * hour << 10 * hour << 360 << 39;
     QTest::newRow("scrolled") << 40 << 300 << 9 * hour << 10 * hour << 60 << 39;
     QTest::newRow("scrolled past it") << 40 << 500 << 9 * hour << 10 * hour << -140 << 39;
-    QTest::newRow("half an hour, rounded") << 25 << 0 << 9 * hour << 9 * hour + 30 * minute << 225
-                                           << 12;
+    QTest::newRow("half an hour, rounded")
+            << 25 << 0 << 9 * hour << 9 * hour + 30 * minute << 225 << 12;
     QTest::newRow("end of the day") << 40 << 0 << 23 * hour << 24 * hour << 920 << 39;
     QTest::newRow("too short to draw") << 40 << 0 << 9 * hour << 9 * hour + minute << 360 << 0;
 }
@@ -172,7 +173,9 @@ void TstDayGeometry::blockAt()
 void TstDayGeometry::blockAtMatchesTheDrawnBlocks()
 {
     std::mt19937 random(39);
-    auto below = [&random](int bound) { return int(random() % unsigned(bound)); };
+    auto below = [&random](int bound) {
+        return int(random() % unsigned(bound));
+    };
     for (int round = 0; round < 300; ++round) {
         const int hourHeight = std::array<int, 5> { 7, 25, 40, 61, 200 }[size_t(below(5))];
         const TimeScale scale { hourHeight, below(hourHeight * 24) };

@@ -344,7 +344,7 @@ void TstDayLayout::randomDaysAgainstBruteForce()
                                           .arg(i)
                                           .arg(p[size_t(i)].columns)
                                           .arg(maxColumn[size_t(c)] + 1)));
-            // Zero-height blocks run at no time at all, yet still need a column of their own.
+            // A zero-height block runs at no time (depth 0) but still fills its one column.
             QVERIFY2(p[size_t(i)].columns == std::max(depth[size_t(c)], 1),
                      qPrintable(context
                                 + QStringLiteral(": span %1 has %2 columns, depth %3")

@@ -1,4 +1,5 @@
 #include "calendar.h"
+#include "calendardialog.h"
 #include "failure.h"
 #include "failurereport.h"
 #include "form1.h"
@@ -27,6 +28,11 @@ void print(const QString &line)
 
 class ReportReader : public QObject
 {
+public:
+    explicit ReportReader(Form1 *form)
+        : m_form(form)
+    { }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -36,7 +42,15 @@ protected:
             return false;
         QMetaObject::invokeMethod(
                 box,
-                [box] {
+                [this, box] {
+                    const auto *calendar
+                            = m_form->findChild<Calendar *>(QStringLiteral("Calendar1"));
+                    const auto *dialog
+                            = m_form->findChild<CalendarDialog *>(QStringLiteral("calDlg"));
+                    print(QStringLiteral("state=counter:%1 main:%2 dialog:%3")
+                                  .arg(m_form->property("iFullDayApptIndex").toInt())
+                                  .arg(calendar->appointmentCount())
+                                  .arg(dialog->Calendar()->appointmentCount()));
                     print(QStringLiteral("caption=") + box->windowTitle());
                     print(QStringLiteral("icon=%1 buttons=%2")
                                   .arg(int(box->icon()))
@@ -49,6 +63,9 @@ protected:
                 Qt::QueuedConnection);
         return false;
     }
+
+private:
+    Form1 *m_form;
 };
 
 int runChild(int argc, char **argv, const QString &which)
@@ -59,7 +76,7 @@ int runChild(int argc, char **argv, const QString &which)
     // Closes the start-up dialog. While the failure report is up, nothing but the report may
     // run, so the report is read out and closed by a call queued to the box itself.
     ModalCloser closer;
-    ReportReader reader;
+    ReportReader reader(&form);
     app.installEventFilter(&reader);
     QTimer::singleShot(0, &form, [&form] { form.show(); });
     QTimer::singleShot(50, &form, [&form, which] {
@@ -131,16 +148,20 @@ void TestFailureReport::failureInAHandlerEndsTheProgram_data()
 {
     QTest::addColumn<QString>("which");
     QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("text");
+    // In every case the counter keeps its value and no calendar was called.
     QTest::newRow("counter overflow")
             << QStringLiteral("overflow") << 2
+            << QStringLiteral("counter:2147483647 main:0 dialog:0")
             << QStringLiteral("Failure 2: Arithmetic overflow||The full-day appointment counter "
                               "cannot go past 2147483647.");
-    QTest::newRow("component failure") << QStringLiteral("component") << 3
-                                       << QStringLiteral("Failure 3: Invalid argument||Appointment "
-                                                         "start: invalid date and time value nan");
+    QTest::newRow("component failure")
+            << QStringLiteral("component") << 3 << QStringLiteral("counter:0 main:0 dialog:0")
+            << QStringLiteral("Failure 3: Invalid argument||Appointment start: invalid date and "
+                              "time value nan");
     QTest::newRow("unknown failure")
-            << QStringLiteral("unknown") << 9
+            << QStringLiteral("unknown") << 9 << QStringLiteral("counter:0 main:0 dialog:0")
             << QStringLiteral(
                        "Failure 9: Unexpected failure||An unknown failure stopped the program.");
 }
@@ -149,6 +170,7 @@ void TestFailureReport::failureInAHandlerEndsTheProgram()
 {
     QFETCH(QString, which);
     QFETCH(int, exitCode);
+    QFETCH(QString, state);
     QFETCH(QString, text);
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -159,7 +181,8 @@ void TestFailureReport::failureInAHandlerEndsTheProgram()
     QCOMPARE(child.exitCode(), exitCode);
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines,
-             (QStringList { QStringLiteral("caption=Failure Report Test"),
+             (QStringList { QStringLiteral("state=") + state,
+                            QStringLiteral("caption=Failure Report Test"),
                             QStringLiteral("icon=0 buttons=1"), QStringLiteral("text=") + text }));
 }
 

@@ -106,7 +106,7 @@ private Q_SLOTS:
 
     void insertAppointmentFillsBothCalendars();
     void fullDayNumberingContinuesAcrossRemoveAll();
-    void fullDayCounterOverflowStopsBeforeAnyCall();
+    void fullDayCounterReachesItsLargestValue();
     void sliderSetsHourHeightAndReadOut_data();
     void sliderSetsHourHeightAndReadOut();
     void programSetSliderValueRaisesNoScroll();
@@ -353,21 +353,17 @@ void TestForm1::fullDayNumberingContinuesAcrossRemoveAll()
                             QStringLiteral("Fullday appointment 3") }));
 }
 
-void TestForm1::fullDayCounterOverflowStopsBeforeAnyCall()
+// The overflow itself ends the program; tst_failurereport checks it in a child process.
+void TestForm1::fullDayCounterReachesItsLargestValue()
 {
     Started s;
     const qint32 largest = std::numeric_limits<qint32>::max();
-    s.form.setProperty("iFullDayApptIndex", largest);
-    QSignalSpy mainChanges(s.calendar(), &Calendar::appointmentsChanged);
-    QSignalSpy dialogChanges(s.dialogCalendar(), &Calendar::appointmentsChanged);
-    QVERIFY_THROWS_EXCEPTION(OverflowFailure, s.button("InsertFullDayAppt")->click());
-    QCOMPARE(s.form.property("iFullDayApptIndex").toInt(), largest);
-    QCOMPARE(mainChanges.count(), 0);
-    QCOMPARE(dialogChanges.count(), 0);
-    // One below the largest still works and reaches it.
     s.form.setProperty("iFullDayApptIndex", largest - 1);
     s.button("InsertFullDayAppt")->click();
+    QCOMPARE(s.form.property("iFullDayApptIndex").toInt(), largest);
     QCOMPARE(s.subjects(s.calendar()),
+             QStringList { QStringLiteral("Fullday appointment 2147483647") });
+    QCOMPARE(s.subjects(s.dialogCalendar()),
              QStringList { QStringLiteral("Fullday appointment 2147483647") });
 }
 

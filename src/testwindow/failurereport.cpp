@@ -13,7 +13,7 @@
 
 namespace {
 
-QPointer<QMessageBox> reportBox;
+QPointer<QObject> reportBox;
 bool reporting = false;
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "failure.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -91,6 +92,13 @@ private Q_SLOTS:
     void onlyExactMinusOneSwitchesMilitaryTimeOn();
     void workDayKeepsOnlyTheTimeOfDay();
     void appointmentsAreAccessibleChildren();
+    void keysScrollTheHours_data();
+    void keysScrollTheHours();
+    void keysMoveTheSelectionInDayOrder();
+    void spaceAndEnterRaiseTheEvents();
+    void mousePressSelects();
+    void tabLeavesTheCalendar();
+    void toolTipTellsWhatElisionHides();
 };
 
 void TestCalendar::initTestCase()
@@ -452,7 +460,6 @@ void TestCalendar::workDayKeepsOnlyTheTimeOfDay()
 
 void TestCalendar::appointmentsAreAccessibleChildren()
 {
-    QAccessible::setActive(true);
     Fixture f;
     f.calendar.show();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
@@ -480,7 +487,145 @@ void TestCalendar::appointmentsAreAccessibleChildren()
     }
     f.calendar.RemoveAllAppointments();
     QCOMPARE(iface->childCount(), 0);
-    QAccessible::setActive(false);
+}
+
+void TestCalendar::keysScrollTheHours_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected"); // scroll value from a start at 10:00 (400 px)
+    // 40 px an hour, 300 px of view: a small step is half an hour, a page is the view.
+    QTest::newRow("Up") << int(Qt::Key_Up) << 380;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 420;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 100;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 660;
+    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << 660;
+}
+
+void TestCalendar::keysScrollTheHours()
+{
+    QFETCH(int, key);
+    QFETCH(int, expected);
+    Calendar calendar;
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300 + 2 * calendar.frameWidth());
+    calendar.show();
+    calendar.ScrollToTime(at(10, 0));
+    QCOMPARE(calendar.verticalScrollBar()->value(), 400);
+    QTest::keyClick(&calendar, Qt::Key(key));
+    QCOMPARE(calendar.verticalScrollBar()->value(), expected);
+}
+
+void TestCalendar::keysMoveTheSelectionInDayOrder()
+{
+    Fixture f;
+    f.calendar.resize(600, 200); // not all meetings fit: selecting scrolls
+    addSampleMeetings(f.calendar);
+    f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
+    QSignalSpy selections(&f.calendar, &Calendar::selectionChanged);
+    QCOMPARE(f.calendar.selectedIndex(), -1);
+    const QStringList order = { QStringLiteral("Fullday appointment 1"),
+                                QStringLiteral("Meeting 1"),
+                                QStringLiteral("Meeting 2"),
+                                QStringLiteral("Meeting 4"),
+                                QStringLiteral("Meeting 5"),
+                                QStringLiteral("Meeting 3") };
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QTest::keyClick(&f.calendar, Qt::Key_Right);
+        QCOMPARE(f.calendar.selectedIndex(), i);
+        QCOMPARE(f.calendar.dayAppointment(i).Subject(), order.at(i));
+        QVERIFY2(!f.calendar.dayAppointmentRect(i).isEmpty(),
+                 "selected but not scrolled into view");
+    }
+    QTest::keyClick(&f.calendar, Qt::Key_Right); // stays on the last
+    QCOMPARE(f.calendar.selectedIndex(), order.size() - 1);
+    QTest::keyClick(&f.calendar, Qt::Key_Left);
+    QCOMPARE(f.calendar.selectedIndex(), order.size() - 2);
+    QCOMPARE(selections.count(), order.size() + 1);
+    QCOMPARE(selections.constLast().at(0).value<qsizetype>(), order.size() - 2);
+    f.calendar.RemoveAllAppointments();
+    QCOMPARE(f.calendar.selectedIndex(), -1);
+    QCOMPARE(selections.constLast().at(0).value<qsizetype>(), -1);
+}
+
+void TestCalendar::spaceAndEnterRaiseTheEvents()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    QTest::keyClick(&f.calendar, Qt::Key_Space); // nothing selected: nothing raised
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    QCOMPARE(clicks.count() + doubleClicks.count(), 0);
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    QTest::keyClick(&f.calendar, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 1); // at once: a key is never half of a double click
+    QCOMPARE(clicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
+    QTest::keyClick(&f.calendar, Qt::Key_Enter);
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    QCOMPARE(doubleClicks.count(), 2);
+    QCOMPARE(doubleClicks.at(1).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TestCalendar::mousePressSelects()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    f.calendar.AddFullDayAppointment(QStringLiteral("All day"), QString());
+    const qsizetype m5 = indexOfSubject(f.calendar, QStringLiteral("Meeting 5"));
+    QTest::mousePress(f.calendar.viewport(), Qt::LeftButton, {},
+                      f.calendar.viewport()->mapFrom(&f.calendar,
+                                                     f.calendar.dayAppointmentRect(m5).center()));
+    QCOMPARE(f.calendar.selectedIndex(), m5);
+    QTest::mouseRelease(f.calendar.viewport(), Qt::LeftButton);
+    // A press in the full-day band selects too.
+    QWidget *band = f.calendar.childAt(f.calendar.dayAppointmentRect(0).center());
+    QVERIFY(band);
+    QTest::mousePress(band, Qt::LeftButton, {},
+                      band->mapFrom(&f.calendar, f.calendar.dayAppointmentRect(0).center()));
+    QCOMPARE(f.calendar.selectedIndex(), 0);
+    QTest::mouseRelease(band, Qt::LeftButton);
+}
+
+void TestCalendar::tabLeavesTheCalendar()
+{
+    QWidget window;
+    auto *before = new QWidget(&window);
+    auto *calendar = new Calendar(&window);
+    auto *after = new QWidget(&window);
+    for (QWidget *w : { before, after })
+        w->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(before, calendar);
+    QWidget::setTabOrder(calendar, after);
+    addSampleMeetings(*calendar);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    calendar->setFocus();
+    QTest::keyClick(calendar, Qt::Key_Right); // a selection does not trap Tab
+    QTest::keyClick(calendar, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
+    calendar->setFocus();
+    QTest::keyClick(calendar, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), before);
+}
+
+void TestCalendar::toolTipTellsWhatElisionHides()
+{
+    Fixture f;
+    f.calendar.AddAppointment(at(9, 0), at(9, 15),
+                              QStringLiteral("A subject much too long to fit a block this narrow"),
+                              QStringLiteral("Line one\r\nLine two"));
+    f.calendar.setMilitaryTime(False16);
+    const QString description = f.calendar.dayAppointmentDescription(0);
+    QCOMPARE(description, QStringLiteral("9:00 AM \u2013 9:15 AM\nLine one\r\nLine two"));
+    f.calendar.setMilitaryTime(True16);
+    QCOMPARE(f.calendar.dayAppointmentDescription(0),
+             QStringLiteral("09:00 \u2013 09:15\nLine one\r\nLine two"));
+    f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QCOMPARE(f.calendar.dayAppointmentDescription(0), QStringLiteral("All day"));
 }
 
 QTEST_MAIN(TestCalendar)

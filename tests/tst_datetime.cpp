@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QTest>
 #include <QTime>
 #include <QTimeZone>

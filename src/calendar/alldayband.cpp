@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 AllDayBand::AllDayBand(const AppointmentStore &store, const std::vector<qsizetype> &indices,
                        QWidget *parent)
@@ -83,6 +84,41 @@ qsizetype AllDayBand::rowAt(QPoint viewportPos) const
     return row;
 }
 
+void AllDayBand::ensureRowVisible(qsizetype row)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int top = 1 + int(row) * rowHeight();
+    if (top < bar->value())
+        bar->setValue(top - 1);
+    else if (top + rowHeight() > bar->value() + viewport()->height())
+        bar->setValue(top + rowHeight() - viewport()->height() + 1);
+}
+
+void AllDayBand::setSelectedId(Id id)
+{
+    if (m_selected == id)
+        return;
+    m_selected = id;
+    viewport()->update();
+}
+
+bool AllDayBand::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip && m_toolTipSource) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const Id id = idAt(help->pos());
+        if (id == 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), m_toolTipSource(id), viewport(),
+                               rowRect(rowAt(help->pos())).translated(-viewport()->pos()));
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 AllDayBand::Id AllDayBand::idAt(QPoint viewportPos) const
 {
     const qsizetype row = rowAt(viewportPos);
@@ -101,16 +137,20 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     const qsizetype last = std::min<qsizetype>(qsizetype(m_indices.size()) - 1,
                                                (exposed.bottom() + scroll) / rowHeight());
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
-    const QFontMetrics metrics = fontMetrics();
+    const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);
         const auto &entry = m_store.at(m_indices[size_t(row)]);
+        const bool isSelected = entry.id == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         QFont bold = font();
         bold.setBold(true);
         const QString subject
                 = QFontMetrics(bold).elidedText(entry.appointment.Subject(), Qt::ElideRight, width);
-        AppointmentPainter::paint(painter, block, colors, font(), subject, QString());
+        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, font(), subject,
+                                  QString());
+        if (isSelected && parentWidget() && parentWidget()->hasFocus())
+            AppointmentPainter::paintFocus(painter, block, selected);
     }
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
 #include <vector>
 
 // The band above the hours that holds a day's full-day appointments, one per row. It shows at
@@ -31,6 +32,15 @@ public:
     // The row's block in this widget's coordinates (empty when scrolled out of view).
     QRect rowRect(qsizetype row) const;
     qsizetype rowAt(QPoint viewportPos) const;
+    void ensureRowVisible(qsizetype row);
+
+    // The selected appointment, drawn in the palette's highlight; 0 for none.
+    void setSelectedId(Id id);
+    // Where the tooltip text of an appointment comes from.
+    void setToolTipSource(std::function<QString(Id)> source)
+    {
+        m_toolTipSource = std::move(source);
+    }
 
 Q_SIGNALS:
     void pressed(Id id);
@@ -38,6 +48,7 @@ Q_SIGNALS:
     void doublePressed(Id id);
 
 protected:
+    bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -51,4 +62,6 @@ private:
     const AppointmentStore &m_store;
     const std::vector<qsizetype> &m_indices;
     int m_gutterWidth = 0;
+    Id m_selected = 0;
+    std::function<QString(Id)> m_toolTipSource;
 };

@@ -12,9 +12,12 @@ AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, b
 {
     const QColor base = palette.color(QPalette::Base);
     const QColor accent = palette.color(QPalette::Highlight);
+    // The text keeps the palette's colour where it reads well enough on the fill.
     if (selected)
-        return { accent, accent.darker(130), palette.color(QPalette::HighlightedText) };
-    return { mixColors(base, accent, 0.18), accent, palette.color(QPalette::Text) };
+        return { accent, palette.color(QPalette::HighlightedText),
+                 readableOn(accent, palette.color(QPalette::HighlightedText)) };
+    const QColor fill = mixColors(base, accent, 0.18);
+    return { fill, accent, readableOn(fill, palette.color(QPalette::Text)) };
 }
 
 QRect AppointmentPainter::textArea(const QRect &block)
@@ -65,5 +68,14 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
                              Qt::AlignLeft | Qt::AlignVCenter, time);
         }
     }
+    painter.restore();
+}
+
+void AppointmentPainter::paintFocus(QPainter &painter, const QRect &block, const Colors &colors)
+{
+    painter.save();
+    painter.setPen(QPen(colors.text, 1.0, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(block.adjusted(AccentWidth + 1, 1, -2, -2));
     painter.restore();
 }

@@ -31,4 +31,6 @@ public:
     // Texts for a one-line block are joined by the caller; `time` is then empty.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
                       const QFont &font, const QString &subject, const QString &time);
+    // The keyboard focus frame inside a block.
+    static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
 };

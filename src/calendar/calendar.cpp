@@ -8,10 +8,12 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -40,6 +42,12 @@ Calendar::Calendar(QWidget *parent)
     connect(m_band, &AllDayBand::pressed, m_clicks, &ClickTracker::press);
     connect(m_band, &AllDayBand::released, m_clicks, &ClickTracker::release);
     connect(m_band, &AllDayBand::doublePressed, m_clicks, &ClickTracker::doublePress);
+    // A press in the band selects, as one in the hours does.
+    connect(m_band, &AllDayBand::pressed, this, [this](Id id) {
+        if (id != 0)
+            setSelectedIndex(dayIndexOf(id));
+    });
+    m_band->setToolTipSource([this](Id id) { return toolTipText(id); });
     connect(m_clicks, &ClickTracker::clicked, this, &Calendar::raiseClick);
     connect(m_clicks, &ClickTracker::doubleClicked, this, &Calendar::raiseDoubleClick);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
@@ -62,7 +70,7 @@ void Calendar::setHourHeight(int pixels)
     invalidateLayout(); // the minimum block length depends on it
     updateScrollRange();
     viewport()->update();
-    notifyAccessibility();
+    CalendarAccessible::childrenMoved(this);
     Q_EMIT hourHeightChanged(m_hourHeight);
 }
 
@@ -87,8 +95,8 @@ void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subje
         m_dayTimed.push_back(index);
         invalidateLayout();
         viewport()->update();
+        notifyAccessibleAdded(m_store.at(index).id);
     }
-    notifyAccessibility();
     Q_EMIT appointmentsChanged();
 }
 
@@ -97,13 +105,15 @@ void Calendar::AddFullDayAppointment(const QString &subject, const QString &note
     m_store.addFullDay(shownDay(), subject, note);
     m_dayFullDay.push_back(m_store.size() - 1);
     updateBand();
-    notifyAccessibility();
+    notifyAccessibleAdded(m_store.at(m_store.size() - 1).id);
     Q_EMIT appointmentsChanged();
 }
 
 void Calendar::RemoveAllAppointments()
 {
     m_clicks->cancel();
+    const bool hadSelection = m_selected != 0;
+    m_selected = 0;
     m_store.clear();
     m_dayTimed.clear();
     m_dayFullDay.clear();
@@ -112,6 +122,8 @@ void Calendar::RemoveAllAppointments()
     updateBand();
     viewport()->update();
     notifyAccessibility();
+    if (hadSelection)
+        Q_EMIT selectionChanged(-1);
     Q_EMIT appointmentsChanged();
 }
 
@@ -148,6 +160,10 @@ void Calendar::setDate(QDate date)
     m_date = date;
     m_clicks->cancel();
     collectDay();
+    if (dayIndexOf(m_selected) < 0 && m_selected != 0) {
+        m_selected = 0;
+        Q_EMIT selectionChanged(-1);
+    }
     Q_EMIT dateChanged(m_date);
 }
 
@@ -226,16 +242,95 @@ qsizetype Calendar::dayAppointmentAt(QPoint pos) const
     const qsizetype layoutIndex = dayGeometry().blockAt(m_layout, viewportPos);
     if (layoutIndex < 0)
         return -1;
-    // Position of the layout index within the drawing order: the order is a permutation, so
-    // search it from the block's top.
-    const auto order = m_layout.order();
-    const qint32 top = m_layout.placement(layoutIndex).top;
-    auto it = std::partition_point(order.begin(), order.end(), [this, top](qint32 i) {
-        return m_layout.placement(i).top < top;
-    });
-    while (it != order.end() && *it != layoutIndex)
-        ++it;
-    return qsizetype(m_dayFullDay.size()) + qsizetype(it - order.begin());
+    return qsizetype(m_dayFullDay.size()) + m_layout.positionOf(layoutIndex);
+}
+
+qsizetype Calendar::dayIndexOf(Id id) const
+{
+    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
+    if (storeIndex < 0)
+        return -1;
+    // Both lists hold store indices in ascending order.
+    auto find = [storeIndex](const std::vector<qsizetype> &list) -> qsizetype {
+        const auto it = std::lower_bound(list.begin(), list.end(), storeIndex);
+        return (it != list.end() && *it == storeIndex) ? qsizetype(it - list.begin()) : -1;
+    };
+    if (m_store.at(storeIndex).appointment.isFullDay())
+        return find(m_dayFullDay);
+    const qsizetype layoutIndex = find(m_dayTimed);
+    if (layoutIndex < 0)
+        return -1;
+    ensureLayout();
+    return qsizetype(m_dayFullDay.size()) + m_layout.positionOf(layoutIndex);
+}
+
+QString Calendar::dayAppointmentDescription(qsizetype index) const
+{
+    const auto *e = entry(dayAppointmentId(index));
+    if (!e)
+        return QString();
+    const Appointment &a = e->appointment;
+    const QString when
+            = a.isFullDay() ? tr("All day") : m_clock.range(a.start().time(), a.end().time());
+    return a.Note().isEmpty() ? when : when + QLatin1Char('\n') + a.Note();
+}
+
+QString Calendar::toolTipText(Id id) const
+{
+    const qsizetype index = dayIndexOf(id);
+    if (index < 0)
+        return QString();
+    return dayAppointment(index).Subject() + QLatin1Char('\n') + dayAppointmentDescription(index);
+}
+
+qsizetype Calendar::selectedIndex() const
+{
+    return dayIndexOf(m_selected);
+}
+
+void Calendar::setSelectedIndex(qsizetype index)
+{
+    const Id id = dayAppointmentId(index);
+    if (id == m_selected)
+        return;
+    m_selected = id;
+    viewport()->update();
+    m_band->viewport()->update();
+    notifyAccessibleSelection();
+    Q_EMIT selectionChanged(selectedIndex());
+}
+
+void Calendar::raiseClickAt(qsizetype index)
+{
+    raiseClick(dayAppointmentId(index));
+}
+
+void Calendar::raiseDoubleClickAt(qsizetype index)
+{
+    raiseDoubleClick(dayAppointmentId(index));
+}
+
+void Calendar::ensureVisible(qsizetype index)
+{
+    const qsizetype fullDay = qsizetype(m_dayFullDay.size());
+    if (index < 0 || index >= dayAppointmentCount())
+        return;
+    if (index < fullDay) {
+        m_band->ensureRowVisible(index);
+        return;
+    }
+    ensureLayout();
+    const auto &p = m_layout.placement(m_layout.order()[size_t(index - fullDay)]);
+    const TimeScale scale { m_hourHeight, 0 };
+    const int top = int(scale.y(p.top));
+    const int bottom = int(scale.y(p.bottom));
+    QScrollBar *bar = verticalScrollBar();
+    const int height = viewport()->height();
+    // Blocks taller than the view show their top.
+    if (top < bar->value() || bottom - top > height)
+        bar->setValue(top);
+    else if (bottom > bar->value() + height)
+        bar->setValue(bottom - height);
 }
 
 void Calendar::invalidateLayout()
@@ -346,13 +441,13 @@ void Calendar::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     m_elided.clear();
     updateBand();
-    notifyAccessibility();
+    CalendarAccessible::childrenMoved(this);
 }
 
 void Calendar::scrollContentsBy(int, int dy)
 {
     viewport()->scroll(0, dy);
-    notifyAccessibility();
+    CalendarAccessible::childrenMoved(this);
 }
 
 const AppointmentStore::Entry *Calendar::entry(Id id) const
@@ -409,13 +504,18 @@ void Calendar::paintEvent(QPaintEvent *event)
     const qint32 from = scale.timeAt(exposed.top() - 1);
     const qint32 to = scale.timeAt(exposed.bottom() + 1) + 1;
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
+    const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
     m_layout.forEachIntersecting(from, to, [&](qint32 index) {
         const QRect block = geo.blockRect(m_layout.placement(index));
         if (!block.intersects(exposed))
             return;
         const auto &e = m_store.at(m_dayTimed[size_t(index)]);
         const ElidedTexts &texts = elidedTexts(e, block.size());
-        AppointmentPainter::paint(painter, block, colors, font(), texts.subject, texts.time);
+        const bool isSelected = e.id == m_selected;
+        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, font(),
+                                  texts.subject, texts.time);
+        if (isSelected && hasFocus())
+            AppointmentPainter::paintFocus(painter, block, selected);
     });
 }
 
@@ -430,7 +530,93 @@ void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    m_clicks->press(timedIdAt(event->position().toPoint()));
+    const Id id = timedIdAt(event->position().toPoint());
+    if (id != 0)
+        setSelectedIndex(dayIndexOf(id));
+    m_clicks->press(id);
+}
+
+void Calendar::keyPressEvent(QKeyEvent *event)
+{
+    QScrollBar *bar = verticalScrollBar();
+    const qsizetype count = dayAppointmentCount();
+    const qsizetype current = selectedIndex();
+    auto select = [this](qsizetype index) {
+        setSelectedIndex(index);
+        ensureVisible(index);
+    };
+    switch (event->key()) {
+    case Qt::Key_Up:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        break;
+    case Qt::Key_Down:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        break;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        break;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        break;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        break;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        break;
+    case Qt::Key_Left:
+        if (count > 0)
+            select(current < 0 ? count - 1 : std::max<qsizetype>(0, current - 1));
+        break;
+    case Qt::Key_Right:
+        if (count > 0)
+            select(current < 0 ? 0 : std::min(count - 1, current + 1));
+        break;
+    case Qt::Key_Space:
+        if (current >= 0)
+            raiseClickAt(current);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (current >= 0)
+            raiseDoubleClickAt(current);
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void Calendar::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+    m_band->viewport()->update();
+    notifyAccessibleSelection();
+}
+
+void Calendar::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+    m_band->viewport()->update();
+}
+
+bool Calendar::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const Id id = timedIdAt(help->pos());
+        if (id == 0) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), toolTipText(id), viewport());
+        }
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void Calendar::mouseReleaseEvent(QMouseEvent *event)
@@ -467,6 +653,17 @@ void Calendar::raiseDoubleClick(Id id)
 void Calendar::notifyAccessibility()
 {
     CalendarAccessible::childrenChanged(this);
+}
+
+void Calendar::notifyAccessibleAdded(Id id)
+{
+    CalendarAccessible::childAdded(this, dayIndexOf(id));
+}
+
+void Calendar::notifyAccessibleSelection()
+{
+    m_band->setSelectedId(m_selected);
+    CalendarAccessible::selectionChanged(this, selectedIndex());
 }
 
 QSize Calendar::sizeHint() const

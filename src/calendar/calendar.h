@@ -77,6 +77,21 @@ public:
     QRect dayAppointmentRect(qsizetype index) const;
     // The index among the day's appointments under a point of this widget, or -1.
     qsizetype dayAppointmentAt(QPoint pos) const;
+    // The index of the appointment with this identifier among the day's, or -1. O(log n).
+    qsizetype dayIndexOf(Id id) const;
+    // Its time range on the current clock (or "All day") and its note, one per line.
+    QString dayAppointmentDescription(qsizetype index) const;
+
+    // The selected appointment of the day, or -1. The keyboard moves the selection with Left and
+    // Right in the order of the day (full-day ones first); a mouse press selects too.
+    qsizetype selectedIndex() const;
+    void setSelectedIndex(qsizetype index);
+    // Raises the events for an appointment of the day at once, as the keyboard (Space, Enter)
+    // and assistive technologies do.
+    void raiseClickAt(qsizetype index);
+    void raiseDoubleClickAt(qsizetype index);
+    // Scrolls the hours (or the full-day band) so that the appointment is in view.
+    void ensureVisible(qsizetype index);
 
     // The time of day at the top of the view, in milliseconds.
     qint32 topTime() const { return m_topTime; }
@@ -94,6 +109,7 @@ Q_SIGNALS:
     void workDayChanged(WorkDay workDay);
     void dateChanged(QDate date);
     void appointmentsChanged();
+    void selectionChanged(qsizetype index);
 
 protected:
     bool event(QEvent *event) override;
@@ -102,6 +118,10 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -133,6 +153,9 @@ private:
     void raiseClick(Id id);
     void raiseDoubleClick(Id id);
     void notifyAccessibility();
+    void notifyAccessibleAdded(Id id);
+    void notifyAccessibleSelection();
+    QString toolTipText(Id id) const;
 
     AppointmentStore m_store;
     QDate m_date;
@@ -148,6 +171,7 @@ private:
     WorkDay m_workDay;
     qint32 m_topTime = 8 * 3'600'000;
     bool m_settingScroll = false;
+    Id m_selected = 0;
     int m_gutterWidth = 0;
     QStringList m_hourLabels;
 

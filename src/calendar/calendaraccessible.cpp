@@ -9,7 +9,7 @@ namespace {
 
 // One appointment of the shown day. It names its appointment by identifier, so it never holds
 // on to data that a removal frees.
-class AppointmentAccessible : public QAccessibleInterface
+class AppointmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
     AppointmentAccessible(Calendar *calendar, quint64 id)
@@ -34,6 +34,54 @@ public:
     void setText(QAccessible::Text, const QString &) override { }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                ? static_cast<QAccessibleActionInterface *>(this)
+                : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return { pressAction(), CalendarAccessible::doubleClickAction(), setFocusAction() };
+    }
+
+    QString localizedActionDescription(const QString &name) const override
+    {
+        if (name == pressAction())
+            return Calendar::tr("Raises the click event of the appointment");
+        if (name == CalendarAccessible::doubleClickAction())
+            return Calendar::tr("Raises the double-click event of the appointment");
+        if (name == setFocusAction())
+            return Calendar::tr("Selects the appointment");
+        return QString();
+    }
+
+    void doAction(const QString &name) override
+    {
+        const qsizetype i = index();
+        if (i < 0)
+            return;
+        if (name == pressAction()) {
+            m_calendar->raiseClickAt(i);
+        } else if (name == CalendarAccessible::doubleClickAction()) {
+            m_calendar->raiseDoubleClickAt(i);
+        } else if (name == setFocusAction()) {
+            m_calendar->setFocus(Qt::OtherFocusReason);
+            m_calendar->setSelectedIndex(i);
+            m_calendar->ensureVisible(i);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == pressAction())
+            return { QStringLiteral("Space") };
+        if (name == CalendarAccessible::doubleClickAction())
+            return { QStringLiteral("Return") };
+        return {};
+    }
+
     QString text(QAccessible::Text t) const override
     {
         const qsizetype i = index();
@@ -44,7 +92,7 @@ public:
         case QAccessible::Name:
             return appointment.Subject();
         case QAccessible::Description:
-            return appointment.Note();
+            return m_calendar->dayAppointmentDescription(i);
         default:
             return QString();
         }
@@ -65,6 +113,11 @@ public:
         QAccessible::State s;
         s.selectable = true;
         s.focusable = true;
+        const qsizetype i = index();
+        if (i >= 0 && i == m_calendar->selectedIndex()) {
+            s.selected = true;
+            s.focused = m_calendar->hasFocus();
+        }
         if (rect().isEmpty()) {
             s.invisible = true;
             s.offscreen = true;
@@ -72,16 +125,7 @@ public:
         return s;
     }
 
-    qsizetype index() const
-    {
-        if (!m_calendar)
-            return -1;
-        for (qsizetype i = 0, n = m_calendar->dayAppointmentCount(); i < n; ++i) {
-            if (m_calendar->dayAppointmentId(i) == m_id)
-                return i;
-        }
-        return -1;
-    }
+    qsizetype index() const { return m_calendar ? m_calendar->dayIndexOf(m_id) : -1; }
 
     quint64 id() const { return m_id; }
 
@@ -89,6 +133,8 @@ private:
     QPointer<Calendar> m_calendar;
     quint64 m_id;
 };
+
+CalendarAccessible::Observer observer = nullptr;
 
 QAccessibleInterface *calendarFactory(const QString &className, QObject *object)
 {
@@ -175,13 +221,66 @@ void CalendarAccessible::dropStaleChildren()
     }
 }
 
+void CalendarAccessible::setObserver(Observer o)
+{
+    observer = o;
+}
+
+bool CalendarAccessible::anyoneListens()
+{
+    return observer || QAccessible::isActive();
+}
+
+void CalendarAccessible::send(QAccessibleEvent *event)
+{
+    if (observer)
+        observer(event);
+    QAccessible::updateAccessibility(event);
+}
+
+QString CalendarAccessible::doubleClickAction()
+{
+    return QStringLiteral("Double click");
+}
+
+void CalendarAccessible::childAdded(Calendar *calendar, qsizetype index)
+{
+    if (!anyoneListens() || index < 0 || index > INT_MAX)
+        return;
+    QAccessibleEvent event(calendar, QAccessible::ObjectCreated);
+    event.setChild(int(index));
+    send(&event);
+}
+
 void CalendarAccessible::childrenChanged(Calendar *calendar)
 {
-    if (!QAccessible::isActive())
+    if (!anyoneListens())
         return;
     if (auto *iface
         = dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar)))
         iface->dropStaleChildren();
     QAccessibleEvent event(calendar, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&event);
+    send(&event);
+}
+
+void CalendarAccessible::childrenMoved(Calendar *calendar)
+{
+    if (!anyoneListens())
+        return;
+    QAccessibleEvent event(calendar, QAccessible::VisibleDataChanged);
+    send(&event);
+}
+
+void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
+{
+    if (!anyoneListens() || index < 0 || index > INT_MAX)
+        return;
+    QAccessibleEvent selection(calendar, QAccessible::Selection);
+    selection.setChild(int(index));
+    send(&selection);
+    if (calendar->hasFocus()) {
+        QAccessibleEvent focus(calendar, QAccessible::Focus);
+        focus.setChild(int(index));
+        send(&focus);
+    }
 }

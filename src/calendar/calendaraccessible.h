@@ -24,11 +24,26 @@ public:
 
     Calendar *calendar() const;
 
-    // Tells the accessibility framework that the calendar's children changed (added, removed,
-    // moved by scrolling) and forgets children whose appointment is gone.
+    // Tell the accessibility framework what changed. All do nothing while no assistive
+    // technology listens.
+    static void childAdded(Calendar *calendar, qsizetype index);
+    // Children removed or replaced (another day): forgets those whose appointment is gone.
     static void childrenChanged(Calendar *calendar);
+    // Children moved on screen: scrolled, resized, another hour height.
+    static void childrenMoved(Calendar *calendar);
+    static void selectionChanged(Calendar *calendar, qsizetype index);
+
+    // The action that raises the double-click event; the press action raises the click.
+    static QString doubleClickAction();
+
+    // Sees every update event the calendars send, even when no assistive technology listens
+    // (the framework drops them then): for logging and for tests. Null to stop.
+    using Observer = void (*)(QAccessibleEvent *event);
+    static void setObserver(Observer observer);
 
 private:
+    static bool anyoneListens();
+    static void send(QAccessibleEvent *event);
     void dropStaleChildren();
 
     mutable QHash<quint64, QAccessible::Id> m_children;

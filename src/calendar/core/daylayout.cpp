@@ -93,6 +93,10 @@ DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
     }
     closeCluster(n);
 
+    layout.m_position.resize(size_t(n));
+    for (qsizetype k = 0; k < n; ++k)
+        layout.m_position[size_t(order[size_t(k)])] = qint32(k);
+
     layout.m_maxBottom.resize(size_t(n));
     layout.buildMaxBottom(0, n);
     return layout;

@@ -44,6 +44,8 @@ public:
 
     // Indices of the spans in drawing order: by top, longer first, then by input order.
     std::span<const qint32> order() const { return m_order; }
+    // Where a span stands in that order: order()[positionOf(i)] == i.
+    qsizetype positionOf(qsizetype index) const { return m_position[size_t(index)]; }
 
     // Calls f(index) for every span whose drawn range meets [from, to), in drawing order.
     // O(log n + k log n) for k results.
@@ -87,5 +89,6 @@ private:
 
     std::vector<Placement> m_placements;
     std::vector<qint32> m_order;
+    std::vector<qint32> m_position;
     std::vector<qint32> m_maxBottom;
 };

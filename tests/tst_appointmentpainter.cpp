@@ -1,0 +1,78 @@
+#include "appointmentpainter.h"
+#include "colormix.h"
+
+#include <QPalette>
+#include <QTest>
+
+class TestAppointmentPainter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void textKeepsItsContrast_data();
+    void textKeepsItsContrast();
+    void contrastRatioOfKnownPairs_data();
+    void contrastRatioOfKnownPairs();
+};
+
+namespace {
+
+QPalette palette(const char *base, const char *text, const char *highlight,
+                 const char *highlightedText)
+{
+    QPalette p;
+    p.setColor(QPalette::Base, QColor::fromString(QLatin1StringView(base)));
+    p.setColor(QPalette::Text, QColor::fromString(QLatin1StringView(text)));
+    p.setColor(QPalette::Highlight, QColor::fromString(QLatin1StringView(highlight)));
+    p.setColor(QPalette::HighlightedText, QColor::fromString(QLatin1StringView(highlightedText)));
+    return p;
+}
+
+} // namespace
+
+void TestAppointmentPainter::textKeepsItsContrast_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << palette("#ffffff", "#000000", "#308cc6", "#ffffff");
+    QTest::newRow("dark") << palette("#2a2a2a", "#e0e0e0", "#2a82da", "#ffffff");
+    QTest::newRow("high contrast") << palette("#000000", "#ffffff", "#ffff00", "#000000");
+    // A palette whose own pairs read badly: the painter must still give readable text.
+    QTest::newRow("poor highlight text") << palette("#ffffff", "#777777", "#6fa8dc", "#ffffff");
+    QTest::newRow("mid grey base") << palette("#808080", "#7f7f7f", "#808080", "#818181");
+}
+
+void TestAppointmentPainter::textKeepsItsContrast()
+{
+    QFETCH(QPalette, palette);
+    for (bool selected : { false, true }) {
+        const auto colors = AppointmentPainter::colors(palette, selected);
+        const qreal ratio = contrastRatio(colors.fill, colors.text);
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2: %3 (selected %4)")
+                                    .arg(colors.text.name(), colors.fill.name())
+                                    .arg(ratio)
+                                    .arg(selected)));
+    }
+}
+
+void TestAppointmentPainter::contrastRatioOfKnownPairs_data()
+{
+    QTest::addColumn<QColor>("a");
+    QTest::addColumn<QColor>("b");
+    QTest::addColumn<double>("ratio");
+    QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white) << 21.0;
+    QTest::newRow("same colour") << QColor(0x33, 0x66, 0x99) << QColor(0x33, 0x66, 0x99) << 1.0;
+    QTest::newRow("grey 767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
+}
+
+void TestAppointmentPainter::contrastRatioOfKnownPairs()
+{
+    QFETCH(QColor, a);
+    QFETCH(QColor, b);
+    QFETCH(double, ratio);
+    QVERIFY(qAbs(contrastRatio(a, b) - ratio) < 0.01);
+    QVERIFY(qAbs(contrastRatio(b, a) - ratio) < 0.01);
+}
+
+QTEST_GUILESS_MAIN(TestAppointmentPainter)
+#include "tst_appointmentpainter.moc"

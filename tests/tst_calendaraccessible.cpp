@@ -1,0 +1,184 @@
+#include "calendar.h"
+#include "calendaraccessible.h"
+
+#include <QAccessible>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+struct Update
+{
+    QAccessible::Event type;
+    int child;
+    friend bool operator==(const Update &, const Update &) = default;
+};
+
+QList<Update> updates;
+
+void recordUpdate(QAccessibleEvent *event)
+{
+    if (qobject_cast<Calendar *>(event->object()))
+        updates.append({ event->type(), event->child() });
+}
+
+DateTime at(int hours, int minutes)
+{
+    return DateTime::fromMSecsOfDay((hours * 60 + minutes) * 60'000LL);
+}
+
+const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
+
+// A shown calendar with three meetings, 40 px an hour, scrolled to 09:00.
+struct Fixture
+{
+    Calendar calendar;
+    QAccessibleInterface *iface = nullptr;
+    Fixture()
+    {
+        calendar.setHourHeight(40);
+        calendar.setMilitaryTime(True16);
+        calendar.resize(500, 400);
+        calendar.show();
+        calendar.AddAppointment(at(9, 0), at(9, 45), QStringLiteral("Meeting 1"), note);
+        calendar.AddAppointment(at(9, 30), at(11, 0), QStringLiteral("Meeting 2"), note);
+        calendar.AddAppointment(at(20, 0), at(21, 0), QStringLiteral("Late"), QString());
+        calendar.ScrollToTime(at(9, 0));
+        iface = QAccessible::queryAccessibleInterface(&calendar);
+        updates.clear();
+    }
+    QAccessibleInterface *child(const QString &name) const
+    {
+        for (int i = 0; i < iface->childCount(); ++i) {
+            if (iface->child(i)->text(QAccessible::Name) == name)
+                return iface->child(i);
+        }
+        return nullptr;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QAccessible::Event)
+
+class TestCalendarAccessible : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void calendarIsOneNamedObject();
+    void childrenCarryNameDescriptionAndRect();
+    void offScreenChildrenSayInvisible();
+    void statesFollowSelectionAndFocus();
+    void actionsRaiseTheEvents();
+    void updatesFollowAddRemoveAndScroll();
+};
+
+void TestCalendarAccessible::initTestCase()
+{
+    // Headless platforms have no accessibility bridge, so the framework is never active here;
+    // the observer sees what the calendar sends all the same.
+    CalendarAccessible::setObserver(recordUpdate);
+}
+
+void TestCalendarAccessible::cleanupTestCase()
+{
+    CalendarAccessible::setObserver(nullptr);
+}
+
+void TestCalendarAccessible::calendarIsOneNamedObject()
+{
+    Fixture f;
+    QVERIFY(dynamic_cast<CalendarAccessible *>(f.iface));
+    QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Calendar"));
+    f.calendar.setAccessibleName(QStringLiteral("Main calendar"));
+    QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Main calendar"));
+    QCOMPARE(f.iface->childCount(), 3);
+}
+
+void TestCalendarAccessible::childrenCarryNameDescriptionAndRect()
+{
+    Fixture f;
+    QAccessibleInterface *m2 = f.child(QStringLiteral("Meeting 2"));
+    QVERIFY(m2);
+    QCOMPARE(m2->role(), QAccessible::ListItem);
+    QCOMPARE(m2->text(QAccessible::Description), QStringLiteral("09:30 \u2013 11:00\n") + note);
+    const qsizetype index
+            = f.calendar.dayIndexOf(f.calendar.dayAppointmentId(f.iface->indexOfChild(m2)));
+    const QRect local = f.calendar.dayAppointmentRect(index);
+    QCOMPARE(m2->rect(), QRect(f.calendar.mapToGlobal(local.topLeft()), local.size()));
+    QCOMPARE(f.iface->childAt(m2->rect().center().x(), m2->rect().center().y()), m2);
+    // The same appointment keeps the same interface.
+    QCOMPARE(f.child(QStringLiteral("Meeting 2")), m2);
+}
+
+void TestCalendarAccessible::offScreenChildrenSayInvisible()
+{
+    Fixture f;
+    QAccessibleInterface *late = f.child(QStringLiteral("Late"));
+    QVERIFY(late->state().offscreen);
+    QVERIFY(late->rect().isEmpty());
+    f.calendar.ScrollToTime(at(19, 30));
+    QVERIFY(!late->state().offscreen);
+    QVERIFY(!late->rect().isEmpty());
+}
+
+void TestCalendarAccessible::statesFollowSelectionAndFocus()
+{
+    Fixture f;
+    QAccessibleInterface *m1 = f.child(QStringLiteral("Meeting 1"));
+    QVERIFY(m1->state().selectable && m1->state().focusable);
+    QVERIFY(!m1->state().selected);
+    f.calendar.setSelectedIndex(f.iface->indexOfChild(m1));
+    QVERIFY(m1->state().selected);
+    QCOMPARE(bool(m1->state().focused), f.calendar.hasFocus());
+    QVERIFY(updates.contains(Update { QAccessible::Selection, f.iface->indexOfChild(m1) }));
+}
+
+void TestCalendarAccessible::actionsRaiseTheEvents()
+{
+    Fixture f;
+    QAccessibleInterface *m2 = f.child(QStringLiteral("Meeting 2"));
+    QAccessibleActionInterface *actions = m2->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(),
+             (QStringList { QAccessibleActionInterface::pressAction(),
+                            CalendarAccessible::doubleClickAction(),
+                            QAccessibleActionInterface::setFocusAction() }));
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
+    actions->doAction(CalendarAccessible::doubleClickAction());
+    QCOMPARE(doubleClicks.count(), 1);
+    QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(f.calendar.selectedIndex(), f.iface->indexOfChild(m2));
+    // A removed appointment's interface answers nothing and raises nothing.
+    f.calendar.RemoveAllAppointments();
+    QVERIFY(!f.iface->child(0));
+}
+
+void TestCalendarAccessible::updatesFollowAddRemoveAndScroll()
+{
+    Fixture f;
+    f.calendar.AddAppointment(at(8, 0), at(8, 30), QStringLiteral("Early"), QString());
+    QCOMPARE(updates, (QList<Update> { { QAccessible::ObjectCreated, 0 } })); // first by time
+    f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
+    QCOMPARE(updates.constLast(), (Update { QAccessible::ObjectCreated, 0 }));
+    QCOMPARE(f.iface->childCount(), 5);
+    updates.clear();
+    f.calendar.verticalScrollBar()->setValue(f.calendar.verticalScrollBar()->value() + 40);
+    QVERIFY(updates.contains(Update { QAccessible::VisibleDataChanged, -1 }));
+    updates.clear();
+    f.calendar.RemoveAllAppointments();
+    QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
+    QCOMPARE(f.iface->childCount(), 0);
+}
+
+QTEST_MAIN(TestCalendarAccessible)
+#include "tst_calendaraccessible.moc"

@@ -2,16 +2,18 @@
 # Takes screenshots of the running program under Xvfb with a window manager:
 #   docs/screenshot-main.png    the main window after start-up (start-up dialog closed)
 #   docs/screenshot-dialog.png  the dialog opened by "Show Date Picker", with its date picker
-# Usage: scripts/screenshot.sh [path to the program] [extra steps: insert]
+# Usage: scripts/screenshot.sh [path to the program] [extra steps: insert] [file suffix]
+# The program's environment passes through, so QT_SCALE_FACTOR=2 gives the high-DPI pictures.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/dev/src/app/zentrav-testprogram}
 steps=${2:-}
+suffix=${3:-}
 out=$here/docs
 mkdir -p "$out"
 display=:$((90 + RANDOM % 9))
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 2560x1600x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $program_pid $wm $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
@@ -55,14 +57,14 @@ if [[ $steps == *insert* ]]; then
     xdotool windowactivate --sync "$main" key alt+i 2>/dev/null || xdotool key alt+i
     sleep 0.5
 fi
-shoot "$main" "$out/screenshot-main.png"
+shoot "$main" "$out/screenshot-main$suffix.png"
 
 # "Show Date Picker" opens the dialog with its picker: tab to it from the focused button.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key Tab Tab Tab Tab space
 dialog=$(wait_window "Schedule for Quendrik")
-shoot "$dialog" "$out/screenshot-dialog.png"
+shoot "$dialog" "$out/screenshot-dialog$suffix.png"
 xdotool key --window "$dialog" alt+d
 sleep 0.3
 kill "$program_pid" 2>/dev/null || true
-echo "wrote $out/screenshot-main.png and $out/screenshot-dialog.png"
+echo "wrote $out/screenshot-main$suffix.png and $out/screenshot-dialog$suffix.png"

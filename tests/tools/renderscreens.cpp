@@ -1,0 +1,95 @@
+// Renders the main window and the dialog, after "Insert Appointment", into PNG files under a
+// chosen palette, the way a desktop with a dark or high-contrast theme would show them.
+// Usage: render_screens <output folder> <light|dark|contrast>
+#include "calendardialog.h"
+#include "form1.h"
+#include "modalcloser.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2d, 0x2d, 0x30);
+    const QColor base(0x1e, 0x1e, 0x1e);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::Highlight, QColor(0x3d, 0x8e, 0xe0));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Mid, QColor(0x5a, 0x5a, 0x5e));
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x54));
+    p.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x44));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(0x99, 0x99, 0x99));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+QPalette contrastPalette()
+{
+    QPalette p(Qt::white, Qt::black);
+    p.setColor(QPalette::Base, Qt::black);
+    p.setColor(QPalette::Text, Qt::white);
+    p.setColor(QPalette::WindowText, Qt::white);
+    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::Button, Qt::black);
+    p.setColor(QPalette::Highlight, Qt::yellow);
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::Mid, Qt::white);
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: render_screens <folder> <light|dark|contrast>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString theme = QString::fromLocal8Bit(argv[2]);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (theme == QStringLiteral("dark"))
+        QApplication::setPalette(darkPalette());
+    else if (theme == QStringLiteral("contrast"))
+        QApplication::setPalette(contrastPalette());
+
+    Form1 form;
+    ModalCloser closer; // the start-up dialog
+    form.show();
+    form.findChild<QPushButton *>(QStringLiteral("btnInsert"))->click();
+    QApplication::processEvents();
+    const QString suffix = QStringLiteral("-") + theme;
+    bool ok = form.grab().save(folder + QStringLiteral("/screenshot-main") + suffix
+                               + QStringLiteral(".png"));
+
+    auto *dialog = form.findChild<CalendarDialog *>(QStringLiteral("calDlg"));
+    dialog->setShowDatePicker(True16);
+    closer.setInspector([&](QWidget *modal) {
+        if (modal == dialog)
+            ok = dialog->grab().save(folder + QStringLiteral("/screenshot-dialog") + suffix
+                                     + QStringLiteral(".png"))
+                    && ok;
+    });
+    dialog->ShowDialog(QStringLiteral("Schedule for Quendrik"), QStringLiteral("Calendar"),
+                       QStringLiteral("&Done"));
+    return ok ? 0 : 1;
+}

@@ -657,7 +657,8 @@ void Calendar::notifyAccessibility()
 
 void Calendar::notifyAccessibleAdded(Id id)
 {
-    CalendarAccessible::childAdded(this, dayIndexOf(id));
+    // The index needs the layout: work it out only for a listener, never per addition.
+    CalendarAccessible::childAdded(this, [this, id] { return dayIndexOf(id); });
 }
 
 void Calendar::notifyAccessibleSelection()

@@ -243,9 +243,12 @@ QString CalendarAccessible::doubleClickAction()
     return QStringLiteral("Double click");
 }
 
-void CalendarAccessible::childAdded(Calendar *calendar, qsizetype index)
+void CalendarAccessible::childAdded(Calendar *calendar, const std::function<qsizetype()> &indexOf)
 {
-    if (!anyoneListens() || index < 0 || index > INT_MAX)
+    if (!anyoneListens())
+        return;
+    const qsizetype index = indexOf();
+    if (index < 0 || index > INT_MAX)
         return;
     QAccessibleEvent event(calendar, QAccessible::ObjectCreated);
     event.setChild(int(index));

@@ -3,6 +3,8 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+#include <functional>
+
 class Calendar;
 
 // Installs the accessibility factory for Calendar (once per process).
@@ -26,7 +28,7 @@ public:
 
     // Tell the accessibility framework what changed. All do nothing while no assistive
     // technology listens.
-    static void childAdded(Calendar *calendar, qsizetype index);
+    static void childAdded(Calendar *calendar, const std::function<qsizetype()> &index);
     // Children removed or replaced (another day): forgets those whose appointment is gone.
     static void childrenChanged(Calendar *calendar);
     // Children moved on screen: scrolled, resized, another hour height.

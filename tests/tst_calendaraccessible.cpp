@@ -150,16 +150,21 @@ void TestCalendarAccessible::actionsRaiseTheEvents()
                             QAccessibleActionInterface::setFocusAction() }));
     QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
     QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    // The events follow from the event loop, so that the caller gets its answer first.
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.count(), 0);
+    QTRY_COMPARE(clicks.count(), 1);
     QCOMPARE(clicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
     actions->doAction(CalendarAccessible::doubleClickAction());
-    QCOMPARE(doubleClicks.count(), 1);
+    QTRY_COMPARE(doubleClicks.count(), 1);
     QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
     actions->doAction(QAccessibleActionInterface::setFocusAction());
     QCOMPARE(f.calendar.selectedIndex(), f.iface->indexOfChild(m2));
-    // A removed appointment's interface answers nothing and raises nothing.
+    // An action whose appointment is removed before it runs raises nothing.
+    actions->doAction(QAccessibleActionInterface::pressAction());
     f.calendar.RemoveAllAppointments();
+    QVERIFY(!clicks.wait(50));
+    QCOMPARE(clicks.count(), 1);
     QVERIFY(!f.iface->child(0));
 }
 

@@ -62,10 +62,22 @@ public:
         const qsizetype i = index();
         if (i < 0)
             return;
-        if (name == pressAction()) {
-            m_calendar->raiseClickAt(i);
-        } else if (name == CalendarAccessible::doubleClickAction()) {
-            m_calendar->raiseDoubleClickAt(i);
+        if (name == pressAction() || name == CalendarAccessible::doubleClickAction()) {
+            // Queued: a listener may open a modal box, and the assistive technology's call must
+            // be answered before that box closes, as a button's press is.
+            const bool doubleClick = name != pressAction();
+            QMetaObject::invokeMethod(
+                    m_calendar.data(),
+                    [calendar = m_calendar, id = m_id, doubleClick] {
+                        const qsizetype at = calendar ? calendar->dayIndexOf(id) : -1;
+                        if (at < 0)
+                            return;
+                        if (doubleClick)
+                            calendar->raiseDoubleClickAt(at);
+                        else
+                            calendar->raiseClickAt(at);
+                    },
+                    Qt::QueuedConnection);
         } else if (name == setFocusAction()) {
             m_calendar->setFocus(Qt::OtherFocusReason);
             m_calendar->setSelectedIndex(i);

@@ -7,6 +7,7 @@
 #include "scrollslider.h"
 #include "timetext.h"
 
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -46,6 +47,14 @@ struct TwipRect
     double left, top, width, height;
 };
 
+// Assistive technologies announce the main window as a window, not as a plain panel.
+QAccessibleInterface *form1Accessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1StringView("Form1") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
 void shrinkFontToFit(QWidget *widget)
 {
     QFont font = widget->font();
@@ -61,6 +70,11 @@ Form1::Form1(QWidget *parent)
     : QWidget(parent)
     , m_twips(TwipScale::forScreen(QGuiApplication::primaryScreen()))
 {
+    static const bool accessibilityInstalled = [] {
+        QAccessible::installFactory(form1Accessible);
+        return true;
+    }();
+    Q_UNUSED(accessibilityInstalled);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(windowCaption);
     createControls();

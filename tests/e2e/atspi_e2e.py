@@ -1,0 +1,426 @@
+#!/usr/bin/python3
+"""Drives the test program over the accessibility bus, as a screen reader would.
+
+Started by tests/e2e/run.sh, which provides the display, the window manager, the session bus
+and the accessibility bus. This script starts the program, closes its start-up dialog, inserts
+the sample appointments, reads and activates one, checks the message boxes the window answers
+with, and closes the window. Every wait has a deadline; any failed check ends the run with a
+message, a dump of the program's accessible tree and a non-zero status.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+import pyatspi  # noqa: E402
+
+CAPTION = "Zentrav 1.0 Control Test Program"
+NOTE = "Note:\r\nRemember to bring cigars and whiskey"
+MEETINGS = ["Meeting 1", "Meeting 2", "Meeting 3", "Meeting 4", "Meeting 5"]
+BUTTONS = ["Insert Appointment", "Insert Full Day Appointment", "Show Dialog", "Remove All",
+           "Set WorkDay"]
+CHECK_BOXES = ["Show Date Picker", "Use military time"]
+STEP_SECONDS = 10.0      # longest wait for any one thing to appear or go
+START_SECONDS = 20.0     # the first start of a program on a cold CI machine is slower
+EXIT_SECONDS = 10.0
+# The main window is a plain top-level widget, which the toolkit presents as a filler rather
+# than a frame; either is the program's window as long as it is a top-level child with the caption.
+MAIN_WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+
+
+class Failure(Exception):
+    pass
+
+
+def log(message):
+    print(f"e2e: {message}", flush=True)
+
+
+def crlf(text):
+    """Line breaks may cross the bus as CR LF or as LF: compare in one form."""
+    return (text or "").replace("\r\n", "\n")
+
+
+def bare(name):
+    """A caption's mnemonic marker, should one come through, is not part of its name."""
+    return (name or "").replace("&", "")
+
+
+def pump():
+    """Lets the library see the events the program sent, so its view of the tree is current."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
+# ---- reading the tree; every read tolerates an object that went away meanwhile ----
+
+def safe(read, default=None):
+    try:
+        return read()
+    except (GLib.GError, RuntimeError, LookupError):
+        return default
+
+
+def children(acc):
+    count = safe(lambda: acc.childCount, 0) or 0
+    found = []
+    for i in range(count):
+        child = safe(lambda: acc.getChildAtIndex(i))
+        if child is not None:
+            found.append(child)
+    return found
+
+
+def walk(acc, depth=0, limit=15):
+    yield acc
+    if depth < limit:
+        for child in children(acc):
+            yield from walk(child, depth + 1, limit)
+
+
+def role(acc):
+    return safe(acc.getRole, pyatspi.ROLE_INVALID)
+
+
+def name(acc):
+    return safe(lambda: acc.name, "") or ""
+
+
+def description(acc):
+    return safe(lambda: acc.description, "") or ""
+
+
+def showing(acc):
+    states = safe(acc.getState)
+    return states is not None and states.contains(pyatspi.STATE_SHOWING)
+
+
+def action_names(acc):
+    action = safe(acc.queryAction)
+    if action is None:
+        return []
+    return [safe(lambda: action.getName(i), "?") for i in range(safe(lambda: action.nActions, 0))]
+
+
+def describe(acc):
+    text = f"[{safe(acc.getRoleName, '?')}] {name(acc)!r}"
+    if description(acc):
+        text += f" description={description(acc)!r}"
+    if not showing(acc):
+        text += " (not showing)"
+    actions = action_names(acc)
+    if actions:
+        text += f" actions={actions}"
+    return text
+
+
+def dump(acc, depth=0, lines=None, limit=300):
+    lines = [] if lines is None else lines
+    if len(lines) < limit:
+        lines.append("  " * depth + describe(acc))
+        for child in children(acc):
+            dump(child, depth + 1, lines, limit)
+    return lines
+
+
+def find_all(root, wanted_role, wanted_name=None, only_showing=True):
+    return [acc for acc in walk(root)
+            if role(acc) == wanted_role
+            and (wanted_name is None or bare(name(acc)) == wanted_name)
+            and (not only_showing or showing(acc))]
+
+
+def wait_for(what, probe, seconds=STEP_SECONDS):
+    """Polls probe() until it returns something true, for at most the given seconds."""
+    deadline = time.monotonic() + seconds
+    while True:
+        pump()
+        result = probe()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise Failure(f"timed out after {seconds:g} s waiting for {what}")
+        time.sleep(0.05)
+
+
+def settles(probe, seconds):
+    """Like wait_for, but only tells whether probe() came true within the given seconds."""
+    try:
+        return bool(wait_for("", probe, seconds))
+    except Failure:
+        return False
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def action_index(acc, action_name):
+    names = action_names(acc)
+    check(action_name in names,
+          f"{describe(acc)} has no action {action_name!r} (it has {names})")
+    return names.index(action_name)
+
+
+def do_action(acc, action_name):
+    """Runs the named action through the Action interface, as a screen reader's command does."""
+    index = action_index(acc, action_name)
+    log(f"action {action_name!r} (#{index}) on {describe(acc)}")
+    check(acc.queryAction().doAction(index),
+          f"the program refused the action {action_name!r} on {describe(acc)}")
+
+
+class PendingAction:
+    """An action whose answer is not waited for at once.
+
+    The calendar raises an appointment's click while it handles the call, and the window
+    answers the click with a modal message box: until that box closes, the program may hold
+    back its reply. The library's own call would block this script for that long, so the
+    call goes out on its own and its reply is collected later.
+    """
+
+    def __init__(self, acc, action_name):
+        self.what = f"{action_name!r} on {name(acc)!r}"
+        index = action_index(acc, action_name)
+        log(f"action {action_name!r} (#{index}) on {describe(acc)}, answer collected later")
+        self.sent = time.monotonic()
+        self.call = subprocess.Popen(
+            ["dbus-send", f"--bus={os.environ['ZENTRAV_E2E_A11Y_BUS']}", "--print-reply",
+             f"--reply-timeout={int(STEP_SECONDS * 3000)}", f"--dest={acc.app.bus_name}",
+             acc.path, "org.a11y.atspi.Action.DoAction", f"int32:{index}"],
+            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+            text=True)
+
+    def answered(self):
+        return self.call.poll() is not None
+
+    def finish(self):
+        """Waits for the reply, which must come and must say the action was done."""
+        wait_for(f"the program's answer to the action {self.what}", self.answered)
+        reply = self.call.stdout.read()
+        check(self.call.returncode == 0 and "boolean true" in reply,
+              f"the program did not do the action {self.what}: {reply.strip()!r}")
+
+    def cancel(self):
+        if self.call.poll() is None:
+            self.call.kill()
+            self.call.wait(5)
+
+
+# ---- the program's windows ----
+
+def top_windows(app, wanted_roles):
+    return [w for w in children(app) if role(w) in wanted_roles and showing(w)]
+
+
+def message_box(app, exclude):
+    """The one showing dialog or alert that is not one of the windows in exclude."""
+    boxes = [w for w in top_windows(app, (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT))
+             if not any(w == known for known in exclude)]
+    return boxes[0] if len(boxes) == 1 else None
+
+
+def message_text(box):
+    """A message box's text: its label's, or else the box's own description."""
+    labels = [name(label) for label in find_all(box, pyatspi.ROLE_LABEL) if name(label)]
+    if labels:
+        return "\n".join(labels)
+    return description(box)
+
+
+def answer_message_box(app, main, expected, exclude, pending):
+    """Checks the message box that the pending action brought up, and closes it with OK."""
+    box = wait_for(f"a message box saying {expected!r}", lambda: message_box(app, exclude))
+    log(f"message box: {describe(box)}")
+    check(name(box) == CAPTION,
+          f"the message box's caption is {name(box)!r}, expected {CAPTION!r}")
+    text = wait_for("the message box's text", lambda: message_text(box))
+    check(crlf(text) == crlf(expected),
+          f"the message box says {text!r}, expected {expected!r}")
+    buttons = find_all(box, pyatspi.ROLE_PUSH_BUTTON)
+    check([bare(name(b)) for b in buttons] == ["OK"],
+          f"the message box's buttons are {[describe(b) for b in buttons]}, expected one OK")
+    images = find_all(box, pyatspi.ROLE_ICON) + find_all(box, pyatspi.ROLE_IMAGE)
+    check(not images, f"the message box shows an icon: {[describe(i) for i in images]}")
+    # A screen reader that waits for its call to be answered is stuck until the box closes.
+    answered_while_open = settles(pending.answered, 1.5)
+    do_action(buttons[0], "Press")
+    wait_for("the message box to close",
+             lambda: not showing(box) or message_box(app, exclude) is None)
+    check(showing(main), "the main window is no longer showing after the message box closed")
+    pending.finish()
+    check(answered_while_open,
+          f"the program answered the action {pending.what} only after its message box "
+          f"closed ({time.monotonic() - pending.sent:.1f} s after the call)")
+    log(f"message box answered: {text!r}")
+
+
+def close_window(window_name, pid):
+    """Closes the program's window the way a user would: Alt+F4 to the window manager."""
+    ids = wait_for(f"the X window {window_name!r} of process {pid}", lambda: subprocess.run(
+        ["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+         window_name], capture_output=True, text=True, timeout=5).stdout.split())
+    window = ids[0]
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=5,
+                   capture_output=True)
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "alt+F4"], check=True, timeout=5)
+
+
+# ---- the run ----
+
+def run(program, output):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               QT_QPA_PLATFORM="xcb")
+    # A method call the program does not answer is a failure within seconds, not a hang.
+    Atspi.set_timeout(5000, int(START_SECONDS * 1000))
+    desktop = pyatspi.Registry.getDesktop(0)
+    # Always ask the program, never a copy of what it said before.
+    Atspi.Accessible.set_cache_mask(desktop, Atspi.Cache.NONE)
+
+    log(f"starting {program}")
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=output,
+                            stderr=subprocess.STDOUT, start_new_session=True)
+    app = None
+    pending = None
+    try:
+        def find_app():
+            if proc.poll() is not None:
+                raise Failure(f"the program exited with status {proc.returncode} at start-up")
+            for candidate in children(desktop):
+                if safe(candidate.get_process_id) == proc.pid:
+                    return candidate
+            return None
+
+        app = wait_for("the program on the accessibility bus", find_app, START_SECONDS)
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        log(f"application: {describe(app)}, pid {proc.pid}")
+
+        # The start-up dialog comes first and is modal: close it with its button.
+        def start_dialog():
+            for dialog in top_windows(app, (pyatspi.ROLE_DIALOG,)):
+                close = find_all(dialog, pyatspi.ROLE_PUSH_BUTTON, "Close")
+                if close:
+                    return dialog, close[0]
+            return None
+
+        dialog, close = wait_for("the start-up dialog with its Close button", start_dialog,
+                                 START_SECONDS)
+        log(f"start-up dialog: {describe(dialog)}")
+        check(name(dialog) == CAPTION,
+              f"the start-up dialog is called {name(dialog)!r}, expected {CAPTION!r}")
+        do_action(close, "Press")
+        wait_for("the start-up dialog to close", lambda: not showing(dialog))
+
+        frames = wait_for(f"the main window {CAPTION!r}", lambda: [
+            w for w in top_windows(app, MAIN_WINDOW_ROLES) if name(w) == CAPTION])
+        check(len(frames) == 1, f"{len(frames)} main windows are showing, expected one")
+        main = frames[0]
+        log(f"main window: {describe(main)}")
+
+        controls = {}
+        for wanted_role, kind, names in ((pyatspi.ROLE_PUSH_BUTTON, "buttons", BUTTONS),
+                                         (pyatspi.ROLE_CHECK_BOX, "check boxes", CHECK_BOXES)):
+            for control_name in names:
+                found = find_all(main, wanted_role, control_name)
+                check(len(found) == 1, f"{len(found)} showing {kind} in the main window are "
+                                       f"called {control_name!r}, expected one")
+                controls[control_name] = found[0]
+        log(f"found the buttons {BUTTONS} and the check boxes {CHECK_BOXES}")
+
+        calendars = find_all(main, pyatspi.ROLE_LIST, "Calendar")
+        check(len(calendars) == 1, f"{len(calendars)} showing calendars (list 'Calendar') in "
+                                   "the main window, expected one")
+        calendar = calendars[0]
+        before = [name(c) for c in children(calendar)]
+        check(not before, f"the calendar holds {before} before anything was inserted")
+
+        do_action(controls["Insert Appointment"], "Press")
+
+        def appointments():
+            items = {}
+            for child in children(calendar):
+                if role(child) == pyatspi.ROLE_LIST_ITEM:
+                    items.setdefault(name(child), child)
+            return items if all(m in items for m in MEETINGS) else None
+
+        items = wait_for(f"the appointments {MEETINGS} in the calendar", appointments)
+        log(f"calendar: {describe(calendar)} with {len(children(calendar))} appointments")
+        count = len(children(calendar))
+        check(count == len(MEETINGS), f"the calendar holds {count} items after one insert, "
+                                      f"expected {len(MEETINGS)}")
+        meeting = items["Meeting 1"]
+        about = description(meeting)
+        log(f"appointment: {describe(meeting)}")
+        when, _, note = about.partition("\n")
+        check(re.search(r"(?<!\d)0?9:00(?!\d).*(?<!\d)0?9:45(?!\d)", when),
+              f"Meeting 1's description {about!r} does not open with its time, 9:00 to 9:45")
+        check(crlf(note) == crlf(NOTE),
+              f"Meeting 1's description {about!r} does not go on with its note {NOTE!r}")
+        for expected in ("Press", "Double click", "SetFocus"):
+            check(expected in action_names(meeting),
+                  f"Meeting 1 offers the actions {action_names(meeting)}, not {expected!r}")
+
+        pending = PendingAction(meeting, "Press")
+        answer_message_box(app, main, "Meeting 1\r\n\r\n" + NOTE, [dialog], pending)
+
+        pending = PendingAction(items["Meeting 2"], "Double click")
+        answer_message_box(app, main, "Dobbel click", [dialog], pending)
+        pending = None
+
+        log("closing the main window with Alt+F4")
+        close_window(CAPTION, proc.pid)
+        try:
+            status = proc.wait(EXIT_SECONDS)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the program was still running {EXIT_SECONDS:g} s after its window "
+                          "was closed") from None
+        check(status == 0, f"the program exited with status {status}, expected 0")
+        wait_for("the program to leave the accessibility bus",
+                 lambda: not any(safe(c.get_process_id) == proc.pid for c in children(desktop)))
+        log("the program closed and left the accessibility bus")
+    except Exception as error:
+        print(f"e2e: FAILED: {error}", file=sys.stderr)
+        if app is not None and proc.poll() is None:
+            print("---- e2e: the program's accessible tree ----", file=sys.stderr)
+            print("\n".join(dump(app)), file=sys.stderr)
+        raise
+    finally:
+        if pending is not None:
+            pending.cancel()
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait(5)
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(f"usage: {sys.argv[0]} <path to zentrav-testprogram>", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    with tempfile.TemporaryFile("w+") as output:
+        try:
+            run(sys.argv[1], output)
+        except (Failure, GLib.GError, subprocess.SubprocessError, OSError) as error:
+            print(f"e2e: FAILED: {error}", file=sys.stderr)
+            output.seek(0)
+            text = output.read()
+            if text:
+                print("---- e2e: the program's output ----", file=sys.stderr)
+                print(text[-4000:], file=sys.stderr)
+            return 1
+    log(f"PASSED in {time.monotonic() - started:.1f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

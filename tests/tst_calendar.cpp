@@ -84,6 +84,7 @@ private Q_SLOTS:
     void callsThatMustNeverFail();
     void hourHeightIsClamped_data();
     void hourHeightIsClamped();
+    void scrollRangeFollowsTheViewHeight();
     void scrollToTimePutsTheTimeAtTheTop_data();
     void scrollToTimePutsTheTimeAtTheTop();
     void militaryTimeStartsFromTheLocale_data();
@@ -377,6 +378,21 @@ void TestCalendar::hourHeightIsClamped()
     QCOMPARE(f.calendar.HourHeight(), expected);
     QCOMPARE(f.calendar.verticalScrollBar()->maximum(),
              std::max(0, 24 * expected - f.calendar.viewport()->height()));
+}
+
+void TestCalendar::scrollRangeFollowsTheViewHeight()
+{
+    Calendar calendar;
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300);
+    calendar.show();
+    calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString()); // the band takes room
+    for (int height : { 300, 500, 200, 960 + 200 }) {
+        calendar.resize(500, height); // the width stays
+        QCOMPARE(calendar.verticalScrollBar()->maximum(),
+                 std::max(0, 24 * 40 - calendar.viewport()->height()));
+        QCOMPARE(calendar.verticalScrollBar()->pageStep(), calendar.viewport()->height());
+    }
 }
 
 void TestCalendar::scrollToTimePutsTheTimeAtTheTop_data()

@@ -392,11 +392,15 @@ void Calendar::updateBand()
 {
     const int height = m_band->preferredHeight();
     const QRect contents = contentsRect();
-    setViewportMargins(0, height, 0, 0);
-    m_band->setGeometry(contents.left(), contents.top(), contents.width(), height);
-    m_band->setVisible(height > 0);
+    const QRect bandGeometry(contents.left(), contents.top(), contents.width(), height);
+    // Most additions leave the band's size alone; then only its scroll range changes.
+    if (viewportMargins().top() != height || m_band->geometry() != bandGeometry) {
+        setViewportMargins(0, height, 0, 0);
+        m_band->setGeometry(bandGeometry);
+        m_band->setVisible(height > 0);
+        updateScrollRange();
+    }
     m_band->refresh();
-    updateScrollRange();
 }
 
 void Calendar::updateScrollRange()
@@ -441,6 +445,7 @@ void Calendar::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     m_elided.clear();
     updateBand();
+    updateScrollRange(); // the view's height may have changed alone
     CalendarAccessible::childrenMoved(this);
 }
 

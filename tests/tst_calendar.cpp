@@ -119,6 +119,12 @@ void TestCalendar::timeOnlyAppointmentsLandOnTheShownDay()
     QCOMPARE(first.end().time(), QTime(9, 45));
     QCOMPARE(first.Subject(), QStringLiteral("Meeting 1"));
 
+    // Days a calendar cannot hold are refused.
+    for (const QDate refused :
+         { QDate(1600, 12, 31), QDate(-4714, 11, 25), QDate(10000, 1, 1), QDate() }) {
+        f.calendar.setDate(refused);
+        QCOMPARE(f.calendar.date(), shownDate);
+    }
     // Another day shows none of them; coming back shows them again.
     f.calendar.setDate(shownDate.addDays(1));
     QCOMPARE(f.calendar.dayAppointmentCount(), 0);

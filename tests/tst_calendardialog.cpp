@@ -119,6 +119,9 @@ void TestCalendarDialog::pickingADateShowsItAndRaisesOnDateChanged()
     QCOMPARE(newDate.date(), picked);
     QCOMPARE(changes.at(0).at(1).value<Calendar *>(), dialog.Calendar());
     QCOMPARE(dialog.Calendar()->date(), picked);
+    // The picker offers only the days that a calendar can hold.
+    QCOMPARE(dialog.datePicker()->minimumDate(), QDate(1601, 1, 1));
+    QCOMPARE(dialog.datePicker()->maximumDate(), QDate(9999, 12, 31));
 }
 
 QTEST_MAIN(TestCalendarDialog)

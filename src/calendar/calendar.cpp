@@ -155,7 +155,7 @@ void Calendar::SetWorkDay(DateTime start, DateTime end)
 
 void Calendar::setDate(QDate date)
 {
-    if (!date.isValid() || date == m_date)
+    if (!date.isValid() || date < firstDate() || date > lastDate() || date == m_date)
         return;
     m_date = date;
     m_clicks->cancel();

@@ -61,8 +61,11 @@ public:
     void SetWorkDay(DateTime start, DateTime end);
     WorkDay workDay() const { return m_workDay; }
 
+    // The shown day; a date outside firstDate() to lastDate() is ignored.
     QDate date() const { return m_date; }
     void setDate(QDate date);
+    static QDate firstDate() { return QDate(1601, 1, 1); }
+    static QDate lastDate() { return QDate(9999, 12, 31); }
 
     // Every appointment held, in the order of adding.
     qsizetype appointmentCount() const { return m_store.size(); }

@@ -20,6 +20,8 @@ CalendarDialog::CalendarDialog(QWidget *parent)
     setObjectName(QStringLiteral("calDlg"));
     m_calendar->setObjectName(QStringLiteral("Calendar"));
     m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    // Only the days that a calendar can hold.
+    m_datePicker->setDateRange(::Calendar::firstDate(), ::Calendar::lastDate());
     m_datePicker->setGridVisible(false);
     m_datePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_datePicker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

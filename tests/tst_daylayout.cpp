@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -86,7 +87,76 @@ private Q_SLOTS:
     void queries_data();
     void queries();
     void randomDaysAgainstBruteForce();
+    void extendingGivesTheSameLayout();
+    void spanAtFindsTheBlockOfEachColumn();
 };
+
+namespace {
+
+// A random day of n spans on a 15-minute grid, some of them zero length.
+std::vector<Span> randomSpans(std::mt19937 &random, int n)
+{
+    std::vector<Span> spans;
+    for (int i = 0; i < n; ++i) {
+        const qint32 start = qint32(random() % 96) * 15 * minute;
+        const qint32 length = qint32(random() % 13) * 15 * minute;
+        spans.push_back(Span { start, std::min(DayLayout::DayLength, start + length) });
+    }
+    return spans;
+}
+
+} // namespace
+
+void TstDayLayout::extendingGivesTheSameLayout()
+{
+    std::mt19937 random(2024);
+    for (int round = 0; round < 500; ++round) {
+        const std::vector<Span> spans = randomSpans(random, int(random() % 80));
+        const qint32 minimum = round % 3 == 0 ? 0 : 20 * minute;
+        const size_t kept = spans.empty() ? 0 : random() % (spans.size() + 1);
+        const DayLayout before = DayLayout::compute(std::span(spans).first(kept), minimum);
+        const DayLayout extended = DayLayout::extend(before, spans, minimum);
+        const DayLayout fresh = DayLayout::compute(spans, minimum);
+        QCOMPARE(describe(extended), describe(fresh));
+        QVERIFY(std::ranges::equal(extended.order(), fresh.order()));
+        // Another minimum length cannot reuse the order: it falls back to a full layout.
+        const DayLayout other = DayLayout::extend(before, spans, minimum + 45 * minute);
+        QCOMPARE(describe(other), describe(DayLayout::compute(spans, minimum + 45 * minute)));
+    }
+}
+
+void TstDayLayout::spanAtFindsTheBlockOfEachColumn()
+{
+    std::mt19937 random(77);
+    for (int round = 0; round < 500; ++round) {
+        const std::vector<Span> spans = randomSpans(random, int(random() % 60));
+        const DayLayout layout = DayLayout::compute(spans, round % 2 ? 0 : 25 * minute);
+        for (int probe = 0; probe < 40; ++probe) {
+            const qint32 t = qint32(random() % quint32(DayLayout::DayLength));
+            // Brute force: the blocks drawn across t, by column.
+            std::map<qint32, qint32> byColumn;
+            qint32 columns = 0;
+            for (qsizetype i = 0; i < layout.size(); ++i) {
+                const Placement &p = layout.placement(i);
+                if (p.top <= t && t < p.bottom) {
+                    QVERIFY(!byColumn.count(p.column)); // one per column
+                    byColumn[p.column] = qint32(i);
+                    columns = p.columns;
+                }
+            }
+            const qsizetype cluster = layout.clusterAt(t);
+            QCOMPARE(cluster >= 0, !byColumn.empty());
+            if (cluster < 0)
+                continue;
+            QCOMPARE(layout.clusterColumns(cluster), columns);
+            for (qint32 column = -1; column <= columns; ++column) {
+                const auto found = byColumn.find(column);
+                QCOMPARE(layout.spanAt(cluster, column, t),
+                         found == byColumn.end() ? -1 : found->second);
+            }
+        }
+    }
+}
 
 void TstDayLayout::layout_data()
 {

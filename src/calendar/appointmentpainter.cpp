@@ -14,7 +14,7 @@ AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, b
     const QColor accent = palette.color(QPalette::Highlight);
     // The text keeps the palette's colour where it reads well enough on the fill.
     if (selected)
-        return { accent, palette.color(QPalette::HighlightedText),
+        return { accent, accent.darker(150),
                  readableOn(accent, palette.color(QPalette::HighlightedText)) };
     const QColor fill = mixColors(base, accent, 0.18);
     return { fill, accent, readableOn(fill, palette.color(QPalette::Text)) };
@@ -38,6 +38,11 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
 {
     if (block.isEmpty())
         return;
+    // Slivers of a crowded day: a plain bar is all that can be seen, and cheap.
+    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth) {
+        painter.fillRect(block, colors.border);
+        return;
+    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const qreal radius = std::min<qreal>(4.0, std::min(block.width(), block.height()) / 2.0);

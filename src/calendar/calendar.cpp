@@ -93,7 +93,7 @@ void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subje
     const qsizetype index = m_store.size() - 1;
     if (AppointmentStore::covers(m_store.at(index), shownDay())) {
         m_dayTimed.push_back(index);
-        invalidateLayout();
+        m_layoutDirty = true; // appended: the next layout extends the current one
         viewport()->update();
         notifyAccessibleAdded(m_store.at(index).id);
     }
@@ -336,6 +336,7 @@ void Calendar::ensureVisible(qsizetype index)
 void Calendar::invalidateLayout()
 {
     m_layoutDirty = true;
+    m_layoutStale = true;
 }
 
 void Calendar::ensureLayout() const
@@ -351,9 +352,12 @@ void Calendar::ensureLayout() const
         const qint64 end = std::clamp(e.endMSecs - dayStart, qint64(0), msecsPerDay);
         spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
     }
-    const TimeScale scale { m_hourHeight, 0 };
-    m_layout = DayLayout::compute(spans, scale.duration(lineHeight() + 4));
+    const qint32 minimumLength = TimeScale { m_hourHeight, 0 }.duration(lineHeight() + 4);
+    // Additions only append spans: the current order is kept and the new ones merged in.
+    m_layout = m_layoutStale ? DayLayout::compute(spans, minimumLength)
+                             : DayLayout::extend(m_layout, spans, minimumLength);
     m_layoutDirty = false;
+    m_layoutStale = false;
 }
 
 int Calendar::lineHeight() const
@@ -374,6 +378,8 @@ DayGeometry Calendar::dayGeometry() const
 
 void Calendar::updateFormats()
 {
+    m_boldFont = font();
+    m_boldFont.setBold(true);
     const QFontMetrics metrics = fontMetrics();
     m_hourLabels.clear();
     int widest = 0;
@@ -464,31 +470,27 @@ const AppointmentStore::Entry *Calendar::entry(Id id) const
 const Calendar::ElidedTexts &Calendar::elidedTexts(const AppointmentStore::Entry &e,
                                                    QSize size) const
 {
+    static const ElidedTexts none;
+    const QRect block(QPoint(0, 0), size);
+    const int width = AppointmentPainter::textArea(block).width();
+    const int lines = AppointmentPainter::lineCount(block, lineHeight());
+    // A block with no room for a character is drawn without text: nothing to measure or keep.
+    if (lines == 0 || width < fontMetrics().averageCharWidth())
+        return none;
     ElidedTexts &texts = m_elided[e.id];
     if (texts.width == size.width() && texts.height == size.height())
         return texts;
     texts.width = size.width();
     texts.height = size.height();
-    const QRect block(QPoint(0, 0), size);
-    const int width = AppointmentPainter::textArea(block).width();
-    QFont bold = font();
-    bold.setBold(true);
-    const QFontMetrics boldMetrics(bold);
+    const QFontMetrics boldMetrics(m_boldFont);
     const QString range = m_clock.range(e.appointment.start().time(), e.appointment.end().time());
-    switch (AppointmentPainter::lineCount(block, lineHeight())) {
-    case 2:
+    if (lines == 2) {
         texts.subject = boldMetrics.elidedText(e.appointment.Subject(), Qt::ElideRight, width);
         texts.time = fontMetrics().elidedText(range, Qt::ElideRight, width);
-        break;
-    case 1:
+    } else {
         texts.subject = boldMetrics.elidedText(
                 e.appointment.Subject() + QStringLiteral("  ") + range, Qt::ElideRight, width);
         texts.time.clear();
-        break;
-    default:
-        texts.subject.clear();
-        texts.time.clear();
-        break;
     }
     return texts;
 }

@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QFont>
 #include <QHash>
 
 #include <optional>
@@ -166,7 +167,9 @@ private:
     std::vector<qsizetype> m_dayFullDay; // and of its full-day ones
 
     mutable DayLayout m_layout; // over m_dayTimed, built lazily before the next paint or hit
-    mutable bool m_layoutDirty = true;
+    mutable bool m_layoutDirty = true; // to be brought up to date before use
+    mutable bool m_layoutStale = true; // and more than appended to since it was built
+    QFont m_boldFont;
     mutable QHash<Id, ElidedTexts> m_elided;
 
     int m_hourHeight = DefaultHourHeight;

@@ -31,15 +31,25 @@ QRect DayGeometry::blockRect(const DayLayout::Placement &placement) const
 
 qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint point) const
 {
-    if (point.x() < m_gutterWidth || point.x() >= m_viewportWidth)
+    const int left = m_gutterWidth + BlockGap;
+    const int right = m_viewportWidth - RightMargin;
+    if (point.x() < left || point.x() >= right)
         return -1;
-    qsizetype hit = -1;
-    // A pixel either side, because block edges are rounded to whole pixels.
-    const qint32 from = m_scale.timeAt(point.y() - 1);
-    const qint32 to = m_scale.timeAt(point.y() + 2);
-    layout.forEachIntersecting(from, to, [&](qint32 index) {
-        if (blockRect(layout.placement(index)).contains(point))
-            hit = index;
-    });
-    return hit;
+    // The cluster at the point's time gives the column count, the x the column, and the column
+    // the one block there: O(log n) however many blocks share the time. Block edges are rounded
+    // to whole pixels, so the neighbours of each guess are tried too.
+    for (const int dy : { 0, -1, 1 }) {
+        const qint32 t = m_scale.timeAt(point.y() + dy);
+        const qsizetype cluster = layout.clusterAt(t);
+        if (cluster < 0)
+            continue;
+        const double columnWidth = double(right - left) / layout.clusterColumns(cluster);
+        const auto guess = qint32(std::floor((point.x() - left) / columnWidth));
+        for (const qint32 column : { guess, guess - 1, guess + 1 }) {
+            const qint32 index = layout.spanAt(cluster, column, t);
+            if (index >= 0 && blockRect(layout.placement(index)).contains(point))
+                return index;
+        }
+    }
+    return -1;
 }

@@ -25,7 +25,7 @@ public:
     // The block of a placement in viewport coordinates; empty when there is no room.
     QRect blockRect(const DayLayout::Placement &placement) const;
 
-    // The index of the block under the point (the last drawn one), or -1.
+    // The index of the block under the point, or -1. O(log n).
     qsizetype blockAt(const DayLayout &layout, QPoint point) const;
 
     friend bool operator==(const DayGeometry &, const DayGeometry &) = default;

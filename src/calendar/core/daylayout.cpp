@@ -19,13 +19,47 @@ struct Active
 template<typename T>
 using MinHeap = std::priority_queue<T, std::vector<T>, std::greater<T>>;
 
+// The drawing order as one integer: top first, then longer (later bottom) first.
+quint64 orderKey(const DayLayout::Placement &p)
+{
+    return (quint64(quint32(p.top)) << 32) | quint32(DayLayout::DayLength - p.bottom);
+}
+
+struct Keyed
+{
+    quint64 key;
+    qint32 index;
+    bool operator<(const Keyed &other) const
+    {
+        return key != other.key ? key < other.key : index < other.index;
+    }
+};
+
+// Sorts the indices [first, last) by drawing order, on packed keys: no indirection while
+// sorting.
+std::vector<qint32> sortedIndices(const std::vector<DayLayout::Placement> &placements, qint32 first,
+                                  qint32 last)
+{
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(last - first));
+    for (qint32 i = first; i < last; ++i)
+        keyed.push_back(Keyed { orderKey(placements[size_t(i)]), i });
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<qint32> order;
+    order.reserve(keyed.size());
+    for (const Keyed &k : keyed)
+        order.push_back(k.index);
+    return order;
+}
+
 } // namespace
 
-DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
+DayLayout DayLayout::placeAll(std::span<const Span> spans, qint32 minimumLength)
 {
     DayLayout layout;
     const qsizetype n = qsizetype(spans.size());
     const qint32 minLength = std::clamp(minimumLength, qint32(0), DayLength);
+    layout.m_minimumLength = minLength;
     layout.m_placements.resize(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
         const Span &s = spans[size_t(i)];
@@ -38,41 +72,73 @@ DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
         }
         layout.m_placements[size_t(i)] = Placement { top, bottom, 0, 1 };
     }
+    return layout;
+}
 
-    auto &order = layout.m_order;
-    order.resize(size_t(n));
-    for (qsizetype i = 0; i < n; ++i)
-        order[size_t(i)] = qint32(i);
+DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
+{
+    DayLayout layout = placeAll(spans, minimumLength);
+    layout.m_order = sortedIndices(layout.m_placements, 0, qint32(spans.size()));
+    layout.sweep();
+    return layout;
+}
+
+DayLayout DayLayout::extend(const DayLayout &previous, std::span<const Span> spans,
+                            qint32 minimumLength)
+{
+    const qsizetype kept = previous.size();
+    if (kept > qsizetype(spans.size()) || previous.m_minimumLength != minimumLength)
+        return compute(spans, minimumLength);
+    DayLayout layout = placeAll(spans, minimumLength);
+    const std::vector<qint32> added
+            = sortedIndices(layout.m_placements, qint32(kept), qint32(spans.size()));
     const auto &p = layout.m_placements;
-    std::sort(order.begin(), order.end(), [&p](qint32 a, qint32 b) {
-        const Placement &pa = p[size_t(a)];
-        const Placement &pb = p[size_t(b)];
-        if (pa.top != pb.top)
-            return pa.top < pb.top;
-        if (pa.bottom != pb.bottom)
-            return pa.bottom > pb.bottom;
-        return a < b;
-    });
+    layout.m_order.resize(spans.size());
+    std::merge(previous.m_order.begin(), previous.m_order.end(), added.begin(), added.end(),
+               layout.m_order.begin(), [&p](qint32 a, qint32 b) {
+                   return Keyed { orderKey(p[size_t(a)]), a } < Keyed { orderKey(p[size_t(b)]), b };
+               });
+    layout.sweep();
+    return layout;
+}
 
-    // Sweep in order of top. `active` holds the blocks still running, by bottom; `freeColumns`
+void DayLayout::sweep()
+{
+    const qsizetype n = size();
+    const auto &order = m_order;
+    // Sweep in drawing order. `active` holds the blocks still running, by bottom; `freeColumns`
     // the columns they have left behind in the current cluster. When nothing is running the
     // cluster is closed and its column count written back to its members.
     MinHeap<Active> active;
     MinHeap<qint32> freeColumns;
     qint32 clusterColumns = 0;
+    qint32 clusterBottom = 0;
     qsizetype clusterBegin = 0;
+    qint32 columnsSoFar = 0;
+    std::vector<qint32> clusterOf(size_t(n), -1);
     auto closeCluster = [&](qsizetype clusterEnd) {
+        qint32 top = -1;
         for (qsizetype k = clusterBegin; k < clusterEnd; ++k) {
-            Placement &member = layout.m_placements[size_t(order[size_t(k)])];
-            if (member.top != member.bottom)
-                member.columns = clusterColumns;
+            const qint32 index = order[size_t(k)];
+            Placement &member = m_placements[size_t(index)];
+            if (member.top == member.bottom)
+                continue;
+            member.columns = clusterColumns;
+            clusterOf[size_t(index)] = qint32(m_clusters.size());
+            if (top < 0)
+                top = member.top;
+        }
+        if (top >= 0) {
+            m_clusters.push_back(Cluster { top, clusterBottom, clusterColumns, columnsSoFar });
+            columnsSoFar += clusterColumns + 1;
         }
         clusterBegin = clusterEnd;
         clusterColumns = 0;
+        clusterBottom = 0;
         freeColumns = {};
     };
     for (qsizetype k = 0; k < n; ++k) {
-        Placement &current = layout.m_placements[size_t(order[size_t(k)])];
+        Placement &current = m_placements[size_t(order[size_t(k)])];
         // Without a minimum length a zero-length block runs at no time and meets no other
         // block, so it keeps a column of its own instead of widening the cluster around it.
         if (current.top == current.bottom)
@@ -89,17 +155,68 @@ DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
             current.column = freeColumns.top();
             freeColumns.pop();
         }
+        clusterBottom = std::max(clusterBottom, current.bottom);
         active.push(Active { current.bottom, current.column });
     }
     closeCluster(n);
 
-    layout.m_position.resize(size_t(n));
-    for (qsizetype k = 0; k < n; ++k)
-        layout.m_position[size_t(order[size_t(k)])] = qint32(k);
+    // Each cluster's spans by column, in drawing order (so by top): a counting sort.
+    m_columnStart.assign(size_t(columnsSoFar), 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        if (clusterOf[size_t(i)] >= 0) {
+            const Cluster &c = m_clusters[size_t(clusterOf[size_t(i)])];
+            ++m_columnStart[size_t(c.firstColumn + m_placements[size_t(i)].column + 1)];
+        }
+    }
+    qint32 running = 0;
+    for (const Cluster &c : m_clusters) {
+        for (qint32 j = 0; j <= c.columns; ++j) {
+            running += m_columnStart[size_t(c.firstColumn + j)];
+            m_columnStart[size_t(c.firstColumn + j)] = running;
+        }
+    }
+    m_byColumn.resize(size_t(running));
+    std::vector<qint32> fill(m_columnStart);
+    for (qsizetype k = 0; k < n; ++k) {
+        const qint32 index = order[size_t(k)];
+        if (clusterOf[size_t(index)] < 0)
+            continue;
+        const Cluster &c = m_clusters[size_t(clusterOf[size_t(index)])];
+        m_byColumn[size_t(fill[size_t(c.firstColumn + m_placements[size_t(index)].column)]++)]
+                = index;
+    }
 
-    layout.m_maxBottom.resize(size_t(n));
-    layout.buildMaxBottom(0, n);
-    return layout;
+    m_position.resize(size_t(n));
+    for (qsizetype k = 0; k < n; ++k)
+        m_position[size_t(order[size_t(k)])] = qint32(k);
+
+    m_maxBottom.resize(size_t(n));
+    buildMaxBottom(0, n);
+}
+
+qsizetype DayLayout::clusterAt(qint32 t) const
+{
+    const auto it = std::partition_point(m_clusters.begin(), m_clusters.end(),
+                                         [t](const Cluster &c) { return c.top <= t; });
+    if (it == m_clusters.begin())
+        return -1;
+    const auto found = std::prev(it);
+    return found->bottom > t ? qsizetype(found - m_clusters.begin()) : -1;
+}
+
+qint32 DayLayout::spanAt(qsizetype cluster, qint32 column, qint32 t) const
+{
+    const Cluster &c = m_clusters[size_t(cluster)];
+    if (column < 0 || column >= c.columns)
+        return -1;
+    const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column)];
+    const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column + 1)];
+    const auto it = std::partition_point(
+            begin, end, [this, t](qint32 i) { return m_placements[size_t(i)].top <= t; });
+    if (it == begin)
+        return -1;
+    const qint32 index = *std::prev(it);
+    return m_placements[size_t(index)].bottom > t ? index : -1;
 }
 
 void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)

@@ -38,6 +38,12 @@ public:
 
     DayLayout() = default;
     static DayLayout compute(std::span<const Span> spans, qint32 minimumLength);
+    // The same result as compute() for spans that begin with the ones `previous` was computed
+    // from, unchanged, at the same minimum length: their order is kept and only the new spans
+    // are sorted and merged in, so adding a few to many costs O(n) instead of a full sort.
+    static DayLayout extend(const DayLayout &previous, std::span<const Span> spans,
+                            qint32 minimumLength);
+    qint32 minimumLength() const { return m_minimumLength; }
 
     qsizetype size() const { return qsizetype(m_placements.size()); }
     const Placement &placement(qsizetype index) const { return m_placements[size_t(index)]; }
@@ -62,7 +68,24 @@ public:
         forEachIntersecting(t, t + 1, f);
     }
 
+    // Clusters are disjoint in time. The one drawn across time t, or -1; O(log n).
+    qsizetype clusterAt(qint32 t) const;
+    qint32 clusterColumns(qsizetype cluster) const { return m_clusters[size_t(cluster)].columns; }
+    // The span of the cluster drawn across time t in the column, or -1. Blocks of one column
+    // never overlap, so there is at most one; O(log n).
+    qint32 spanAt(qsizetype cluster, qint32 column, qint32 t) const;
+
 private:
+    struct Cluster
+    {
+        qint32 top;
+        qint32 bottom;
+        qint32 columns;
+        qint32 firstColumn; // where its columns start in m_columnStart
+    };
+
+    static DayLayout placeAll(std::span<const Span> spans, qint32 minimumLength);
+    void sweep();
     qsizetype firstTopAtOrAfter(qint32 t) const;
 
     // The order is also an implicit balanced search tree: the node of [lo, hi) sits at its middle
@@ -91,4 +114,10 @@ private:
     std::vector<qint32> m_order;
     std::vector<qint32> m_position;
     std::vector<qint32> m_maxBottom;
+    std::vector<Cluster> m_clusters;
+    // For cluster c, column j: its spans by top are m_byColumn[m_columnStart[f + j] ..
+    // m_columnStart[f + j + 1]) with f = c.firstColumn.
+    std::vector<qint32> m_columnStart;
+    std::vector<qint32> m_byColumn;
+    qint32 m_minimumLength = 0;
 };

@@ -100,6 +100,7 @@ private Q_SLOTS:
     void mousePressSelects();
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
+    void crowdedClusterIsShownAsOneArea();
 };
 
 void TestCalendar::initTestCase()
@@ -648,6 +649,28 @@ void TestCalendar::toolTipTellsWhatElisionHides()
              QStringLiteral("09:00 \u2013 09:15\nLine one\r\nLine two"));
     f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
     QCOMPARE(f.calendar.dayAppointmentDescription(0), QStringLiteral("All day"));
+}
+
+void TestCalendar::crowdedClusterIsShownAsOneArea()
+{
+    Fixture f;
+    for (int k = 0; k < 400; ++k) {
+        f.calendar.AddAppointment(at(9, 0), at(9, 45), QStringLiteral("Meeting 1"), QString());
+        f.calendar.AddAppointment(at(9, 30), at(11, 0), QStringLiteral("Meeting 2"), QString());
+    }
+    f.calendar.AddAppointment(at(12, 0), at(13, 0), QStringLiteral("Lunch"), QString());
+    // 800 columns in a few hundred pixels: no block of the cluster can be seen or hit...
+    for (qsizetype i = 0; i < 800; ++i)
+        QVERIFY(f.calendar.dayAppointmentRect(i).isEmpty());
+    const QPoint inCluster(f.calendar.width() / 2,
+                           f.calendar.viewport()->y() + int(9.6 * f.calendar.HourHeight()));
+    QCOMPARE(f.calendar.dayAppointmentAt(inCluster), -1);
+    // ...while the next cluster is laid out as usual and painting copes with both.
+    const QRect lunch = rectOf(f.calendar, "Lunch");
+    QVERIFY(lunch.width() > f.calendar.width() / 2);
+    QCOMPARE(f.calendar.dayAppointment(f.calendar.dayAppointmentAt(lunch.center())).Subject(),
+             QStringLiteral("Lunch"));
+    QVERIFY(!f.calendar.grab().isNull());
 }
 
 QTEST_MAIN(TestCalendar)

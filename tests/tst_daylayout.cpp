@@ -131,6 +131,39 @@ void TstDayLayout::spanAtFindsTheBlockOfEachColumn()
     for (int round = 0; round < 500; ++round) {
         const std::vector<Span> spans = randomSpans(random, int(random() % 60));
         const DayLayout layout = DayLayout::compute(spans, round % 2 ? 0 : 25 * minute);
+        // Each cluster's members stand together in the drawing order, inside its time range,
+        // and the clusters hold every block that has a height.
+        qsizetype members = 0;
+        for (qsizetype c = 0; c < layout.clusterCount(); ++c) {
+            const DayLayout::ClusterRange range = layout.cluster(c);
+            QVERIFY(c == 0 || layout.cluster(c - 1).bottom <= range.top);
+            for (qsizetype k = range.first; k < range.end; ++k) {
+                const Placement &p = layout.placement(layout.order()[size_t(k)]);
+                if (p.top == p.bottom)
+                    continue;
+                ++members;
+                QVERIFY(range.top <= p.top && p.bottom <= range.bottom);
+                QCOMPARE(p.columns, range.columns);
+            }
+            // The bounded search sees exactly that cluster's blocks that meet the range.
+            const qint32 from = qint32(random() % quint32(DayLayout::DayLength));
+            const qint32 to = from + qint32(random() % (4 * 3600'000));
+            QList<qint32> expected;
+            for (qsizetype k = range.first; k < range.end; ++k) {
+                const qint32 i = layout.order()[size_t(k)];
+                if (layout.placement(i).top < to && layout.placement(i).bottom > from)
+                    expected.append(i);
+            }
+            QList<qint32> found;
+            layout.forEachIntersecting(from, to, range.first, range.end,
+                                       [&](qint32 i) { found.append(i); });
+            QCOMPARE(found, expected);
+        }
+        const auto flat
+                = std::count_if(layout.order().begin(), layout.order().end(), [&](qint32 i) {
+                      return layout.placement(i).top == layout.placement(i).bottom;
+                  });
+        QCOMPARE(members, layout.size() - qsizetype(flat));
         for (int probe = 0; probe < 40; ++probe) {
             const qint32 t = qint32(random() % quint32(DayLayout::DayLength));
             // Brute force: the blocks drawn across t, by column.

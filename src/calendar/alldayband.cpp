@@ -138,16 +138,16 @@ void AllDayBand::paintEvent(QPaintEvent *event)
                                                (exposed.bottom() + scroll) / rowHeight());
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
     const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
+    const AppointmentPainter::Fonts fonts(font());
+    const QFontMetrics boldMetrics(fonts.bold);
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);
         const auto &entry = m_store.at(m_indices[size_t(row)]);
         const bool isSelected = entry.id == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
-        QFont bold = font();
-        bold.setBold(true);
         const QString subject
-                = QFontMetrics(bold).elidedText(entry.appointment.Subject(), Qt::ElideRight, width);
-        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, font(), subject,
+                = boldMetrics.elidedText(entry.appointment.Subject(), Qt::ElideRight, width);
+        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, fonts, subject,
                                   QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())
             AppointmentPainter::paintFocus(painter, block, selected);

@@ -33,8 +33,16 @@ int AppointmentPainter::lineCount(const QRect &block, int lineHeight)
     return height >= lineHeight - 4 ? 1 : 0;
 }
 
+AppointmentPainter::Fonts::Fonts(const QFont &font)
+    : normal(font)
+    , bold(font)
+    , lineHeight(QFontMetrics(font).height())
+{
+    bold.setBold(true);
+}
+
 void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
-                               const QFont &font, const QString &subject, const QString &time)
+                               const Fonts &fonts, const QString &subject, const QString &time)
 {
     if (block.isEmpty())
         return;
@@ -58,20 +66,44 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
     painter.setRenderHint(QPainter::Antialiasing, false);
 
     const QRect area = textArea(block);
-    if (!area.isEmpty()) {
+    if (!area.isEmpty() && !(subject.isEmpty() && time.isEmpty())) {
+        const int lineHeight = fonts.lineHeight;
         painter.setClipRect(area);
         painter.setPen(colors.text);
-        QFont bold = font;
-        bold.setBold(true);
-        const int lineHeight = QFontMetrics(font).height();
-        painter.setFont(bold);
+        painter.setFont(fonts.bold);
         painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, subject);
         if (!time.isEmpty()) {
-            painter.setFont(font);
+            painter.setFont(fonts.normal);
             painter.drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight),
                              Qt::AlignLeft | Qt::AlignVCenter, time);
         }
+    }
+    painter.restore();
+}
+
+void AppointmentPainter::paintCrowded(QPainter &painter, const QRect &area, const Colors &colors,
+                                      const Fonts &fonts, const QString &text)
+{
+    if (area.isEmpty())
+        return;
+    painter.save();
+    painter.fillRect(area, colors.fill);
+    painter.fillRect(area, QBrush(colors.border, Qt::BDiagPattern));
+    painter.setPen(colors.border);
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+    const QFontMetrics metrics(fonts.bold);
+    const QRect label = QRect(QPoint(0, 0), metrics.size(Qt::TextSingleLine, text) + QSize(12, 4))
+                                .intersected(QRect(QPoint(0, 0), area.size()));
+    if (label.height() >= fonts.lineHeight) {
+        // On a plain plate of its own, so the hatching never lowers the text's contrast.
+        QRect plate = label;
+        plate.moveCenter(area.center());
+        painter.fillRect(plate, colors.fill);
+        painter.setFont(fonts.bold);
+        painter.setPen(colors.text);
+        painter.drawText(plate, Qt::AlignCenter,
+                         metrics.elidedText(text, Qt::ElideRight, plate.width() - 8));
     }
     painter.restore();
 }

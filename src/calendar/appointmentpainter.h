@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 
-class QFont;
 class QPainter;
 class QPalette;
 
@@ -20,6 +20,15 @@ public:
         QColor text;
     };
 
+    // The fonts of a block's two lines, made once per paint rather than once per block.
+    struct Fonts
+    {
+        explicit Fonts(const QFont &font);
+        QFont normal;
+        QFont bold;
+        int lineHeight;
+    };
+
     static constexpr int Padding = 4;
     static constexpr int AccentWidth = 3;
 
@@ -30,7 +39,10 @@ public:
 
     // Texts for a one-line block are joined by the caller; `time` is then empty.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
-                      const QFont &font, const QString &subject, const QString &time);
+                      const Fonts &fonts, const QString &subject, const QString &time);
+    // A cluster too crowded to show its blocks: a hatched area with the count in its middle.
+    static void paintCrowded(QPainter &painter, const QRect &area, const Colors &colors,
+                             const Fonts &fonts, const QString &text);
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
 };

@@ -362,7 +362,7 @@ void Calendar::ensureLayout() const
 
 int Calendar::lineHeight() const
 {
-    return fontMetrics().height();
+    return m_lineHeight;
 }
 
 int Calendar::gutterWidth() const
@@ -381,6 +381,9 @@ void Calendar::updateFormats()
     m_boldFont = font();
     m_boldFont.setBold(true);
     const QFontMetrics metrics = fontMetrics();
+    // Kept: painting asks for them once per block, and each font look-up takes a lock.
+    m_lineHeight = metrics.height();
+    m_averageCharWidth = metrics.averageCharWidth();
     m_hourLabels.clear();
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
@@ -475,7 +478,7 @@ const Calendar::ElidedTexts &Calendar::elidedTexts(const AppointmentStore::Entry
     const int width = AppointmentPainter::textArea(block).width();
     const int lines = AppointmentPainter::lineCount(block, lineHeight());
     // A block with no room for a character is drawn without text: nothing to measure or keep.
-    if (lines == 0 || width < fontMetrics().averageCharWidth())
+    if (lines == 0 || width < m_averageCharWidth)
         return none;
     ElidedTexts &texts = m_elided[e.id];
     if (texts.width == size.width() && texts.height == size.height())
@@ -512,18 +515,33 @@ void Calendar::paintEvent(QPaintEvent *event)
     const qint32 to = scale.timeAt(exposed.bottom() + 1) + 1;
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
     const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
-    m_layout.forEachIntersecting(from, to, [&](qint32 index) {
+    const AppointmentPainter::Fonts fonts(font());
+    auto paintBlock = [&](qint32 index) {
         const QRect block = geo.blockRect(m_layout.placement(index));
         if (!block.intersects(exposed))
             return;
         const auto &e = m_store.at(m_dayTimed[size_t(index)]);
         const ElidedTexts &texts = elidedTexts(e, block.size());
         const bool isSelected = e.id == m_selected;
-        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, font(),
+        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, fonts,
                                   texts.subject, texts.time);
         if (isSelected && hasFocus())
             AppointmentPainter::paintFocus(painter, block, selected);
-    });
+    };
+    // Cluster by cluster: one with more columns than pixels is drawn as one crowded area, so a
+    // paint never walks blocks that could not be seen.
+    for (qsizetype c = m_layout.firstClusterEndingAfter(from); c < m_layout.clusterCount(); ++c) {
+        const DayLayout::ClusterRange cluster = m_layout.cluster(c);
+        if (cluster.top >= to)
+            break;
+        if (geo.isCrowded(cluster.columns))
+            AppointmentPainter::paintCrowded(
+                    painter, geo.clusterRect(cluster), colors, fonts,
+                    tr("%n overlapping appointments", nullptr,
+                       int(std::min<qsizetype>(cluster.end - cluster.first, INT_MAX))));
+        else
+            m_layout.forEachIntersecting(from, to, cluster.first, cluster.end, paintBlock);
+    }
 }
 
 Calendar::Id Calendar::timedIdAt(QPoint viewportPos) const

@@ -170,6 +170,8 @@ private:
     mutable bool m_layoutDirty = true; // to be brought up to date before use
     mutable bool m_layoutStale = true; // and more than appended to since it was built
     QFont m_boldFont;
+    int m_lineHeight = 0;
+    int m_averageCharWidth = 0;
     mutable QHash<Id, ElidedTexts> m_elided;
 
     int m_hourHeight = DefaultHourHeight;

@@ -13,6 +13,21 @@ QRect DayGeometry::dayArea(int viewportHeight) const
     return QRect(m_gutterWidth, 0, std::max(0, m_viewportWidth - m_gutterWidth), viewportHeight);
 }
 
+bool DayGeometry::isCrowded(qint32 columns) const
+{
+    const int width = m_viewportWidth - RightMargin - m_gutterWidth - BlockGap;
+    return width <= 0 || double(width) / std::max(1, int(columns)) < BlockGap + 1;
+}
+
+QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
+{
+    const int left = m_gutterWidth + BlockGap;
+    const int right = m_viewportWidth - RightMargin - BlockGap;
+    const int y0 = int(std::lround(m_scale.y(cluster.top)));
+    const int y1 = int(std::lround(m_scale.y(cluster.bottom))) - 1;
+    return QRect(left, y0, std::max(0, right - left), std::max(0, y1 - y0));
+}
+
 QRect DayGeometry::blockRect(const DayLayout::Placement &placement) const
 {
     const int left = m_gutterWidth + BlockGap;

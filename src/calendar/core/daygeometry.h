@@ -22,6 +22,11 @@ public:
     int viewportWidth() const { return m_viewportWidth; }
     QRect dayArea(int viewportHeight) const;
 
+    // True when a cluster has more columns than the width can show (blocks under a pixel).
+    bool isCrowded(qint32 columns) const;
+    // The area a cluster covers in viewport coordinates.
+    QRect clusterRect(const DayLayout::ClusterRange &cluster) const;
+
     // The block of a placement in viewport coordinates; empty when there is no room.
     QRect blockRect(const DayLayout::Placement &placement) const;
 

@@ -118,6 +118,8 @@ void DayLayout::sweep()
     std::vector<qint32> clusterOf(size_t(n), -1);
     auto closeCluster = [&](qsizetype clusterEnd) {
         qint32 top = -1;
+        qsizetype first = -1;
+        qsizetype last = -1;
         for (qsizetype k = clusterBegin; k < clusterEnd; ++k) {
             const qint32 index = order[size_t(k)];
             Placement &member = m_placements[size_t(index)];
@@ -125,11 +127,15 @@ void DayLayout::sweep()
                 continue;
             member.columns = clusterColumns;
             clusterOf[size_t(index)] = qint32(m_clusters.size());
-            if (top < 0)
+            if (top < 0) {
                 top = member.top;
+                first = k;
+            }
+            last = k;
         }
         if (top >= 0) {
-            m_clusters.push_back(Cluster { top, clusterBottom, clusterColumns, columnsSoFar });
+            m_clusters.push_back(Cluster { top, clusterBottom, clusterColumns, columnsSoFar,
+                                           qint32(first), qint32(last + 1) });
             columnsSoFar += clusterColumns + 1;
         }
         clusterBegin = clusterEnd;
@@ -192,6 +198,20 @@ void DayLayout::sweep()
 
     m_maxBottom.resize(size_t(n));
     buildMaxBottom(0, n);
+}
+
+DayLayout::ClusterRange DayLayout::cluster(qsizetype index) const
+{
+    const Cluster &c = m_clusters[size_t(index)];
+    return ClusterRange { c.top, c.bottom, c.columns, c.first, c.end };
+}
+
+qsizetype DayLayout::firstClusterEndingAfter(qint32 t) const
+{
+    // Disjoint and in time order, so their bottoms ascend too.
+    return qsizetype(std::partition_point(m_clusters.begin(), m_clusters.end(),
+                                          [t](const Cluster &c) { return c.bottom <= t; })
+                     - m_clusters.begin());
 }
 
 qsizetype DayLayout::clusterAt(qint32 t) const

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -58,7 +59,13 @@ public:
     template<typename F>
     void forEachIntersecting(qint32 from, qint32 to, F &&f) const
     {
-        visit(0, size(), firstTopAtOrAfter(to), from, f);
+        visit(0, size(), 0, firstTopAtOrAfter(to), from, f);
+    }
+    // The same, among the positions [first, end) of the drawing order only.
+    template<typename F>
+    void forEachIntersecting(qint32 from, qint32 to, qsizetype first, qsizetype end, F &&f) const
+    {
+        visit(0, size(), first, std::min(end, firstTopAtOrAfter(to)), from, f);
     }
 
     // Calls f(index) for every span drawn across the time t (top <= t < bottom).
@@ -68,7 +75,21 @@ public:
         forEachIntersecting(t, t + 1, f);
     }
 
-    // Clusters are disjoint in time. The one drawn across time t, or -1; O(log n).
+    // A cluster's time range, column count and its members' positions [first, end) in the
+    // drawing order (a cluster's members stand together there).
+    struct ClusterRange
+    {
+        qint32 top;
+        qint32 bottom;
+        qint32 columns;
+        qsizetype first;
+        qsizetype end;
+    };
+    // Clusters are disjoint in time and in time order.
+    qsizetype clusterCount() const { return qsizetype(m_clusters.size()); }
+    ClusterRange cluster(qsizetype index) const;
+    qsizetype firstClusterEndingAfter(qint32 t) const;
+    // The one drawn across time t, or -1; O(log n).
     qsizetype clusterAt(qint32 t) const;
     qint32 clusterColumns(qsizetype cluster) const { return m_clusters[size_t(cluster)].columns; }
     // The span of the cluster drawn across time t in the column, or -1. Blocks of one column
@@ -82,6 +103,8 @@ private:
         qint32 bottom;
         qint32 columns;
         qint32 firstColumn; // where its columns start in m_columnStart
+        qint32 first; // its members' positions in the drawing order
+        qint32 end;
     };
 
     static DayLayout placeAll(std::span<const Span> spans, qint32 minimumLength);
@@ -92,17 +115,18 @@ private:
     // and m_maxBottom there holds the largest bottom in the range, so whole ranges that end
     // before `from` are skipped. Positions from `end` on start at or after the range's end.
     template<typename F>
-    void visit(qsizetype lo, qsizetype hi, qsizetype end, qint32 from, F &f) const
+    void visit(qsizetype lo, qsizetype hi, qsizetype first, qsizetype end, qint32 from, F &f) const
     {
-        while (lo < hi && lo < end) {
+        while (lo < hi && lo < end && hi > first) {
             const qsizetype mid = lo + (hi - lo) / 2;
             if (m_maxBottom[size_t(mid)] <= from)
                 return;
-            visit(lo, mid, end, from, f);
+            if (mid > first)
+                visit(lo, mid, first, end, from, f);
             if (mid >= end)
                 return;
             const qint32 index = m_order[size_t(mid)];
-            if (m_placements[size_t(index)].bottom > from)
+            if (mid >= first && m_placements[size_t(index)].bottom > from)
                 f(index);
             lo = mid + 1;
         }

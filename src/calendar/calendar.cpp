@@ -387,8 +387,11 @@ void Calendar::updateFormats()
     m_hourLabels.clear();
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
-        m_hourLabels.append(m_clock.hourLabel(hour));
-        widest = std::max(widest, metrics.horizontalAdvance(m_hourLabels.constLast()));
+        QStaticText label(m_clock.hourLabel(hour));
+        label.setTextFormat(Qt::PlainText);
+        label.prepare(QTransform(), font());
+        widest = std::max(widest, metrics.horizontalAdvance(label.text()));
+        m_hourLabels.push_back(std::move(label));
     }
     m_gutterWidth = widest + 14;
     m_band->setGutterWidth(m_gutterWidth);

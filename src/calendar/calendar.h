@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QFont>
 #include <QHash>
+#include <QStaticText>
 
 #include <optional>
 #include <vector>
@@ -181,7 +182,7 @@ private:
     bool m_settingScroll = false;
     Id m_selected = 0;
     int m_gutterWidth = 0;
-    QStringList m_hourLabels;
+    std::vector<QStaticText> m_hourLabels;
 
     AllDayBand *m_band = nullptr;
     ClickTracker *m_clicks = nullptr;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QStaticText>
 
 #include <cmath>
 
@@ -44,7 +45,7 @@ void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
     }
 }
 
-void DayPainter::paintGutter(const QRect &exposed, const QStringList &hourLabels)
+void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels)
 {
     const QRect gutter = QRect(0, exposed.top(), m_geometry.gutterWidth(), exposed.height());
     if (!gutter.intersects(exposed))
@@ -57,11 +58,12 @@ void DayPainter::paintGutter(const QRect &exposed, const QStringList &hourLabels
     // At small hour heights not every label fits: keep every n-th.
     const int step = std::max(1, (lineHeight + scale.hourHeight - 1) / scale.hourHeight);
     for (int hour = first; hour <= last; ++hour) {
-        if (hour % step != 0 || hour >= hourLabels.size())
+        if (hour % step != 0 || size_t(hour) >= hourLabels.size())
             continue;
         const int top = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
         const QRect label(0, top + 1, m_geometry.gutterWidth() - 6, lineHeight);
-        m_painter.drawText(label, Qt::AlignRight | Qt::AlignTop, hourLabels.at(hour));
+        const QStaticText &text = hourLabels[size_t(hour)];
+        m_painter.drawStaticText(label.right() - int(text.size().width()), label.top(), text);
     }
     m_painter.setPen(m_palette.color(QPalette::Mid));
     const int x = m_geometry.gutterWidth() - 1;
@@ -85,7 +87,7 @@ void DayPainter::paintLines(const QRect &exposed)
         if (hour < 24 && scale.hourHeight >= 16) {
             const int half = int(std::lround(
                     scale.y(hour * TimeScale::MSecsPerHour + TimeScale::MSecsPerHour / 2)));
-            m_painter.setPen(QPen(halfColor, 0, Qt::DotLine));
+            m_painter.setPen(halfColor); // solid and lighter: as clear as dots, and cheaper
             m_painter.drawLine(day.left(), half, day.right(), half);
         }
     }

@@ -3,7 +3,9 @@
 #include "daygeometry.h"
 #include "workday.h"
 
-#include <QStringList>
+#include <QStaticText>
+
+#include <vector>
 
 class QPainter;
 class QPalette;
@@ -17,7 +19,8 @@ public:
     DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry);
 
     void paintBackground(const QRect &exposed, const WorkDay &workDay);
-    void paintGutter(const QRect &exposed, const QStringList &hourLabels);
+    // The labels are laid out once, outside the paint, and only drawn here.
+    void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
     void paintLines(const QRect &exposed);
 
     static QColor offHoursColor(const QPalette &palette);

@@ -46,6 +46,7 @@ struct Fixture
         calendar.AddAppointment(at(20, 0), at(21, 0), QStringLiteral("Late"), QString());
         calendar.ScrollToTime(at(9, 0));
         iface = QAccessible::queryAccessibleInterface(&calendar);
+        QCoreApplication::sendPostedEvents(); // what the set-up itself told
         updates.clear();
     }
     QAccessibleInterface *child(const QString &name) const
@@ -171,11 +172,22 @@ void TestCalendarAccessible::actionsRaiseTheEvents()
 void TestCalendarAccessible::updatesFollowAddRemoveAndScroll()
 {
     Fixture f;
+    // Additions are told from the event loop, with the index each has once all are in.
     f.calendar.AddAppointment(at(8, 0), at(8, 30), QStringLiteral("Early"), QString());
-    QCOMPARE(updates, (QList<Update> { { QAccessible::ObjectCreated, 0 } })); // first by time
+    QTRY_COMPARE(updates, (QList<Update> { { QAccessible::ObjectCreated, 0 } })); // first by time
+    updates.clear();
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
-    QCOMPARE(updates.constLast(), (Update { QAccessible::ObjectCreated, 0 }));
+    // Full-day ones come first. (The band that appears moves the hours: that is told too.)
+    QTRY_VERIFY(updates.contains(Update { QAccessible::ObjectCreated, 0 }));
     QCOMPARE(f.iface->childCount(), 5);
+    // A burst is told as one change of the children.
+    updates.clear();
+    for (int i = 0; i < 1000; ++i)
+        f.calendar.AddAppointment(at(15, 0), at(16, 0), QStringLiteral("Burst"), QString());
+    QCOMPARE(updates.size(), 0);
+    QTRY_VERIFY(!updates.isEmpty());
+    QCOMPARE(updates, (QList<Update> { { QAccessible::ObjectReorder, -1 } }));
+    QCOMPARE(f.iface->childCount(), 1005);
     updates.clear();
     f.calendar.verticalScrollBar()->setValue(f.calendar.verticalScrollBar()->value() + 40);
     QVERIFY(updates.contains(Update { QAccessible::VisibleDataChanged, -1 }));

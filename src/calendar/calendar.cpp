@@ -112,6 +112,7 @@ void Calendar::AddFullDayAppointment(const QString &subject, const QString &note
 void Calendar::RemoveAllAppointments()
 {
     m_clicks->cancel();
+    m_accessibleAdded.clear();
     const bool hadSelection = m_selected != 0;
     m_selected = 0;
     m_store.clear();
@@ -521,7 +522,7 @@ void Calendar::paintEvent(QPaintEvent *event)
     const AppointmentPainter::Fonts fonts(font());
     auto paintBlock = [&](qint32 index) {
         const QRect block = geo.blockRect(m_layout.placement(index));
-        if (!block.intersects(exposed))
+        if (block.isEmpty() || !block.intersects(exposed))
             return;
         const auto &e = m_store.at(m_dayTimed[size_t(index)]);
         const ElidedTexts &texts = elidedTexts(e, block.size());
@@ -685,8 +686,27 @@ void Calendar::notifyAccessibility()
 
 void Calendar::notifyAccessibleAdded(Id id)
 {
-    // The index needs the layout: work it out only for a listener, never per addition.
-    CalendarAccessible::childAdded(this, [this, id] { return dayIndexOf(id); });
+    // The index needs the layout, so additions are told from the event loop, once per burst:
+    // a thousand additions cost one layout, also while an assistive technology listens.
+    if (!CalendarAccessible::anyoneListens())
+        return;
+    m_accessibleAdded.push_back(id);
+    if (m_accessibleAdded.size() == 1)
+        QMetaObject::invokeMethod(this, &Calendar::flushAccessibleAdded, Qt::QueuedConnection);
+}
+
+void Calendar::flushAccessibleAdded()
+{
+    std::vector<Id> added;
+    added.swap(m_accessibleAdded);
+    // Past a few dozen, one "children changed" says it better than an event per child.
+    constexpr size_t individually = 64;
+    if (added.size() > individually) {
+        CalendarAccessible::childrenChanged(this);
+        return;
+    }
+    for (Id id : added)
+        CalendarAccessible::childAdded(this, [this, id] { return dayIndexOf(id); });
 }
 
 void Calendar::notifyAccessibleSelection()

@@ -159,6 +159,7 @@ private:
     void raiseDoubleClick(Id id);
     void notifyAccessibility();
     void notifyAccessibleAdded(Id id);
+    void flushAccessibleAdded();
     void notifyAccessibleSelection();
     QString toolTipText(Id id) const;
 
@@ -181,6 +182,7 @@ private:
     qint32 m_topTime = 8 * 3'600'000;
     bool m_settingScroll = false;
     Id m_selected = 0;
+    std::vector<Id> m_accessibleAdded; // additions not yet told to assistive technologies
     int m_gutterWidth = 0;
     std::vector<QStaticText> m_hourLabels;
 

@@ -43,8 +43,10 @@ public:
     using Observer = void (*)(QAccessibleEvent *event);
     static void setObserver(Observer observer);
 
-private:
+    // True when an assistive technology or an observer listens.
     static bool anyoneListens();
+
+private:
     static void send(QAccessibleEvent *event);
     void dropStaleChildren();
 

@@ -13,18 +13,11 @@
 CalendarDialog::CalendarDialog(QWidget *parent)
     : QDialog(parent)
     , m_calendar(new ::Calendar(this))
-    , m_datePicker(new QCalendarWidget(this))
     , m_caption(new QLabel(this))
     , m_closeButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("calDlg"));
     m_calendar->setObjectName(QStringLiteral("Calendar"));
-    m_datePicker->setObjectName(QStringLiteral("datePicker"));
-    // Only the days that a calendar can hold.
-    m_datePicker->setDateRange(::Calendar::firstDate(), ::Calendar::lastDate());
-    m_datePicker->setGridVisible(false);
-    m_datePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_datePicker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_caption->setObjectName(QStringLiteral("caption"));
     QFont heading = m_caption->font();
     heading.setBold(true);
@@ -35,11 +28,10 @@ CalendarDialog::CalendarDialog(QWidget *parent)
     m_closeButton->setDefault(true);
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    auto *pickerColumn = new QVBoxLayout;
-    pickerColumn->addWidget(m_datePicker);
-    pickerColumn->addStretch(1);
+    m_pickerColumn = new QVBoxLayout;
+    m_pickerColumn->addStretch(1);
     auto *body = new QHBoxLayout;
-    body->addLayout(pickerColumn);
+    body->addLayout(m_pickerColumn);
     body->addWidget(m_calendar, 1);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(m_closeButton, QDialogButtonBox::AcceptRole);
@@ -48,14 +40,33 @@ CalendarDialog::CalendarDialog(QWidget *parent)
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
 
-    m_datePicker->setVisible(false);
     m_caption->setVisible(false);
-    connect(m_datePicker, &QCalendarWidget::selectionChanged, this,
-            &CalendarDialog::pickerDateChosen);
     resize(640, 480);
 }
 
 CalendarDialog::~CalendarDialog() = default;
+
+QCalendarWidget *CalendarDialog::datePicker()
+{
+    // Made on first use: a month grid is costly to build, and many dialogs never show one.
+    if (m_datePicker)
+        return m_datePicker;
+    m_datePicker = new QCalendarWidget(this);
+    m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    // Only the days that a calendar can hold.
+    m_datePicker->setDateRange(::Calendar::firstDate(), ::Calendar::lastDate());
+    m_datePicker->setGridVisible(false);
+    m_datePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_datePicker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_datePicker->setVisible(false);
+    m_syncingPicker = true;
+    m_datePicker->setSelectedDate(m_calendar->date());
+    m_syncingPicker = false;
+    m_pickerColumn->insertWidget(0, m_datePicker);
+    connect(m_datePicker, &QCalendarWidget::selectionChanged, this,
+            &CalendarDialog::pickerDateChosen);
+    return m_datePicker;
+}
 
 void CalendarDialog::setShowDatePicker(Bool16 value)
 {
@@ -69,10 +80,12 @@ void CalendarDialog::ShowDialog(const QString &title, const QString &caption,
     m_caption->setText(caption);
     m_caption->setVisible(!caption.isEmpty());
     m_closeButton->setText(closeText);
-    m_datePicker->setVisible(m_showDatePicker.isTrue());
+    if (m_showDatePicker.isTrue() || m_datePicker)
+        datePicker()->setVisible(m_showDatePicker.isTrue());
     {
         m_syncingPicker = true;
-        m_datePicker->setSelectedDate(m_calendar->date());
+        if (m_datePicker)
+            m_datePicker->setSelectedDate(m_calendar->date());
         m_syncingPicker = false;
     }
     m_closeButton->setFocus();

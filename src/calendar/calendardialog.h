@@ -9,6 +9,7 @@ class Calendar;
 class QCalendarWidget;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 // A ready-made dialog around its own Calendar, with an optional date picker (a month grid)
 // beside it and one closing button. The calendar lives as long as the dialog, so a host may
@@ -31,7 +32,8 @@ public:
     // `closeText` the closing button's text, "&" marking its mnemonic.
     void ShowDialog(const QString &title, const QString &caption, const QString &closeText);
 
-    QCalendarWidget *datePicker() const { return m_datePicker; }
+    // The date picker, made on first use.
+    QCalendarWidget *datePicker();
     QPushButton *closeButton() const { return m_closeButton; }
     QLabel *captionLabel() const { return m_caption; }
 
@@ -44,7 +46,8 @@ private:
     void pickerDateChosen();
 
     ::Calendar *m_calendar;
-    QCalendarWidget *m_datePicker;
+    QCalendarWidget *m_datePicker = nullptr;
+    QVBoxLayout *m_pickerColumn = nullptr;
     QLabel *m_caption;
     QPushButton *m_closeButton;
     Bool16 m_showDatePicker;

@@ -5,6 +5,7 @@
 #include "form1.h"
 #include "guardedapplication.h"
 #include "modalcloser.h"
+#include "timetext.h"
 
 #include <QMessageBox>
 #include <QProcess>
@@ -47,10 +48,11 @@ protected:
                             = m_form->findChild<Calendar *>(QStringLiteral("Calendar1"));
                     const auto *dialog
                             = m_form->findChild<CalendarDialog *>(QStringLiteral("calDlg"));
-                    print(QStringLiteral("state=counter:%1 main:%2 dialog:%3")
+                    print(QStringLiteral("state=counter:%1 main:%2 dialog:%3 shown:%4")
                                   .arg(m_form->property("iFullDayApptIndex").toInt())
                                   .arg(calendar->appointmentCount())
-                                  .arg(dialog->Calendar()->appointmentCount()));
+                                  .arg(dialog ? dialog->Calendar()->appointmentCount() : -1)
+                                  .arg(m_form->isVisible()));
                     print(QStringLiteral("caption=") + box->windowTitle());
                     print(QStringLiteral("icon=%1 buttons=%2")
                                   .arg(int(box->icon()))
@@ -68,6 +70,17 @@ private:
     Form1 *m_form;
 };
 
+class StartUpFailure : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<CalendarDialog *>(watched))
+            throw InvalidArgumentFailure(QStringLiteral("The dialog could not open."));
+        return false;
+    }
+};
+
 int runChild(int argc, char **argv, const QString &which)
 {
     GuardedApplication app(argc, argv);
@@ -78,6 +91,10 @@ int runChild(int argc, char **argv, const QString &which)
     ModalCloser closer;
     ReportReader reader(&form);
     app.installEventFilter(&reader);
+    // A failure while the start-up dialog opens, before the window is first shown.
+    StartUpFailure startUpFailure;
+    if (which == QStringLiteral("startup"))
+        app.installEventFilter(&startUpFailure);
     QTimer::singleShot(0, &form, [&form] { form.show(); });
     QTimer::singleShot(50, &form, [&form, which] {
         auto *calendar = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
@@ -90,6 +107,8 @@ int runChild(int argc, char **argv, const QString &which)
         } else if (which == QStringLiteral("component")) {
             calendar->AddAppointment(DateTime(std::numeric_limits<double>::quiet_NaN()),
                                      DateTime(0.5), QStringLiteral("Bad"), QString());
+        } else if (which == QStringLiteral("conversion")) {
+            calendar->ScrollToTime(timeTextToDateTime(u"24:00"));
         } else if (which == QStringLiteral("unknown")) {
             throw 42;
         }
@@ -153,15 +172,25 @@ void TestFailureReport::failureInAHandlerEndsTheProgram_data()
     // In every case the counter keeps its value and no calendar was called.
     QTest::newRow("counter overflow")
             << QStringLiteral("overflow") << 2
-            << QStringLiteral("counter:2147483647 main:0 dialog:0")
+            << QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1")
             << QStringLiteral("Failure 2: Arithmetic overflow||The full-day appointment counter "
                               "cannot go past 2147483647.");
     QTest::newRow("component failure")
-            << QStringLiteral("component") << 3 << QStringLiteral("counter:0 main:0 dialog:0")
+            << QStringLiteral("component") << 3
+            << QStringLiteral("counter:0 main:0 dialog:0 shown:1")
             << QStringLiteral("Failure 3: Invalid argument||Appointment start: invalid date and "
                               "time value nan");
+    QTest::newRow("conversion failure")
+            << QStringLiteral("conversion") << 1
+            << QStringLiteral("counter:0 main:0 dialog:0 shown:1")
+            << QStringLiteral("Failure 1: Conversion failure||The text \"24:00\" is not a time of "
+                              "day (H:MM or H.MM).");
+    // During start-up: the window is never shown and start-up goes no further.
+    QTest::newRow("start-up failure")
+            << QStringLiteral("startup") << 3 << QStringLiteral("counter:0 main:0 dialog:0 shown:0")
+            << QStringLiteral("Failure 3: Invalid argument||The dialog could not open.");
     QTest::newRow("unknown failure")
-            << QStringLiteral("unknown") << 9 << QStringLiteral("counter:0 main:0 dialog:0")
+            << QStringLiteral("unknown") << 9 << QStringLiteral("counter:0 main:0 dialog:0 shown:1")
             << QStringLiteral(
                        "Failure 9: Unexpected failure||An unknown failure stopped the program.");
 }

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QToolTip>
 
 #include <cmath>
 #include <limits>
@@ -101,6 +102,8 @@ private Q_SLOTS:
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
     void crowdedClusterIsShownAsOneArea();
+    void tinyCalendarsKeepTheirPartsInside();
+    void toolTipStaysScreenSized();
 };
 
 void TestCalendar::initTestCase()
@@ -671,6 +674,46 @@ void TestCalendar::crowdedClusterIsShownAsOneArea()
     QCOMPARE(f.calendar.dayAppointment(f.calendar.dayAppointmentAt(lunch.center())).Subject(),
              QStringLiteral("Lunch"));
     QVERIFY(!f.calendar.grab().isNull());
+}
+
+void TestCalendar::tinyCalendarsKeepTheirPartsInside()
+{
+    Calendar calendar;
+    calendar.resize(600, 2); // no room for the hours at all
+    calendar.show();
+    calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QTest::keyClick(&calendar, Qt::Key_End);
+    // The top of the view is still a time of the day, and goes back in as one.
+    QVERIFY(calendar.topTime() < DateTime::MSecsPerDay);
+    calendar.ScrollToTime(DateTime::fromMSecsOfDay(calendar.topTime()));
+    QVERIFY(calendar.topTime() > 0);
+    // The full-day band never reaches past the calendar.
+    calendar.resize(600, 15);
+    const QRect row = calendar.dayAppointmentRect(0);
+    QVERIFY(row.isEmpty() || calendar.rect().contains(row));
+    QCOMPARE(calendar.dayAppointmentAt(QPoint(300, 40)), -1);
+}
+
+void TestCalendar::toolTipStaysScreenSized()
+{
+    Fixture f;
+    const QString longLine(100'000, QLatin1Char('x'));
+    QString manyLines;
+    for (int i = 0; i < 1000; ++i)
+        manyLines += QStringLiteral("line\r\n");
+    f.calendar.AddAppointment(at(9, 0), at(10, 0), longLine, manyLines);
+    const QRect block = f.calendar.dayAppointmentRect(0);
+    QHelpEvent help(QEvent::ToolTip, f.calendar.viewport()->mapFrom(&f.calendar, block.center()),
+                    f.calendar.mapToGlobal(block.center()));
+    QCoreApplication::sendEvent(f.calendar.viewport(), &help);
+    QTRY_VERIFY(QToolTip::isVisible());
+    const QStringList lines = QToolTip::text().split(QLatin1Char('\n'));
+    QVERIFY(lines.size() <= 13);
+    for (const QString &line : lines)
+        QVERIFY(f.calendar.fontMetrics().horizontalAdvance(line)
+                <= 60 * f.calendar.fontMetrics().averageCharWidth() + 1);
+    QVERIFY(lines.first().startsWith(QStringLiteral("xxxx")));
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TestCalendar)

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -52,7 +53,9 @@ Calendar::Calendar(QWidget *parent)
     connect(m_clicks, &ClickTracker::doubleClicked, this, &Calendar::raiseDoubleClick);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (!m_settingScroll)
-            m_topTime = qint32(qint64(value) * TimeScale::MSecsPerHour / m_hourHeight);
+            m_topTime = qint32(
+                    std::min<qint64>(qint64(value) * TimeScale::MSecsPerHour / m_hourHeight,
+                                     TimeScale::DayLength - 1));
     });
 
     updateFormats();
@@ -281,7 +284,20 @@ QString Calendar::toolTipText(Id id) const
     const qsizetype index = dayIndexOf(id);
     if (index < 0)
         return QString();
-    return dayAppointment(index).Subject() + QLatin1Char('\n') + dayAppointmentDescription(index);
+    // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts.
+    constexpr qsizetype maximumLines = 12;
+    const int maximumWidth = 60 * std::max(1, m_averageCharWidth);
+    const QString full = dayAppointment(index).Subject() + QLatin1Char('\n')
+            + dayAppointmentDescription(index);
+    QStringList lines = full.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    const bool cut = lines.size() > maximumLines;
+    if (cut)
+        lines.resize(maximumLines);
+    for (QString &line : lines)
+        line = fontMetrics().elidedText(line.left(500), Qt::ElideRight, maximumWidth);
+    if (cut)
+        lines.append(QStringLiteral("\u2026"));
+    return lines.join(QLatin1Char('\n'));
 }
 
 qsizetype Calendar::selectedIndex() const
@@ -403,8 +419,9 @@ void Calendar::updateFormats()
 
 void Calendar::updateBand()
 {
-    const int height = m_band->preferredHeight();
     const QRect contents = contentsRect();
+    // Never taller than the calendar itself.
+    const int height = std::min(m_band->preferredHeight(), std::max(0, contents.height()));
     const QRect bandGeometry(contents.left(), contents.top(), contents.width(), height);
     // Most additions leave the band's size alone; then only its scroll range changes.
     if (viewportMargins().top() != height || m_band->geometry() != bandGeometry) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, headless: the normal build, then the sanitizer build.
+# Sets up, builds and runs every test, headless: the normal build, the sanitizer build, the
+# fuzz targets for a bounded time, and the end-to-end run over the accessibility bus.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -7,4 +8,6 @@ scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 cmake --workflow --preset dev
 cmake --workflow --preset asan
+tests/fuzz/run.sh
+tests/e2e/run.sh build/dev/src/app/zentrav-testprogram
 echo "all tests passed"

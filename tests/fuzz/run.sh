@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset "fuzz", clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer), replays every saved regression input, then fuzzes each target for
+# a bounded time on top of its seed corpus. Prints the executions per target and exits non-zero
+# when any target crashed, leaked, ran out of memory or broke an invariant; the input that did it
+# is saved under tests/fuzz/crashes/<target>/.
+#
+# ZENTRAV_FUZZ_SECONDS sets the fuzzing time per target (default 20).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+targets=(fuzz_timetext fuzz_datetime fuzz_calendar)
+seconds=${ZENTRAV_FUZZ_SECONDS:-20}
+bin=build/fuzz/tests/fuzz
+work=build/fuzz/fuzz-work
+
+cmake --preset fuzz
+cmake --build --preset fuzz
+
+export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+common=(-rss_limit_mb=4096 -timeout=60)
+
+failed=()
+summary=()
+for t in "${targets[@]}"; do
+    crashes=tests/fuzz/crashes/$t
+    mkdir -p "$crashes" "$work/$t"
+    log=$work/$t.log
+
+    # Inputs that once broke the target must keep passing; each runs on its own, so that every
+    # one that fails is named.
+    regressions=tests/fuzz/regressions/$t
+    if [[ -d $regressions ]]; then
+        mapfile -t inputs < <(find "$regressions" -type f | sort)
+        echo "== $t: replaying ${#inputs[@]} regression input(s)"
+        for input in "${inputs[@]}"; do
+            replay=$work/$t.regression.$(basename "$input").log
+            if ! "$bin/$t" "${common[@]}" "$input" >"$replay" 2>&1; then
+                grep -m 3 -E 'fuzz invariant broken|ERROR:|runtime error|SUMMARY' "$replay" \
+                    || tail -n 20 "$replay"
+                echo "== $t: FAILED on regression input $input (log: $replay)"
+                failed+=("$t (regression $(basename "$input"))")
+            fi
+        done
+    fi
+
+    # New inputs go to the scratch folder (first); the committed seeds (second) stay as they are.
+    echo "== $t: fuzzing for ${seconds}s"
+    status=0
+    "$bin/$t" "${common[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="$crashes/" "$work/$t" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
+    rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)
+    summary+=("$(printf '%-14s %10s executions in %ss, peak RSS %s MB' "$t" "${runs:-?}" "$seconds" "${rss:-?}")")
+    if [[ $status -ne 0 ]]; then
+        tail -n 80 "$log"
+        echo "== $t: FAILED with status $status (log: $log; reproducer in $crashes/)"
+        failed+=("$t")
+    fi
+done
+
+echo
+echo "Fuzzing summary:"
+printf '  %s\n' "${summary[@]}"
+if [[ ${#failed[@]} -gt 0 ]]; then
+    echo "fuzzing found faults in: ${failed[*]}"
+    exit 1
+fi
+echo "fuzzing passed"

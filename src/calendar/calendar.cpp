@@ -382,11 +382,6 @@ int Calendar::lineHeight() const
     return m_lineHeight;
 }
 
-int Calendar::gutterWidth() const
-{
-    return m_gutterWidth;
-}
-
 DayGeometry Calendar::dayGeometry() const
 {
     return DayGeometry(viewport()->width(), m_gutterWidth,

@@ -147,7 +147,6 @@ private:
     void ensureLayout() const;
     DayGeometry dayGeometry() const;
     int lineHeight() const;
-    int gutterWidth() const;
     void updateFormats();
     void updateScrollRange();
     void applyTopTime();

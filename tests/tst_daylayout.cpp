@@ -326,8 +326,11 @@ void TstDayLayout::randomDaysAgainstBruteForce()
     constexpr qint32 day = DayLayout::DayLength;
 
     for (int round = 0; round < 4000; ++round) {
-        // Mostly small days; a few large ones where deep clusters and many columns appear.
-        const int n = round % 100 == 99 ? 300 + below(300) : below(61);
+        // Mostly small days; a few large ones where deep clusters and many columns appear, and
+        // a few past a thousand, where the sorts switch from comparisons to radix passes.
+        const int n = round % 500 == 499 ? 1100 + below(2000)
+                : round % 100 == 99      ? 300 + below(300)
+                                         : below(61);
         // Coarse grids make touching, identical and nested blocks common.
         const qint32 grid
                 = std::array<qint32, 4> { 1, minute, 15 * minute, 60 * minute }[size_t(below(4))];

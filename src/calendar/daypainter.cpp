@@ -32,17 +32,31 @@ void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
     const QRect day = m_geometry.dayArea(exposed.bottom() + 1).intersected(exposed);
     if (day.isEmpty())
         return;
-    m_painter.fillRect(day, offHoursColor(m_palette));
     const TimeScale &scale = m_geometry.scale();
+    const QColor offHours = offHoursColor(m_palette);
+    const QColor working = m_palette.color(QPalette::Base);
+    // Each pixel is filled once: working hours in the base colour, the rest shaded.
+    auto fill = [&](qint32 from, qint32 to, const QColor &color) {
+        const int top = int(std::lround(scale.y(from)));
+        const int bottom = int(std::lround(scale.y(to)));
+        const QRect band = QRect(day.left(), top, day.width(), bottom - top).intersected(day);
+        if (!band.isEmpty())
+            m_painter.fillRect(band, color);
+    };
     const auto ranges = workDay.ranges();
+    qint32 cursor = 0;
     for (int i = 0; i < ranges.count; ++i) {
         const auto &range = ranges.ranges[size_t(i)];
-        const int top = int(std::lround(scale.y(range.start)));
-        const int bottom = int(std::lround(scale.y(range.end)));
-        const QRect shaded = QRect(day.left(), top, day.width(), bottom - top).intersected(day);
-        if (!shaded.isEmpty())
-            m_painter.fillRect(shaded, m_palette.color(QPalette::Base));
+        fill(cursor, range.start, offHours);
+        fill(range.start, range.end, working);
+        cursor = range.end;
     }
+    fill(cursor, TimeScale::DayLength, offHours);
+    // Below the end of the day, when the view is taller than the day.
+    const int endOfDay = int(std::lround(scale.y(TimeScale::DayLength)));
+    if (day.bottom() >= endOfDay)
+        m_painter.fillRect(QRect(day.left(), endOfDay, day.width(), day.bottom() - endOfDay + 1),
+                           offHours);
 }
 
 void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels)

@@ -1,28 +1,19 @@
 #include "daylayout.h"
 
 #include <algorithm>
-#include <functional>
-#include <queue>
+#include <bit>
+#include <utility>
 
 namespace {
 
-struct Active
-{
-    qint32 bottom;
-    qint32 column;
-    bool operator>(const Active &other) const
-    {
-        return bottom != other.bottom ? bottom > other.bottom : column > other.column;
-    }
-};
+// The drawing order as one integer: top first, then longer (later bottom) first. Both fit in
+// 27 bits, so the key is 54 bits wide.
+constexpr int timeBits = 27;
+static_assert(DayLayout::DayLength < (1 << timeBits));
 
-template<typename T>
-using MinHeap = std::priority_queue<T, std::vector<T>, std::greater<T>>;
-
-// The drawing order as one integer: top first, then longer (later bottom) first.
 quint64 orderKey(const DayLayout::Placement &p)
 {
-    return (quint64(quint32(p.top)) << 32) | quint32(DayLayout::DayLength - p.bottom);
+    return (quint64(quint32(p.top)) << timeBits) | quint32(DayLayout::DayLength - p.bottom);
 }
 
 struct Keyed
@@ -35,8 +26,37 @@ struct Keyed
     }
 };
 
-// Sorts the indices [first, last) by drawing order, on packed keys: no indirection while
-// sorting.
+// A stable LSD radix sort on the low `bits` bits of key(x), 11 bits a pass: linear in n, and
+// kind to the cache where a comparison sort of many elements is not. Small inputs are sorted
+// by comparison, which wins there.
+template<typename T, typename Key>
+void radixSort(std::vector<T> &v, int bits, Key key)
+{
+    if (v.size() < 1024) {
+        std::stable_sort(v.begin(), v.end(),
+                         [&](const T &a, const T &b) { return key(a) < key(b); });
+        return;
+    }
+    constexpr int digit = 11;
+    constexpr size_t buckets = size_t(1) << digit;
+    std::vector<T> scratch(v.size());
+    std::vector<size_t> count(buckets);
+    for (int shift = 0; shift < bits; shift += digit) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const T &x : v)
+            ++count[(key(x) >> shift) & (buckets - 1)];
+        if (count[(key(v.front()) >> shift) & (buckets - 1)] == v.size())
+            continue; // every key has the same digit here: nothing would move
+        size_t sum = 0;
+        for (size_t &c : count)
+            sum += std::exchange(c, sum);
+        for (const T &x : v)
+            scratch[count[(key(x) >> shift) & (buckets - 1)]++] = x;
+        v.swap(scratch);
+    }
+}
+
+// Sorts the indices [first, last) by drawing order; ties keep the input order.
 std::vector<qint32> sortedIndices(const std::vector<DayLayout::Placement> &placements, qint32 first,
                                   qint32 last)
 {
@@ -44,13 +64,56 @@ std::vector<qint32> sortedIndices(const std::vector<DayLayout::Placement> &place
     keyed.reserve(size_t(last - first));
     for (qint32 i = first; i < last; ++i)
         keyed.push_back(Keyed { orderKey(placements[size_t(i)]), i });
-    std::sort(keyed.begin(), keyed.end());
+    radixSort(keyed, 2 * timeBits, [](const Keyed &k) { return k.key; });
     std::vector<qint32> order;
     order.reserve(keyed.size());
     for (const Keyed &k : keyed)
         order.push_back(k.index);
     return order;
 }
+
+// The free columns of a cluster as a two-level bit set: the lowest one is found in a few word
+// scans, where a heap would sift through thousands of running blocks.
+class FreeColumns
+{
+public:
+    void insert(qint32 column)
+    {
+        const size_t word = size_t(column) >> 6;
+        if (word >= m_words.size()) {
+            m_words.resize(word + 1);
+            m_summary.resize((m_words.size() + 63) / 64);
+        }
+        m_words[word] |= quint64(1) << (column & 63);
+        m_summary[word >> 6] |= quint64(1) << (word & 63);
+    }
+
+    // The lowest free column, taken out of the set; -1 when there is none.
+    qint32 takeLowest()
+    {
+        for (size_t s = 0; s < m_summary.size(); ++s) {
+            if (!m_summary[s])
+                continue;
+            const size_t word = s * 64 + size_t(std::countr_zero(m_summary[s]));
+            const int bit = std::countr_zero(m_words[word]);
+            m_words[word] &= m_words[word] - 1;
+            if (!m_words[word])
+                m_summary[s] &= ~(quint64(1) << (word & 63));
+            return qint32(word * 64 + size_t(bit));
+        }
+        return -1;
+    }
+
+    void clear()
+    {
+        std::fill(m_words.begin(), m_words.end(), 0);
+        std::fill(m_summary.begin(), m_summary.end(), 0);
+    }
+
+private:
+    std::vector<quint64> m_words;
+    std::vector<quint64> m_summary;
+};
 
 } // namespace
 
@@ -106,11 +169,27 @@ void DayLayout::sweep()
 {
     const qsizetype n = size();
     const auto &order = m_order;
-    // Sweep in drawing order. `active` holds the blocks still running, by bottom; `freeColumns`
-    // the columns they have left behind in the current cluster. When nothing is running the
-    // cluster is closed and its column count written back to its members.
-    MinHeap<Active> active;
-    MinHeap<qint32> freeColumns;
+    // Sweep in drawing order. `ends` lists the blocks by bottom, so the ones that have ended by a
+    // block's top are the next few of it; `freeColumns` holds the columns they left behind in the
+    // current cluster. When nothing is running the cluster is closed and its column count
+    // written back to its members.
+    struct End
+    {
+        qint32 bottom;
+        qint32 index;
+    };
+    std::vector<End> ends;
+    ends.reserve(size_t(n));
+    for (qsizetype k = 0; k < n; ++k) {
+        const qint32 index = order[size_t(k)];
+        const Placement &p = m_placements[size_t(index)];
+        if (p.top != p.bottom)
+            ends.push_back(End { p.bottom, index });
+    }
+    radixSort(ends, timeBits, [](const End &e) { return quint64(quint32(e.bottom)); });
+    size_t nextEnd = 0;
+    qsizetype stillRunning = 0;
+    FreeColumns freeColumns;
     qint32 clusterColumns = 0;
     qint32 clusterBottom = 0;
     qsizetype clusterBegin = 0;
@@ -141,7 +220,7 @@ void DayLayout::sweep()
         clusterBegin = clusterEnd;
         clusterColumns = 0;
         clusterBottom = 0;
-        freeColumns = {};
+        freeColumns.clear();
     };
     for (qsizetype k = 0; k < n; ++k) {
         Placement &current = m_placements[size_t(order[size_t(k)])];
@@ -149,20 +228,18 @@ void DayLayout::sweep()
         // block, so it keeps a column of its own instead of widening the cluster around it.
         if (current.top == current.bottom)
             continue;
-        while (!active.empty() && active.top().bottom <= current.top) {
-            freeColumns.push(active.top().column);
-            active.pop();
+        // A block ends before this one starts only if it began earlier, so it has its column.
+        while (nextEnd < ends.size() && ends[nextEnd].bottom <= current.top) {
+            freeColumns.insert(m_placements[size_t(ends[nextEnd].index)].column);
+            ++nextEnd;
+            --stillRunning;
         }
-        if (active.empty() && k > clusterBegin)
+        if (stillRunning == 0 && k > clusterBegin)
             closeCluster(k);
-        if (freeColumns.empty()) {
-            current.column = clusterColumns++;
-        } else {
-            current.column = freeColumns.top();
-            freeColumns.pop();
-        }
+        const qint32 free = freeColumns.takeLowest();
+        current.column = free >= 0 ? free : clusterColumns++;
         clusterBottom = std::max(clusterBottom, current.bottom);
-        active.push(Active { current.bottom, current.column });
+        ++stillRunning;
     }
     closeCluster(n);
 

@@ -98,7 +98,9 @@ public:
     // Scrolls the hours (or the full-day band) so that the appointment is in view.
     void ensureVisible(qsizetype index);
 
-    // The time of day at the top of the view, in milliseconds.
+    // The time of day the view keeps at its top, in milliseconds: set by ScrollToTime and by
+    // scrolling, and kept across resizes and hour heights. Near the end of the day the view
+    // stops short of it.
     qint32 topTime() const { return m_topTime; }
 
     QSize sizeHint() const override;

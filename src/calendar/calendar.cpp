@@ -289,7 +289,8 @@ QString Calendar::toolTipText(Id id) const
     const int maximumWidth = 60 * std::max(1, m_averageCharWidth);
     const QString full = dayAppointment(index).Subject() + QLatin1Char('\n')
             + dayAppointmentDescription(index);
-    QStringList lines = full.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    QStringList lines = full.split(lineBreak);
     const bool cut = lines.size() > maximumLines;
     if (cut)
         lines.resize(maximumLines);

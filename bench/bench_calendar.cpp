@@ -3,9 +3,10 @@
 // platform; bench/run.sh turns the JSON output into docs/benchmarks.md.
 
 #include "appointmentpainter.h"
-#include "calendar.h"
+#include "calendar_p.h"
 #include "timescale.h"
 #include "workload.h"
+#include <Zentrav/calendar.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -21,6 +22,8 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+
+using namespace Zentrav;
 
 using workload::Pattern;
 
@@ -66,7 +69,8 @@ std::unique_ptr<Calendar> filledCalendar(const std::vector<workload::Item> &item
 void layoutAlone(benchmark::State &state, Pattern pattern, qsizetype n)
 {
     const auto spans = workload::spans(workload::items(pattern, n));
-    const qint32 minimumLength = TimeScale { workload::HourHeight, 0 }.duration(g_lineHeight + 4);
+    const qint32 minimumLength
+            = DayGeometry::minimumBlockLength(workload::HourHeight, g_lineHeight);
     for (auto _ : state) {
         DayLayout layout = DayLayout::compute(spans, minimumLength);
         benchmark::DoNotOptimize(layout.order().data());
@@ -79,8 +83,8 @@ void countBlocks(benchmark::State &state, const Calendar &calendar)
 {
     qsizetype drawn = 0;
     qsizetype withText = 0;
-    for (qsizetype i = 0; i < calendar.dayAppointmentCount(); ++i) {
-        const QRect r = calendar.dayAppointmentRect(i);
+    for (qsizetype i = 0; i < CalendarPrivate::get(&calendar)->dayAppointmentCount(); ++i) {
+        const QRect r = CalendarPrivate::get(&calendar)->dayAppointmentRect(i);
         if (r.isEmpty())
             continue;
         ++drawn;
@@ -117,7 +121,8 @@ void firstPaintLaidOut(benchmark::State &state, Pattern pattern, qsizetype n)
     for (auto _ : state) {
         calendar.reset();
         calendar = filledCalendar(items, image);
-        benchmark::DoNotOptimize(calendar->dayAppointmentId(0)); // builds the layout
+        benchmark::DoNotOptimize(
+                CalendarPrivate::get(calendar)->dayAppointmentId(0)); // builds the layout
         const auto start = Clock::now();
         render(*calendar, image);
         state.SetIterationTime(seconds(start, Clock::now()));
@@ -190,8 +195,8 @@ Prepared &prepared(Pattern pattern, qsizetype n)
     p.overBlock = false;
     // The middle of the first block drawn with room, in drawing order.
     const Calendar &c = *p.calendar;
-    for (qsizetype i = 0; i < c.dayAppointmentCount(); ++i) {
-        const QRect r = c.dayAppointmentRect(i);
+    for (qsizetype i = 0; i < CalendarPrivate::get(&c)->dayAppointmentCount(); ++i) {
+        const QRect r = CalendarPrivate::get(&c)->dayAppointmentRect(i);
         if (!r.isEmpty()) {
             p.point = r.center();
             p.overBlock = true;
@@ -203,8 +208,8 @@ Prepared &prepared(Pattern pattern, qsizetype n)
     if (!p.overBlock) {
         const QWidget *viewport = c.viewport();
         const int scrolled = c.verticalScrollBar()->value();
-        for (qsizetype i = 0; i < c.dayAppointmentCount(); ++i) {
-            const Appointment a = c.dayAppointment(i);
+        for (qsizetype i = 0; i < CalendarPrivate::get(&c)->dayAppointmentCount(); ++i) {
+            const Appointment a = CalendarPrivate::get(&c)->dayAppointment(i);
             const qint64 middle = (a.start().msecsOfDay() + a.end().msecsOfDay()) / 2;
             const int y = int(middle * workload::HourHeight / TimeScale::MSecsPerHour) - scrolled;
             if (y >= 0 && y < viewport->height()) {
@@ -221,7 +226,7 @@ void hitTest(benchmark::State &state, Pattern pattern, qsizetype n)
     Prepared &p = prepared(pattern, n);
     qsizetype hit = -1;
     for (auto _ : state) {
-        hit = p.calendar->dayAppointmentAt(p.point);
+        hit = CalendarPrivate::get(p.calendar)->dayAppointmentAt(p.point);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["over_block"] = p.overBlock ? 1 : 0;

@@ -9,12 +9,12 @@
 // Calendar where the main window has its own, bare_calendar_dialog also opens the calendar
 // dialog modally before the first show, as the main window's start-up does.
 
-#include "calendar.h"
-#include "calendardialog.h"
 #include "form1.h"
 #include "guardedapplication.h"
 #include "twipscale.h"
 #include "workload.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -40,6 +40,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace Zentrav;
 
 extern char **environ;
 

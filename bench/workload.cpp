@@ -1,11 +1,13 @@
 #include "workload.h"
 
-#include "calendar.h"
+#include <Zentrav/calendar.h>
 
 #include <QTime>
 
 #include <algorithm>
 #include <array>
+
+using namespace Zentrav;
 
 namespace workload {
 

@@ -1,19 +1,26 @@
 #pragma once
 
-#include "datetime.h"
 #include "daylayout.h"
+
+#include <Zentrav/datetime.h>
 
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
+namespace Zentrav {
 class Calendar;
+} // namespace Zentrav
 
 // The workload every figure in docs/benchmarks.md is measured on, kept in one place so that the
 // figures stay comparable with other day views: a 1000 x 800 view of one day at 40 pixels per
 // hour, scrolled to 10:00, filled with one of two patterns of appointments.
 namespace workload {
+
+using Zentrav::Calendar;
+using Zentrav::DateTime;
+using Zentrav::DayLayout;
 
 inline constexpr int ViewWidth = 1000;
 inline constexpr int ViewHeight = 800;

@@ -4,6 +4,8 @@
 #include <QPalette>
 #include <QTest>
 
+using namespace Zentrav;
+
 class TestAppointmentPainter : public QObject
 {
     Q_OBJECT

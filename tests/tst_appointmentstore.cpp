@@ -1,11 +1,13 @@
 #include "appointmentstore.h"
-#include "failure.h"
+#include <Zentrav/failure.h>
 
 #include <QList>
 #include <QString>
 #include <QTest>
 
 #include <limits>
+
+using namespace Zentrav;
 
 namespace {
 
@@ -45,7 +47,7 @@ void TstAppointmentStore::identifiers()
         if (i > 0)
             QVERIFY(ids[i] > ids[i - 1]);
         QCOMPARE(store.indexOf(ids[i]), i);
-        QCOMPARE(store.at(i).id, ids[i]);
+        QCOMPARE(store.at(i).id(), ids[i]);
     }
     QCOMPARE(store.indexOf(ids.last() + 1), qsizetype(-1));
     QCOMPARE(store.at(1).appointment.Subject(), QStringLiteral("Meeting 1"));

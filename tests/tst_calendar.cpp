@@ -1,5 +1,6 @@
-#include "calendar.h"
-#include "failure.h"
+#include "calendar_p.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/failure.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <limits>
+
+using namespace Zentrav;
 
 namespace {
 
@@ -34,8 +37,8 @@ void addSampleMeetings(Calendar &calendar)
 
 qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
 {
-    for (qsizetype i = 0; i < calendar.dayAppointmentCount(); ++i) {
-        if (calendar.dayAppointment(i).Subject() == subject)
+    for (qsizetype i = 0; i < CalendarPrivate::get(&calendar)->dayAppointmentCount(); ++i) {
+        if (CalendarPrivate::get(&calendar)->dayAppointment(i).Subject() == subject)
             return i;
     }
     return -1;
@@ -43,7 +46,8 @@ qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
 
 QRect rectOf(const Calendar &calendar, const char *subject)
 {
-    return calendar.dayAppointmentRect(indexOfSubject(calendar, QLatin1StringView(subject)));
+    return CalendarPrivate::get(&calendar)->dayAppointmentRect(
+            indexOfSubject(calendar, QLatin1StringView(subject)));
 }
 
 // A calendar the size of a comfortable view, showing a fixed day with the whole working
@@ -116,7 +120,7 @@ void TestCalendar::timeOnlyAppointmentsLandOnTheShownDay()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
-    QCOMPARE(f.calendar.dayAppointmentCount(), 5);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
     const Appointment first = f.calendar.appointments().first();
     QCOMPARE(first.start().date(), shownDate);
     QCOMPARE(first.start().time(), QTime(9, 0));
@@ -131,9 +135,9 @@ void TestCalendar::timeOnlyAppointmentsLandOnTheShownDay()
     }
     // Another day shows none of them; coming back shows them again.
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(f.calendar.dayAppointmentCount(), 0);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
     f.calendar.setDate(shownDate);
-    QCOMPARE(f.calendar.dayAppointmentCount(), 5);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
 }
 
 void TestCalendar::datedAppointmentsLandOnTheirDay()
@@ -144,10 +148,11 @@ void TestCalendar::datedAppointmentsLandOnTheirDay()
                               DateTime::fromDateAndTime(other, QTime(10, 0)),
                               QStringLiteral("Elsewhere"), QString());
     QCOMPARE(f.calendar.appointmentCount(), 1);
-    QCOMPARE(f.calendar.dayAppointmentCount(), 0);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
     f.calendar.setDate(other);
-    QCOMPARE(f.calendar.dayAppointmentCount(), 1);
-    QCOMPARE(f.calendar.dayAppointment(0).Subject(), QStringLiteral("Elsewhere"));
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
+             QStringLiteral("Elsewhere"));
 }
 
 void TestCalendar::appointmentCrossingMidnightShowsOnBothDays()
@@ -159,13 +164,14 @@ void TestCalendar::appointmentCrossingMidnightShowsOnBothDays()
     f.calendar.AddAppointment(DateTime::fromDateAndTime(shownDate, QTime(23, 0)),
                               DateTime::fromDateAndTime(shownDate.addDays(1), QTime(0, 0)),
                               QStringLiteral("Until midnight"), QString());
-    QCOMPARE(f.calendar.dayAppointmentCount(), 2);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 2);
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(f.calendar.dayAppointmentCount(), 1);
-    QCOMPARE(f.calendar.dayAppointment(0).Subject(), QStringLiteral("Night shift"));
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
+             QStringLiteral("Night shift"));
     // On the second day it runs from the top of the day.
     f.calendar.ScrollToTime(at(0, 0));
-    const QRect block = f.calendar.dayAppointmentRect(0);
+    const QRect block = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
     QVERIFY(!block.isEmpty());
     QVERIFY(block.top() <= f.calendar.viewport()->y() + 1);
 }
@@ -220,16 +226,18 @@ void TestCalendar::hitTestPicksTheBlockUnderThePoint()
         const QRect r = rectOf(f.calendar, subject);
         for (const QPoint p :
              { r.center(), r.topLeft() + QPoint(1, 1), r.bottomRight() - QPoint(1, 1) }) {
-            const qsizetype hit = f.calendar.dayAppointmentAt(p);
+            const qsizetype hit = CalendarPrivate::get(&f.calendar)->dayAppointmentAt(p);
             QVERIFY2(hit >= 0, subject);
-            QCOMPARE(f.calendar.dayAppointment(hit).Subject(), QLatin1StringView(subject));
+            QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(hit).Subject(),
+                     QLatin1StringView(subject));
         }
     }
     // The gutter and the time before the first meeting hold nothing.
     const QRect m1 = rectOf(f.calendar, "Meeting 1");
-    QCOMPARE(f.calendar.dayAppointmentAt(QPoint(f.calendar.viewport()->x() + 2, m1.center().y())),
+    QCOMPARE(CalendarPrivate::get(&f.calendar)
+                     ->dayAppointmentAt(QPoint(f.calendar.viewport()->x() + 2, m1.center().y())),
              -1);
-    QCOMPARE(f.calendar.dayAppointmentAt(m1.topLeft() - QPoint(0, 10)), -1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(m1.topLeft() - QPoint(0, 10)), -1);
 }
 
 void TestCalendar::clickIsRaisedAfterTheDoubleClickInterval()
@@ -291,19 +299,20 @@ void TestCalendar::fullDayAppointmentsStayInTheBand()
     for (int i = 1; i <= 3000; ++i)
         f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment %1").arg(i),
                                          QString());
-    QCOMPARE(f.calendar.dayAppointmentCount(), 3005);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 3005);
     // Full-day ones come first; the band grows by at most its visible rows.
-    QCOMPARE(f.calendar.dayAppointment(0).Subject(), QStringLiteral("Fullday appointment 1"));
-    QVERIFY(f.calendar.dayAppointment(0).isFullDay());
-    const QRect firstRow = f.calendar.dayAppointmentRect(0);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
+             QStringLiteral("Fullday appointment 1"));
+    QVERIFY(CalendarPrivate::get(&f.calendar)->dayAppointment(0).isFullDay());
+    const QRect firstRow = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
     QVERIFY(!firstRow.isEmpty());
     QVERIFY(firstRow.bottom() < f.calendar.viewport()->y());
     QVERIFY(f.calendar.viewport()->y() > viewportTopBefore);
     QVERIFY(f.calendar.viewport()->height() > f.calendar.height() / 2);
-    QCOMPARE(f.calendar.dayAppointmentAt(firstRow.center()), 0);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(firstRow.center()), 0);
     // Scrolling the hours leaves the band where it is.
     f.calendar.ScrollToTime(at(15, 0));
-    QCOMPARE(f.calendar.dayAppointmentRect(0), firstRow);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0), firstRow);
 }
 
 void TestCalendar::invalidDateTimesFailAndChangeNothing_data()
@@ -333,14 +342,14 @@ void TestCalendar::invalidDateTimesFailAndChangeNothing()
                                                        QStringLiteral("Bad"), QString()));
     QCOMPARE(f.calendar.appointmentCount(), 5);
     QCOMPARE(changes.count(), 0);
-    const qint32 top = f.calendar.topTime();
+    const qint32 top = CalendarPrivate::get(&f.calendar)->topTimeMSecs();
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                              f.calendar.ScrollToTime(DateTime(start + end)));
-    QCOMPARE(f.calendar.topTime(), top);
-    const WorkDay workDay = f.calendar.workDay();
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->topTimeMSecs(), top);
+    const WorkDay workDay = CalendarPrivate::get(&f.calendar)->workDay();
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                              f.calendar.SetWorkDay(DateTime(start), DateTime(end)));
-    QCOMPARE(f.calendar.workDay(), workDay);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->workDay(), workDay);
 }
 
 void TestCalendar::callsThatMustNeverFail()
@@ -353,7 +362,7 @@ void TestCalendar::callsThatMustNeverFail()
     f.calendar.AddAppointment(at(15, 0), at(14, 0), QStringLiteral("Ends before it starts"),
                               QString());
     f.calendar.AddAppointment(at(23, 59), at(23, 59), QString(), QString());
-    QCOMPARE(f.calendar.dayAppointmentCount(), 13);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 13);
     // A zero-length or backwards appointment still gets a block one line high.
     f.calendar.ScrollToTime(at(12, 0));
     const QRect zero = rectOf(f.calendar, "Zero length");
@@ -362,8 +371,8 @@ void TestCalendar::callsThatMustNeverFail()
     QVERIFY(backwards.height() >= f.calendar.fontMetrics().height());
     f.calendar.RemoveAllAppointments();
     QCOMPARE(f.calendar.appointmentCount(), 0);
-    QCOMPARE(f.calendar.dayAppointmentCount(), 0);
-    QCOMPARE(f.calendar.dayAppointmentAt(QPoint(300, 300)), -1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(QPoint(300, 300)), -1);
 }
 
 void TestCalendar::hourHeightIsClamped_data()
@@ -475,12 +484,12 @@ void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
 void TestCalendar::workDayKeepsOnlyTheTimeOfDay()
 {
     Calendar calendar;
-    QCOMPARE(calendar.workDay(), WorkDay(8 * 3'600'000, 17 * 3'600'000));
+    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(8 * 3'600'000, 17 * 3'600'000));
     QSignalSpy changes(&calendar, &Calendar::workDayChanged);
     calendar.SetWorkDay(DateTime(37563.375), DateTime(37564.75)); // 09:00 to 18:00, dates differ
-    QCOMPARE(calendar.workDay(), WorkDay(9 * 3'600'000, 18 * 3'600'000));
+    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(9 * 3'600'000, 18 * 3'600'000));
     calendar.SetWorkDay(DateTime(37563.75), DateTime(37563.25)); // end before start: unchanged
-    QCOMPARE(calendar.workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
     QCOMPARE(changes.count(), 2);
 }
 
@@ -507,8 +516,10 @@ void TestCalendar::appointmentsAreAccessibleChildren()
         QCOMPARE(iface->indexOfChild(child), i + 1);
         const QRect onScreen = child->rect();
         QCOMPARE(onScreen,
-                 QRect(f.calendar.mapToGlobal(f.calendar.dayAppointmentRect(i + 1).topLeft()),
-                       f.calendar.dayAppointmentRect(i + 1).size()));
+                 QRect(f.calendar.mapToGlobal(CalendarPrivate::get(&f.calendar)
+                                                      ->dayAppointmentRect(i + 1)
+                                                      .topLeft()),
+                       CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i + 1).size()));
         QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), child);
     }
     f.calendar.RemoveAllAppointments();
@@ -549,7 +560,7 @@ void TestCalendar::keysMoveTheSelectionInDayOrder()
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
     QSignalSpy selections(&f.calendar, &Calendar::selectionChanged);
-    QCOMPARE(f.calendar.selectedIndex(), -1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), -1);
     const QStringList order = { QStringLiteral("Fullday appointment 1"),
                                 QStringLiteral("Meeting 1"),
                                 QStringLiteral("Meeting 2"),
@@ -558,20 +569,24 @@ void TestCalendar::keysMoveTheSelectionInDayOrder()
                                 QStringLiteral("Meeting 3") };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(&f.calendar, Qt::Key_Right);
-        QCOMPARE(f.calendar.selectedIndex(), i);
-        QCOMPARE(f.calendar.dayAppointment(i).Subject(), order.at(i));
-        QVERIFY2(!f.calendar.dayAppointmentRect(i).isEmpty(),
+        QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), i);
+        QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(i).Subject(), order.at(i));
+        QVERIFY2(!CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i).isEmpty(),
                  "selected but not scrolled into view");
     }
     QTest::keyClick(&f.calendar, Qt::Key_Right); // stays on the last
-    QCOMPARE(f.calendar.selectedIndex(), order.size() - 1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), order.size() - 1);
     QTest::keyClick(&f.calendar, Qt::Key_Left);
-    QCOMPARE(f.calendar.selectedIndex(), order.size() - 2);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), order.size() - 2);
     QCOMPARE(selections.count(), order.size() + 1);
-    QCOMPARE(selections.constLast().at(0).value<qsizetype>(), order.size() - 2);
+    // The signal names the appointment by its identifier, which the public API also gives.
+    const AppointmentId last = selections.constLast().at(0).value<AppointmentId>();
+    QCOMPARE(last, f.calendar.selectedAppointment());
+    QCOMPARE(f.calendar.appointment(last).Subject(), order.at(order.size() - 2));
+    QCOMPARE(f.calendar.dayAppointments().at(order.size() - 2), last);
     f.calendar.RemoveAllAppointments();
-    QCOMPARE(f.calendar.selectedIndex(), -1);
-    QCOMPARE(selections.constLast().at(0).value<qsizetype>(), -1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), -1);
+    QCOMPARE(selections.constLast().at(0).value<AppointmentId>(), AppointmentId(0));
 }
 
 void TestCalendar::spaceAndEnterRaiseTheEvents()
@@ -602,16 +617,20 @@ void TestCalendar::mousePressSelects()
     f.calendar.AddFullDayAppointment(QStringLiteral("All day"), QString());
     const qsizetype m5 = indexOfSubject(f.calendar, QStringLiteral("Meeting 5"));
     QTest::mousePress(f.calendar.viewport(), Qt::LeftButton, {},
-                      f.calendar.viewport()->mapFrom(&f.calendar,
-                                                     f.calendar.dayAppointmentRect(m5).center()));
-    QCOMPARE(f.calendar.selectedIndex(), m5);
+                      f.calendar.viewport()->mapFrom(
+                              &f.calendar,
+                              CalendarPrivate::get(&f.calendar)->dayAppointmentRect(m5).center()));
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), m5);
     QTest::mouseRelease(f.calendar.viewport(), Qt::LeftButton);
     // A press in the full-day band selects too.
-    QWidget *band = f.calendar.childAt(f.calendar.dayAppointmentRect(0).center());
+    QWidget *band
+            = f.calendar.childAt(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0).center());
     QVERIFY(band);
-    QTest::mousePress(band, Qt::LeftButton, {},
-                      band->mapFrom(&f.calendar, f.calendar.dayAppointmentRect(0).center()));
-    QCOMPARE(f.calendar.selectedIndex(), 0);
+    QTest::mousePress(
+            band, Qt::LeftButton, {},
+            band->mapFrom(&f.calendar,
+                          CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0).center()));
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), 0);
     QTest::mouseRelease(band, Qt::LeftButton);
 }
 
@@ -645,13 +664,14 @@ void TestCalendar::toolTipTellsWhatElisionHides()
                               QStringLiteral("A subject much too long to fit a block this narrow"),
                               QStringLiteral("Line one\r\nLine two"));
     f.calendar.setMilitaryTime(False16);
-    const QString description = f.calendar.dayAppointmentDescription(0);
+    const QString description = CalendarPrivate::get(&f.calendar)->dayAppointmentDescription(0);
     QCOMPARE(description, QStringLiteral("9:00 AM \u2013 9:15 AM\nLine one\r\nLine two"));
     f.calendar.setMilitaryTime(True16);
-    QCOMPARE(f.calendar.dayAppointmentDescription(0),
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentDescription(0),
              QStringLiteral("09:00 \u2013 09:15\nLine one\r\nLine two"));
     f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
-    QCOMPARE(f.calendar.dayAppointmentDescription(0), QStringLiteral("All day"));
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentDescription(0),
+             QStringLiteral("All day"));
 }
 
 void TestCalendar::crowdedClusterIsShownAsOneArea()
@@ -664,14 +684,17 @@ void TestCalendar::crowdedClusterIsShownAsOneArea()
     f.calendar.AddAppointment(at(12, 0), at(13, 0), QStringLiteral("Lunch"), QString());
     // 800 columns in a few hundred pixels: no block of the cluster can be seen or hit...
     for (qsizetype i = 0; i < 800; ++i)
-        QVERIFY(f.calendar.dayAppointmentRect(i).isEmpty());
+        QVERIFY(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i).isEmpty());
     const QPoint inCluster(f.calendar.width() / 2,
                            f.calendar.viewport()->y() + int(9.6 * f.calendar.HourHeight()));
-    QCOMPARE(f.calendar.dayAppointmentAt(inCluster), -1);
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(inCluster), -1);
     // ...while the next cluster is laid out as usual and painting copes with both.
     const QRect lunch = rectOf(f.calendar, "Lunch");
     QVERIFY(lunch.width() > f.calendar.width() / 2);
-    QCOMPARE(f.calendar.dayAppointment(f.calendar.dayAppointmentAt(lunch.center())).Subject(),
+    QCOMPARE(CalendarPrivate::get(&f.calendar)
+                     ->dayAppointment(
+                             CalendarPrivate::get(&f.calendar)->dayAppointmentAt(lunch.center()))
+                     .Subject(),
              QStringLiteral("Lunch"));
     QVERIFY(!f.calendar.grab().isNull());
 }
@@ -684,14 +707,15 @@ void TestCalendar::tinyCalendarsKeepTheirPartsInside()
     calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
     QTest::keyClick(&calendar, Qt::Key_End);
     // The top of the view is still a time of the day, and goes back in as one.
-    QVERIFY(calendar.topTime() < DateTime::MSecsPerDay);
-    calendar.ScrollToTime(DateTime::fromMSecsOfDay(calendar.topTime()));
-    QVERIFY(calendar.topTime() > 0);
+    QVERIFY(CalendarPrivate::get(&calendar)->topTimeMSecs() < DateTime::MSecsPerDay);
+    calendar.ScrollToTime(
+            DateTime::fromMSecsOfDay(CalendarPrivate::get(&calendar)->topTimeMSecs()));
+    QVERIFY(CalendarPrivate::get(&calendar)->topTimeMSecs() > 0);
     // The full-day band never reaches past the calendar.
     calendar.resize(600, 15);
-    const QRect row = calendar.dayAppointmentRect(0);
+    const QRect row = CalendarPrivate::get(&calendar)->dayAppointmentRect(0);
     QVERIFY(row.isEmpty() || calendar.rect().contains(row));
-    QCOMPARE(calendar.dayAppointmentAt(QPoint(300, 40)), -1);
+    QCOMPARE(CalendarPrivate::get(&calendar)->dayAppointmentAt(QPoint(300, 40)), -1);
 }
 
 void TestCalendar::toolTipStaysScreenSized()
@@ -702,7 +726,7 @@ void TestCalendar::toolTipStaysScreenSized()
     for (int i = 0; i < 1000; ++i)
         manyLines += QStringLiteral("line\r\n");
     f.calendar.AddAppointment(at(9, 0), at(10, 0), longLine, manyLines);
-    const QRect block = f.calendar.dayAppointmentRect(0);
+    const QRect block = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
     QHelpEvent help(QEvent::ToolTip, f.calendar.viewport()->mapFrom(&f.calendar, block.center()),
                     f.calendar.mapToGlobal(block.center()));
     QCoreApplication::sendEvent(f.calendar.viewport(), &help);

@@ -1,10 +1,13 @@
-#include "calendar.h"
+#include "calendar_p.h"
 #include "calendaraccessible.h"
+#include <Zentrav/calendar.h>
 
 #include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Zentrav;
 
 namespace {
 
@@ -108,8 +111,10 @@ void TestCalendarAccessible::childrenCarryNameDescriptionAndRect()
     QCOMPARE(m2->role(), QAccessible::ListItem);
     QCOMPARE(m2->text(QAccessible::Description), QStringLiteral("09:30 \u2013 11:00\n") + note);
     const qsizetype index
-            = f.calendar.dayIndexOf(f.calendar.dayAppointmentId(f.iface->indexOfChild(m2)));
-    const QRect local = f.calendar.dayAppointmentRect(index);
+            = CalendarPrivate::get(&f.calendar)
+                      ->dayIndexOf(CalendarPrivate::get(&f.calendar)
+                                           ->dayAppointmentId(f.iface->indexOfChild(m2)));
+    const QRect local = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(index);
     QCOMPARE(m2->rect(), QRect(f.calendar.mapToGlobal(local.topLeft()), local.size()));
     QCOMPARE(f.iface->childAt(m2->rect().center().x(), m2->rect().center().y()), m2);
     // The same appointment keeps the same interface.
@@ -133,7 +138,7 @@ void TestCalendarAccessible::statesFollowSelectionAndFocus()
     QAccessibleInterface *m1 = f.child(QStringLiteral("Meeting 1"));
     QVERIFY(m1->state().selectable && m1->state().focusable);
     QVERIFY(!m1->state().selected);
-    f.calendar.setSelectedIndex(f.iface->indexOfChild(m1));
+    CalendarPrivate::get(&f.calendar)->setSelectedIndex(f.iface->indexOfChild(m1));
     QVERIFY(m1->state().selected);
     QCOMPARE(bool(m1->state().focused), f.calendar.hasFocus());
     QVERIFY(updates.contains(Update { QAccessible::Selection, f.iface->indexOfChild(m1) }));
@@ -160,7 +165,7 @@ void TestCalendarAccessible::actionsRaiseTheEvents()
     QTRY_COMPARE(doubleClicks.count(), 1);
     QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
     actions->doAction(QAccessibleActionInterface::setFocusAction());
-    QCOMPARE(f.calendar.selectedIndex(), f.iface->indexOfChild(m2));
+    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), f.iface->indexOfChild(m2));
     // An action whose appointment is removed before it runs raises nothing.
     actions->doAction(QAccessibleActionInterface::pressAction());
     f.calendar.RemoveAllAppointments();

@@ -1,12 +1,14 @@
-#include "calendar.h"
-#include "calendardialog.h"
 #include "modalcloser.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
 
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using namespace Zentrav;
 
 class TestCalendarDialog : public QObject
 {
@@ -68,12 +70,13 @@ void TestCalendarDialog::showDialogTexts()
         QCOMPARE(modal, &dialog);
         seen = true;
         QCOMPARE(dialog.windowTitle(), expectedTitle);
-        QCOMPARE(dialog.captionLabel()->isVisible(), !caption.isEmpty());
-        QCOMPARE(dialog.captionLabel()->text(), caption);
-        QCOMPARE(dialog.closeButton()->text(), closeText);
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("caption"))->isVisible(),
+                 !caption.isEmpty());
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("caption"))->text(), caption);
+        QCOMPARE(dialog.findChild<QPushButton *>(QStringLiteral("closeButton"))->text(), closeText);
         QVERIFY(dialog.Calendar()->isVisible());
         // The button closes the dialog, by click or by its mnemonic.
-        dialog.closeButton()->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("closeButton"))->click();
     });
     dialog.ShowDialog(title, caption, closeText);
     QVERIFY(seen);

@@ -5,6 +5,8 @@
 #include <QStyleHints>
 #include <QTest>
 
+using namespace Zentrav;
+
 class TestClickTracker : public QObject
 {
     Q_OBJECT

@@ -5,6 +5,8 @@
 #include <QTest>
 #include <QTime>
 
+using namespace Zentrav;
+
 class TstClockFormat : public QObject
 {
     Q_OBJECT

@@ -1,5 +1,5 @@
-#include "datetime.h"
-#include "failure.h"
+#include <Zentrav/datetime.h>
+#include <Zentrav/failure.h>
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +11,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+
+using namespace Zentrav;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+using namespace Zentrav;
+
 using Placement = DayLayout::Placement;
 
 namespace {

@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+using namespace Zentrav;
+
 using Span = DayLayout::Span;
 using Placement = DayLayout::Placement;
 

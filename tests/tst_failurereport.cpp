@@ -1,11 +1,11 @@
-#include "calendar.h"
-#include "calendardialog.h"
-#include "failure.h"
 #include "failurereport.h"
 #include "form1.h"
 #include "guardedapplication.h"
 #include "modalcloser.h"
 #include "timetext.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
+#include <Zentrav/failure.h>
 
 #include <QMessageBox>
 #include <QProcess>
@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+
+using namespace Zentrav;
 
 // Each failure path runs in a child process: this same binary started with "--child <case>",
 // which runs the real window under the real application object, prints what the failure

@@ -1,10 +1,11 @@
-#include "calendar.h"
-#include "calendardialog.h"
+#include "calendar_p.h"
 #include "datetimepicker.h"
-#include "failure.h"
 #include "form1.h"
 #include "modalcloser.h"
 #include "scrollslider.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
+#include <Zentrav/failure.h>
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <limits>
+
+using namespace Zentrav;
 
 namespace {
 
@@ -71,11 +74,13 @@ struct Started
     void clickAppointment(const QString &subject, bool doubleClick)
     {
         Calendar *c = calendar();
-        for (qsizetype i = 0; i < c->dayAppointmentCount(); ++i) {
-            if (c->dayAppointment(i).Subject() != subject)
+        for (qsizetype i = 0; i < CalendarPrivate::get(c)->dayAppointmentCount(); ++i) {
+            if (CalendarPrivate::get(c)->dayAppointment(i).Subject() != subject)
                 continue;
-            c->ScrollToTime(DateTime::fromMSecsOfDay(c->dayAppointment(i).start().msecsOfDay()));
-            const QPoint p = c->viewport()->mapFrom(c, c->dayAppointmentRect(i).center());
+            c->ScrollToTime(DateTime::fromMSecsOfDay(
+                    CalendarPrivate::get(c)->dayAppointment(i).start().msecsOfDay()));
+            const QPoint p = c->viewport()->mapFrom(
+                    c, CalendarPrivate::get(c)->dayAppointmentRect(i).center());
             if (doubleClick)
                 QTest::mouseDClick(c->viewport(), Qt::LeftButton, {}, p);
             else
@@ -134,9 +139,10 @@ void TestForm1::startUpOpensTheDialogBeforeTheWindow()
         seen = true;
         QVERIFY(!form.isVisible());
         QCOMPARE(dialog->ShowDatePicker(), False16); // written only after this first opening
-        QCOMPARE(dialog->closeButton()->text(), QStringLiteral("&Close"));
+        QCOMPARE(dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->text(),
+                 QStringLiteral("&Close"));
         QCOMPARE(dialog->windowTitle(), QGuiApplication::applicationDisplayName());
-        QVERIFY(!dialog->captionLabel()->isVisible());
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("caption"))->isVisible());
         QCOMPARE(child<QLabel>(form, "lblPosition")->text(), QStringLiteral("10 Pixels"));
     });
     form.show();
@@ -323,7 +329,7 @@ void TestForm1::insertAppointmentFillsBothCalendars()
             QVERIFY(!all.at(i).isFullDay());
         }
     }
-    QCOMPARE(s.calendar()->topTime(), 10 * 3'600'000);
+    QCOMPARE(CalendarPrivate::get(s.calendar())->topTimeMSecs(), 10 * 3'600'000);
     QCOMPARE(s.calendar()->verticalScrollBar()->value(), 10 * s.calendar()->HourHeight());
     s.button("btnInsert")->click();
     QCOMPARE(s.calendar()->appointmentCount(), 10);
@@ -429,19 +435,19 @@ void TestForm1::setWorkDayPassesThePickerValues()
     QCOMPARE(end->Value().days(), 37563.0);
     s.button("btnSetWorkDay")->click();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(s.calendar()->workDay(), WorkDay(0, 0));
+    QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(0, 0));
     // An end before the start goes through unchanged (not swapped, not refused).
     start->setValue(DateTime(37563.75));
     end->setValue(DateTime(37564.25));
     s.button("btnSetWorkDay")->click();
-    QCOMPARE(s.calendar()->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
     // The pickers take the whole range.
     start->setValue(DateTime::fromDateAndTime(QDate(1601, 1, 1), QTime(0, 0)));
     end->setValue(DateTime::fromDateAndTime(QDate(9999, 12, 31), QTime(23, 59)));
     QCOMPARE(start->Value().date(), QDate(1601, 1, 1));
     QCOMPARE(end->Value().date(), QDate(9999, 12, 31));
     s.button("btnSetWorkDay")->click();
-    QCOMPARE(s.calendar()->workDay(), WorkDay(0, (23 * 60 + 59) * 60'000));
+    QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(0, (23 * 60 + 59) * 60'000));
 }
 
 void TestForm1::datePickerCheckBoxOpensTheDialog()
@@ -456,9 +462,11 @@ void TestForm1::datePickerCheckBoxOpensTheDialog()
     QList<Opening> openings;
     s.closer.setInspector([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<CalendarDialog *>(modal))
-            openings.append({ dialog->windowTitle(), dialog->captionLabel()->text(),
-                              dialog->closeButton()->text(), dialog->datePicker()->isVisible(),
-                              dialog->ShowDatePicker() });
+            openings.append(
+                    { dialog->windowTitle(),
+                      dialog->findChild<QLabel *>(QStringLiteral("caption"))->text(),
+                      dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->text(),
+                      dialog->datePicker()->isVisible(), dialog->ShowDatePicker() });
     });
     s.checkBox("DatePicker")->click(); // on
     s.checkBox("DatePicker")->click(); // off

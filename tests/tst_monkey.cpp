@@ -1,11 +1,12 @@
 #include "alldayband.h"
-#include "calendar.h"
-#include "calendardialog.h"
+#include "calendar_p.h"
 #include "clicktracker.h"
 #include "datetimepicker.h"
 #include "form1.h"
 #include "modalcloser.h"
 #include "scrollslider.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -26,6 +27,8 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+
+using namespace Zentrav;
 
 // Thousands of seeded random user actions on the real test window. After every step the window
 // is compared with the monkey's own record of what its actions must have done. A failure prints
@@ -270,8 +273,10 @@ void Monkey::inspect(QWidget *modal)
     }
     if (!m_dialogOpen) {
         m_dialogOpen = true;
-        m_openings.append({ dialog->windowTitle(), dialog->captionLabel()->text(),
-                            dialog->captionLabel()->isVisible(), dialog->closeButton()->text(),
+        m_openings.append({ dialog->windowTitle(),
+                            dialog->findChild<QLabel *>(QStringLiteral("caption"))->text(),
+                            dialog->findChild<QLabel *>(QStringLiteral("caption"))->isVisible(),
+                            dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->text(),
                             dialog->datePicker()->isVisible(), dialog->ShowDatePicker() });
         // The picker opens on the day the calendar shows.
         if (m_started)
@@ -294,8 +299,9 @@ void Monkey::inspect(QWidget *modal)
     switch (m_plan.closeBy) {
     case 1:
         log(QStringLiteral("  close the dialog with its button"));
-        QTest::mouseClick(dialog->closeButton(), Qt::LeftButton, {},
-                          dialog->closeButton()->rect().center());
+        QTest::mouseClick(
+                dialog->findChild<QPushButton *>(QStringLiteral("closeButton")), Qt::LeftButton, {},
+                dialog->findChild<QPushButton *>(QStringLiteral("closeButton"))->rect().center());
         break;
     case 2:
         log(QStringLiteral("  close the dialog with Escape"));
@@ -483,8 +489,8 @@ void Monkey::checkInvariants()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(m_pickers[i]->dateTime(), m_model.pickers[i]);
     if (m_model.workDay) {
-        QCOMPARE(m_calendar->workDay().start(), m_model.workDay->first);
-        QCOMPARE(m_calendar->workDay().end(), m_model.workDay->second);
+        QCOMPARE(CalendarPrivate::get(m_calendar)->workDay().start(), m_model.workDay->first);
+        QCOMPARE(CalendarPrivate::get(m_calendar)->workDay().end(), m_model.workDay->second);
     }
 
     QCOMPARE(m_form.isMinimized(), m_minimized);
@@ -956,8 +962,11 @@ void Monkey::clickCalendar(bool inBand, bool doubleClick)
                 .arg(p->x())
                 .arg(p->y()));
     // What is under the pointer, as the calendar itself reports it.
-    const qsizetype index = m_calendar->dayAppointmentAt(target->mapTo(m_calendar, *p));
-    const QString subject = index >= 0 ? m_calendar->dayAppointment(index).Subject() : QString();
+    const qsizetype index
+            = CalendarPrivate::get(m_calendar)->dayAppointmentAt(target->mapTo(m_calendar, *p));
+    const QString subject = index >= 0
+            ? CalendarPrivate::get(m_calendar)->dayAppointment(index).Subject()
+            : QString();
     if (index >= 0)
         QVERIFY2(m_model.main.contains(subject), qPrintable(subject));
     if (doubleClick) {
@@ -994,9 +1003,10 @@ void Monkey::calendarKey()
     log(QStringLiteral("Calendar1 key %1").arg(keyName(key)));
     if (!focus(m_calendar))
         return skip();
-    const qsizetype selected = m_calendar->selectedIndex();
-    const QString subject
-            = selected >= 0 ? m_calendar->dayAppointment(selected).Subject() : QString();
+    const qsizetype selected = CalendarPrivate::get(m_calendar)->selectedIndex();
+    const QString subject = selected >= 0
+            ? CalendarPrivate::get(m_calendar)->dayAppointment(selected).Subject()
+            : QString();
     QTest::keyClick(m_calendar, key);
     // Space and Enter act on the selected appointment at once.
     if (selected >= 0 && key == Qt::Key_Space) {

@@ -1,8 +1,10 @@
-#include "failure.h"
 #include "timetext.h"
+#include <Zentrav/failure.h>
 
 #include <QString>
 #include <QTest>
+
+using namespace Zentrav;
 
 class TstTimeText : public QObject
 {

@@ -1,5 +1,5 @@
-#include "failure.h"
 #include "workday.h"
+#include <Zentrav/failure.h>
 
 #include <QList>
 #include <QString>
@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include <limits>
+
+using namespace Zentrav;
 
 namespace {
 

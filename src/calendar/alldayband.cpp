@@ -2,6 +2,7 @@
 
 #include "appointmentpainter.h"
 #include "daygeometry.h"
+#include "daymodel.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -9,17 +10,36 @@
 #include <QScrollBar>
 #include <QToolTip>
 
-AllDayBand::AllDayBand(const AppointmentStore &store, const std::vector<qsizetype> &indices,
-                       QWidget *parent)
+#include <algorithm>
+#include <climits>
+
+namespace Zentrav {
+
+AllDayBand::AllDayBand(QWidget *parent)
     : QAbstractScrollArea(parent)
-    , m_store(store)
-    , m_indices(indices)
 {
+    setObjectName(QStringLiteral("fullDayBand"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::NoFocus);
     viewport()->setAutoFillBackground(false);
+}
+
+void AllDayBand::setModel(const DayModel *model)
+{
+    m_model = model;
+    refresh();
+}
+
+qsizetype AllDayBand::rowCount() const
+{
+    return m_model ? m_model->fullDayCount() : 0;
+}
+
+qint64 AllDayBand::rowTop(qsizetype row) const
+{
+    return BandMargin + qint64(row) * rowHeight();
 }
 
 void AllDayBand::setGutterWidth(int width)
@@ -32,22 +52,23 @@ void AllDayBand::setGutterWidth(int width)
 
 int AllDayBand::rowHeight() const
 {
-    return fontMetrics().height() + 6;
+    return fontMetrics().height() + RowPadding;
 }
 
 int AllDayBand::preferredHeight() const
 {
-    const qsizetype rows = std::min<qsizetype>(qsizetype(m_indices.size()), MaximumVisibleRows);
-    return rows == 0 ? 0 : int(rows) * rowHeight() + 2;
+    const qsizetype rows = std::min<qsizetype>(rowCount(), MaximumVisibleRows);
+    return rows == 0 ? 0 : int(rows) * rowHeight() + 2 * BandMargin;
 }
 
 void AllDayBand::refresh()
 {
-    const int rows = int(std::min<size_t>(m_indices.size(), size_t(1) << 24));
+    const qsizetype rows = std::min<qint64>(rowCount(), MaximumScrollRows);
     QScrollBar *bar = verticalScrollBar();
     bar->setSingleStep(rowHeight());
     bar->setPageStep(std::max(1, viewport()->height()));
-    bar->setRange(0, std::max(0, rows * rowHeight() + 2 - viewport()->height()));
+    const qint64 contents = rowTop(rows) + BandMargin;
+    bar->setRange(0, int(std::clamp<qint64>(contents - viewport()->height(), 0, INT_MAX)));
     viewport()->update();
 }
 
@@ -59,15 +80,17 @@ void AllDayBand::resizeEvent(QResizeEvent *event)
 
 QRect AllDayBand::blockRect(qsizetype row) const
 {
-    const int top = 1 + int(row) * rowHeight() - verticalScrollBar()->value();
+    // Far rows are kept just outside the view rather than wrapped into it.
+    const qint64 top = std::clamp<qint64>(rowTop(row) - verticalScrollBar()->value(),
+                                          -rowHeight() - 1, qint64(viewport()->height()) + 1);
     const int left = m_gutterWidth + DayGeometry::BlockGap;
     const int right = viewport()->width() - DayGeometry::RightMargin;
-    return QRect(left, top + 1, std::max(0, right - left), rowHeight() - 2);
+    return QRect(left, int(top) + RowGap / 2, std::max(0, right - left), rowHeight() - RowGap);
 }
 
 QRect AllDayBand::rowRect(qsizetype row) const
 {
-    if (row < 0 || row >= qsizetype(m_indices.size()))
+    if (row < 0 || row >= rowCount())
         return QRect();
     const QRect block = blockRect(row).intersected(viewport()->rect());
     return block.isEmpty() ? QRect() : block.translated(viewport()->pos());
@@ -75,11 +98,11 @@ QRect AllDayBand::rowRect(qsizetype row) const
 
 qsizetype AllDayBand::rowAt(QPoint viewportPos) const
 {
-    const int y = viewportPos.y() + verticalScrollBar()->value() - 1;
+    const qint64 y = qint64(viewportPos.y()) + verticalScrollBar()->value() - BandMargin;
     if (y < 0)
         return -1;
-    const qsizetype row = y / rowHeight();
-    if (row >= qsizetype(m_indices.size()) || !blockRect(row).contains(viewportPos))
+    const qsizetype row = qsizetype(y / rowHeight());
+    if (row >= rowCount() || !blockRect(row).contains(viewportPos))
         return -1;
     return row;
 }
@@ -87,11 +110,14 @@ qsizetype AllDayBand::rowAt(QPoint viewportPos) const
 void AllDayBand::ensureRowVisible(qsizetype row)
 {
     QScrollBar *bar = verticalScrollBar();
-    const int top = 1 + int(row) * rowHeight();
+    const qint64 top = rowTop(row);
+    auto setValue = [bar](qint64 value) {
+        bar->setValue(int(std::clamp<qint64>(value, 0, INT_MAX)));
+    };
     if (top < bar->value())
-        bar->setValue(top - 1);
-    else if (top + rowHeight() > bar->value() + viewport()->height())
-        bar->setValue(top + rowHeight() - viewport()->height() + 1);
+        setValue(top - BandMargin);
+    else if (top + rowHeight() > qint64(bar->value()) + viewport()->height())
+        setValue(top + rowHeight() - viewport()->height() + BandMargin);
 }
 
 void AllDayBand::setSelectedId(Id id)
@@ -122,7 +148,7 @@ bool AllDayBand::viewportEvent(QEvent *event)
 AllDayBand::Id AllDayBand::idAt(QPoint viewportPos) const
 {
     const qsizetype row = rowAt(viewportPos);
-    return row < 0 ? 0 : m_store.at(m_indices[size_t(row)]).id;
+    return row < 0 ? 0 : m_model->fullDayEntry(row).id();
 }
 
 void AllDayBand::paintEvent(QPaintEvent *event)
@@ -130,20 +156,21 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().color(QPalette::Window));
-    if (m_indices.empty())
+    if (rowCount() == 0)
         return;
-    const int scroll = verticalScrollBar()->value();
-    const qsizetype first = std::max(0, exposed.top() + scroll - 1) / rowHeight();
-    const qsizetype last = std::min<qsizetype>(qsizetype(m_indices.size()) - 1,
-                                               (exposed.bottom() + scroll) / rowHeight());
+    const qint64 scroll = verticalScrollBar()->value();
+    const qsizetype first
+            = qsizetype(std::max<qint64>(0, exposed.top() + scroll - BandMargin) / rowHeight());
+    const qsizetype last = std::min<qsizetype>(
+            rowCount() - 1, qsizetype((exposed.bottom() + scroll) / rowHeight()));
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
     const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
     const AppointmentPainter::Fonts fonts(font());
     const QFontMetrics boldMetrics(fonts.bold);
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);
-        const auto &entry = m_store.at(m_indices[size_t(row)]);
-        const bool isSelected = entry.id == m_selected;
+        const auto &entry = m_model->fullDayEntry(row);
+        const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject
                 = boldMetrics.elidedText(entry.appointment.Subject(), Qt::ElideRight, width);
@@ -173,3 +200,5 @@ void AllDayBand::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() == Qt::LeftButton)
         Q_EMIT doublePressed(idAt(event->position().toPoint()));
 }
+
+} // namespace Zentrav

@@ -1,26 +1,38 @@
 #pragma once
 
-#include "appointmentstore.h"
+#include <Zentrav/appointment.h>
 
 #include <QAbstractScrollArea>
 
 #include <functional>
-#include <vector>
+
+namespace Zentrav {
 
 // The band above the hours that holds a day's full-day appointments, one per row. It shows at
 // most MaximumVisibleRows rows and scrolls on its own beyond that, so it stays in view while the
 // hours scroll and never crowds them out.
+class DayModel;
+
 class AllDayBand : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
     static constexpr int MaximumVisibleRows = 3;
-    using Id = AppointmentStore::Id;
+    // Pixels: around a row's text, between rows and around the band.
+    static constexpr int RowPadding = 6;
+    static constexpr int RowGap = 2;
+    static constexpr int BandMargin = 1;
+    // Rows past this many still scroll but are not counted for the scroll range: they could
+    // not be told apart from one another anyway.
+    static constexpr qint64 MaximumScrollRows = qint64(1) << 24;
+    using Id = AppointmentId;
 
-    // The band reads the entries from the store through the index list; both outlive it.
-    AllDayBand(const AppointmentStore &store, const std::vector<qsizetype> &indices,
-               QWidget *parent = nullptr);
+    explicit AllDayBand(QWidget *parent = nullptr);
+
+    // The day whose full-day appointments the band shows; null for none. The band never reads
+    // the model after it is set to null, so an owner resets it before the model goes.
+    void setModel(const DayModel *model);
 
     void setGutterWidth(int width);
     // Call after the entries changed: recomputes the height and repaints.
@@ -58,10 +70,14 @@ protected:
 private:
     Id idAt(QPoint viewportPos) const;
     QRect blockRect(qsizetype row) const; // viewport coordinates
+    qsizetype rowCount() const;
+    // The top of a row in the band's contents, in 64 bits: rows times height overflows int.
+    qint64 rowTop(qsizetype row) const;
 
-    const AppointmentStore &m_store;
-    const std::vector<qsizetype> &m_indices;
+    const DayModel *m_model = nullptr;
     int m_gutterWidth = 0;
     Id m_selected = 0;
     std::function<QString(Id)> m_toolTipSource;
 };
+
+} // namespace Zentrav

@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPalette>
 
+namespace Zentrav {
+
 AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, bool selected)
 {
     const QColor base = palette.color(QPalette::Base);
@@ -116,3 +118,5 @@ void AppointmentPainter::paintFocus(QPainter &painter, const QRect &block, const
     painter.drawRect(block.adjusted(AccentWidth + 1, 1, -2, -2));
     painter.restore();
 }
+
+} // namespace Zentrav

@@ -8,6 +8,8 @@
 class QPainter;
 class QPalette;
 
+namespace Zentrav {
+
 // Draws one appointment: a rounded block with an accent bar, its subject and its time range.
 // The texts arrive elided; textArea() and lineCount() say how much room they have.
 class AppointmentPainter
@@ -46,3 +48,5 @@ public:
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
 };
+
+} // namespace Zentrav

@@ -1,12 +1,14 @@
-#include "calendar.h"
+#include <Zentrav/calendar.h>
+
+#include <Zentrav/failure.h>
 
 #include "alldayband.h"
 #include "appointmentpainter.h"
+#include "calendar_p.h"
 #include "calendaraccessible.h"
 #include "clicktracker.h"
 #include "daypainter.h"
 
-#include <QAccessible>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,276 +19,368 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <climits>
 
-namespace {
+namespace Zentrav {
 
-constexpr qint64 msecsPerDay = DateTime::MSecsPerDay;
+CalendarPrivate::CalendarPrivate(Calendar *calendar)
+    : q(calendar)
+    , texts(calendar->font())
+    , clock(calendar->locale(), ClockFormat::localeUses24HourClock(calendar->locale()))
+    , topTime(m_workDay.start())
+{ }
 
-} // namespace
-
-Calendar::Calendar(QWidget *parent)
-    : QAbstractScrollArea(parent)
-    , m_date(QDate::currentDate())
-    , m_clock(locale(), ClockFormat::localeUses24HourClock(locale()))
+void CalendarPrivate::init()
 {
     installCalendarAccessibility();
-    setFocusPolicy(Qt::StrongFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFrameShape(QFrame::StyledPanel);
-    viewport()->setAutoFillBackground(false);
-    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    m_topTime = m_workDay.start();
+    q->setFocusPolicy(Qt::StrongFocus);
+    q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    q->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    q->setFrameShape(QFrame::StyledPanel);
+    q->viewport()->setAutoFillBackground(false);
+    q->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 
-    m_band = new AllDayBand(m_store, m_dayFullDay, this);
-    m_clicks = new ClickTracker(this);
-    connect(m_band, &AllDayBand::pressed, m_clicks, &ClickTracker::press);
-    connect(m_band, &AllDayBand::released, m_clicks, &ClickTracker::release);
-    connect(m_band, &AllDayBand::doublePressed, m_clicks, &ClickTracker::doublePress);
+    band = new AllDayBand(q);
+    band->setModel(&model);
+    clicks = new ClickTracker(q);
+    clicks->setObjectName(QStringLiteral("clickTracker"));
+    QObject::connect(band, &AllDayBand::pressed, clicks, &ClickTracker::press);
+    QObject::connect(band, &AllDayBand::released, clicks, &ClickTracker::release);
+    QObject::connect(band, &AllDayBand::doublePressed, clicks, &ClickTracker::doublePress);
     // A press in the band selects, as one in the hours does.
-    connect(m_band, &AllDayBand::pressed, this, [this](Id id) {
+    QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
         if (id != 0)
-            setSelectedIndex(dayIndexOf(id));
+            q->setSelectedAppointment(id);
     });
-    m_band->setToolTipSource([this](Id id) { return toolTipText(id); });
-    connect(m_clicks, &ClickTracker::clicked, this, &Calendar::raiseClick);
-    connect(m_clicks, &ClickTracker::doubleClicked, this, &Calendar::raiseDoubleClick);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_settingScroll)
-            m_topTime = qint32(
-                    std::min<qint64>(qint64(value) * TimeScale::MSecsPerHour / m_hourHeight,
-                                     TimeScale::DayLength - 1));
+    band->setToolTipSource([this](AppointmentId id) { return toolTipText(id); });
+    QObject::connect(clicks, &ClickTracker::clicked, q,
+                     [this](AppointmentId id) { raiseClick(id); });
+    QObject::connect(clicks, &ClickTracker::doubleClicked, q,
+                     [this](AppointmentId id) { raiseDoubleClick(id); });
+    QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q, [this](int value) {
+        if (!settingScroll)
+            topTime.followScroll(value, hourHeight);
     });
 
     updateFormats();
     updateBand();
 }
 
-Calendar::~Calendar() = default;
+Calendar::Calendar(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , d(std::make_unique<CalendarPrivate>(this))
+{
+    d->init();
+}
+
+Calendar::~Calendar()
+{
+    // The band and the click tracker would otherwise outlive the model they read, until
+    // QWidget's destructor deletes the children.
+    delete d->band;
+    delete d->clicks;
+}
+
+int Calendar::HourHeight() const
+{
+    return d->hourHeight;
+}
 
 void Calendar::setHourHeight(int pixels)
 {
     const int clamped = std::clamp(pixels, MinimumHourHeight, MaximumHourHeight);
-    if (clamped == m_hourHeight)
+    if (clamped == d->hourHeight)
         return;
-    m_hourHeight = clamped;
-    invalidateLayout(); // the minimum block length depends on it
-    updateScrollRange();
+    d->hourHeight = clamped;
+    d->updateMinimumLength();
+    d->updateScrollRange();
     viewport()->update();
     CalendarAccessible::childrenMoved(this);
-    Q_EMIT hourHeightChanged(m_hourHeight);
-}
-
-qint64 Calendar::shownDay() const
-{
-    return DateTime::epoch().daysTo(m_date);
-}
-
-DateTime Calendar::anchored(DateTime value) const
-{
-    if (!value.isTimeOnly())
-        return value;
-    return DateTime::fromLinearMSecs(shownDay() * msecsPerDay + value.msecsOfDay());
+    Q_EMIT hourHeightChanged(d->hourHeight);
 }
 
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
                               const QString &note)
 {
-    m_store.addTimed(anchored(start), anchored(end), subject, note);
-    const qsizetype index = m_store.size() - 1;
-    if (AppointmentStore::covers(m_store.at(index), shownDay())) {
-        m_dayTimed.push_back(index);
-        m_layoutDirty = true; // appended: the next layout extends the current one
+    const AppointmentId id = d->model.addTimed(start, end, subject, note);
+    if (d->model.isShown(id)) {
         viewport()->update();
-        notifyAccessibleAdded(m_store.at(index).id);
+        d->notifyAccessibleAdded(id);
     }
     Q_EMIT appointmentsChanged();
 }
 
 void Calendar::AddFullDayAppointment(const QString &subject, const QString &note)
 {
-    m_store.addFullDay(shownDay(), subject, note);
-    m_dayFullDay.push_back(m_store.size() - 1);
-    updateBand();
-    notifyAccessibleAdded(m_store.at(m_store.size() - 1).id);
+    addFullDayAppointment(d->model.date(), subject, note);
+}
+
+AppointmentId Calendar::addAppointment(const QDateTime &start, const QDateTime &end,
+                                       const QString &subject, const QString &note)
+{
+    auto value = [](const QDateTime &dateTime) {
+        return dateTime.isValid() ? DateTime::fromQDateTime(dateTime) : DateTime(qQNaN());
+    };
+    const DateTime startValue = value(start);
+    const DateTime endValue = value(end);
+    requireValid(startValue, "Appointment start");
+    requireValid(endValue, "Appointment end");
+    AddAppointment(startValue, endValue, subject, note);
+    return d->model.store().at(d->model.store().size() - 1).id();
+}
+
+AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject,
+                                              const QString &note)
+{
+    if (!date.isValid() || date < firstDate() || date > lastDate())
+        throw InvalidArgumentFailure(QStringLiteral("The full-day appointment's date %1 is not "
+                                                    "one a calendar can hold.")
+                                             .arg(date.toString(Qt::ISODate)));
+    const AppointmentId id = d->model.addFullDay(DateTime::epoch().daysTo(date), subject, note);
+    if (d->model.isShown(id)) {
+        d->updateBand();
+        d->notifyAccessibleAdded(id);
+    }
     Q_EMIT appointmentsChanged();
+    return id;
 }
 
 void Calendar::RemoveAllAppointments()
 {
-    m_clicks->cancel();
-    m_accessibleAdded.clear();
-    const bool hadSelection = m_selected != 0;
-    m_selected = 0;
-    m_store.clear();
-    m_dayTimed.clear();
-    m_dayFullDay.clear();
-    m_elided.clear();
-    invalidateLayout();
-    updateBand();
+    d->clicks->cancel();
+    d->accessibleAdded.clear();
+    const bool hadSelection = d->selected != 0;
+    d->selected = 0;
+    d->model.clear();
+    d->texts.clear();
+    d->updateBand();
     viewport()->update();
-    notifyAccessibility();
+    CalendarAccessible::childrenChanged(this);
     if (hadSelection)
-        Q_EMIT selectionChanged(-1);
+        Q_EMIT selectionChanged(0);
     Q_EMIT appointmentsChanged();
 }
 
 void Calendar::ScrollToTime(DateTime time)
 {
     requireValid(time, "ScrollToTime");
-    m_topTime = qint32(time.msecsOfDay());
-    applyTopTime();
+    d->topTime.set(qint32(time.msecsOfDay()));
+    d->applyTopTime();
 }
 
-void Calendar::setMilitaryTime(Bool16 value)
+void Calendar::scrollToTime(QTime time)
 {
-    if (value.isTrue() == m_clock.isMilitary())
+    if (!time.isValid())
+        throw InvalidArgumentFailure(QStringLiteral("scrollToTime needs a valid time of day."));
+    d->topTime.set(time.msecsSinceStartOfDay());
+    d->applyTopTime();
+}
+
+QTime Calendar::topTime() const
+{
+    return QTime::fromMSecsSinceStartOfDay(d->topTime.msecs());
+}
+
+bool Calendar::isMilitaryTime() const
+{
+    return d->clock.isMilitary();
+}
+
+void Calendar::setMilitaryTime(bool military)
+{
+    if (military == d->clock.isMilitary())
         return;
-    m_clock = ClockFormat(locale(), value.isTrue());
-    updateFormats();
-    Q_EMIT militaryTimeChanged(m_clock.isMilitary());
+    d->clock = ClockFormat(locale(), military);
+    d->updateFormats();
+    Q_EMIT militaryTimeChanged(military);
 }
 
 void Calendar::SetWorkDay(DateTime start, DateTime end)
 {
-    const WorkDay workDay = WorkDay::fromDateTimes(start, end);
+    d->setWorkDay(WorkDay::fromDateTimes(start, end));
+}
+
+QTime Calendar::workDayStart() const
+{
+    return QTime::fromMSecsSinceStartOfDay(d->m_workDay.start());
+}
+
+QTime Calendar::workDayEnd() const
+{
+    return QTime::fromMSecsSinceStartOfDay(d->m_workDay.end());
+}
+
+void Calendar::setWorkDayStart(QTime start)
+{
+    if (!start.isValid())
+        throw InvalidArgumentFailure(QStringLiteral("The working day needs a valid start."));
+    d->setWorkDay(WorkDay(start.msecsSinceStartOfDay(), d->m_workDay.end()));
+}
+
+void Calendar::setWorkDayEnd(QTime end)
+{
+    if (!end.isValid())
+        throw InvalidArgumentFailure(QStringLiteral("The working day needs a valid end."));
+    d->setWorkDay(WorkDay(d->m_workDay.start(), end.msecsSinceStartOfDay()));
+}
+
+void CalendarPrivate::setWorkDay(WorkDay workDay)
+{
     if (workDay == m_workDay)
         return;
     m_workDay = workDay;
-    viewport()->update();
-    Q_EMIT workDayChanged(m_workDay);
+    q->viewport()->update();
+    Q_EMIT q->workDayChanged();
+}
+
+QDate Calendar::date() const
+{
+    return d->model.date();
 }
 
 void Calendar::setDate(QDate date)
 {
-    if (!date.isValid() || date < firstDate() || date > lastDate() || date == m_date)
+    if (!d->model.setDate(date))
         return;
-    m_date = date;
-    m_clicks->cancel();
-    collectDay();
-    if (dayIndexOf(m_selected) < 0 && m_selected != 0) {
-        m_selected = 0;
-        Q_EMIT selectionChanged(-1);
+    d->clicks->cancel();
+    d->dayChanged();
+    if (d->selected != 0 && !d->model.isShown(d->selected)) {
+        d->selected = 0;
+        Q_EMIT selectionChanged(0);
     }
-    Q_EMIT dateChanged(m_date);
+    Q_EMIT dateChanged(date);
 }
 
-void Calendar::collectDay()
+void CalendarPrivate::dayChanged()
 {
-    m_dayTimed.clear();
-    m_dayFullDay.clear();
-    const qint64 day = shownDay();
-    for (qsizetype i = 0; i < m_store.size(); ++i) {
-        const auto &entry = m_store.at(i);
-        if (AppointmentStore::covers(entry, day))
-            (entry.appointment.isFullDay() ? m_dayFullDay : m_dayTimed).push_back(i);
-    }
-    m_elided.clear();
-    invalidateLayout();
+    texts.clear();
     updateBand();
-    viewport()->update();
-    notifyAccessibility();
+    q->viewport()->update();
+    CalendarAccessible::childrenChanged(q);
+}
+
+qsizetype Calendar::appointmentCount() const
+{
+    return d->model.store().size();
 }
 
 QList<Appointment> Calendar::appointments() const
 {
     QList<Appointment> result;
-    result.reserve(m_store.size());
-    for (const auto &entry : m_store.entries())
+    result.reserve(d->model.store().size());
+    for (const auto &entry : d->model.store().entries())
         result.append(entry.appointment);
     return result;
 }
 
-qsizetype Calendar::dayAppointmentCount() const
+Appointment Calendar::appointment(AppointmentId id) const
 {
-    return qsizetype(m_dayFullDay.size() + m_dayTimed.size());
-}
-
-Calendar::Id Calendar::dayAppointmentId(qsizetype index) const
-{
-    if (index < 0 || index >= dayAppointmentCount())
-        return 0;
-    const qsizetype fullDay = qsizetype(m_dayFullDay.size());
-    if (index < fullDay)
-        return m_store.at(m_dayFullDay[size_t(index)]).id;
-    ensureLayout();
-    return m_store.at(m_dayTimed[size_t(m_layout.order()[size_t(index - fullDay)])]).id;
-}
-
-Appointment Calendar::dayAppointment(qsizetype index) const
-{
-    const auto *found = entry(dayAppointmentId(index));
+    const auto *found = d->model.find(id);
     return found ? found->appointment : Appointment();
 }
 
-QRect Calendar::dayAppointmentRect(qsizetype index) const
+QList<AppointmentId> Calendar::dayAppointments() const
 {
-    const qsizetype fullDay = qsizetype(m_dayFullDay.size());
-    if (index < 0 || index >= dayAppointmentCount())
+    QList<AppointmentId> result;
+    result.reserve(d->model.count());
+    for (qsizetype i = 0; i < d->model.count(); ++i)
+        result.append(d->model.idAt(i));
+    return result;
+}
+
+AppointmentId Calendar::appointmentAt(QPoint pos) const
+{
+    return d->model.idAt(d->dayAppointmentAt(pos));
+}
+
+QRect Calendar::appointmentRect(AppointmentId id) const
+{
+    return d->dayAppointmentRect(d->model.dayIndexOf(id));
+}
+
+AppointmentId Calendar::selectedAppointment() const
+{
+    return d->selected;
+}
+
+void Calendar::setSelectedAppointment(AppointmentId id)
+{
+    if (!d->model.isShown(id))
+        id = 0;
+    if (id == d->selected)
+        return;
+    d->selected = id;
+    viewport()->update();
+    d->band->viewport()->update();
+    d->notifyAccessibleSelection();
+    Q_EMIT selectionChanged(id);
+}
+
+void Calendar::clickAppointment(AppointmentId id)
+{
+    if (d->model.isShown(id))
+        d->raiseClick(id);
+}
+
+void Calendar::activateAppointment(AppointmentId id)
+{
+    if (d->model.isShown(id))
+        d->raiseDoubleClick(id);
+}
+
+void Calendar::ensureVisible(AppointmentId id)
+{
+    d->ensureVisible(d->model.dayIndexOf(id));
+}
+
+Appointment CalendarPrivate::dayAppointment(qsizetype index) const
+{
+    const auto *found = model.find(model.idAt(index));
+    return found ? found->appointment : Appointment();
+}
+
+QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
+{
+    if (index < 0 || index >= model.count())
         return QRect();
-    if (index < fullDay)
-        return m_band->isVisible() ? m_band->rowRect(index).translated(m_band->pos()) : QRect();
-    ensureLayout();
-    const qint32 layoutIndex = m_layout.order()[size_t(index - fullDay)];
-    const QRect block = dayGeometry().blockRect(m_layout.placement(layoutIndex));
-    const QRect visible = block.intersected(viewport()->rect());
-    return visible.isEmpty() ? QRect() : visible.translated(viewport()->pos());
+    if (index < model.fullDayCount())
+        return band->isVisible() ? band->rowRect(index).translated(band->pos()) : QRect();
+    const DayLayout &layout = model.layout();
+    const QRect block = dayGeometry().blockRect(layout.placement(model.layoutIndexAt(index)));
+    const QRect visible = block.intersected(q->viewport()->rect());
+    return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
 }
 
-qsizetype Calendar::dayAppointmentAt(QPoint pos) const
+qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
 {
-    if (m_band->isVisible() && m_band->geometry().contains(pos)) {
-        const QPoint bandPos = m_band->viewport()->mapFrom(this, pos);
-        return m_band->rowAt(bandPos);
-    }
-    const QPoint viewportPos = viewport()->mapFrom(this, pos);
-    if (!viewport()->rect().contains(viewportPos))
+    if (band->isVisible() && band->geometry().contains(pos))
+        return band->rowAt(band->viewport()->mapFrom(q, pos));
+    const QPoint viewportPos = q->viewport()->mapFrom(q, pos);
+    if (!q->viewport()->rect().contains(viewportPos))
         return -1;
-    ensureLayout();
-    const qsizetype layoutIndex = dayGeometry().blockAt(m_layout, viewportPos);
-    if (layoutIndex < 0)
-        return -1;
-    return qsizetype(m_dayFullDay.size()) + m_layout.positionOf(layoutIndex);
+    const qsizetype layoutIndex = dayGeometry().blockAt(model.layout(), viewportPos);
+    return model.dayIndexOfLayoutIndex(qint32(layoutIndex));
 }
 
-qsizetype Calendar::dayIndexOf(Id id) const
+QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
 {
-    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
-    if (storeIndex < 0)
-        return -1;
-    // Both lists hold store indices in ascending order.
-    auto find = [storeIndex](const std::vector<qsizetype> &list) -> qsizetype {
-        const auto it = std::lower_bound(list.begin(), list.end(), storeIndex);
-        return (it != list.end() && *it == storeIndex) ? qsizetype(it - list.begin()) : -1;
-    };
-    if (m_store.at(storeIndex).appointment.isFullDay())
-        return find(m_dayFullDay);
-    const qsizetype layoutIndex = find(m_dayTimed);
-    if (layoutIndex < 0)
-        return -1;
-    ensureLayout();
-    return qsizetype(m_dayFullDay.size()) + m_layout.positionOf(layoutIndex);
-}
-
-QString Calendar::dayAppointmentDescription(qsizetype index) const
-{
-    const auto *e = entry(dayAppointmentId(index));
+    const auto *e = model.find(model.idAt(index));
     if (!e)
         return QString();
     const Appointment &a = e->appointment;
-    const QString when
-            = a.isFullDay() ? tr("All day") : m_clock.range(a.start().time(), a.end().time());
+    const QString when = a.isFullDay() ? Calendar::tr("All day")
+                                       : clock.range(a.start().time(), a.end().time());
     return a.Note().isEmpty() ? when : when + QLatin1Char('\n') + a.Note();
 }
 
-QString Calendar::toolTipText(Id id) const
+QString CalendarPrivate::toolTipText(AppointmentId id) const
 {
-    const qsizetype index = dayIndexOf(id);
+    const qsizetype index = model.dayIndexOf(id);
     if (index < 0)
         return QString();
     // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts.
     constexpr qsizetype maximumLines = 12;
-    const int maximumWidth = 60 * std::max(1, m_averageCharWidth);
+    const int maximumWidth = 60 * std::max(1, texts.averageCharWidth());
     const QString full = dayAppointment(index).Subject() + QLatin1Char('\n')
             + dayAppointmentDescription(index);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
@@ -294,56 +388,28 @@ QString Calendar::toolTipText(Id id) const
     const bool cut = lines.size() > maximumLines;
     if (cut)
         lines.resize(maximumLines);
+    const QFontMetrics metrics = q->fontMetrics();
     for (QString &line : lines)
-        line = fontMetrics().elidedText(line.left(500), Qt::ElideRight, maximumWidth);
+        line = metrics.elidedText(line.left(500), Qt::ElideRight, maximumWidth);
     if (cut)
         lines.append(QStringLiteral("\u2026"));
     return lines.join(QLatin1Char('\n'));
 }
 
-qsizetype Calendar::selectedIndex() const
+void CalendarPrivate::ensureVisible(qsizetype index)
 {
-    return dayIndexOf(m_selected);
-}
-
-void Calendar::setSelectedIndex(qsizetype index)
-{
-    const Id id = dayAppointmentId(index);
-    if (id == m_selected)
+    if (index < 0 || index >= model.count())
         return;
-    m_selected = id;
-    viewport()->update();
-    m_band->viewport()->update();
-    notifyAccessibleSelection();
-    Q_EMIT selectionChanged(selectedIndex());
-}
-
-void Calendar::raiseClickAt(qsizetype index)
-{
-    raiseClick(dayAppointmentId(index));
-}
-
-void Calendar::raiseDoubleClickAt(qsizetype index)
-{
-    raiseDoubleClick(dayAppointmentId(index));
-}
-
-void Calendar::ensureVisible(qsizetype index)
-{
-    const qsizetype fullDay = qsizetype(m_dayFullDay.size());
-    if (index < 0 || index >= dayAppointmentCount())
-        return;
-    if (index < fullDay) {
-        m_band->ensureRowVisible(index);
+    if (index < model.fullDayCount()) {
+        band->ensureRowVisible(index);
         return;
     }
-    ensureLayout();
-    const auto &p = m_layout.placement(m_layout.order()[size_t(index - fullDay)]);
-    const TimeScale scale { m_hourHeight, 0 };
+    const auto &p = model.layout().placement(model.layoutIndexAt(index));
+    const TimeScale scale { hourHeight, 0 };
     const int top = int(scale.y(p.top));
     const int bottom = int(scale.y(p.bottom));
-    QScrollBar *bar = verticalScrollBar();
-    const int height = viewport()->height();
+    QScrollBar *bar = q->verticalScrollBar();
+    const int height = q->viewport()->height();
     // Blocks taller than the view show their top.
     if (top < bar->value() || bottom - top > height)
         bar->setValue(top);
@@ -351,102 +417,71 @@ void Calendar::ensureVisible(qsizetype index)
         bar->setValue(bottom - height);
 }
 
-void Calendar::invalidateLayout()
+DayGeometry CalendarPrivate::dayGeometry() const
 {
-    m_layoutDirty = true;
-    m_layoutStale = true;
+    return DayGeometry(q->viewport()->width(), gutterWidth,
+                       TimeScale { hourHeight, q->verticalScrollBar()->value() });
 }
 
-void Calendar::ensureLayout() const
+void CalendarPrivate::updateMinimumLength()
 {
-    if (!m_layoutDirty)
-        return;
-    const qint64 dayStart = shownDay() * msecsPerDay;
-    std::vector<DayLayout::Span> spans;
-    spans.reserve(m_dayTimed.size());
-    for (qsizetype index : m_dayTimed) {
-        const auto &e = m_store.at(index);
-        const qint64 start = std::clamp(e.startMSecs - dayStart, qint64(0), msecsPerDay);
-        const qint64 end = std::clamp(e.endMSecs - dayStart, qint64(0), msecsPerDay);
-        spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
-    }
-    const qint32 minimumLength = TimeScale { m_hourHeight, 0 }.duration(lineHeight() + 4);
-    // Additions only append spans: the current order is kept and the new ones merged in.
-    m_layout = m_layoutStale ? DayLayout::compute(spans, minimumLength)
-                             : DayLayout::extend(m_layout, spans, minimumLength);
-    m_layoutDirty = false;
-    m_layoutStale = false;
+    model.setMinimumLength(DayGeometry::minimumBlockLength(hourHeight, lineHeight()));
 }
 
-int Calendar::lineHeight() const
+void CalendarPrivate::updateFormats()
 {
-    return m_lineHeight;
-}
-
-DayGeometry Calendar::dayGeometry() const
-{
-    return DayGeometry(viewport()->width(), m_gutterWidth,
-                       TimeScale { m_hourHeight, verticalScrollBar()->value() });
-}
-
-void Calendar::updateFormats()
-{
-    m_boldFont = font();
-    m_boldFont.setBold(true);
-    const QFontMetrics metrics = fontMetrics();
-    // Kept: painting asks for them once per block, and each font look-up takes a lock.
-    m_lineHeight = metrics.height();
-    m_averageCharWidth = metrics.averageCharWidth();
-    m_hourLabels.clear();
+    texts.reset(q->font());
+    const QFontMetrics metrics = q->fontMetrics();
+    hourLabels.clear();
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
-        QStaticText label(m_clock.hourLabel(hour));
+        QStaticText label(clock.hourLabel(hour));
         label.setTextFormat(Qt::PlainText);
-        label.prepare(QTransform(), font());
+        label.prepare(QTransform(), q->font());
         widest = std::max(widest, metrics.horizontalAdvance(label.text()));
-        m_hourLabels.push_back(std::move(label));
+        hourLabels.push_back(std::move(label));
     }
-    m_gutterWidth = widest + 14;
-    m_band->setGutterWidth(m_gutterWidth);
-    m_elided.clear();
-    viewport()->update();
-    m_band->viewport()->update();
+    gutterWidth = widest + GutterPadding;
+    band->setGutterWidth(gutterWidth);
+    updateMinimumLength();
+    q->viewport()->update();
+    band->viewport()->update();
 }
 
-void Calendar::updateBand()
+void CalendarPrivate::updateBand()
 {
-    const QRect contents = contentsRect();
+    const QRect contents = q->contentsRect();
     // Never taller than the calendar itself.
-    const int height = std::min(m_band->preferredHeight(), std::max(0, contents.height()));
+    const int height = std::min(band->preferredHeight(), std::max(0, contents.height()));
     const QRect bandGeometry(contents.left(), contents.top(), contents.width(), height);
     // Most additions leave the band's size alone; then only its scroll range changes.
-    if (viewportMargins().top() != height || m_band->geometry() != bandGeometry) {
-        setViewportMargins(0, height, 0, 0);
-        m_band->setGeometry(bandGeometry);
-        m_band->setVisible(height > 0);
+    if (q->viewportMargins().top() != height || band->geometry() != bandGeometry) {
+        q->setViewportMargins(0, height, 0, 0);
+        band->setGeometry(bandGeometry);
+        band->setVisible(height > 0);
         updateScrollRange();
     }
-    m_band->refresh();
+    band->refresh();
 }
 
-void Calendar::updateScrollRange()
+void CalendarPrivate::updateScrollRange()
 {
-    QScrollBar *bar = verticalScrollBar();
-    const int viewportHeight = viewport()->height();
-    m_settingScroll = true;
-    bar->setRange(0, std::max(0, 24 * m_hourHeight - viewportHeight));
+    QScrollBar *bar = q->verticalScrollBar();
+    const int viewportHeight = q->viewport()->height();
+    settingScroll = true;
+    bar->setRange(0, std::max(0, 24 * hourHeight - viewportHeight));
     bar->setPageStep(std::max(1, viewportHeight));
-    bar->setSingleStep(std::max(1, m_hourHeight / 2));
-    m_settingScroll = false;
+    bar->setSingleStep(std::max(1, hourHeight / 2));
+    settingScroll = false;
     applyTopTime();
 }
 
-void Calendar::applyTopTime()
+void CalendarPrivate::applyTopTime()
 {
-    const qint64 y = qint64(m_topTime) * m_hourHeight / TimeScale::MSecsPerHour;
-    m_settingScroll = true;
-    verticalScrollBar()->setValue(int(std::min<qint64>(y, verticalScrollBar()->maximum())));
-    m_settingScroll = false;
+    QScrollBar *bar = q->verticalScrollBar();
+    settingScroll = true;
+    bar->setValue(topTime.scrollValue(hourHeight, bar->maximum()));
+    settingScroll = false;
 }
 
 bool Calendar::event(QEvent *event)
@@ -455,10 +490,10 @@ bool Calendar::event(QEvent *event)
     case QEvent::FontChange:
     case QEvent::LocaleChange:
         if (event->type() == QEvent::LocaleChange)
-            m_clock = ClockFormat(locale(), m_clock.isMilitary());
-        updateFormats();
-        invalidateLayout();
-        updateBand();
+            d->clock = ClockFormat(locale(), d->clock.isMilitary());
+        d->updateFormats();
+        d->model.invalidateLayout();
+        d->updateBand();
         break;
     default:
         break;
@@ -469,9 +504,9 @@ bool Calendar::event(QEvent *event)
 void Calendar::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    m_elided.clear();
-    updateBand();
-    updateScrollRange(); // the view's height may have changed alone
+    d->texts.clear();
+    d->updateBand();
+    d->updateScrollRange(); // the view's height may have changed alone
     CalendarAccessible::childrenMoved(this);
 }
 
@@ -481,111 +516,82 @@ void Calendar::scrollContentsBy(int, int dy)
     CalendarAccessible::childrenMoved(this);
 }
 
-const AppointmentStore::Entry *Calendar::entry(Id id) const
-{
-    const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
-    return index < 0 ? nullptr : &m_store.at(index);
-}
-
-const Calendar::ElidedTexts &Calendar::elidedTexts(const AppointmentStore::Entry &e,
-                                                   QSize size) const
-{
-    static const ElidedTexts none;
-    const QRect block(QPoint(0, 0), size);
-    const int width = AppointmentPainter::textArea(block).width();
-    const int lines = AppointmentPainter::lineCount(block, lineHeight());
-    // A block with no room for a character is drawn without text: nothing to measure or keep.
-    if (lines == 0 || width < m_averageCharWidth)
-        return none;
-    ElidedTexts &texts = m_elided[e.id];
-    if (texts.width == size.width() && texts.height == size.height())
-        return texts;
-    texts.width = size.width();
-    texts.height = size.height();
-    const QFontMetrics boldMetrics(m_boldFont);
-    const QString range = m_clock.range(e.appointment.start().time(), e.appointment.end().time());
-    if (lines == 2) {
-        texts.subject = boldMetrics.elidedText(e.appointment.Subject(), Qt::ElideRight, width);
-        texts.time = fontMetrics().elidedText(range, Qt::ElideRight, width);
-    } else {
-        texts.subject = boldMetrics.elidedText(
-                e.appointment.Subject() + QStringLiteral("  ") + range, Qt::ElideRight, width);
-        texts.time.clear();
-    }
-    return texts;
-}
-
 void Calendar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    const QRect exposed = event->rect();
+    d->paintDay(painter, event->rect());
+}
+
+void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
+{
     const DayGeometry geo = dayGeometry();
-    painter.setFont(font());
-    DayPainter background(painter, palette(), geo);
+    painter.setFont(q->font());
+    DayPainter background(painter, q->palette(), geo);
     background.paintBackground(exposed, m_workDay);
     background.paintLines(exposed);
-    background.paintGutter(exposed, m_hourLabels);
+    background.paintGutter(exposed, hourLabels);
 
-    ensureLayout();
+    const DayLayout &layout = model.layout();
     const TimeScale &scale = geo.scale();
     const qint32 from = scale.timeAt(exposed.top() - 1);
     const qint32 to = scale.timeAt(exposed.bottom() + 1) + 1;
-    const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
-    const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
-    const AppointmentPainter::Fonts fonts(font());
+    const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), false);
+    const AppointmentPainter::Colors selectedColors
+            = AppointmentPainter::colors(q->palette(), true);
+    const AppointmentPainter::Fonts fonts(q->font());
+    const bool focused = q->hasFocus();
     auto paintBlock = [&](qint32 index) {
-        const QRect block = geo.blockRect(m_layout.placement(index));
+        const QRect block = geo.blockRect(layout.placement(index));
         if (block.isEmpty() || !block.intersects(exposed))
             return;
-        const auto &e = m_store.at(m_dayTimed[size_t(index)]);
-        const ElidedTexts &texts = elidedTexts(e, block.size());
-        const bool isSelected = e.id == m_selected;
-        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, fonts,
-                                  texts.subject, texts.time);
-        if (isSelected && hasFocus())
-            AppointmentPainter::paintFocus(painter, block, selected);
+        const auto &e = model.timedEntry(index);
+        const ElidedTextCache::Texts elided = texts.texts(e.appointment, block.size(), clock);
+        const bool isSelected = e.id() == selected;
+        AppointmentPainter::paint(painter, block, isSelected ? selectedColors : colors, fonts,
+                                  elided.subject, elided.time);
+        if (isSelected && focused)
+            AppointmentPainter::paintFocus(painter, block, selectedColors);
     };
     // Cluster by cluster: one with more columns than pixels is drawn as one crowded area, so a
     // paint never walks blocks that could not be seen.
-    for (qsizetype c = m_layout.firstClusterEndingAfter(from); c < m_layout.clusterCount(); ++c) {
-        const DayLayout::ClusterRange cluster = m_layout.cluster(c);
+    for (qsizetype c = layout.firstClusterEndingAfter(from); c < layout.clusterCount(); ++c) {
+        const DayLayout::ClusterRange cluster = layout.cluster(c);
         if (cluster.top >= to)
             break;
         if (geo.isCrowded(cluster.columns))
             AppointmentPainter::paintCrowded(
                     painter, geo.clusterRect(cluster), colors, fonts,
-                    tr("%n overlapping appointments", nullptr,
-                       int(std::min<qsizetype>(cluster.end - cluster.first, INT_MAX))));
+                    Calendar::tr("%n overlapping appointments", nullptr,
+                                 int(std::min<qsizetype>(cluster.end - cluster.first, INT_MAX))));
         else
-            m_layout.forEachIntersecting(from, to, cluster.first, cluster.end, paintBlock);
+            layout.forEachIntersecting(from, to, cluster.first, cluster.end, paintBlock);
     }
 }
 
-Calendar::Id Calendar::timedIdAt(QPoint viewportPos) const
+AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
-    ensureLayout();
-    const qsizetype index = dayGeometry().blockAt(m_layout, viewportPos);
-    return index < 0 ? 0 : m_store.at(m_dayTimed[size_t(index)]).id;
+    const qsizetype index = dayGeometry().blockAt(model.layout(), viewportPos);
+    return index < 0 ? 0 : model.timedEntry(qint32(index)).id();
 }
 
 void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    const Id id = timedIdAt(event->position().toPoint());
+    const AppointmentId id = d->timedIdAt(event->position().toPoint());
     if (id != 0)
-        setSelectedIndex(dayIndexOf(id));
-    m_clicks->press(id);
+        setSelectedAppointment(id);
+    d->clicks->press(id);
 }
 
 void Calendar::keyPressEvent(QKeyEvent *event)
 {
     QScrollBar *bar = verticalScrollBar();
-    const qsizetype count = dayAppointmentCount();
-    const qsizetype current = selectedIndex();
+    const qsizetype count = d->model.count();
+    const qsizetype current = d->selectedIndex();
     auto select = [this](qsizetype index) {
-        setSelectedIndex(index);
-        ensureVisible(index);
+        d->setSelectedIndex(index);
+        d->ensureVisible(index);
     };
     switch (event->key()) {
     case Qt::Key_Up:
@@ -616,12 +622,12 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Space:
         if (current >= 0)
-            raiseClickAt(current);
+            d->raiseClick(d->selected);
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (current >= 0)
-            raiseDoubleClickAt(current);
+            d->raiseDoubleClick(d->selected);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -634,27 +640,27 @@ void Calendar::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
-    m_band->viewport()->update();
-    notifyAccessibleSelection();
+    d->band->viewport()->update();
+    d->notifyAccessibleSelection();
 }
 
 void Calendar::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
-    m_band->viewport()->update();
+    d->band->viewport()->update();
 }
 
 bool Calendar::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const Id id = timedIdAt(help->pos());
+        const AppointmentId id = d->timedIdAt(help->pos());
         if (id == 0) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), toolTipText(id), viewport());
+            QToolTip::showText(help->globalPos(), d->toolTipText(id), viewport());
         }
         return true;
     }
@@ -665,75 +671,75 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
-    m_clicks->release(timedIdAt(event->position().toPoint()));
+    d->clicks->release(d->timedIdAt(event->position().toPoint()));
 }
 
 void Calendar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
-    m_clicks->doublePress(timedIdAt(event->position().toPoint()));
+    d->clicks->doublePress(d->timedIdAt(event->position().toPoint()));
 }
 
-void Calendar::raiseClick(Id id)
+void CalendarPrivate::raiseClick(AppointmentId id)
 {
     // A copy, so that the listener's appointment survives a removal made while it runs.
-    if (const auto *found = entry(id)) {
+    if (const auto *found = model.find(id)) {
         const Appointment appointment = found->appointment;
-        Q_EMIT OnAppointmentClick(appointment);
+        Q_EMIT q->clicked(appointment);
+        Q_EMIT q->OnAppointmentClick(appointment);
     }
 }
 
-void Calendar::raiseDoubleClick(Id id)
+void CalendarPrivate::raiseDoubleClick(AppointmentId id)
 {
-    if (const auto *found = entry(id)) {
+    if (const auto *found = model.find(id)) {
         const Appointment appointment = found->appointment;
-        Q_EMIT OnAppointmentDblClick(appointment);
+        Q_EMIT q->activated(appointment);
+        Q_EMIT q->OnAppointmentDblClick(appointment);
     }
 }
 
-void Calendar::notifyAccessibility()
-{
-    CalendarAccessible::childrenChanged(this);
-}
-
-void Calendar::notifyAccessibleAdded(Id id)
+void CalendarPrivate::notifyAccessibleAdded(AppointmentId id)
 {
     // The index needs the layout, so additions are told from the event loop, once per burst:
     // a thousand additions cost one layout, also while an assistive technology listens.
     if (!CalendarAccessible::anyoneListens())
         return;
-    m_accessibleAdded.push_back(id);
-    if (m_accessibleAdded.size() == 1)
-        QMetaObject::invokeMethod(this, &Calendar::flushAccessibleAdded, Qt::QueuedConnection);
+    accessibleAdded.push_back(id);
+    if (accessibleAdded.size() == 1)
+        QMetaObject::invokeMethod(
+                q, [this] { flushAccessibleAdded(); }, Qt::QueuedConnection);
 }
 
-void Calendar::flushAccessibleAdded()
+void CalendarPrivate::flushAccessibleAdded()
 {
-    std::vector<Id> added;
-    added.swap(m_accessibleAdded);
+    std::vector<AppointmentId> added;
+    added.swap(accessibleAdded);
     // Past a few dozen, one "children changed" says it better than an event per child.
     constexpr size_t individually = 64;
     if (added.size() > individually) {
-        CalendarAccessible::childrenChanged(this);
+        CalendarAccessible::childrenChanged(q);
         return;
     }
-    for (Id id : added)
-        CalendarAccessible::childAdded(this, [this, id] { return dayIndexOf(id); });
+    for (AppointmentId id : added)
+        CalendarAccessible::childAdded(q, [this, id] { return model.dayIndexOf(id); });
 }
 
-void Calendar::notifyAccessibleSelection()
+void CalendarPrivate::notifyAccessibleSelection()
 {
-    m_band->setSelectedId(m_selected);
-    CalendarAccessible::selectionChanged(this, selectedIndex());
+    band->setSelectedId(selected);
+    CalendarAccessible::selectionChanged(q, selectedIndex());
 }
 
 QSize Calendar::sizeHint() const
 {
-    return QSize(m_gutterWidth + 320, 9 * m_hourHeight + 2 * frameWidth());
+    return QSize(d->gutterWidth + 320, 9 * d->hourHeight + 2 * frameWidth());
 }
 
 QSize Calendar::minimumSizeHint() const
 {
-    return QSize(m_gutterWidth + 40, 2 * m_hourHeight);
+    return QSize(d->gutterWidth + 40, 2 * d->hourHeight);
 }
+
+} // namespace Zentrav

@@ -1,9 +1,11 @@
 #include "calendaraccessible.h"
 
-#include "calendar.h"
+#include "calendar_p.h"
 
 #include <QAccessible>
 #include <QPointer>
+
+namespace Zentrav {
 
 namespace {
 
@@ -12,7 +14,7 @@ namespace {
 class AppointmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    AppointmentAccessible(Calendar *calendar, quint64 id)
+    AppointmentAccessible(Calendar *calendar, AppointmentId id)
         : m_calendar(calendar)
         , m_id(id)
     { }
@@ -69,19 +71,18 @@ public:
             QMetaObject::invokeMethod(
                     m_calendar.data(),
                     [calendar = m_calendar, id = m_id, doubleClick] {
-                        const qsizetype at = calendar ? calendar->dayIndexOf(id) : -1;
-                        if (at < 0)
+                        if (!calendar)
                             return;
                         if (doubleClick)
-                            calendar->raiseDoubleClickAt(at);
+                            calendar->activateAppointment(id);
                         else
-                            calendar->raiseClickAt(at);
+                            calendar->clickAppointment(id);
                     },
                     Qt::QueuedConnection);
         } else if (name == setFocusAction()) {
             m_calendar->setFocus(Qt::OtherFocusReason);
-            m_calendar->setSelectedIndex(i);
-            m_calendar->ensureVisible(i);
+            m_calendar->setSelectedAppointment(m_id);
+            m_calendar->ensureVisible(m_id);
         }
     }
 
@@ -99,12 +100,12 @@ public:
         const qsizetype i = index();
         if (i < 0)
             return QString();
-        const Appointment appointment = m_calendar->dayAppointment(i);
+        const Appointment appointment = m_calendar->appointment(m_id);
         switch (t) {
         case QAccessible::Name:
             return appointment.Subject();
         case QAccessible::Description:
-            return m_calendar->dayAppointmentDescription(i);
+            return d()->dayAppointmentDescription(i);
         default:
             return QString();
         }
@@ -115,7 +116,7 @@ public:
         const qsizetype i = index();
         if (i < 0)
             return QRect();
-        const QRect local = m_calendar->dayAppointmentRect(i);
+        const QRect local = d()->dayAppointmentRect(i);
         return local.isEmpty() ? QRect()
                                : QRect(m_calendar->mapToGlobal(local.topLeft()), local.size());
     }
@@ -126,7 +127,7 @@ public:
         s.selectable = true;
         s.focusable = true;
         const qsizetype i = index();
-        if (i >= 0 && i == m_calendar->selectedIndex()) {
+        if (i >= 0 && m_id == m_calendar->selectedAppointment()) {
             s.selected = true;
             s.focused = m_calendar->hasFocus();
         }
@@ -137,21 +138,25 @@ public:
         return s;
     }
 
-    qsizetype index() const { return m_calendar ? m_calendar->dayIndexOf(m_id) : -1; }
+    qsizetype index() const { return m_calendar ? d()->dayIndexOf(m_id) : -1; }
 
-    quint64 id() const { return m_id; }
+    AppointmentId id() const { return m_id; }
 
 private:
+    const CalendarPrivate *d() const { return CalendarPrivate::get(m_calendar.data()); }
+
     QPointer<Calendar> m_calendar;
-    quint64 m_id;
+    AppointmentId m_id;
 };
 
 CalendarAccessible::Observer observer = nullptr;
 
-QAccessibleInterface *calendarFactory(const QString &className, QObject *object)
+QAccessibleInterface *calendarFactory(const QString &, QObject *object)
 {
-    if (className == QLatin1StringView("Calendar") && object && object->isWidgetType())
-        return new CalendarAccessible(static_cast<Calendar *>(object));
+    // By type, not by class name: a host's own class named "Calendar" is not ours, and a
+    // subclass of ours is.
+    if (auto *calendar = qobject_cast<Calendar *>(object))
+        return new CalendarAccessible(calendar);
     return nullptr;
 }
 
@@ -183,12 +188,13 @@ Calendar *CalendarAccessible::calendar() const
 
 int CalendarAccessible::childCount() const
 {
-    return int(std::min<qsizetype>(calendar()->dayAppointmentCount(), INT_MAX));
+    return int(
+            std::min<qsizetype>(CalendarPrivate::get(calendar())->dayAppointmentCount(), INT_MAX));
 }
 
 QAccessibleInterface *CalendarAccessible::child(int index) const
 {
-    const quint64 id = calendar()->dayAppointmentId(index);
+    const AppointmentId id = CalendarPrivate::get(calendar())->dayAppointmentId(index);
     if (id == 0)
         return nullptr;
     const auto found = m_children.constFind(id);
@@ -207,7 +213,8 @@ int CalendarAccessible::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
 {
-    const qsizetype index = calendar()->dayAppointmentAt(calendar()->mapFromGlobal(QPoint(x, y)));
+    const qsizetype index = CalendarPrivate::get(calendar())
+                                    ->dayAppointmentAt(calendar()->mapFromGlobal(QPoint(x, y)));
     return index < 0 ? nullptr : child(int(index));
 }
 
@@ -299,3 +306,5 @@ void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
         send(&focus);
     }
 }
+
+} // namespace Zentrav

@@ -3,7 +3,11 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+#include <Zentrav/appointment.h>
+
 #include <functional>
+
+namespace Zentrav {
 
 class Calendar;
 
@@ -50,5 +54,7 @@ private:
     static void send(QAccessibleEvent *event);
     void dropStaleChildren();
 
-    mutable QHash<quint64, QAccessible::Id> m_children;
+    mutable QHash<AppointmentId, QAccessible::Id> m_children;
 };
+
+} // namespace Zentrav

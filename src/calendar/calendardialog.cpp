@@ -1,6 +1,6 @@
-#include "calendardialog.h"
+#include <Zentrav/calendardialog.h>
 
-#include "calendar.h"
+#include <Zentrav/calendar.h>
 
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
@@ -10,95 +10,134 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace Zentrav {
+
+class CalendarDialogPrivate
+{
+public:
+    explicit CalendarDialogPrivate(CalendarDialog *dialog);
+
+    void pickerDateChosen();
+    void syncPicker();
+
+    CalendarDialog *q;
+    Zentrav::Calendar *calendar;
+    QCalendarWidget *datePicker = nullptr;
+    QVBoxLayout *pickerColumn = nullptr;
+    QLabel *caption;
+    QPushButton *closeButton;
+    bool showDatePicker = false;
+    bool syncingPicker = false;
+};
+
+CalendarDialogPrivate::CalendarDialogPrivate(CalendarDialog *dialog)
+    : q(dialog)
+    , calendar(new Zentrav::Calendar(dialog))
+    , caption(new QLabel(dialog))
+    , closeButton(new QPushButton(dialog))
+{ }
+
 CalendarDialog::CalendarDialog(QWidget *parent)
     : QDialog(parent)
-    , m_calendar(new ::Calendar(this))
-    , m_caption(new QLabel(this))
-    , m_closeButton(new QPushButton(this))
+    , d(std::make_unique<CalendarDialogPrivate>(this))
 {
     setObjectName(QStringLiteral("calDlg"));
-    m_calendar->setObjectName(QStringLiteral("Calendar"));
-    m_caption->setObjectName(QStringLiteral("caption"));
-    QFont heading = m_caption->font();
+    d->calendar->setObjectName(QStringLiteral("Calendar"));
+    d->caption->setObjectName(QStringLiteral("caption"));
+    QFont heading = d->caption->font();
     heading.setBold(true);
     heading.setPointSizeF(heading.pointSizeF() * 1.25);
-    m_caption->setFont(heading);
-    m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setAutoDefault(true);
-    m_closeButton->setDefault(true);
-    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    d->caption->setFont(heading);
+    d->closeButton->setObjectName(QStringLiteral("closeButton"));
+    d->closeButton->setAutoDefault(true);
+    d->closeButton->setDefault(true);
+    connect(d->closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
-    m_pickerColumn = new QVBoxLayout;
-    m_pickerColumn->addStretch(1);
+    d->pickerColumn = new QVBoxLayout;
+    d->pickerColumn->addStretch(1);
     auto *body = new QHBoxLayout;
-    body->addLayout(m_pickerColumn);
-    body->addWidget(m_calendar, 1);
+    body->addLayout(d->pickerColumn);
+    body->addWidget(d->calendar, 1);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(m_closeButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(d->closeButton, QDialogButtonBox::AcceptRole);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_caption);
+    layout->addWidget(d->caption);
     layout->addLayout(body, 1);
     layout->addWidget(buttons);
 
-    m_caption->setVisible(false);
+    d->caption->setVisible(false);
     resize(640, 480);
 }
 
 CalendarDialog::~CalendarDialog() = default;
 
+Zentrav::Calendar *CalendarDialog::Calendar() const
+{
+    return d->calendar;
+}
+
 QCalendarWidget *CalendarDialog::datePicker()
 {
     // Made on first use: a month grid is costly to build, and many dialogs never show one.
-    if (m_datePicker)
-        return m_datePicker;
-    m_datePicker = new QCalendarWidget(this);
-    m_datePicker->setObjectName(QStringLiteral("datePicker"));
+    if (d->datePicker)
+        return d->datePicker;
+    d->datePicker = new QCalendarWidget(this);
+    d->datePicker->setObjectName(QStringLiteral("datePicker"));
     // Only the days that a calendar can hold.
-    m_datePicker->setDateRange(::Calendar::firstDate(), ::Calendar::lastDate());
-    m_datePicker->setGridVisible(false);
-    m_datePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_datePicker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    m_datePicker->setVisible(false);
-    m_syncingPicker = true;
-    m_datePicker->setSelectedDate(m_calendar->date());
-    m_syncingPicker = false;
-    m_pickerColumn->insertWidget(0, m_datePicker);
-    connect(m_datePicker, &QCalendarWidget::selectionChanged, this,
-            &CalendarDialog::pickerDateChosen);
-    return m_datePicker;
+    d->datePicker->setDateRange(DateTime::firstDate(), DateTime::lastDate());
+    d->datePicker->setGridVisible(false);
+    d->datePicker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    d->datePicker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    d->datePicker->setVisible(false);
+    d->syncPicker();
+    d->pickerColumn->insertWidget(0, d->datePicker);
+    connect(d->datePicker, &QCalendarWidget::selectionChanged, this,
+            [this] { d->pickerDateChosen(); });
+    return d->datePicker;
 }
 
-void CalendarDialog::setShowDatePicker(Bool16 value)
+bool CalendarDialog::isDatePickerShown() const
 {
-    m_showDatePicker = value;
+    return d->showDatePicker;
+}
+
+void CalendarDialog::setShowDatePicker(bool show)
+{
+    d->showDatePicker = show;
 }
 
 void CalendarDialog::ShowDialog(const QString &title, const QString &caption,
                                 const QString &closeText)
 {
     setWindowTitle(title.isEmpty() ? QGuiApplication::applicationDisplayName() : title);
-    m_caption->setText(caption);
-    m_caption->setVisible(!caption.isEmpty());
-    m_closeButton->setText(closeText);
-    if (m_showDatePicker.isTrue() || m_datePicker)
-        datePicker()->setVisible(m_showDatePicker.isTrue());
-    {
-        m_syncingPicker = true;
-        if (m_datePicker)
-            m_datePicker->setSelectedDate(m_calendar->date());
-        m_syncingPicker = false;
-    }
-    m_closeButton->setFocus();
+    d->caption->setText(caption);
+    d->caption->setVisible(!caption.isEmpty());
+    d->closeButton->setText(closeText);
+    if (d->showDatePicker || d->datePicker)
+        datePicker()->setVisible(d->showDatePicker);
+    if (d->datePicker)
+        d->syncPicker();
+    d->closeButton->setFocus();
     exec();
 }
 
-void CalendarDialog::pickerDateChosen()
+// The picker follows the calendar without raising OnDateChanged.
+void CalendarDialogPrivate::syncPicker()
 {
-    if (m_syncingPicker)
-        return;
-    const QDate date = m_datePicker->selectedDate();
-    if (date == m_calendar->date())
-        return;
-    m_calendar->setDate(date);
-    Q_EMIT OnDateChanged(DateTime::fromDateAndTime(date, QTime(0, 0)), m_calendar);
+    syncingPicker = true;
+    datePicker->setSelectedDate(calendar->date());
+    syncingPicker = false;
 }
+
+void CalendarDialogPrivate::pickerDateChosen()
+{
+    if (syncingPicker)
+        return;
+    const QDate date = datePicker->selectedDate();
+    if (date == calendar->date())
+        return;
+    calendar->setDate(date);
+    Q_EMIT q->OnDateChanged(DateTime::fromDateAndTime(date, QTime(0, 0)), calendar);
+}
+
+} // namespace Zentrav

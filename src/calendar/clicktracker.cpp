@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
+namespace Zentrav {
+
 ClickTracker::ClickTracker(QObject *parent)
     : QObject(parent)
 {
@@ -60,3 +62,5 @@ void ClickTracker::timeout()
     cancel();
     Q_EMIT clicked(id);
 }
+
+} // namespace Zentrav

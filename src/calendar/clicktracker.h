@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+namespace Zentrav {
+
 // Tells a click from the first half of a double click. A press and release on the same item
 // become a click only once the platform's double-click interval has passed without a second
 // press; a double click raises doubleClicked alone. Items are named by a non-zero identifier.
@@ -33,3 +35,5 @@ private:
     bool m_released = false;
     bool m_intervalPassed = false;
 };
+
+} // namespace Zentrav

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace Zentrav {
+
 // The colour a share t of the way from a to b.
 inline QColor mixColors(const QColor &a, const QColor &b, qreal t)
 {
@@ -39,3 +41,5 @@ inline QColor readableOn(const QColor &background, const QColor &preferred)
     const QColor white(Qt::white);
     return contrastRatio(background, black) >= contrastRatio(background, white) ? black : white;
 }
+
+} // namespace Zentrav

@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace Zentrav {
+
 DayPainter::DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry)
     : m_painter(painter)
     , m_palette(palette)
@@ -112,3 +114,5 @@ void DayPainter::paintLines(const QRect &exposed)
         m_painter.drawLine(m_geometry.gutterWidth() - 5, y, m_geometry.gutterWidth() - 1, y);
     }
 }
+
+} // namespace Zentrav

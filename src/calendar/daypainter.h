@@ -10,6 +10,8 @@
 class QPainter;
 class QPalette;
 
+namespace Zentrav {
+
 // Draws what lies behind the appointments of a day: the shading of the working day, the hour
 // gutter with its labels, and the hour and half-hour lines. Only the hours that meet the exposed
 // rectangle are touched.
@@ -33,3 +35,5 @@ private:
     const QPalette &m_palette;
     const DayGeometry &m_geometry;
 };
+
+} // namespace Zentrav

@@ -2,6 +2,8 @@
 
 #include <QTimeZone>
 
+using namespace Zentrav;
+
 DateTimePicker::DateTimePicker(QWidget *parent)
     : QDateTimeEdit(parent)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datetime.h"
+#include <Zentrav/datetime.h>
 
 #include <QDateTimeEdit>
 
@@ -14,8 +14,8 @@ class DateTimePicker : public QDateTimeEdit
 public:
     explicit DateTimePicker(QWidget *parent = nullptr);
 
-    DateTime Value() const;
-    void setValue(DateTime value);
+    Zentrav::DateTime Value() const;
+    void setValue(Zentrav::DateTime value);
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -1,6 +1,6 @@
 #include "failurereport.h"
 
-#include "failure.h"
+#include <Zentrav/failure.h>
 
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <new>
 #include <typeinfo>
+
+using namespace Zentrav;
 
 namespace {
 

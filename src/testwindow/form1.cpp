@@ -1,11 +1,11 @@
 #include "form1.h"
 
-#include "calendar.h"
-#include "calendardialog.h"
 #include "datetimepicker.h"
-#include "failure.h"
 #include "scrollslider.h"
 #include "timetext.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
+#include <Zentrav/failure.h>
 
 #include <QAccessibleWidget>
 #include <QCheckBox>
@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <limits>
+
+using namespace Zentrav;
 
 namespace {
 

@@ -4,10 +4,13 @@
 
 #include <QWidget>
 
+namespace Zentrav {
 class Appointment;
 class Calendar;
 class CalendarDialog;
 class DateTime;
+} // namespace Zentrav
+
 class DateTimePicker;
 class QCheckBox;
 class QLabel;
@@ -55,9 +58,9 @@ private:
     void btnSetWorkDay_Click();
     void ShowUI_Click();
     void DatePicker_Click();
-    void calDlg_OnDateChanged(DateTime NewDate, Calendar *calendar);
-    void Calendar1_OnAppointmentClick(const Appointment &appointment);
-    void Calendar1_OnAppointmentDblClick(const Appointment &appointment);
+    void calDlg_OnDateChanged(Zentrav::DateTime NewDate, Zentrav::Calendar *calendar);
+    void Calendar1_OnAppointmentClick(const Zentrav::Appointment &appointment);
+    void Calendar1_OnAppointmentDblClick(const Zentrav::Appointment &appointment);
 
     void showMessage(const QString &text);
     // The hosted calendar is placed one coordinate at a time, in twips.
@@ -79,12 +82,12 @@ private:
     QCheckBox *DatePicker = nullptr;
     QPushButton *btnRemoveAll = nullptr;
     QCheckBox *chkUseMilitaryTime = nullptr;
-    Calendar *Calendar1 = nullptr;
+    Zentrav::Calendar *Calendar1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label4 = nullptr;
     QPushButton *btnSetWorkDay = nullptr;
     DateTimePicker *DTPicker1 = nullptr;
     DateTimePicker *DTPicker2 = nullptr;
 
-    CalendarDialog *calDlg = nullptr; // owned as a child window
+    Zentrav::CalendarDialog *calDlg = nullptr; // owned as a child window
 };

@@ -1,6 +1,8 @@
 #include "timetext.h"
 
-#include "failure.h"
+#include <Zentrav/failure.h>
+
+using namespace Zentrav;
 
 namespace {
 

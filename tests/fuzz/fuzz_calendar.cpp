@@ -1,6 +1,7 @@
-#include "calendar.h"
-#include "failure.h"
+#include "calendar_p.h"
 #include "fuzzinput.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/failure.h>
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +12,8 @@
 #include <QToolTip>
 
 #include <memory>
+
+using namespace Zentrav;
 
 namespace {
 
@@ -70,9 +73,12 @@ private:
 
     Snapshot snapshot() const
     {
-        return Snapshot { m_calendar->appointmentCount(), m_calendar->dayAppointmentCount(),
-                          m_calendar->HourHeight(),       m_calendar->topTime(),
-                          m_calendar->workDay(),          m_calendar->MilitaryTime(),
+        return Snapshot { m_calendar->appointmentCount(),
+                          CalendarPrivate::get(m_calendar)->dayAppointmentCount(),
+                          m_calendar->HourHeight(),
+                          CalendarPrivate::get(m_calendar)->topTimeMSecs(),
+                          CalendarPrivate::get(m_calendar)->workDay(),
+                          m_calendar->MilitaryTime(),
                           m_calendar->appointments() };
     }
 
@@ -223,10 +229,10 @@ void Harness::checkInvariants(const char *after) const
     if (trace)
         std::fprintf(stderr, "%s: %lld held, %lld on the day %s, %d px/h, top %d ms, %dx%d\n",
                      after, qlonglong(m_calendar->appointmentCount()),
-                     qlonglong(m_calendar->dayAppointmentCount()),
+                     qlonglong(CalendarPrivate::get(m_calendar)->dayAppointmentCount()),
                      qUtf8Printable(m_calendar->date().toString(Qt::ISODate)),
-                     m_calendar->HourHeight(), m_calendar->topTime(), m_calendar->width(),
-                     m_calendar->height());
+                     m_calendar->HourHeight(), CalendarPrivate::get(m_calendar)->topTimeMSecs(),
+                     m_calendar->width(), m_calendar->height());
     FUZZ_CHECK(m_calendar->appointmentCount() == m_expectedCount,
                QStringLiteral("after %1: %2 appointments, %3 accepted")
                        .arg(where)
@@ -237,9 +243,12 @@ void Harness::checkInvariants(const char *after) const
                where + u' ' + QString::number(m_calendar->HourHeight()));
     const qint16 military = m_calendar->MilitaryTime().raw;
     FUZZ_CHECK(military == -1 || military == 0, where + u' ' + QString::number(military));
-    FUZZ_CHECK(m_calendar->topTime() >= 0 && m_calendar->topTime() < msecsPerDay,
-               where + u' ' + QString::number(m_calendar->topTime()));
-    FUZZ_CHECK(m_calendar->dayAppointmentCount() <= m_calendar->appointmentCount(), where);
+    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->topTimeMSecs() >= 0
+                       && CalendarPrivate::get(m_calendar)->topTimeMSecs() < msecsPerDay,
+               where + u' ' + QString::number(CalendarPrivate::get(m_calendar)->topTimeMSecs()));
+    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentCount()
+                       <= m_calendar->appointmentCount(),
+               where);
 }
 
 template<typename F>
@@ -309,8 +318,8 @@ void Harness::removeAll()
 {
     m_calendar->RemoveAllAppointments();
     m_expectedCount = 0;
-    FUZZ_CHECK(m_calendar->dayAppointmentCount() == 0, QString());
-    FUZZ_CHECK(m_calendar->selectedIndex() == -1, QString());
+    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentCount() == 0, QString());
+    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->selectedIndex() == -1, QString());
 }
 
 void Harness::setHourHeight()
@@ -352,7 +361,8 @@ void Harness::setWorkDay()
     if (guarded("SetWorkDay", refusalIf(!start.isValid() || !end.isValid()),
                 show(start) + u' ' + show(end), [&] { m_calendar->SetWorkDay(start, end); })) {
         const WorkDay expected(qint32(start.msecsOfDay()), qint32(end.msecsOfDay()));
-        FUZZ_CHECK(m_calendar->workDay() == expected, show(start) + u' ' + show(end));
+        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->workDay() == expected,
+                   show(start) + u' ' + show(end));
     }
 }
 
@@ -361,7 +371,8 @@ void Harness::scrollToTime()
     const DateTime time = takeDateTime();
     if (guarded("ScrollToTime", refusalIf(!time.isValid()), show(time),
                 [&] { m_calendar->ScrollToTime(time); }))
-        FUZZ_CHECK(m_calendar->topTime() == time.msecsOfDay(), show(time));
+        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->topTimeMSecs() == time.msecsOfDay(),
+                   show(time));
 }
 
 void Harness::setDate()
@@ -449,11 +460,12 @@ void Harness::render()
 void Harness::hitTest()
 {
     const QPoint point = takePoint(true);
-    const qsizetype index = m_calendar->dayAppointmentAt(point);
-    FUZZ_CHECK(index >= -1 && index < m_calendar->dayAppointmentCount(),
+    const qsizetype index = CalendarPrivate::get(m_calendar)->dayAppointmentAt(point);
+    FUZZ_CHECK(index >= -1 && index < CalendarPrivate::get(m_calendar)->dayAppointmentCount(),
                QStringLiteral("(%1, %2) -> %3").arg(point.x()).arg(point.y()).arg(index));
     if (index >= 0)
-        FUZZ_CHECK(m_calendar->dayAppointmentId(index) != 0, QString::number(index));
+        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentId(index) != 0,
+                   QString::number(index));
 }
 
 void Harness::mouse()
@@ -504,17 +516,18 @@ void Harness::toolTip()
 
 void Harness::inspectDay()
 {
-    const qsizetype count = m_calendar->dayAppointmentCount();
+    const qsizetype count = CalendarPrivate::get(m_calendar)->dayAppointmentCount();
     // Indices in range and just outside it.
     const qsizetype index = qsizetype(m_in.inRange(-2, count + 1));
-    const Appointment appointment = m_calendar->dayAppointment(index);
-    const QString description = m_calendar->dayAppointmentDescription(index);
-    const QRect rect = m_calendar->dayAppointmentRect(index);
-    const Calendar::Id id = m_calendar->dayAppointmentId(index);
+    const Appointment appointment = CalendarPrivate::get(m_calendar)->dayAppointment(index);
+    const QString description = CalendarPrivate::get(m_calendar)->dayAppointmentDescription(index);
+    const QRect rect = CalendarPrivate::get(m_calendar)->dayAppointmentRect(index);
+    const Calendar::Id id = CalendarPrivate::get(m_calendar)->dayAppointmentId(index);
     const bool inRange = index >= 0 && index < count;
     FUZZ_CHECK(inRange == (id != 0), QString::number(index));
     if (inRange) {
-        FUZZ_CHECK(m_calendar->dayIndexOf(id) == index, QString::number(index));
+        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayIndexOf(id) == index,
+                   QString::number(index));
         FUZZ_CHECK(!description.isEmpty(), QString::number(index));
         // A block that shows lies inside the widget and is found again under its centre, unless
         // a later block is drawn over that point.
@@ -532,7 +545,8 @@ void Harness::inspectDay()
                         .arg(m_calendar->height());
             };
             FUZZ_CHECK(m_calendar->rect().contains(rect), where());
-            FUZZ_CHECK(m_calendar->dayAppointmentAt(rect.center()) >= 0, where());
+            FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentAt(rect.center()) >= 0,
+                       where());
         }
     } else {
         FUZZ_CHECK(description.isEmpty() && rect.isNull() && appointment == Appointment(),
@@ -540,17 +554,18 @@ void Harness::inspectDay()
     }
     switch (m_in.byte() % 4) {
     case 0:
-        m_calendar->setSelectedIndex(index);
-        FUZZ_CHECK(m_calendar->selectedIndex() == (inRange ? index : -1), QString::number(index));
+        CalendarPrivate::get(m_calendar)->setSelectedIndex(index);
+        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->selectedIndex() == (inRange ? index : -1),
+                   QString::number(index));
         break;
     case 1:
-        m_calendar->ensureVisible(index);
+        CalendarPrivate::get(m_calendar)->ensureVisible(index);
         break;
     case 2:
-        m_calendar->raiseClickAt(index);
+        CalendarPrivate::get(m_calendar)->raiseClickAt(index);
         break;
     default:
-        m_calendar->raiseDoubleClickAt(index);
+        CalendarPrivate::get(m_calendar)->raiseDoubleClickAt(index);
         break;
     }
 }
@@ -560,7 +575,8 @@ void Harness::accessibility()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_calendar.get());
     FUZZ_CHECK(iface && iface->isValid(), QString());
     const int children = iface->childCount();
-    FUZZ_CHECK(children == m_calendar->dayAppointmentCount(), QString::number(children));
+    FUZZ_CHECK(children == CalendarPrivate::get(m_calendar)->dayAppointmentCount(),
+               QString::number(children));
     (void)iface->text(QAccessible::Name);
     const QPoint point = m_calendar->mapToGlobal(takePoint(false));
     if (QAccessibleInterface *hit = iface->childAt(point.x(), point.y()))

@@ -1,8 +1,10 @@
-#include "datetime.h"
-#include "failure.h"
 #include "fuzzinput.h"
+#include <Zentrav/datetime.h>
+#include <Zentrav/failure.h>
 
 #include <QTimeZone>
+
+using namespace Zentrav;
 
 namespace {
 

@@ -1,9 +1,11 @@
-#include "failure.h"
 #include "fuzzinput.h"
 #include "timetext.h"
+#include <Zentrav/failure.h>
 
 #include <optional>
 #include <vector>
+
+using namespace Zentrav;
 
 namespace {
 

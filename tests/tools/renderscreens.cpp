@@ -1,15 +1,17 @@
 // Renders the main window and the dialog, after "Insert Appointment", into PNG files under a
 // chosen palette, the way a desktop with a dark or high-contrast theme would show them.
 // Usage: render_screens <output folder> <light|dark|contrast>
-#include "calendardialog.h"
 #include "form1.h"
 #include "modalcloser.h"
+#include <Zentrav/calendardialog.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <QStyleFactory>
 
 #include <cstdio>
+
+using namespace Zentrav;
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Zentrav {
+
 namespace {
 
 qint64 dayOf(qint64 linearMSecs)
@@ -21,9 +23,10 @@ AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
     const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
     // An appointment that ends exactly at midnight does not reach into the next day.
     const qint64 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
-    m_entries.push_back(Entry { Appointment(start, end, subject, note), startMSecs, endMSecs,
-                                m_nextId++, dayOf(startMSecs), lastDay });
-    return m_entries.back().id;
+    const Id id = m_nextId++;
+    m_entries.push_back(Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
+                                dayOf(startMSecs), lastDay });
+    return id;
 }
 
 AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &subject,
@@ -31,9 +34,10 @@ AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &sub
 {
     const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
     const qint64 startMSecs = day * DateTime::MSecsPerDay;
-    m_entries.push_back(Entry { Appointment(date, date, subject, note, true), startMSecs,
-                                startMSecs + DateTime::MSecsPerDay, m_nextId++, day, day });
-    return m_entries.back().id;
+    const Id id = m_nextId++;
+    m_entries.push_back(Entry { Appointment(id, date, date, subject, note, true), startMSecs,
+                                startMSecs + DateTime::MSecsPerDay, day, day });
+    return id;
 }
 
 void AppointmentStore::clear()
@@ -45,6 +49,8 @@ void AppointmentStore::clear()
 qsizetype AppointmentStore::indexOf(Id id) const
 {
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                     [](const Entry &e, Id value) { return e.id < value; });
-    return (it != m_entries.end() && it->id == id) ? qsizetype(it - m_entries.begin()) : -1;
+                                     [](const Entry &e, Id value) { return e.id() < value; });
+    return (it != m_entries.end() && it->id() == id) ? qsizetype(it - m_entries.begin()) : -1;
 }
+
+} // namespace Zentrav

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "appointment.h"
+#include <Zentrav/appointment.h>
 
 #include <vector>
+
+namespace Zentrav {
 
 // Every appointment of a calendar, in the order of adding, with each one's place on the time
 // line worked out once. Identifiers grow with every addition and are never reused, so an
@@ -10,17 +12,18 @@
 class AppointmentStore
 {
 public:
-    using Id = quint64;
+    using Id = AppointmentId;
 
     struct Entry
     {
-        Appointment appointment;
+        Appointment appointment; // carries the identifier
         qint64 startMSecs; // linear milliseconds since the epoch
         qint64 endMSecs; // never before startMSecs
-        Id id;
         // Timed: the first and last calendar day it covers; full-day: its day twice.
         qint64 firstDay;
         qint64 lastDay;
+
+        Id id() const { return appointment.id(); }
     };
 
     // Adds a timed appointment. An end before the start is read as a zero-length appointment at
@@ -47,3 +50,5 @@ private:
     std::vector<Entry> m_entries;
     Id m_nextId = 1;
 };
+
+} // namespace Zentrav

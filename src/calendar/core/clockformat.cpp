@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTime>
 
+namespace Zentrav {
+
 namespace {
 
 bool hasDayPeriod(const QString &format)
@@ -66,3 +68,5 @@ QString ClockFormat::range(QTime start, QTime end) const
 {
     return time(start) + QStringLiteral(" \u2013 ") + time(end);
 }
+
+} // namespace Zentrav

@@ -5,6 +5,8 @@
 
 class QTime;
 
+namespace Zentrav {
+
 // How times read on the current clock: the 12-hour clock ("1 PM", "9:30 AM") or the 24-hour
 // clock ("13:00"), in the locale's own separators, order and day-period texts.
 class ClockFormat
@@ -26,3 +28,5 @@ private:
     QString m_hourFormat;
     QString m_timeFormat;
 };
+
+} // namespace Zentrav

@@ -1,11 +1,13 @@
-#include "datetime.h"
+#include <Zentrav/datetime.h>
 
-#include "failure.h"
+#include <Zentrav/failure.h>
 
 #include <QTimeZone>
 
 #include <cmath>
 #include <optional>
+
+namespace Zentrav {
 
 namespace {
 
@@ -115,3 +117,5 @@ void requireValid(DateTime value, const char *what)
                                              .arg(QLatin1StringView(what))
                                              .arg(value.days(), 0, 'g', 17));
 }
+
+} // namespace Zentrav

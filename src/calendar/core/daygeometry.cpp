@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace Zentrav {
+
 DayGeometry::DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale)
     : m_viewportWidth(viewportWidth)
     , m_gutterWidth(gutterWidth)
@@ -68,3 +70,5 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint point) const
     }
     return -1;
 }
+
+} // namespace Zentrav

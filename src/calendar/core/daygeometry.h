@@ -5,6 +5,8 @@
 
 #include <QRect>
 
+namespace Zentrav {
+
 // Where the parts of the day view sit in the viewport: the hour gutter on the left, the day
 // area beside it, and the block of each laid-out appointment. Painting and hit testing both ask
 // this one object, so a click lands on exactly what was drawn.
@@ -13,6 +15,15 @@ class DayGeometry
 public:
     static constexpr int BlockGap = 2; // pixels between neighbouring columns
     static constexpr int RightMargin = 6; // room to start a drag or click beside the blocks
+    // A block is never drawn shorter than one line of text and this much room around it.
+    static constexpr int MinimumBlockPadding = 4;
+
+    // The shortest time a block is laid out for: what one line of text needs at the hour
+    // height. Painting, hit testing and the benchmarks all lay out with this.
+    static qint32 minimumBlockLength(int hourHeight, int lineHeight)
+    {
+        return TimeScale { hourHeight, 0 }.duration(lineHeight + MinimumBlockPadding);
+    }
 
     DayGeometry() = default;
     DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale);
@@ -40,3 +51,5 @@ private:
     int m_gutterWidth = 0;
     TimeScale m_scale;
 };
+
+} // namespace Zentrav

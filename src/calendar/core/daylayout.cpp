@@ -4,6 +4,8 @@
 #include <bit>
 #include <utility>
 
+namespace Zentrav {
+
 namespace {
 
 // The drawing order as one integer: top first, then longer (later bottom) first. Both fit in
@@ -339,3 +341,5 @@ qsizetype DayLayout::firstTopAtOrAfter(qint32 t) const
     });
     return qsizetype(it - m_order.begin());
 }
+
+} // namespace Zentrav

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <Zentrav/datetime.h>
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <span>
 #include <vector>
+
+namespace Zentrav {
 
 // Places the timed appointments of one day side by side: appointments that overlap, directly or
 // through a chain of others, form a cluster; each takes the first column that is free at its
@@ -17,7 +21,7 @@
 class DayLayout
 {
 public:
-    static constexpr qint32 DayLength = 86'400'000; // milliseconds
+    static constexpr qint32 DayLength = qint32(DateTime::MSecsPerDay);
 
     // A span of the day in milliseconds from midnight, 0 <= start <= end <= DayLength. An end
     // before the start is read as a zero-length span.
@@ -145,3 +149,5 @@ private:
     std::vector<qint32> m_byColumn;
     qint32 m_minimumLength = 0;
 };
+
+} // namespace Zentrav

@@ -1,6 +1,10 @@
-#include "failure.h"
+#include <Zentrav/failure.h>
+
+namespace Zentrav {
 
 Failure::Failure(const QString &description)
     : m_description(description)
     , m_utf8(description.toUtf8())
 { }
+
+} // namespace Zentrav

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <Zentrav/datetime.h>
+
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
 
+namespace Zentrav {
+
 // Maps the time of day to a vertical position and back: `hourHeight` pixels per hour, with the
 // view scrolled down by `offset` pixels from midnight.
 struct TimeScale
 {
-    static constexpr qint32 MSecsPerHour = 3'600'000;
-    static constexpr qint32 DayLength = 24 * MSecsPerHour;
+    // In 32 bits: a time of day fits, and pixel arithmetic stays in int.
+    static constexpr qint32 MSecsPerHour = qint32(DateTime::MSecsPerHour);
+    static constexpr qint32 DayLength = qint32(DateTime::MSecsPerDay);
 
     int hourHeight = 40;
     int offset = 0;
@@ -37,3 +42,5 @@ struct TimeScale
 
     friend constexpr bool operator==(const TimeScale &, const TimeScale &) = default;
 };
+
+} // namespace Zentrav

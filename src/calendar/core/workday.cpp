@@ -1,5 +1,7 @@
 #include "workday.h"
 
+namespace Zentrav {
+
 WorkDay WorkDay::fromDateTimes(DateTime start, DateTime end)
 {
     requireValid(start, "Start of the working day");
@@ -23,3 +25,5 @@ WorkDay::Ranges WorkDay::ranges() const
         return { { Range { m_start, dayLength }, Range {} }, 1 };
     return { { Range { 0, m_end }, Range { m_start, dayLength } }, 2 };
 }
+
+} // namespace Zentrav

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "datetime.h"
+#include <Zentrav/datetime.h>
 
 #include <array>
+
+namespace Zentrav {
 
 // The working day as times of day. It runs from `start` forward to `end`; when the end is not
 // after the start it passes midnight (a night shift), so equal times make the whole day a
@@ -43,3 +45,5 @@ private:
     qint32 m_start = 8 * 3'600'000;
     qint32 m_end = 17 * 3'600'000;
 };
+
+} // namespace Zentrav

@@ -5,9 +5,13 @@
 
 #include <exception>
 
+#include <Zentrav/zentravcalendar_export.h>
+
+namespace Zentrav {
+
 // The failures that stop a call. Each kind is its own class so that the program's failure report
 // can map kinds to numbers in one table; the description says what went wrong in words.
-class Failure : public std::exception
+class ZENTRAVCALENDAR_EXPORT Failure : public std::exception
 {
 public:
     explicit Failure(const QString &description);
@@ -22,22 +26,24 @@ private:
 
 // The calendar component refused an argument (a date and time that is not a finite number or
 // lies outside 1 January 1601 to 31 December 9999).
-class InvalidArgumentFailure : public Failure
+class ZENTRAVCALENDAR_EXPORT InvalidArgumentFailure : public Failure
 {
 public:
     using Failure::Failure;
 };
 
 // A text could not be read as the value it should hold.
-class ConversionFailure : public Failure
+class ZENTRAVCALENDAR_EXPORT ConversionFailure : public Failure
 {
 public:
     using Failure::Failure;
 };
 
 // An integer result does not fit its type.
-class OverflowFailure : public Failure
+class ZENTRAVCALENDAR_EXPORT OverflowFailure : public Failure
 {
 public:
     using Failure::Failure;
 };
+
+} // namespace Zentrav

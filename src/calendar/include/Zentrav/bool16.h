@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+namespace Zentrav {
+
 // A Boolean as it crosses the calendar's interface: a 16-bit integer where true is -1 and false
 // is 0. Any other value reads as false, so only an exact -1 switches a setting on.
 struct Bool16
@@ -21,3 +23,5 @@ struct Bool16
 
 inline constexpr Bool16 True16 = Bool16(qint16(-1));
 inline constexpr Bool16 False16 = Bool16(qint16(0));
+
+} // namespace Zentrav

@@ -1,0 +1,162 @@
+#include "daymodel.h"
+
+#include <algorithm>
+
+namespace Zentrav {
+
+namespace {
+
+// Position of a store index in an ascending list, or -1.
+qsizetype positionIn(const std::vector<qsizetype> &list, qsizetype storeIndex)
+{
+    const auto it = std::lower_bound(list.begin(), list.end(), storeIndex);
+    return (it != list.end() && *it == storeIndex) ? qsizetype(it - list.begin()) : -1;
+}
+
+} // namespace
+
+DayModel::DayModel(QDate date)
+    : m_date(date.isValid() && date >= DateTime::firstDate() && date <= DateTime::lastDate()
+                     ? date
+                     : DateTime::epoch())
+    , m_dayNumber(DateTime::epoch().daysTo(m_date))
+{ }
+
+bool DayModel::setDate(QDate date)
+{
+    if (!date.isValid() || date < DateTime::firstDate() || date > DateTime::lastDate()
+        || date == m_date)
+        return false;
+    m_date = date;
+    m_dayNumber = DateTime::epoch().daysTo(date);
+    collect();
+    return true;
+}
+
+DateTime DayModel::anchored(DateTime value) const
+{
+    if (!value.isTimeOnly())
+        return value;
+    return DateTime::fromLinearMSecs(m_dayNumber * DateTime::MSecsPerDay + value.msecsOfDay());
+}
+
+AppointmentId DayModel::addTimed(DateTime start, DateTime end, const QString &subject,
+                                 const QString &note)
+{
+    const AppointmentId id = m_store.addTimed(anchored(start), anchored(end), subject, note);
+    const qsizetype index = m_store.size() - 1;
+    if (AppointmentStore::covers(m_store.at(index), m_dayNumber)) {
+        m_timed.push_back(index);
+        if (m_layoutState == LayoutState::Current)
+            m_layoutState = LayoutState::Appended;
+    }
+    return id;
+}
+
+AppointmentId DayModel::addFullDay(qint64 day, const QString &subject, const QString &note)
+{
+    const AppointmentId id = m_store.addFullDay(day, subject, note);
+    if (day == m_dayNumber)
+        m_fullDay.push_back(m_store.size() - 1);
+    return id;
+}
+
+void DayModel::clear()
+{
+    m_store.clear();
+    m_timed.clear();
+    m_fullDay.clear();
+    m_layoutState = LayoutState::Stale;
+}
+
+void DayModel::collect()
+{
+    m_timed.clear();
+    m_fullDay.clear();
+    for (qsizetype i = 0; i < m_store.size(); ++i) {
+        const Entry &entry = m_store.at(i);
+        if (AppointmentStore::covers(entry, m_dayNumber))
+            (entry.appointment.isFullDay() ? m_fullDay : m_timed).push_back(i);
+    }
+    m_layoutState = LayoutState::Stale;
+}
+
+void DayModel::setMinimumLength(qint32 msecs)
+{
+    if (msecs == m_minimumLength)
+        return;
+    m_minimumLength = msecs;
+    m_layoutState = LayoutState::Stale;
+}
+
+const DayLayout &DayModel::layout() const
+{
+    if (m_layoutState == LayoutState::Current)
+        return m_layout;
+    const qint64 dayStart = m_dayNumber * DateTime::MSecsPerDay;
+    std::vector<DayLayout::Span> spans;
+    spans.reserve(m_timed.size());
+    for (qsizetype index : m_timed) {
+        const Entry &e = m_store.at(index);
+        const qint64 start = std::clamp(e.startMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
+        const qint64 end = std::clamp(e.endMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
+        spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
+    }
+    m_layout = m_layoutState == LayoutState::Appended
+            ? DayLayout::extend(m_layout, spans, m_minimumLength)
+            : DayLayout::compute(spans, m_minimumLength);
+    m_layoutState = LayoutState::Current;
+    return m_layout;
+}
+
+AppointmentId DayModel::idAt(qsizetype dayIndex) const
+{
+    if (dayIndex < 0 || dayIndex >= count())
+        return 0;
+    if (dayIndex < fullDayCount())
+        return fullDayEntry(dayIndex).id();
+    return timedEntry(layoutIndexAt(dayIndex)).id();
+}
+
+qsizetype DayModel::dayIndexOf(AppointmentId id) const
+{
+    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
+    if (storeIndex < 0)
+        return -1;
+    if (m_store.at(storeIndex).appointment.isFullDay())
+        return positionIn(m_fullDay, storeIndex);
+    const qsizetype layoutIndex = positionIn(m_timed, storeIndex);
+    return layoutIndex < 0 ? -1 : dayIndexOfLayoutIndex(qint32(layoutIndex));
+}
+
+qint32 DayModel::layoutIndexAt(qsizetype dayIndex) const
+{
+    if (dayIndex < fullDayCount() || dayIndex >= count())
+        return -1;
+    return layout().order()[size_t(dayIndex - fullDayCount())];
+}
+
+qsizetype DayModel::dayIndexOfLayoutIndex(qint32 layoutIndex) const
+{
+    if (layoutIndex < 0 || layoutIndex >= timedCount())
+        return -1;
+    return fullDayCount() + layout().positionOf(layoutIndex);
+}
+
+const DayModel::Entry *DayModel::find(AppointmentId id) const
+{
+    const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
+    return index < 0 ? nullptr : &m_store.at(index);
+}
+
+const DayModel::Entry &DayModel::fullDayEntry(qsizetype row) const
+{
+    return m_store.at(m_fullDay[size_t(row)]);
+}
+
+const DayModel::Entry &DayModel::timedEntry(qint32 layoutIndex) const
+{
+    return m_store.at(m_timed[size_t(layoutIndex)]);
+}
+
+} // namespace Zentrav

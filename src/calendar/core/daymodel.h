@@ -1,0 +1,98 @@
+#pragma once
+
+#include "appointmentstore.h"
+#include "daylayout.h"
+
+#include <QDate>
+
+#include <vector>
+
+namespace Zentrav {
+
+// The appointments of a calendar and the one day it shows: the store, the day's full-day and
+// timed appointments, and the lazily built layout of the timed ones. It owns every conversion
+// between the three ways of naming an appointment of the day:
+//
+//  - its identifier (AppointmentId), stable for as long as it is held;
+//  - its day index, the order in which the view lists the day: full-day ones first, in the
+//    order of adding, then the timed ones in drawing order (by start, longer first);
+//  - its layout index, the position of its span in the layout's input, which placements,
+//    geometry and painting use.
+//
+// No widget code: this is what the control's events and painting stand on, tested alone.
+class DayModel
+{
+public:
+    using Entry = AppointmentStore::Entry;
+
+    // How far the layout is behind the day's timed appointments.
+    enum class LayoutState {
+        Current, // up to date
+        Appended, // spans were only added since: the next layout extends the current one
+        Stale, // anything else changed: the next layout starts afresh
+    };
+
+    explicit DayModel(QDate date = QDate::currentDate());
+
+    const AppointmentStore &store() const { return m_store; }
+    QDate date() const { return m_date; }
+    // Days since the DateTime epoch.
+    qint64 dayNumber() const { return m_dayNumber; }
+    // Shows another day; false (and nothing changes) for the same day or one outside the
+    // range that DateTime can hold.
+    bool setDate(QDate date);
+
+    // A time of day without a date (day part 0) placed on the shown day.
+    DateTime anchored(DateTime value) const;
+    // Add to the store; times without a date go on the shown day. Throws InvalidArgumentFailure
+    // for an invalid time and then changes nothing.
+    AppointmentId addTimed(DateTime start, DateTime end, const QString &subject,
+                           const QString &note);
+    AppointmentId addFullDay(qint64 day, const QString &subject, const QString &note);
+    void clear();
+
+    // The layout lays out every block at least this long (milliseconds).
+    void setMinimumLength(qint32 msecs);
+    qint32 minimumLength() const { return m_minimumLength; }
+    // Forces a full layout at the next use (fonts or the day changed).
+    void invalidateLayout() { m_layoutState = LayoutState::Stale; }
+    LayoutState layoutState() const { return m_layoutState; }
+    // The day's timed appointments laid out, brought up to date first.
+    const DayLayout &layout() const;
+
+    // The shown day.
+    qsizetype count() const { return fullDayCount() + timedCount(); }
+    qsizetype fullDayCount() const { return qsizetype(m_fullDay.size()); }
+    qsizetype timedCount() const { return qsizetype(m_timed.size()); }
+    bool isShown(AppointmentId id) const { return dayIndexOf(id) >= 0; }
+
+    // Identifier <-> day index. 0 and -1 for none; O(log n).
+    AppointmentId idAt(qsizetype dayIndex) const;
+    qsizetype dayIndexOf(AppointmentId id) const;
+    // Day index <-> layout index; -1 for a full-day appointment or none.
+    qint32 layoutIndexAt(qsizetype dayIndex) const;
+    qsizetype dayIndexOfLayoutIndex(qint32 layoutIndex) const;
+
+    // The held entry with this identifier, or null.
+    const Entry *find(AppointmentId id) const;
+    // The full-day appointment in a row of the band (its day index).
+    const Entry &fullDayEntry(qsizetype row) const;
+    // The timed appointment laid out at a layout index.
+    const Entry &timedEntry(qint32 layoutIndex) const;
+
+private:
+    void collect();
+
+    AppointmentStore m_store;
+    QDate m_date;
+    qint64 m_dayNumber = 0;
+    // Store indices of the shown day's appointments, each list ascending. The timed list is the
+    // layout's input, so a position in it is a layout index.
+    std::vector<qsizetype> m_timed;
+    std::vector<qsizetype> m_fullDay;
+    qint32 m_minimumLength = 0;
+    mutable DayLayout m_layout;
+    mutable LayoutState m_layoutState = LayoutState::Stale;
+};
+
+} // namespace Zentrav

@@ -1,0 +1,59 @@
+#include "elidedtextcache.h"
+
+#include "appointmentpainter.h"
+#include "clockformat.h"
+
+namespace Zentrav {
+
+namespace {
+
+QFont boldOf(QFont font)
+{
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+ElidedTextCache::ElidedTextCache(const QFont &font)
+    : m_normal(font)
+    , m_bold(boldOf(font))
+{
+    reset(font);
+}
+
+void ElidedTextCache::reset(const QFont &font)
+{
+    m_normal = QFontMetrics(font);
+    m_bold = QFontMetrics(boldOf(font));
+    // Kept: painting asks for them once per block, and each font look-up takes a lock.
+    m_lineHeight = m_normal.height();
+    m_averageCharWidth = m_normal.averageCharWidth();
+    m_cache.clear();
+}
+
+ElidedTextCache::Texts ElidedTextCache::texts(const Appointment &appointment, QSize blockSize,
+                                              const ClockFormat &clock)
+{
+    const QRect block(QPoint(0, 0), blockSize);
+    const int width = AppointmentPainter::textArea(block).width();
+    const int lines = AppointmentPainter::lineCount(block, m_lineHeight);
+    if (lines == 0 || width < m_averageCharWidth)
+        return Texts();
+    Cached &cached = m_cache[appointment.id()];
+    if (cached.size == blockSize)
+        return cached.texts;
+    cached.size = blockSize;
+    const QString range = clock.range(appointment.start().time(), appointment.end().time());
+    if (lines == 2) {
+        cached.texts.subject = m_bold.elidedText(appointment.Subject(), Qt::ElideRight, width);
+        cached.texts.time = m_normal.elidedText(range, Qt::ElideRight, width);
+    } else {
+        cached.texts.subject = m_bold.elidedText(
+                appointment.Subject() + QStringLiteral("  ") + range, Qt::ElideRight, width);
+        cached.texts.time.clear();
+    }
+    return cached.texts;
+}
+
+} // namespace Zentrav

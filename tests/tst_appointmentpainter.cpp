@@ -6,7 +6,7 @@
 
 using namespace Zentrav;
 
-class TestAppointmentPainter : public QObject
+class tst_AppointmentPainter : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +32,7 @@ QPalette palette(const char *base, const char *text, const char *highlight,
 
 } // namespace
 
-void TestAppointmentPainter::textKeepsItsContrast_data()
+void tst_AppointmentPainter::textKeepsItsContrast_data()
 {
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("light") << palette("#ffffff", "#000000", "#308cc6", "#ffffff");
@@ -43,7 +43,7 @@ void TestAppointmentPainter::textKeepsItsContrast_data()
     QTest::newRow("mid grey base") << palette("#808080", "#7f7f7f", "#808080", "#818181");
 }
 
-void TestAppointmentPainter::textKeepsItsContrast()
+void tst_AppointmentPainter::textKeepsItsContrast()
 {
     QFETCH(QPalette, palette);
     for (bool selected : { false, true }) {
@@ -57,7 +57,7 @@ void TestAppointmentPainter::textKeepsItsContrast()
     }
 }
 
-void TestAppointmentPainter::contrastRatioOfKnownPairs_data()
+void tst_AppointmentPainter::contrastRatioOfKnownPairs_data()
 {
     QTest::addColumn<QColor>("a");
     QTest::addColumn<QColor>("b");
@@ -67,7 +67,7 @@ void TestAppointmentPainter::contrastRatioOfKnownPairs_data()
     QTest::newRow("grey 767676 on white") << QColor(0x76, 0x76, 0x76) << QColor(Qt::white) << 4.54;
 }
 
-void TestAppointmentPainter::contrastRatioOfKnownPairs()
+void tst_AppointmentPainter::contrastRatioOfKnownPairs()
 {
     QFETCH(QColor, a);
     QFETCH(QColor, b);
@@ -76,5 +76,5 @@ void TestAppointmentPainter::contrastRatioOfKnownPairs()
     QVERIFY(qAbs(contrastRatio(b, a) - ratio) < 0.01);
 }
 
-QTEST_GUILESS_MAIN(TestAppointmentPainter)
+QTEST_GUILESS_MAIN(tst_AppointmentPainter)
 #include "tst_appointmentpainter.moc"

@@ -16,7 +16,7 @@ constexpr qint64 hour = 3'600'000;
 
 } // namespace
 
-class TstAppointmentStore : public QObject
+class tst_AppointmentStore : public QObject
 {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ private Q_SLOTS:
     void invalidTimesAddNothing();
 };
 
-void TstAppointmentStore::identifiers()
+void tst_AppointmentStore::identifiers()
 {
     AppointmentStore store;
     QVERIFY(store.isEmpty());
@@ -66,7 +66,7 @@ void TstAppointmentStore::identifiers()
     QCOMPARE(store.indexOf(next), qsizetype(0));
 }
 
-void TstAppointmentStore::timed_data()
+void tst_AppointmentStore::timed_data()
 {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
@@ -102,7 +102,7 @@ void TstAppointmentStore::timed_data()
             << -1.75 << 0.0 << -day + 18 * hour << qint64(0) << qint64(-1) << qint64(-1);
 }
 
-void TstAppointmentStore::timed()
+void tst_AppointmentStore::timed()
 {
     QFETCH(double, start);
     QFETCH(double, end);
@@ -129,7 +129,7 @@ void TstAppointmentStore::timed()
     QVERIFY(!entry.appointment.isFullDay());
 }
 
-void TstAppointmentStore::fullDay()
+void tst_AppointmentStore::fullDay()
 {
     AppointmentStore store;
     for (const qint64 dayNumber : { qint64(37563), qint64(-1), qint64(-2) }) {
@@ -149,7 +149,7 @@ void TstAppointmentStore::fullDay()
     }
 }
 
-void TstAppointmentStore::invalidTimesAddNothing_data()
+void tst_AppointmentStore::invalidTimesAddNothing_data()
 {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
@@ -167,7 +167,7 @@ void TstAppointmentStore::invalidTimesAddNothing_data()
     QTest::newRow("invalid end before the start") << 37563.375 << -1e308;
 }
 
-void TstAppointmentStore::invalidTimesAddNothing()
+void tst_AppointmentStore::invalidTimesAddNothing()
 {
     QFETCH(double, start);
     QFETCH(double, end);
@@ -187,5 +187,5 @@ void TstAppointmentStore::invalidTimesAddNothing()
     QVERIFY(after > before);
 }
 
-QTEST_GUILESS_MAIN(TstAppointmentStore)
+QTEST_GUILESS_MAIN(tst_AppointmentStore)
 #include "tst_appointmentstore.moc"

@@ -67,7 +67,7 @@ struct Fixture
 
 } // namespace
 
-class TestCalendar : public QObject
+class tst_Calendar : public QObject
 {
     Q_OBJECT
 
@@ -110,13 +110,13 @@ private Q_SLOTS:
     void toolTipStaysScreenSized();
 };
 
-void TestCalendar::initTestCase()
+void tst_Calendar::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(120);
 }
 
-void TestCalendar::timeOnlyAppointmentsLandOnTheShownDay()
+void tst_Calendar::timeOnlyAppointmentsLandOnTheShownDay()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -140,7 +140,7 @@ void TestCalendar::timeOnlyAppointmentsLandOnTheShownDay()
     QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
 }
 
-void TestCalendar::datedAppointmentsLandOnTheirDay()
+void tst_Calendar::datedAppointmentsLandOnTheirDay()
 {
     Fixture f;
     const QDate other(2002, 11, 3);
@@ -155,7 +155,7 @@ void TestCalendar::datedAppointmentsLandOnTheirDay()
              QStringLiteral("Elsewhere"));
 }
 
-void TestCalendar::appointmentCrossingMidnightShowsOnBothDays()
+void tst_Calendar::appointmentCrossingMidnightShowsOnBothDays()
 {
     Fixture f;
     f.calendar.AddAppointment(DateTime::fromDateAndTime(shownDate, QTime(22, 0)),
@@ -176,7 +176,7 @@ void TestCalendar::appointmentCrossingMidnightShowsOnBothDays()
     QVERIFY(block.top() <= f.calendar.viewport()->y() + 1);
 }
 
-void TestCalendar::overlappingSampleMeetingsShareTheWidth()
+void tst_Calendar::overlappingSampleMeetingsShareTheWidth()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -204,7 +204,7 @@ void TestCalendar::overlappingSampleMeetingsShareTheWidth()
             QVERIFY(&a == &b || !a.intersects(b));
 }
 
-void TestCalendar::touchingAppointmentsDoNotOverlap()
+void tst_Calendar::touchingAppointmentsDoNotOverlap()
 {
     Fixture f;
     f.calendar.AddAppointment(at(9, 0), at(10, 0), QStringLiteral("First"), QString());
@@ -217,7 +217,7 @@ void TestCalendar::touchingAppointmentsDoNotOverlap()
     QVERIFY(first.width() > f.calendar.viewport()->width() / 2);
 }
 
-void TestCalendar::hitTestPicksTheBlockUnderThePoint()
+void tst_Calendar::hitTestPicksTheBlockUnderThePoint()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -240,7 +240,7 @@ void TestCalendar::hitTestPicksTheBlockUnderThePoint()
     QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(m1.topLeft() - QPoint(0, 10)), -1);
 }
 
-void TestCalendar::clickIsRaisedAfterTheDoubleClickInterval()
+void tst_Calendar::clickIsRaisedAfterTheDoubleClickInterval()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -259,7 +259,7 @@ void TestCalendar::clickIsRaisedAfterTheDoubleClickInterval()
     QCOMPARE(doubleClicks.count(), 0);
 }
 
-void TestCalendar::doubleClickRaisesOnlyTheDoubleClick()
+void tst_Calendar::doubleClickRaisesOnlyTheDoubleClick()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -275,7 +275,7 @@ void TestCalendar::doubleClickRaisesOnlyTheDoubleClick()
     QCOMPARE(clicks.count(), 0);
 }
 
-void TestCalendar::clickOnEmptySpaceRaisesNothing()
+void tst_Calendar::clickOnEmptySpaceRaisesNothing()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -291,7 +291,7 @@ void TestCalendar::clickOnEmptySpaceRaisesNothing()
     QVERIFY(!clicks.wait(3 * QGuiApplication::styleHints()->mouseDoubleClickInterval()));
 }
 
-void TestCalendar::fullDayAppointmentsStayInTheBand()
+void tst_Calendar::fullDayAppointmentsStayInTheBand()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -315,7 +315,7 @@ void TestCalendar::fullDayAppointmentsStayInTheBand()
     QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0), firstRow);
 }
 
-void TestCalendar::invalidDateTimesFailAndChangeNothing_data()
+void tst_Calendar::invalidDateTimesFailAndChangeNothing_data()
 {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
@@ -330,7 +330,7 @@ void TestCalendar::invalidDateTimesFailAndChangeNothing_data()
     QTest::newRow("after 9999") << 0.5 << 2958466.0;
 }
 
-void TestCalendar::invalidDateTimesFailAndChangeNothing()
+void tst_Calendar::invalidDateTimesFailAndChangeNothing()
 {
     QFETCH(double, start);
     QFETCH(double, end);
@@ -352,7 +352,7 @@ void TestCalendar::invalidDateTimesFailAndChangeNothing()
     QCOMPARE(CalendarPrivate::get(&f.calendar)->workDay(), workDay);
 }
 
-void TestCalendar::callsThatMustNeverFail()
+void tst_Calendar::callsThatMustNeverFail()
 {
     Fixture f;
     f.calendar.RemoveAllAppointments(); // empty
@@ -375,7 +375,7 @@ void TestCalendar::callsThatMustNeverFail()
     QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(QPoint(300, 300)), -1);
 }
 
-void TestCalendar::hourHeightIsClamped_data()
+void tst_Calendar::hourHeightIsClamped_data()
 {
     QTest::addColumn<int>("requested");
     QTest::addColumn<int>("expected");
@@ -388,7 +388,7 @@ void TestCalendar::hourHeightIsClamped_data()
             << std::numeric_limits<int>::max() << Calendar::MaximumHourHeight;
 }
 
-void TestCalendar::hourHeightIsClamped()
+void tst_Calendar::hourHeightIsClamped()
 {
     QFETCH(int, requested);
     QFETCH(int, expected);
@@ -399,7 +399,7 @@ void TestCalendar::hourHeightIsClamped()
              std::max(0, 24 * expected - f.calendar.viewport()->height()));
 }
 
-void TestCalendar::scrollRangeFollowsTheViewHeight()
+void tst_Calendar::scrollRangeFollowsTheViewHeight()
 {
     Calendar calendar;
     calendar.setHourHeight(40);
@@ -414,7 +414,7 @@ void TestCalendar::scrollRangeFollowsTheViewHeight()
     }
 }
 
-void TestCalendar::scrollToTimePutsTheTimeAtTheTop_data()
+void tst_Calendar::scrollToTimePutsTheTimeAtTheTop_data()
 {
     QTest::addColumn<double>("time");
     QTest::addColumn<int>("expectedValue");
@@ -426,7 +426,7 @@ void TestCalendar::scrollToTimePutsTheTimeAtTheTop_data()
     QTest::newRow("late evening is clamped") << 23.5 / 24 << 660;
 }
 
-void TestCalendar::scrollToTimePutsTheTimeAtTheTop()
+void tst_Calendar::scrollToTimePutsTheTimeAtTheTop()
 {
     QFETCH(double, time);
     QFETCH(int, expectedValue);
@@ -440,7 +440,7 @@ void TestCalendar::scrollToTimePutsTheTimeAtTheTop()
     QCOMPARE(calendar.verticalScrollBar()->value(), expectedValue);
 }
 
-void TestCalendar::militaryTimeStartsFromTheLocale_data()
+void tst_Calendar::militaryTimeStartsFromTheLocale_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<qint16>("expected");
@@ -449,7 +449,7 @@ void TestCalendar::militaryTimeStartsFromTheLocale_data()
     QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << qint16(-1);
 }
 
-void TestCalendar::militaryTimeStartsFromTheLocale()
+void tst_Calendar::militaryTimeStartsFromTheLocale()
 {
     QFETCH(QLocale, locale);
     QFETCH(qint16, expected);
@@ -460,7 +460,7 @@ void TestCalendar::militaryTimeStartsFromTheLocale()
     QCOMPARE(calendar.MilitaryTime().raw, expected);
 }
 
-void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn_data()
+void tst_Calendar::onlyExactMinusOneSwitchesMilitaryTimeOn_data()
 {
     QTest::addColumn<qint16>("raw");
     QTest::addColumn<qint16>("expected");
@@ -471,7 +471,7 @@ void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn_data()
     QTest::newRow("max") << std::numeric_limits<qint16>::max() << qint16(0);
 }
 
-void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
+void tst_Calendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
 {
     QFETCH(qint16, raw);
     QFETCH(qint16, expected);
@@ -481,7 +481,7 @@ void TestCalendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
     QCOMPARE(calendar.MilitaryTime().raw, expected);
 }
 
-void TestCalendar::workDayKeepsOnlyTheTimeOfDay()
+void tst_Calendar::workDayKeepsOnlyTheTimeOfDay()
 {
     Calendar calendar;
     QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(8 * 3'600'000, 17 * 3'600'000));
@@ -493,7 +493,7 @@ void TestCalendar::workDayKeepsOnlyTheTimeOfDay()
     QCOMPARE(changes.count(), 2);
 }
 
-void TestCalendar::appointmentsAreAccessibleChildren()
+void tst_Calendar::appointmentsAreAccessibleChildren()
 {
     Fixture f;
     f.calendar.show();
@@ -526,7 +526,7 @@ void TestCalendar::appointmentsAreAccessibleChildren()
     QCOMPARE(iface->childCount(), 0);
 }
 
-void TestCalendar::keysScrollTheHours_data()
+void tst_Calendar::keysScrollTheHours_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected"); // scroll value from a start at 10:00 (400 px)
@@ -539,7 +539,7 @@ void TestCalendar::keysScrollTheHours_data()
     QTest::newRow("End") << int(Qt::Key_End) << 660;
 }
 
-void TestCalendar::keysScrollTheHours()
+void tst_Calendar::keysScrollTheHours()
 {
     QFETCH(int, key);
     QFETCH(int, expected);
@@ -553,7 +553,7 @@ void TestCalendar::keysScrollTheHours()
     QCOMPARE(calendar.verticalScrollBar()->value(), expected);
 }
 
-void TestCalendar::keysMoveTheSelectionInDayOrder()
+void tst_Calendar::keysMoveTheSelectionInDayOrder()
 {
     Fixture f;
     f.calendar.resize(600, 200); // not all meetings fit: selecting scrolls
@@ -589,7 +589,7 @@ void TestCalendar::keysMoveTheSelectionInDayOrder()
     QCOMPARE(selections.constLast().at(0).value<AppointmentId>(), AppointmentId(0));
 }
 
-void TestCalendar::spaceAndEnterRaiseTheEvents()
+void tst_Calendar::spaceAndEnterRaiseTheEvents()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -610,7 +610,7 @@ void TestCalendar::spaceAndEnterRaiseTheEvents()
     QCOMPARE(clicks.count(), 1);
 }
 
-void TestCalendar::mousePressSelects()
+void tst_Calendar::mousePressSelects()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
@@ -634,7 +634,7 @@ void TestCalendar::mousePressSelects()
     QTest::mouseRelease(band, Qt::LeftButton);
 }
 
-void TestCalendar::tabLeavesTheCalendar()
+void tst_Calendar::tabLeavesTheCalendar()
 {
     QWidget window;
     auto *before = new QWidget(&window);
@@ -657,7 +657,7 @@ void TestCalendar::tabLeavesTheCalendar()
     QCOMPARE(QApplication::focusWidget(), before);
 }
 
-void TestCalendar::toolTipTellsWhatElisionHides()
+void tst_Calendar::toolTipTellsWhatElisionHides()
 {
     Fixture f;
     f.calendar.AddAppointment(at(9, 0), at(9, 15),
@@ -674,7 +674,7 @@ void TestCalendar::toolTipTellsWhatElisionHides()
              QStringLiteral("All day"));
 }
 
-void TestCalendar::crowdedClusterIsShownAsOneArea()
+void tst_Calendar::crowdedClusterIsShownAsOneArea()
 {
     Fixture f;
     for (int k = 0; k < 400; ++k) {
@@ -699,7 +699,7 @@ void TestCalendar::crowdedClusterIsShownAsOneArea()
     QVERIFY(!f.calendar.grab().isNull());
 }
 
-void TestCalendar::tinyCalendarsKeepTheirPartsInside()
+void tst_Calendar::tinyCalendarsKeepTheirPartsInside()
 {
     Calendar calendar;
     calendar.resize(600, 2); // no room for the hours at all
@@ -718,7 +718,7 @@ void TestCalendar::tinyCalendarsKeepTheirPartsInside()
     QCOMPARE(CalendarPrivate::get(&calendar)->dayAppointmentAt(QPoint(300, 40)), -1);
 }
 
-void TestCalendar::toolTipStaysScreenSized()
+void tst_Calendar::toolTipStaysScreenSized()
 {
     Fixture f;
     const QString longLine(100'000, QLatin1Char('x'));
@@ -740,5 +740,5 @@ void TestCalendar::toolTipStaysScreenSized()
     QToolTip::hideText();
 }
 
-QTEST_MAIN(TestCalendar)
+QTEST_MAIN(tst_Calendar)
 #include "tst_calendar.moc"

@@ -66,7 +66,7 @@ struct Fixture
 
 Q_DECLARE_METATYPE(QAccessible::Event)
 
-class TestCalendarAccessible : public QObject
+class tst_CalendarAccessible : public QObject
 {
     Q_OBJECT
 
@@ -81,19 +81,19 @@ private Q_SLOTS:
     void updatesFollowAddRemoveAndScroll();
 };
 
-void TestCalendarAccessible::initTestCase()
+void tst_CalendarAccessible::initTestCase()
 {
     // Headless platforms have no accessibility bridge, so the framework is never active here;
     // the observer sees what the calendar sends all the same.
     CalendarAccessible::setObserver(recordUpdate);
 }
 
-void TestCalendarAccessible::cleanupTestCase()
+void tst_CalendarAccessible::cleanupTestCase()
 {
     CalendarAccessible::setObserver(nullptr);
 }
 
-void TestCalendarAccessible::calendarIsOneNamedObject()
+void tst_CalendarAccessible::calendarIsOneNamedObject()
 {
     Fixture f;
     QVERIFY(dynamic_cast<CalendarAccessible *>(f.iface));
@@ -103,7 +103,7 @@ void TestCalendarAccessible::calendarIsOneNamedObject()
     QCOMPARE(f.iface->childCount(), 3);
 }
 
-void TestCalendarAccessible::childrenCarryNameDescriptionAndRect()
+void tst_CalendarAccessible::childrenCarryNameDescriptionAndRect()
 {
     Fixture f;
     QAccessibleInterface *m2 = f.child(QStringLiteral("Meeting 2"));
@@ -121,7 +121,7 @@ void TestCalendarAccessible::childrenCarryNameDescriptionAndRect()
     QCOMPARE(f.child(QStringLiteral("Meeting 2")), m2);
 }
 
-void TestCalendarAccessible::offScreenChildrenSayInvisible()
+void tst_CalendarAccessible::offScreenChildrenSayInvisible()
 {
     Fixture f;
     QAccessibleInterface *late = f.child(QStringLiteral("Late"));
@@ -132,7 +132,7 @@ void TestCalendarAccessible::offScreenChildrenSayInvisible()
     QVERIFY(!late->rect().isEmpty());
 }
 
-void TestCalendarAccessible::statesFollowSelectionAndFocus()
+void tst_CalendarAccessible::statesFollowSelectionAndFocus()
 {
     Fixture f;
     QAccessibleInterface *m1 = f.child(QStringLiteral("Meeting 1"));
@@ -144,7 +144,7 @@ void TestCalendarAccessible::statesFollowSelectionAndFocus()
     QVERIFY(updates.contains(Update { QAccessible::Selection, f.iface->indexOfChild(m1) }));
 }
 
-void TestCalendarAccessible::actionsRaiseTheEvents()
+void tst_CalendarAccessible::actionsRaiseTheEvents()
 {
     Fixture f;
     QAccessibleInterface *m2 = f.child(QStringLiteral("Meeting 2"));
@@ -174,7 +174,7 @@ void TestCalendarAccessible::actionsRaiseTheEvents()
     QVERIFY(!f.iface->child(0));
 }
 
-void TestCalendarAccessible::updatesFollowAddRemoveAndScroll()
+void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
 {
     Fixture f;
     // Additions are told from the event loop, with the index each has once all are in.
@@ -202,5 +202,5 @@ void TestCalendarAccessible::updatesFollowAddRemoveAndScroll()
     QCOMPARE(f.iface->childCount(), 0);
 }
 
-QTEST_MAIN(TestCalendarAccessible)
+QTEST_MAIN(tst_CalendarAccessible)
 #include "tst_calendaraccessible.moc"

@@ -10,7 +10,7 @@
 
 using namespace Zentrav;
 
-class TestCalendarDialog : public QObject
+class tst_CalendarDialog : public QObject
 {
     Q_OBJECT
 
@@ -24,12 +24,12 @@ private Q_SLOTS:
     void pickingADateShowsItAndRaisesOnDateChanged();
 };
 
-void TestCalendarDialog::initTestCase()
+void tst_CalendarDialog::initTestCase()
 {
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Calendar Dialog Test"));
 }
 
-void TestCalendarDialog::calendarLivesWithTheDialog()
+void tst_CalendarDialog::calendarLivesWithTheDialog()
 {
     CalendarDialog dialog;
     Calendar *calendar = dialog.Calendar();
@@ -45,7 +45,7 @@ void TestCalendarDialog::calendarLivesWithTheDialog()
     QVERIFY(!dialog.isVisible()); // returns only once closed
 }
 
-void TestCalendarDialog::showDialogTexts_data()
+void tst_CalendarDialog::showDialogTexts_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("caption");
@@ -58,7 +58,7 @@ void TestCalendarDialog::showDialogTexts_data()
                                  << QStringLiteral("Schedule for Quendrik");
 }
 
-void TestCalendarDialog::showDialogTexts()
+void tst_CalendarDialog::showDialogTexts()
 {
     QFETCH(QString, title);
     QFETCH(QString, caption);
@@ -83,7 +83,7 @@ void TestCalendarDialog::showDialogTexts()
     QCOMPARE(closer.closed(), 0);
 }
 
-void TestCalendarDialog::datePickerFollowsTheSetting_data()
+void tst_CalendarDialog::datePickerFollowsTheSetting_data()
 {
     QTest::addColumn<qint16>("setting");
     QTest::addColumn<bool>("pickerShown");
@@ -92,7 +92,7 @@ void TestCalendarDialog::datePickerFollowsTheSetting_data()
     QTest::newRow("any other value is false") << qint16(1) << false;
 }
 
-void TestCalendarDialog::datePickerFollowsTheSetting()
+void tst_CalendarDialog::datePickerFollowsTheSetting()
 {
     QFETCH(qint16, setting);
     QFETCH(bool, pickerShown);
@@ -104,7 +104,7 @@ void TestCalendarDialog::datePickerFollowsTheSetting()
     QCOMPARE(shown, pickerShown);
 }
 
-void TestCalendarDialog::pickingADateShowsItAndRaisesOnDateChanged()
+void tst_CalendarDialog::pickingADateShowsItAndRaisesOnDateChanged()
 {
     CalendarDialog dialog;
     dialog.setShowDatePicker(True16);
@@ -127,5 +127,5 @@ void TestCalendarDialog::pickingADateShowsItAndRaisesOnDateChanged()
     QCOMPARE(dialog.datePicker()->maximumDate(), QDate(9999, 12, 31));
 }
 
-QTEST_MAIN(TestCalendarDialog)
+QTEST_MAIN(tst_CalendarDialog)
 #include "tst_calendardialog.moc"

@@ -7,7 +7,7 @@
 
 using namespace Zentrav;
 
-class TestClickTracker : public QObject
+class tst_ClickTracker : public QObject
 {
     Q_OBJECT
 
@@ -22,7 +22,7 @@ using Id = ClickTracker::Id;
 
 // A sequence is a list of steps: "p<id>" press, "r<id>" release, "d<id>" double press,
 // "w" wait past the double-click interval.
-void TestClickTracker::sequences_data()
+void tst_ClickTracker::sequences_data()
 {
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QList<Id>>("clicks");
@@ -43,7 +43,7 @@ void TestClickTracker::sequences_data()
             << QStringLiteral("p1 r1 p2 r2 w") << QList<Id> { 2 } << QList<Id> {};
 }
 
-void TestClickTracker::sequences()
+void tst_ClickTracker::sequences()
 {
     QFETCH(QString, steps);
     QFETCH(QList<Id>, clicks);
@@ -80,7 +80,7 @@ void TestClickTracker::sequences()
     QCOMPARE(gotDoubleClicks, doubleClicks);
 }
 
-void TestClickTracker::heldPastTheIntervalClicksOnRelease()
+void tst_ClickTracker::heldPastTheIntervalClicksOnRelease()
 {
     ClickTracker tracker;
     QSignalSpy clicks(&tracker, &ClickTracker::clicked);
@@ -91,5 +91,5 @@ void TestClickTracker::heldPastTheIntervalClicksOnRelease()
     QCOMPARE(clicks.at(0).at(0).value<Id>(), Id(7));
 }
 
-QTEST_MAIN(TestClickTracker)
+QTEST_MAIN(tst_ClickTracker)
 #include "tst_clicktracker.moc"

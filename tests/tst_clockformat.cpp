@@ -7,7 +7,7 @@
 
 using namespace Zentrav;
 
-class TstClockFormat : public QObject
+class tst_ClockFormat : public QObject
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ private Q_SLOTS:
     void localeUses24HourClock();
 };
 
-void TstClockFormat::labels_data()
+void tst_ClockFormat::labels_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("military");
@@ -73,7 +73,7 @@ void TstClockFormat::labels_data()
                                    << QStringLiteral("9.30") << QStringLiteral("13.05");
 }
 
-void TstClockFormat::labels()
+void tst_ClockFormat::labels()
 {
     QFETCH(QLocale, locale);
     QFETCH(bool, military);
@@ -96,7 +96,7 @@ void TstClockFormat::labels()
     QCOMPARE(format.time(QTime(13, 5, 59)), afternoon);
 }
 
-void TstClockFormat::range()
+void tst_ClockFormat::range()
 {
     const ClockFormat us(QLocale(QLocale::English, QLocale::UnitedStates), false);
     QCOMPARE(us.range(QTime(9, 0), QTime(9, 45)), QStringLiteral("9:00 AM \u2013 9:45 AM"));
@@ -105,7 +105,7 @@ void TstClockFormat::range()
 }
 
 // A 24-hour locale on the 12-hour clock must still write its own separator.
-void TstClockFormat::twelveHourClockKeepsTheLocaleSeparator()
+void tst_ClockFormat::twelveHourClockKeepsTheLocaleSeparator()
 {
     const QLocale fi(QLocale::Finnish, QLocale::Finland);
     const ClockFormat format(fi, false);
@@ -120,7 +120,7 @@ void TstClockFormat::twelveHourClockKeepsTheLocaleSeparator()
     QVERIFY2(label.endsWith(fi.pmText(), Qt::CaseInsensitive), qPrintable(label));
 }
 
-void TstClockFormat::localeUses24HourClock_data()
+void tst_ClockFormat::localeUses24HourClock_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("uses24");
@@ -132,7 +132,7 @@ void TstClockFormat::localeUses24HourClock_data()
     QTest::newRow("fi_FI") << QLocale(QLocale::Finnish, QLocale::Finland) << true;
 }
 
-void TstClockFormat::localeUses24HourClock()
+void tst_ClockFormat::localeUses24HourClock()
 {
     QFETCH(QLocale, locale);
     QFETCH(bool, uses24);
@@ -140,5 +140,5 @@ void TstClockFormat::localeUses24HourClock()
     QCOMPARE(ClockFormat::localeUses24HourClock(locale), uses24);
 }
 
-QTEST_GUILESS_MAIN(TstClockFormat)
+QTEST_GUILESS_MAIN(tst_ClockFormat)
 #include "tst_clockformat.moc"

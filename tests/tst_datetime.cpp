@@ -40,7 +40,7 @@ qint64 referenceLinear(QDate date, QTime time)
                                     .arg(expectedValue, 0, 'g', 17)));                             \
     } while (false)
 
-class TstDateTime : public QObject
+class tst_DateTime : public QObject
 {
     Q_OBJECT
 
@@ -58,7 +58,7 @@ private Q_SLOTS:
     void requireValidNamesTheArgument();
 };
 
-void TstDateTime::knownValues_data()
+void tst_DateTime::knownValues_data()
 {
     QTest::addColumn<double>("days");
     QTest::addColumn<QDate>("date");
@@ -90,7 +90,7 @@ void TstDateTime::knownValues_data()
             << 61.0 << QDate(1900, 3, 1) << QTime(0, 0) << qint64(61);
 }
 
-void TstDateTime::knownValues()
+void tst_DateTime::knownValues()
 {
     QFETCH(double, days);
     QFETCH(QDate, date);
@@ -118,7 +118,7 @@ void TstDateTime::knownValues()
 
 // Values that a double holds exactly must come out of the conversions exactly, since other
 // programs compare them with ==.
-void TstDateTime::exactDays_data()
+void tst_DateTime::exactDays_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QTime>("time");
@@ -135,7 +135,7 @@ void TstDateTime::exactDays_data()
     QTest::newRow("9999-12-31") << QDate(9999, 12, 31) << QTime(0, 0) << 2958465.0;
 }
 
-void TstDateTime::exactDays()
+void tst_DateTime::exactDays()
 {
     QFETCH(QDate, date);
     QFETCH(QTime, time);
@@ -145,7 +145,7 @@ void TstDateTime::exactDays()
     COMPARE_EXACTLY(DateTime::fromLinearMSecs(referenceLinear(date, time)).days(), days);
 }
 
-void TstDateTime::roundTripOverTheWholeRange()
+void tst_DateTime::roundTripOverTheWholeRange()
 {
     std::mt19937_64 random(20021103);
     const auto span = quint64(endLinear - firstLinear);
@@ -181,7 +181,7 @@ void TstDateTime::roundTripOverTheWholeRange()
     }
 }
 
-void TstDateTime::fromMSecsOfDay()
+void tst_DateTime::fromMSecsOfDay()
 {
     COMPARE_EXACTLY(DateTime::fromMSecsOfDay(0).days(), 0.0);
     COMPARE_EXACTLY(DateTime::fromMSecsOfDay(9 * 3'600'000).days(), 0.375);
@@ -191,7 +191,7 @@ void TstDateTime::fromMSecsOfDay()
     QCOMPARE(last.time(), QTime(23, 59, 59, 999));
 }
 
-void TstDateTime::invalid_data()
+void tst_DateTime::invalid_data()
 {
     QTest::addColumn<double>("days");
 
@@ -212,7 +212,7 @@ void TstDateTime::invalid_data()
     QTest::newRow("just below 10000-01-01") << std::nextafter(2958466.0, 0.0);
 }
 
-void TstDateTime::invalid()
+void tst_DateTime::invalid()
 {
     QFETCH(double, days);
 
@@ -227,7 +227,7 @@ void TstDateTime::invalid()
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure, requireValid(value, "Start"));
 }
 
-void TstDateTime::invalidDateAndTime_data()
+void tst_DateTime::invalidDateAndTime_data()
 {
     QTest::addColumn<QDate>("date");
     QTest::addColumn<QTime>("time");
@@ -236,7 +236,7 @@ void TstDateTime::invalidDateAndTime_data()
     QTest::newRow("first moment after 9999") << QDate(10000, 1, 1) << QTime(0, 0);
 }
 
-void TstDateTime::invalidDateAndTime()
+void tst_DateTime::invalidDateAndTime()
 {
     QFETCH(QDate, date);
     QFETCH(QTime, time);
@@ -245,7 +245,7 @@ void TstDateTime::invalidDateAndTime()
     QVERIFY(!DateTime::fromLinearMSecs(referenceLinear(date, time)).isValid());
 }
 
-void TstDateTime::requireValidNamesTheArgument()
+void tst_DateTime::requireValidNamesTheArgument()
 {
     requireValid(DateTime(37563.375), "Start"); // must not throw
     try {
@@ -258,5 +258,5 @@ void TstDateTime::requireValidNamesTheArgument()
     }
 }
 
-QTEST_GUILESS_MAIN(TstDateTime)
+QTEST_GUILESS_MAIN(tst_DateTime)
 #include "tst_datetime.moc"

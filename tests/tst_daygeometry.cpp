@@ -34,7 +34,7 @@ qsizetype referenceBlockAt(const DayGeometry &geometry, const DayLayout &layout,
 
 } // namespace
 
-class TstDayGeometry : public QObject
+class tst_DayGeometry : public QObject
 {
     Q_OBJECT
 
@@ -51,7 +51,7 @@ private Q_SLOTS:
     void timeAtAndY();
 };
 
-void TstDayGeometry::columnsTileTheWidth_data()
+void tst_DayGeometry::columnsTileTheWidth_data()
 {
     QTest::addColumn<int>("viewportWidth");
     QTest::addColumn<int>("gutterWidth");
@@ -64,7 +64,7 @@ void TstDayGeometry::columnsTileTheWidth_data()
     QTest::newRow("narrow") << 90 << 50 << 4;
 }
 
-void TstDayGeometry::columnsTileTheWidth()
+void tst_DayGeometry::columnsTileTheWidth()
 {
     QFETCH(int, viewportWidth);
     QFETCH(int, gutterWidth);
@@ -87,7 +87,7 @@ void TstDayGeometry::columnsTileTheWidth()
     QCOMPARE(expectedLeft, right);
 }
 
-void TstDayGeometry::blockHeight_data()
+void tst_DayGeometry::blockHeight_data()
 {
     QTest::addColumn<int>("hourHeight");
     QTest::addColumn<int>("offset");
@@ -106,7 +106,7 @@ void TstDayGeometry::blockHeight_data()
     QTest::newRow("too short to draw") << 40 << 0 << 9 * hour << 9 * hour + minute << 360 << 0;
 }
 
-void TstDayGeometry::blockHeight()
+void tst_DayGeometry::blockHeight()
 {
     QFETCH(int, hourHeight);
     QFETCH(int, offset);
@@ -121,7 +121,7 @@ void TstDayGeometry::blockHeight()
     QCOMPARE(rect.height(), expectedHeight);
 }
 
-void TstDayGeometry::noRoom()
+void tst_DayGeometry::noRoom()
 {
     // The viewport is not wider than the gutter and the margins.
     const DayGeometry geometry(50 + DayGeometry::BlockGap + DayGeometry::RightMargin, 50,
@@ -131,7 +131,7 @@ void TstDayGeometry::noRoom()
     QCOMPARE(DayGeometry(30, 50, TimeScale {}).dayArea(100).width(), 0);
 }
 
-void TstDayGeometry::blockAt_data()
+void tst_DayGeometry::blockAt_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<qsizetype>("expected");
@@ -156,7 +156,7 @@ void TstDayGeometry::blockAt_data()
     QTest::newRow("free column") << QPoint(300, 370) << qsizetype(-1);
 }
 
-void TstDayGeometry::blockAt()
+void tst_DayGeometry::blockAt()
 {
     QFETCH(QPoint, point);
     QFETCH(qsizetype, expected);
@@ -173,7 +173,7 @@ void TstDayGeometry::blockAt()
 
 // Hit testing asks the layout for the blocks near the point only; it must still find exactly
 // the block drawn there, also at rounded edges, small hour heights and with the view scrolled.
-void TstDayGeometry::blockAtMatchesTheDrawnBlocks()
+void tst_DayGeometry::blockAtMatchesTheDrawnBlocks()
 {
     std::mt19937 random(39);
     auto below = [&random](int bound) {
@@ -203,7 +203,7 @@ void TstDayGeometry::blockAtMatchesTheDrawnBlocks()
     }
 }
 
-void TstDayGeometry::timeAtAndY_data()
+void tst_DayGeometry::timeAtAndY_data()
 {
     QTest::addColumn<int>("hourHeight");
     QTest::addColumn<int>("offset");
@@ -214,7 +214,7 @@ void TstDayGeometry::timeAtAndY_data()
     QTest::newRow("one pixel an hour") << 1 << 0;
 }
 
-void TstDayGeometry::timeAtAndY()
+void tst_DayGeometry::timeAtAndY()
 {
     QFETCH(int, hourHeight);
     QFETCH(int, offset);
@@ -241,5 +241,5 @@ void TstDayGeometry::timeAtAndY()
     }
 }
 
-QTEST_GUILESS_MAIN(TstDayGeometry)
+QTEST_GUILESS_MAIN(tst_DayGeometry)
 #include "tst_daygeometry.moc"

@@ -79,7 +79,7 @@ QList<qint32> intersecting(const DayLayout &layout, qint32 from, qint32 to)
 
 } // namespace
 
-class TstDayLayout : public QObject
+class tst_DayLayout : public QObject
 {
     Q_OBJECT
 
@@ -109,7 +109,7 @@ std::vector<Span> randomSpans(std::mt19937 &random, int n)
 
 } // namespace
 
-void TstDayLayout::extendingGivesTheSameLayout()
+void tst_DayLayout::extendingGivesTheSameLayout()
 {
     std::mt19937 random(2024);
     for (int round = 0; round < 500; ++round) {
@@ -127,7 +127,7 @@ void TstDayLayout::extendingGivesTheSameLayout()
     }
 }
 
-void TstDayLayout::spanAtFindsTheBlockOfEachColumn()
+void tst_DayLayout::spanAtFindsTheBlockOfEachColumn()
 {
     std::mt19937 random(77);
     for (int round = 0; round < 500; ++round) {
@@ -193,7 +193,7 @@ void TstDayLayout::spanAtFindsTheBlockOfEachColumn()
     }
 }
 
-void TstDayLayout::layout_data()
+void tst_DayLayout::layout_data()
 {
     QTest::addColumn<QString>("spans");
     QTest::addColumn<int>("minimumMinutes");
@@ -269,7 +269,7 @@ void TstDayLayout::layout_data()
             << QStringLiteral("0:00-24:00 0/2, 0:00-24:00 1/2");
 }
 
-void TstDayLayout::layout()
+void tst_DayLayout::layout()
 {
     QFETCH(QString, spans);
     QFETCH(int, minimumMinutes);
@@ -279,7 +279,7 @@ void TstDayLayout::layout()
     QCOMPARE(describe(DayLayout::compute(input, minimumMinutes * minute)), expected);
 }
 
-void TstDayLayout::queries_data()
+void tst_DayLayout::queries_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -302,7 +302,7 @@ void TstDayLayout::queries_data()
                                << QList<qint32> { 0, 1 };
 }
 
-void TstDayLayout::queries()
+void tst_DayLayout::queries()
 {
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -319,7 +319,7 @@ void TstDayLayout::queries()
     }
 }
 
-void TstDayLayout::randomDaysAgainstBruteForce()
+void tst_DayLayout::randomDaysAgainstBruteForce()
 {
     std::mt19937 random(1103);
     auto below = [&random](qint32 bound) {
@@ -487,5 +487,5 @@ void TstDayLayout::randomDaysAgainstBruteForce()
     }
 }
 
-QTEST_GUILESS_MAIN(TstDayLayout)
+QTEST_GUILESS_MAIN(tst_DayLayout)
 #include "tst_daylayout.moc"

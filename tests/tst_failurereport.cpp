@@ -123,7 +123,7 @@ int runChild(int argc, char **argv, const QString &which)
 
 } // namespace
 
-class TestFailureReport : public QObject
+class tst_FailureReport : public QObject
 {
     Q_OBJECT
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
     void failureInAHandlerEndsTheProgram();
 };
 
-void TestFailureReport::textNamesNumberAndDescription_data()
+void tst_FailureReport::textNamesNumberAndDescription_data()
 {
     QTest::addColumn<int>("which");
     QTest::addColumn<int>("number");
@@ -150,7 +150,7 @@ void TestFailureReport::textNamesNumberAndDescription_data()
     QTest::newRow("other") << 4 << 9 << QStringLiteral("Failure 9: Unexpected failure\r\n\r\nboom");
 }
 
-void TestFailureReport::textNamesNumberAndDescription()
+void tst_FailureReport::textNamesNumberAndDescription()
 {
     QFETCH(int, which);
     QFETCH(int, number);
@@ -165,7 +165,7 @@ void TestFailureReport::textNamesNumberAndDescription()
     QCOMPARE(FailureReport::text(failures[which]), expected);
 }
 
-void TestFailureReport::failureInAHandlerEndsTheProgram_data()
+void tst_FailureReport::failureInAHandlerEndsTheProgram_data()
 {
     QTest::addColumn<QString>("which");
     QTest::addColumn<int>("exitCode");
@@ -197,7 +197,7 @@ void TestFailureReport::failureInAHandlerEndsTheProgram_data()
                        "Failure 9: Unexpected failure||An unknown failure stopped the program.");
 }
 
-void TestFailureReport::failureInAHandlerEndsTheProgram()
+void tst_FailureReport::failureInAHandlerEndsTheProgram()
 {
     QFETCH(QString, which);
     QFETCH(int, exitCode);
@@ -222,7 +222,7 @@ int main(int argc, char **argv)
     if (argc == 3 && qstrcmp(argv[1], "--child") == 0)
         return runChild(argc, argv, QString::fromLatin1(argv[2]));
     QCoreApplication app(argc, argv);
-    TestFailureReport test;
+    tst_FailureReport test;
     return QTest::qExec(&test, argc, argv);
 }
 

@@ -93,7 +93,7 @@ struct Started
 
 } // namespace
 
-class TestForm1 : public QObject
+class tst_Form1 : public QObject
 {
     Q_OBJECT
 
@@ -122,14 +122,14 @@ private Q_SLOTS:
     void emptySubjectAndNoteGiveTheLineBreaksAlone();
 };
 
-void TestForm1::initTestCase()
+void tst_Form1::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(100);
 }
 
-void TestForm1::startUpOpensTheDialogBeforeTheWindow()
+void tst_Form1::startUpOpensTheDialogBeforeTheWindow()
 {
     Form1 form;
     bool seen = false;
@@ -158,7 +158,7 @@ void TestForm1::startUpOpensTheDialogBeforeTheWindow()
     QCOMPARE(form.focusWidget(), child<QPushButton>(form, "btnInsert"));
 }
 
-void TestForm1::checkBoxMirrorsMilitaryTime_data()
+void tst_Form1::checkBoxMirrorsMilitaryTime_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("checked");
@@ -166,7 +166,7 @@ void TestForm1::checkBoxMirrorsMilitaryTime_data()
     QTest::newRow("24-hour locale") << QLocale(QLocale::German, QLocale::Germany) << true;
 }
 
-void TestForm1::checkBoxMirrorsMilitaryTime()
+void tst_Form1::checkBoxMirrorsMilitaryTime()
 {
     QFETCH(QLocale, locale);
     QFETCH(bool, checked);
@@ -178,7 +178,7 @@ void TestForm1::checkBoxMirrorsMilitaryTime()
     QCOMPARE(s.calendar()->MilitaryTime(), Bool16::fromBool(checked));
 }
 
-void TestForm1::controlsSitAtTheirPlaces_data()
+void tst_Form1::controlsSitAtTheirPlaces_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
@@ -204,7 +204,7 @@ void TestForm1::controlsSitAtTheirPlaces_data()
     row("DTPicker2", "DateTimePicker", "", { 1800, 1200, 1095, 375 });
 }
 
-void TestForm1::controlsSitAtTheirPlaces()
+void tst_Form1::controlsSitAtTheirPlaces()
 {
     QFETCH(QString, name);
     QFETCH(QString, className);
@@ -245,7 +245,7 @@ void TestForm1::controlsSitAtTheirPlaces()
     }
 }
 
-void TestForm1::tabOrder()
+void tst_Form1::tabOrder()
 {
     Started s;
     QApplication::setActiveWindow(&s.form);
@@ -273,7 +273,7 @@ void TestForm1::tabOrder()
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("btnSetWorkDay"));
 }
 
-void TestForm1::placementOnShowAndResize()
+void tst_Form1::placementOnShowAndResize()
 {
     Started s;
     const TwipScale &t = s.form.twips();
@@ -294,7 +294,7 @@ void TestForm1::placementOnShowAndResize()
     QCOMPARE(s.calendar()->height(), before.height() + 60);
 }
 
-void TestForm1::tinyWindowGivesTheCalendarNoNegativeSize()
+void tst_Form1::tinyWindowGivesTheCalendarNoNegativeSize()
 {
     Started s;
     s.form.resize(10, 10);
@@ -305,7 +305,7 @@ void TestForm1::tinyWindowGivesTheCalendarNoNegativeSize()
     QTRY_VERIFY(s.calendar()->width() > 0 && s.calendar()->height() > 0);
 }
 
-void TestForm1::insertAppointmentFillsBothCalendars()
+void tst_Form1::insertAppointmentFillsBothCalendars()
 {
     Started s;
     s.button("btnInsert")->click();
@@ -337,7 +337,7 @@ void TestForm1::insertAppointmentFillsBothCalendars()
     QCOMPARE(s.subjects(s.calendar()).mid(5), five);
 }
 
-void TestForm1::fullDayNumberingContinuesAcrossRemoveAll()
+void tst_Form1::fullDayNumberingContinuesAcrossRemoveAll()
 {
     Started s;
     s.button("btnInsert")->click();
@@ -360,7 +360,7 @@ void TestForm1::fullDayNumberingContinuesAcrossRemoveAll()
 }
 
 // The overflow itself ends the program; tst_failurereport checks it in a child process.
-void TestForm1::fullDayCounterReachesItsLargestValue()
+void tst_Form1::fullDayCounterReachesItsLargestValue()
 {
     Started s;
     const qint32 largest = std::numeric_limits<qint32>::max();
@@ -373,7 +373,7 @@ void TestForm1::fullDayCounterReachesItsLargestValue()
              QStringList { QStringLiteral("Fullday appointment 2147483647") });
 }
 
-void TestForm1::sliderSetsHourHeightAndReadOut_data()
+void tst_Form1::sliderSetsHourHeightAndReadOut_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("expected");
@@ -383,7 +383,7 @@ void TestForm1::sliderSetsHourHeightAndReadOut_data()
     QTest::newRow("page step") << int(Qt::Key_PageDown) << 35;
 }
 
-void TestForm1::sliderSetsHourHeightAndReadOut()
+void tst_Form1::sliderSetsHourHeightAndReadOut()
 {
     QFETCH(int, key);
     QFETCH(int, expected);
@@ -397,7 +397,7 @@ void TestForm1::sliderSetsHourHeightAndReadOut()
              QStringLiteral("Hour Height: %1 pixels").arg(expected));
 }
 
-void TestForm1::programSetSliderValueRaisesNoScroll()
+void tst_Form1::programSetSliderValueRaisesNoScroll()
 {
     Started s;
     auto *slider = child<ScrollSlider>(s.form, "Slider1");
@@ -409,7 +409,7 @@ void TestForm1::programSetSliderValueRaisesNoScroll()
              QStringLiteral("Hour Height: 40 pixels"));
 }
 
-void TestForm1::militaryTimeTogglesWriteOncePerToggle()
+void tst_Form1::militaryTimeTogglesWriteOncePerToggle()
 {
     Started s;
     QCheckBox *box = s.checkBox("chkUseMilitaryTime");
@@ -424,7 +424,7 @@ void TestForm1::militaryTimeTogglesWriteOncePerToggle()
     QCOMPARE(writes.at(1).at(0).toBool(), initial);
 }
 
-void TestForm1::setWorkDayPassesThePickerValues()
+void tst_Form1::setWorkDayPassesThePickerValues()
 {
     Started s;
     auto *start = child<DateTimePicker>(s.form, "DTPicker1");
@@ -450,7 +450,7 @@ void TestForm1::setWorkDayPassesThePickerValues()
     QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(0, (23 * 60 + 59) * 60'000));
 }
 
-void TestForm1::datePickerCheckBoxOpensTheDialog()
+void tst_Form1::datePickerCheckBoxOpensTheDialog()
 {
     Started s;
     struct Opening
@@ -482,7 +482,7 @@ void TestForm1::datePickerCheckBoxOpensTheDialog()
     }
 }
 
-void TestForm1::messageBoxTexts()
+void tst_Form1::messageBoxTexts()
 {
     Started s;
     s.button("btnInsert")->click();
@@ -521,7 +521,7 @@ void TestForm1::messageBoxTexts()
     QVERIFY(!QTest::qWaitFor([&] { return s.boxes.size() > 3; }, 300));
 }
 
-void TestForm1::emptySubjectAndNoteGiveTheLineBreaksAlone()
+void tst_Form1::emptySubjectAndNoteGiveTheLineBreaksAlone()
 {
     Started s;
     s.calendar()->AddAppointment(DateTime(0.5), DateTime(0.55), QString(), QString());
@@ -531,5 +531,5 @@ void TestForm1::emptySubjectAndNoteGiveTheLineBreaksAlone()
     QCOMPARE(s.boxes.at(0).text, QStringLiteral("\r\n\r\n"));
 }
 
-QTEST_MAIN(TestForm1)
+QTEST_MAIN(tst_Form1)
 #include "tst_form1.moc"

@@ -1036,7 +1036,7 @@ QList<quint32> seedsToRun(int *steps)
 
 } // namespace
 
-class TestMonkey : public QObject
+class tst_Monkey : public QObject
 {
     Q_OBJECT
 
@@ -1046,7 +1046,7 @@ private Q_SLOTS:
     void monkey();
 };
 
-void TestMonkey::initTestCase()
+void tst_Monkey::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
@@ -1077,7 +1077,7 @@ void TestMonkey::initTestCase()
     });
 }
 
-void TestMonkey::monkey_data()
+void tst_Monkey::monkey_data()
 {
     QTest::addColumn<quint32>("seed");
     QTest::addColumn<int>("steps");
@@ -1086,7 +1086,7 @@ void TestMonkey::monkey_data()
         QTest::addRow("seed %u", seed) << seed << steps;
 }
 
-void TestMonkey::monkey()
+void tst_Monkey::monkey()
 {
     QFETCH(quint32, seed);
     QFETCH(int, steps);
@@ -1115,5 +1115,5 @@ void TestMonkey::monkey()
           qPrintable(monkey.summary()));
 }
 
-QTEST_MAIN(TestMonkey)
+QTEST_MAIN(tst_Monkey)
 #include "tst_monkey.moc"

@@ -5,7 +5,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-class TestScrollSlider : public QObject
+class tst_ScrollSlider : public QObject
 {
     Q_OBJECT
 
@@ -36,7 +36,7 @@ struct SliderFixture
 
 } // namespace
 
-void TestScrollSlider::userStepsRaiseScrollWithTheNewValue_data()
+void tst_ScrollSlider::userStepsRaiseScrollWithTheNewValue_data()
 {
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<QList<int>>("expected");
@@ -51,7 +51,7 @@ void TestScrollSlider::userStepsRaiseScrollWithTheNewValue_data()
                                   << QList<int> { 255 };
 }
 
-void TestScrollSlider::userStepsRaiseScrollWithTheNewValue()
+void tst_ScrollSlider::userStepsRaiseScrollWithTheNewValue()
 {
     QFETCH(QList<int>, keys);
     QFETCH(QList<int>, expected);
@@ -61,7 +61,7 @@ void TestScrollSlider::userStepsRaiseScrollWithTheNewValue()
     QCOMPARE(f.scrolls, expected);
 }
 
-void TestScrollSlider::programChangesRaiseNothing()
+void tst_ScrollSlider::programChangesRaiseNothing()
 {
     SliderFixture f;
     f.slider.setValue(100);
@@ -74,7 +74,7 @@ void TestScrollSlider::programChangesRaiseNothing()
     QCOMPARE(f.scrolls, QList<int> { 49 });
 }
 
-void TestScrollSlider::dragRaisesScrollAtEveryPosition()
+void tst_ScrollSlider::dragRaisesScrollAtEveryPosition()
 {
     SliderFixture f;
     f.slider.show();
@@ -101,5 +101,5 @@ void TestScrollSlider::dragRaisesScrollAtEveryPosition()
     QCOMPARE(f.scrolls.constLast(), f.slider.value());
 }
 
-QTEST_MAIN(TestScrollSlider)
+QTEST_MAIN(tst_ScrollSlider)
 #include "tst_scrollslider.moc"

@@ -6,7 +6,7 @@
 
 using namespace Zentrav;
 
-class TstTimeText : public QObject
+class tst_TimeText : public QObject
 {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ private Q_SLOTS:
     void invalid();
 };
 
-void TstTimeText::valid_data()
+void tst_TimeText::valid_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("hours");
@@ -44,7 +44,7 @@ void TstTimeText::valid_data()
     QTest::newRow("last minute, full stop") << QStringLiteral("23.59") << 23 << 59;
 }
 
-void TstTimeText::valid()
+void tst_TimeText::valid()
 {
     QFETCH(QString, text);
     QFETCH(int, hours);
@@ -61,13 +61,13 @@ void TstTimeText::valid()
     QCOMPARE(value.msecsOfDay(), qint64(hours * 60 + minutes) * 60'000);
 }
 
-void TstTimeText::nineOClockIsExactlyThreeEighths()
+void tst_TimeText::nineOClockIsExactlyThreeEighths()
 {
     QVERIFY(timeTextToDateTime(u"9:00").days() == 0.375);
     QVERIFY(timeTextToDateTime(u"09.00").days() == 0.375);
 }
 
-void TstTimeText::invalid_data()
+void tst_TimeText::invalid_data()
 {
     QTest::addColumn<QString>("text");
 
@@ -96,12 +96,12 @@ void TstTimeText::invalid_data()
     QTest::newRow("trailing newline") << QStringLiteral("9:00\n");
 }
 
-void TstTimeText::invalid()
+void tst_TimeText::invalid()
 {
     QFETCH(QString, text);
 
     QVERIFY_THROWS_EXCEPTION(ConversionFailure, timeTextToDateTime(text));
 }
 
-QTEST_GUILESS_MAIN(TstTimeText)
+QTEST_GUILESS_MAIN(tst_TimeText)
 #include "tst_timetext.moc"

@@ -25,7 +25,7 @@ QString formatTime(qint32 msecs)
 
 } // namespace
 
-class TstWorkDay : public QObject
+class tst_WorkDay : public QObject
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ private Q_SLOTS:
     void fromDateTimesRefusesInvalidValues();
 };
 
-void TstWorkDay::workingHours_data()
+void tst_WorkDay::workingHours_data()
 {
     QTest::addColumn<qint32>("start");
     QTest::addColumn<qint32>("end");
@@ -70,7 +70,7 @@ void TstWorkDay::workingHours_data()
                                 << QList<qint32> { 12 * hour - 1, 12 * hour + minute };
 }
 
-void TstWorkDay::workingHours()
+void tst_WorkDay::workingHours()
 {
     QFETCH(qint32, start);
     QFETCH(qint32, end);
@@ -114,7 +114,7 @@ void TstWorkDay::workingHours()
     }
 }
 
-void TstWorkDay::fromDateTimes_data()
+void tst_WorkDay::fromDateTimes_data()
 {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
@@ -130,7 +130,7 @@ void TstWorkDay::fromDateTimes_data()
     QTest::newRow("whole days") << 37563.0 << 1.0 << 0 << 0;
 }
 
-void TstWorkDay::fromDateTimes()
+void tst_WorkDay::fromDateTimes()
 {
     QFETCH(double, start);
     QFETCH(double, end);
@@ -142,7 +142,7 @@ void TstWorkDay::fromDateTimes()
     QCOMPARE(workDay.end(), expectedEnd);
 }
 
-void TstWorkDay::fromDateTimesRefusesInvalidValues_data()
+void tst_WorkDay::fromDateTimesRefusesInvalidValues_data()
 {
     QTest::addColumn<double>("start");
     QTest::addColumn<double>("end");
@@ -155,7 +155,7 @@ void TstWorkDay::fromDateTimesRefusesInvalidValues_data()
     QTest::newRow("end after 9999") << 0.375 << 2958466.5;
 }
 
-void TstWorkDay::fromDateTimesRefusesInvalidValues()
+void tst_WorkDay::fromDateTimesRefusesInvalidValues()
 {
     QFETCH(double, start);
     QFETCH(double, end);
@@ -164,5 +164,5 @@ void TstWorkDay::fromDateTimesRefusesInvalidValues()
                              WorkDay::fromDateTimes(DateTime(start), DateTime(end)));
 }
 
-QTEST_GUILESS_MAIN(TstWorkDay)
+QTEST_GUILESS_MAIN(tst_WorkDay)
 #include "tst_workday.moc"

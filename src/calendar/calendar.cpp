@@ -5,7 +5,7 @@
 #include "alldayband.h"
 #include "appointmentpainter.h"
 #include "calendar_p.h"
-#include "calendaraccessible.h"
+#include "calendaraccessibility.h"
 #include "clicktracker.h"
 #include "daypainter.h"
 
@@ -32,7 +32,7 @@ CalendarPrivate::CalendarPrivate(Calendar *calendar)
 
 void CalendarPrivate::init()
 {
-    installCalendarAccessibility();
+    CalendarAccessibility::install();
     q->setFocusPolicy(Qt::StrongFocus);
     q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     q->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -95,7 +95,7 @@ void Calendar::setHourHeight(int pixels)
     d->updateMinimumLength();
     d->updateScrollRange();
     viewport()->update();
-    CalendarAccessible::childrenMoved(this);
+    CalendarAccessibility::childrenMoved(this);
     Q_EMIT hourHeightChanged(d->hourHeight);
 }
 
@@ -155,7 +155,7 @@ void Calendar::RemoveAllAppointments()
     d->texts.clear();
     d->updateBand();
     viewport()->update();
-    CalendarAccessible::childrenChanged(this);
+    CalendarAccessibility::childrenChanged(this);
     if (hadSelection)
         Q_EMIT selectionChanged(0);
     Q_EMIT appointmentsChanged();
@@ -256,7 +256,7 @@ void CalendarPrivate::dayChanged()
     texts.clear();
     updateBand();
     q->viewport()->update();
-    CalendarAccessible::childrenChanged(q);
+    CalendarAccessibility::childrenChanged(q);
 }
 
 qsizetype Calendar::appointmentCount() const
@@ -507,13 +507,13 @@ void Calendar::resizeEvent(QResizeEvent *event)
     d->texts.clear();
     d->updateBand();
     d->updateScrollRange(); // the view's height may have changed alone
-    CalendarAccessible::childrenMoved(this);
+    CalendarAccessibility::childrenMoved(this);
 }
 
 void Calendar::scrollContentsBy(int, int dy)
 {
     viewport()->scroll(0, dy);
-    CalendarAccessible::childrenMoved(this);
+    CalendarAccessibility::childrenMoved(this);
 }
 
 void Calendar::paintEvent(QPaintEvent *event)
@@ -704,7 +704,7 @@ void CalendarPrivate::notifyAccessibleAdded(AppointmentId id)
 {
     // The index needs the layout, so additions are told from the event loop, once per burst:
     // a thousand additions cost one layout, also while an assistive technology listens.
-    if (!CalendarAccessible::anyoneListens())
+    if (!CalendarAccessibility::anyoneListens())
         return;
     accessibleAdded.push_back(id);
     if (accessibleAdded.size() == 1)
@@ -719,17 +719,17 @@ void CalendarPrivate::flushAccessibleAdded()
     // Past a few dozen, one "children changed" says it better than an event per child.
     constexpr size_t individually = 64;
     if (added.size() > individually) {
-        CalendarAccessible::childrenChanged(q);
+        CalendarAccessibility::childrenChanged(q);
         return;
     }
     for (AppointmentId id : added)
-        CalendarAccessible::childAdded(q, [this, id] { return model.dayIndexOf(id); });
+        CalendarAccessibility::childAdded(q, [this, id] { return model.dayIndexOf(id); });
 }
 
 void CalendarPrivate::notifyAccessibleSelection()
 {
     band->setSelectedId(selected);
-    CalendarAccessible::selectionChanged(q, selectedIndex());
+    CalendarAccessibility::selectionChanged(q, selectedIndex());
 }
 
 QSize Calendar::sizeHint() const

@@ -1,4 +1,5 @@
 #include "calendaraccessible.h"
+#include "calendaraccessibility.h"
 
 #include "calendar_p.h"
 
@@ -162,7 +163,7 @@ QAccessibleInterface *calendarFactory(const QString &, QObject *object)
 
 } // namespace
 
-void installCalendarAccessibility()
+void CalendarAccessibility::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(calendarFactory);
@@ -305,6 +306,31 @@ void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
         focus.setChild(int(index));
         send(&focus);
     }
+}
+
+bool CalendarAccessibility::anyoneListens()
+{
+    return CalendarAccessible::anyoneListens();
+}
+
+void CalendarAccessibility::childAdded(Calendar *calendar, const std::function<qsizetype()> &index)
+{
+    CalendarAccessible::childAdded(calendar, index);
+}
+
+void CalendarAccessibility::childrenChanged(Calendar *calendar)
+{
+    CalendarAccessible::childrenChanged(calendar);
+}
+
+void CalendarAccessibility::childrenMoved(Calendar *calendar)
+{
+    CalendarAccessible::childrenMoved(calendar);
+}
+
+void CalendarAccessibility::selectionChanged(Calendar *calendar, qsizetype index)
+{
+    CalendarAccessible::selectionChanged(calendar, index);
 }
 
 } // namespace Zentrav

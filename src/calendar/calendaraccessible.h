@@ -11,9 +11,6 @@ namespace Zentrav {
 
 class Calendar;
 
-// Installs the accessibility factory for Calendar (once per process).
-void installCalendarAccessibility();
-
 // The calendar as an assistive technology sees it: one object whose children are the shown
 // day's appointments, full-day ones first, then the timed ones in time order.
 class CalendarAccessible : public QAccessibleWidget
@@ -30,8 +27,8 @@ public:
 
     Calendar *calendar() const;
 
-    // Tell the accessibility framework what changed. All do nothing while no assistive
-    // technology listens.
+    // Tell the accessibility framework what changed (CalendarAccessibility forwards here).
+    // All do nothing while no assistive technology listens.
     static void childAdded(Calendar *calendar, const std::function<qsizetype()> &index);
     // Children removed or replaced (another day): forgets those whose appointment is gone.
     static void childrenChanged(Calendar *calendar);

@@ -1,0 +1,282 @@
+#include "daymodel.h"
+
+#include <Zentrav/failure.h>
+
+#include <QRandomGenerator>
+#include <QStringList>
+#include <QTest>
+
+using namespace Zentrav;
+
+namespace {
+
+const QDate shownDate(2026, 3, 9);
+
+// "9:30" -> milliseconds; hours past 24 reach into the next day.
+qint64 msecs(QStringView text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    return (text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt()) * 60'000LL;
+}
+
+DateTime timeOfDay(QStringView text)
+{
+    return DateTime::fromMSecsOfDay(msecs(text));
+}
+
+// "9:00-9:45=A all=H 12:00-13:00=B" adds, in that order, a timed appointment A from 9:00 to
+// 9:45 on the shown day, a full-day one H and a timed one B; "+1~9:00-10:00=C" puts C on the
+// next day, "+-1~23:00-25:00=D" from 23:00 the day before to 1:00 on the shown day.
+void add(DayModel &model, const QString &fixture)
+{
+    for (const QString &item : fixture.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QStringView rest(item);
+        qint64 dayOffset = 0;
+        if (rest.startsWith(QLatin1Char('+'))) {
+            const qsizetype space = rest.indexOf(QLatin1Char('~'));
+            dayOffset = rest.mid(1, space - 1).toInt();
+            rest = rest.mid(space + 1);
+        }
+        const qsizetype equals = rest.indexOf(QLatin1Char('='));
+        const QString subject = rest.mid(equals + 1).toString();
+        const QStringView when = rest.left(equals);
+        if (when == u"all") {
+            model.addFullDay(model.dayNumber() + dayOffset, subject, QString());
+            continue;
+        }
+        const qsizetype dash = when.indexOf(QLatin1Char('-'));
+        const qint64 base = (model.dayNumber() + dayOffset) * DateTime::MSecsPerDay;
+        model.addTimed(DateTime::fromLinearMSecs(base + msecs(when.left(dash))),
+                       DateTime::fromLinearMSecs(base + msecs(when.mid(dash + 1))), subject,
+                       QString());
+    }
+}
+
+// The shown day's subjects in day order.
+QString dayOrder(const DayModel &model)
+{
+    QStringList subjects;
+    for (qsizetype i = 0; i < model.count(); ++i)
+        subjects << model.find(model.idAt(i))->appointment.Subject();
+    return subjects.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class tst_DayModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void dayOrder_data();
+    void dayOrder();
+    void conversionsAreInverse();
+    void namesOutsideTheDayAreNotFound();
+    void timeOnlyValuesGoOnTheShownDay();
+    void layoutState();
+    void extendedLayoutEqualsAFreshOne();
+    void refusedAdditionChangesNothing();
+    void setDate();
+};
+
+void tst_DayModel::dayOrder_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("timed by start") << "12:00-13:00=B 9:00-9:45=A"
+                                    << "A B";
+    QTest::newRow("longer first at the same start") << "9:00-9:30=short 9:00-11:00=long"
+                                                    << "long short";
+    QTest::newRow("equal spans keep the order of adding") << "9:00-10:00=X 9:00-10:00=Y"
+                                                          << "X Y";
+    QTest::newRow("full-day first, in the order of adding")
+            << "9:00-9:45=A all=H2 8:00-8:30=Z all=H1"
+            << "H2 H1 Z A";
+    QTest::newRow("other days left out") << "+1~9:00-10:00=next all=H +-1~all=before"
+                                         << "H";
+    QTest::newRow("from the day before") << "1:00-2:00=A +-1~23:00-25:00=late"
+                                         << "late A";
+    QTest::newRow("ending at midnight stays on its day") << "+-1~23:00-24:00=late 1:00-2:00=A"
+                                                         << "A";
+}
+
+void tst_DayModel::dayOrder()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, expected);
+    DayModel model(shownDate);
+    add(model, fixture);
+    QCOMPARE(::dayOrder(model), expected);
+}
+
+// Every name of every appointment of a random day leads back to it.
+void tst_DayModel::conversionsAreInverse()
+{
+    QRandomGenerator random(42);
+    DayModel model(shownDate);
+    for (int i = 0; i < 500; ++i) {
+        if (random.bounded(10) == 0) {
+            model.addFullDay(model.dayNumber(), QString::number(i), QString());
+            continue;
+        }
+        const qint64 start = random.bounded(24 * 60) * 60'000LL;
+        const qint64 length = random.bounded(4 * 60) * 60'000LL;
+        const qint64 base = model.dayNumber() * DateTime::MSecsPerDay;
+        model.addTimed(
+                DateTime::fromLinearMSecs(base + start),
+                DateTime::fromLinearMSecs(base + std::min(start + length, DateTime::MSecsPerDay)),
+                QString::number(i), QString());
+        if (random.bounded(50) == 0)
+            (void)model.layout(); // some additions extend a built layout
+    }
+    QCOMPARE(model.count(), model.store().size());
+    for (qsizetype index = 0; index < model.count(); ++index) {
+        const AppointmentId id = model.idAt(index);
+        QVERIFY(id != 0);
+        QCOMPARE(model.dayIndexOf(id), index);
+        QCOMPARE(model.find(id)->id(), id);
+        const qint32 layoutIndex = model.layoutIndexAt(index);
+        if (index < model.fullDayCount()) {
+            QCOMPARE(layoutIndex, -1);
+            QCOMPARE(model.fullDayEntry(index).id(), id);
+        } else {
+            QCOMPARE(model.dayIndexOfLayoutIndex(layoutIndex), index);
+            QCOMPARE(model.timedEntry(layoutIndex).id(), id);
+        }
+    }
+    // Day order of the timed ones is drawing order: by top, longer first.
+    const DayLayout &layout = model.layout();
+    for (qsizetype index = model.fullDayCount() + 1; index < model.count(); ++index) {
+        const auto &before = layout.placement(model.layoutIndexAt(index - 1));
+        const auto &after = layout.placement(model.layoutIndexAt(index));
+        QVERIFY(before.top < after.top
+                || (before.top == after.top && before.bottom >= after.bottom));
+    }
+}
+
+void tst_DayModel::namesOutsideTheDayAreNotFound()
+{
+    DayModel model(shownDate);
+    add(model, QStringLiteral("9:00-10:00=A +1~9:00-10:00=B"));
+    const AppointmentId a = model.idAt(0);
+    const AppointmentId b = a + 1;
+    QVERIFY(model.find(b)); // held, but on another day
+    QCOMPARE(model.dayIndexOf(b), -1);
+    QVERIFY(!model.isShown(b));
+    QCOMPARE(model.dayIndexOf(0), -1);
+    QCOMPARE(model.dayIndexOf(b + 1), -1);
+    QCOMPARE(model.idAt(-1), AppointmentId(0));
+    QCOMPARE(model.idAt(1), AppointmentId(0));
+    QCOMPARE(model.layoutIndexAt(1), -1);
+    QCOMPARE(model.dayIndexOfLayoutIndex(1), -1);
+    model.clear();
+    QCOMPARE(model.dayIndexOf(a), -1);
+    QVERIFY(!model.find(a));
+    add(model, QStringLiteral("9:00-10:00=C"));
+    QVERIFY(model.idAt(0) > b); // identifiers are never reused
+}
+
+void tst_DayModel::timeOnlyValuesGoOnTheShownDay()
+{
+    DayModel model(shownDate);
+    model.addTimed(timeOfDay(u"9:00"), timeOfDay(u"9:45"), QStringLiteral("A"), QString());
+    const Appointment a = model.find(model.idAt(0))->appointment;
+    QCOMPARE(a.start().date(), shownDate);
+    QCOMPARE(a.start().time(), QTime(9, 0));
+    QCOMPARE(a.end().date(), shownDate);
+    QVERIFY(model.setDate(shownDate.addDays(1)));
+    QCOMPARE(model.count(), 0); // it stays on the day it was added to
+}
+
+void tst_DayModel::layoutState()
+{
+    using State = DayModel::LayoutState;
+    DayModel model(shownDate);
+    QCOMPARE(model.layoutState(), State::Stale);
+    add(model, QStringLiteral("9:00-10:00=A"));
+    (void)model.layout();
+    QCOMPARE(model.layoutState(), State::Current);
+    add(model, QStringLiteral("+1~9:00-10:00=elsewhere all=H"));
+    QCOMPARE(model.layoutState(), State::Current); // nothing timed of this day changed
+    add(model, QStringLiteral("9:30-10:30=B"));
+    QCOMPARE(model.layoutState(), State::Appended);
+    add(model, QStringLiteral("11:00-12:00=C"));
+    QCOMPARE(model.layoutState(), State::Appended);
+    (void)model.layout();
+    model.setMinimumLength(model.minimumLength());
+    QCOMPARE(model.layoutState(), State::Current);
+    model.setMinimumLength(15 * 60'000);
+    QCOMPARE(model.layoutState(), State::Stale);
+    (void)model.layout();
+    QVERIFY(model.setDate(shownDate.addDays(1)));
+    QCOMPARE(model.layoutState(), State::Stale);
+    (void)model.layout();
+    model.clear();
+    QCOMPARE(model.layoutState(), State::Stale);
+}
+
+// Additions between layouts extend the old one; the result must not differ from laying out
+// the day afresh.
+void tst_DayModel::extendedLayoutEqualsAFreshOne()
+{
+    DayModel extended(shownDate);
+    extended.setMinimumLength(20 * 60'000);
+    const QString first = QStringLiteral("9:00-9:45=1 9:30-11:00=2 12:30-14:00=3");
+    const QString second = QStringLiteral("10:00-12:45=4 11:00-13:00=5 9:00-9:05=6 9:00-9:45=7");
+    add(extended, first);
+    (void)extended.layout();
+    add(extended, second);
+    QCOMPARE(extended.layoutState(), DayModel::LayoutState::Appended);
+
+    DayModel fresh(shownDate);
+    fresh.setMinimumLength(20 * 60'000);
+    add(fresh, first + QLatin1Char(' ') + second);
+    const DayLayout &a = extended.layout();
+    const DayLayout &b = fresh.layout();
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QCOMPARE(a.placement(i).top, b.placement(i).top);
+        QCOMPARE(a.placement(i).bottom, b.placement(i).bottom);
+        QCOMPARE(a.placement(i).column, b.placement(i).column);
+        QCOMPARE(a.placement(i).columns, b.placement(i).columns);
+        QCOMPARE(a.order()[size_t(i)], b.order()[size_t(i)]);
+    }
+    QCOMPARE(::dayOrder(extended), ::dayOrder(fresh));
+}
+
+void tst_DayModel::refusedAdditionChangesNothing()
+{
+    DayModel model(shownDate);
+    add(model, QStringLiteral("9:00-10:00=A"));
+    (void)model.layout();
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             model.addTimed(DateTime(qInf()), timeOfDay(u"10:00"),
+                                            QStringLiteral("bad"), QString()));
+    QVERIFY_THROWS_EXCEPTION(
+            InvalidArgumentFailure,
+            model.addTimed(timeOfDay(u"9:00"), DateTime(1e9), QStringLiteral("bad"), QString()));
+    QCOMPARE(model.store().size(), 1);
+    QCOMPARE(model.count(), 1);
+    QCOMPARE(model.layoutState(), DayModel::LayoutState::Current);
+}
+
+void tst_DayModel::setDate()
+{
+    DayModel model(shownDate);
+    add(model, QStringLiteral("9:00-10:00=A +1~all=B"));
+    QVERIFY(!model.setDate(shownDate)); // the same day
+    QVERIFY(!model.setDate(QDate()));
+    QVERIFY(!model.setDate(DateTime::firstDate().addDays(-1)));
+    QVERIFY(!model.setDate(DateTime::lastDate().addDays(1)));
+    QCOMPARE(model.date(), shownDate);
+    QCOMPARE(::dayOrder(model), QStringLiteral("A"));
+    QVERIFY(model.setDate(shownDate.addDays(1)));
+    QCOMPARE(model.dayNumber(), DateTime::epoch().daysTo(shownDate) + 1);
+    QCOMPARE(::dayOrder(model), QStringLiteral("B"));
+    QVERIFY(model.setDate(DateTime::lastDate()));
+    QCOMPARE(model.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DayModel)
+
+#include "tst_daymodel.moc"

@@ -108,6 +108,15 @@ private Q_SLOTS:
     void crowdedClusterIsShownAsOneArea();
     void tinyCalendarsKeepTheirPartsInside();
     void toolTipStaysScreenSized();
+    void fullDayBandPositionsDoNotOverflow();
+
+    // The Qt-typed face of the control.
+    void propertiesNotifyOnceAndOnlyOnChange_data();
+    void propertiesNotifyOnceAndOnlyOnChange();
+    void aliasSignalsComeWithTheFixedOnes();
+    void qtTypedAdditionsReturnTheirIdentifier();
+    void identifiersSurviveAdditionsThatShiftTheDay();
+    void appointmentIsAGadget();
 };
 
 void tst_Calendar::initTestCase()
@@ -740,5 +749,186 @@ void tst_Calendar::toolTipStaysScreenSized()
     QToolTip::hideText();
 }
 
+// A huge font and many rows once overflowed the band's row positions in int.
+void tst_Calendar::fullDayBandPositionsDoNotOverflow()
+{
+    Calendar calendar;
+    calendar.resize(400, 300);
+    auto *band = calendar.findChild<QAbstractScrollArea *>(QStringLiteral("fullDayBand"));
+    QVERIFY(band);
+    // Only the band's rows get the huge font, so that the hour gutter leaves room for blocks.
+    QFont font = band->font();
+    font.setPixelSize(16'000); // about as large as font metrics go before they wrap
+    band->setFont(font);
+    for (int i = 0; i < 200'000; ++i) // rows times row height is past INT_MAX
+        calendar.AddFullDayAppointment(QString::number(i), QString());
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    QVERIFY(band->verticalScrollBar()->maximum() > 0);
+    // A row far down but within reach of the scroll bar scrolls into view where it is drawn.
+    const QList<AppointmentId> day = calendar.dayAppointments();
+    const AppointmentId far = day.at(100'000);
+    calendar.ensureVisible(far);
+    QVERIFY(band->verticalScrollBar()->value() > 1'000'000'000);
+    const QRect farRect = calendar.appointmentRect(far);
+    QVERIFY(!farRect.isEmpty());
+    QCOMPARE(calendar.appointmentAt(farRect.center()), far);
+    // Past the scroll bar's reach the rows are cut off, not wrapped into view.
+    calendar.ensureVisible(day.constLast());
+    QCOMPARE(band->verticalScrollBar()->value(), band->verticalScrollBar()->maximum());
+    QVERIFY(calendar.appointmentRect(day.constLast()).isEmpty());
+    const QPoint middle = band->geometry().center();
+    const AppointmentId shown = calendar.appointmentAt(middle);
+    QVERIFY(shown != 0);
+    QVERIFY(calendar.appointmentRect(shown).contains(middle));
+    band->viewport()->repaint();
+}
+
+void tst_Calendar::propertiesNotifyOnceAndOnlyOnChange_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("hourHeight") << QByteArray("hourHeight") << QVariant(90);
+    QTest::newRow("militaryTime") << QByteArray("militaryTime") << QVariant(true);
+    QTest::newRow("workDayStart") << QByteArray("workDayStart") << QVariant(QTime(7, 30));
+    QTest::newRow("workDayEnd") << QByteArray("workDayEnd") << QVariant(QTime(18, 15));
+    QTest::newRow("date") << QByteArray("date") << QVariant(QDate(2026, 4, 1));
+}
+
+void tst_Calendar::propertiesNotifyOnceAndOnlyOnChange()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    Fixture f;
+    f.calendar.setMilitaryTime(False16);
+    const QMetaObject *meta = f.calendar.metaObject();
+    const QMetaProperty p = meta->property(meta->indexOfProperty(property.constData()));
+    QVERIFY(p.isValid() && p.isWritable() && p.hasNotifySignal());
+    QSignalSpy notify(&f.calendar, p.notifySignal());
+    QVERIFY(p.read(&f.calendar) != value);
+    QVERIFY(p.write(&f.calendar, value));
+    QCOMPARE(p.read(&f.calendar), value);
+    QCOMPARE(notify.count(), 1);
+    QVERIFY(p.write(&f.calendar, value));
+    QCOMPARE(notify.count(), 1); // the same value again is no change
+}
+
+void tst_Calendar::aliasSignalsComeWithTheFixedOnes()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    QStringList heard;
+    auto record = [&heard](const char *signal) {
+        return [&heard, signal](const Appointment &a) {
+            heard << QLatin1StringView(signal) + QLatin1Char(' ') + a.Subject();
+        };
+    };
+    connect(&f.calendar, &Calendar::clicked, this, record("clicked"));
+    connect(&f.calendar, &Calendar::OnAppointmentClick, this, record("OnAppointmentClick"));
+    connect(&f.calendar, &Calendar::activated, this, record("activated"));
+    connect(&f.calendar, &Calendar::OnAppointmentDblClick, this, record("OnAppointmentDblClick"));
+    const AppointmentId meeting3 = f.calendar.dayAppointments().constLast();
+    f.calendar.clickAppointment(meeting3);
+    f.calendar.activateAppointment(meeting3);
+    // Not on the shown day, or none at all: nothing is raised.
+    const AppointmentId elsewhere = f.calendar.addAppointment(
+            QDateTime(shownDate.addDays(1), QTime(9, 0)),
+            QDateTime(shownDate.addDays(1), QTime(10, 0)), QStringLiteral("Tomorrow"));
+    f.calendar.clickAppointment(elsewhere);
+    f.calendar.activateAppointment(0);
+    QCOMPARE(heard,
+             QStringList({ QStringLiteral("clicked Meeting 3"),
+                           QStringLiteral("OnAppointmentClick Meeting 3"),
+                           QStringLiteral("activated Meeting 3"),
+                           QStringLiteral("OnAppointmentDblClick Meeting 3") }));
+}
+
+void tst_Calendar::qtTypedAdditionsReturnTheirIdentifier()
+{
+    Fixture f;
+    QSignalSpy changes(&f.calendar, &Calendar::appointmentsChanged);
+    const QDateTime start(shownDate, QTime(9, 15));
+    const QDateTime end(shownDate, QTime(10, 0));
+    const AppointmentId timed
+            = f.calendar.addAppointment(start, end, QStringLiteral("Review"), QStringLiteral("n"));
+    QVERIFY(timed != 0);
+    const Appointment a = f.calendar.appointment(timed);
+    QCOMPARE(a.id(), timed);
+    QCOMPARE(a.Subject(), QStringLiteral("Review"));
+    QCOMPARE(a.startDateTime(), start);
+    QCOMPARE(a.endDateTime(), end);
+    QCOMPARE(f.calendar.dayAppointments(), QList<AppointmentId>({ timed }));
+
+    // A full-day appointment of another day is held but not shown until its day is.
+    const QDate later = shownDate.addDays(3);
+    const AppointmentId holiday = f.calendar.addFullDayAppointment(later, QStringLiteral("Off"));
+    QVERIFY(holiday > timed);
+    QCOMPARE(f.calendar.dayAppointments().size(), 1);
+    f.calendar.setDate(later);
+    QCOMPARE(f.calendar.dayAppointments(), QList<AppointmentId>({ holiday }));
+    QVERIFY(f.calendar.appointment(holiday).isFullDay());
+    QCOMPARE(changes.count(), 2);
+
+    // Refused values throw and change nothing.
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             f.calendar.addAppointment(QDateTime(), end, QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             f.calendar.addAppointment(start,
+                                                       QDateTime(QDate(1500, 1, 1), QTime(0, 0)),
+                                                       QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                             f.calendar.addFullDayAppointment(QDate(), QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure, f.calendar.scrollToTime(QTime()));
+    QCOMPARE(f.calendar.appointmentCount(), 2);
+    QCOMPARE(changes.count(), 2);
+    QVERIFY(f.calendar.appointment(holiday + 1).isNull());
+}
+
+// Day indices shift as appointments are added in front; identifiers do not.
+void tst_Calendar::identifiersSurviveAdditionsThatShiftTheDay()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    const AppointmentId meeting3 = f.calendar.dayAppointments().constLast();
+    f.calendar.setSelectedAppointment(meeting3);
+    QSignalSpy selections(&f.calendar, &Calendar::selectionChanged);
+    f.calendar.AddAppointment(at(7, 0), at(8, 0), QStringLiteral("Early"), QString());
+    f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QCOMPARE(f.calendar.selectedAppointment(), meeting3);
+    QCOMPARE(selections.count(), 0);
+    QCOMPARE(f.calendar.appointment(f.calendar.selectedAppointment()).Subject(),
+             QStringLiteral("Meeting 3"));
+    const QRect rect = f.calendar.appointmentRect(meeting3);
+    QVERIFY(!rect.isEmpty());
+    QCOMPARE(f.calendar.appointmentAt(rect.center()), meeting3);
+    // Selecting one that is not on the shown day clears the selection.
+    f.calendar.setSelectedAppointment(meeting3 + 1000);
+    QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(selections.constLast().at(0).value<AppointmentId>(), AppointmentId(0));
+}
+
+void tst_Calendar::appointmentIsAGadget()
+{
+    Fixture f;
+    const AppointmentId id = f.calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
+                                                       QDateTime(shownDate, QTime(9, 30)),
+                                                       QStringLiteral("Call"), QStringLiteral("n"));
+    const Appointment a = f.calendar.appointment(id);
+    const QMetaObject &meta = Appointment::staticMetaObject;
+    auto read = [&](const char *name) {
+        return meta.property(meta.indexOfProperty(name)).readOnGadget(&a);
+    };
+    QCOMPARE(read("subject").toString(), QStringLiteral("Call"));
+    QCOMPARE(read("note").toString(), QStringLiteral("n"));
+    QCOMPARE(read("start").toDateTime(), QDateTime(shownDate, QTime(9, 0)));
+    QCOMPARE(read("end").toDateTime(), QDateTime(shownDate, QTime(9, 30)));
+    QCOMPARE(read("allDay").toBool(), false);
+    QCOMPARE(read("id").value<AppointmentId>(), id);
+    // It travels in a QVariant, as item models and queued signals need.
+    QCOMPARE(QVariant::fromValue(a).value<Appointment>(), a);
+}
+
 QTEST_MAIN(tst_Calendar)
+
 #include "tst_calendar.moc"

@@ -62,6 +62,22 @@ struct Fixture
     }
 };
 
+// A host's own widget that happens to share the control's class name, and a host's subclass
+// of the control.
+namespace host {
+
+class Calendar : public QWidget
+{
+    Q_OBJECT
+};
+
+class BrandedCalendar : public Zentrav::Calendar
+{
+    Q_OBJECT
+};
+
+} // namespace host
+
 } // namespace
 
 Q_DECLARE_METATYPE(QAccessible::Event)
@@ -74,6 +90,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void calendarIsOneNamedObject();
+    void factoryGoesByTypeNotByName();
     void childrenCarryNameDescriptionAndRect();
     void offScreenChildrenSayInvisible();
     void statesFollowSelectionAndFocus();
@@ -101,6 +118,21 @@ void tst_CalendarAccessible::calendarIsOneNamedObject()
     f.calendar.setAccessibleName(QStringLiteral("Main calendar"));
     QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Main calendar"));
     QCOMPARE(f.iface->childCount(), 3);
+}
+
+void tst_CalendarAccessible::factoryGoesByTypeNotByName()
+{
+    host::Calendar stranger;
+    QAccessibleInterface *strangerFace = QAccessible::queryAccessibleInterface(&stranger);
+    QVERIFY(strangerFace);
+    QVERIFY(!dynamic_cast<CalendarAccessible *>(strangerFace));
+
+    host::BrandedCalendar branded;
+    branded.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QAccessibleInterface *brandedFace = QAccessible::queryAccessibleInterface(&branded);
+    QVERIFY(dynamic_cast<CalendarAccessible *>(brandedFace));
+    QCOMPARE(brandedFace->childCount(), 1);
+    QCOMPARE(brandedFace->child(0)->text(QAccessible::Name), QStringLiteral("Holiday"));
 }
 
 void tst_CalendarAccessible::childrenCarryNameDescriptionAndRect()

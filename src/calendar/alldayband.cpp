@@ -52,7 +52,8 @@ void AllDayBand::setGutterWidth(int width)
 
 int AllDayBand::rowHeight() const
 {
-    return fontMetrics().height() + RowPadding;
+    // Font metrics of absurd sizes wrap to negative heights; a row is never less than a pixel.
+    return std::max(1, fontMetrics().height() + RowPadding);
 }
 
 int AllDayBand::preferredHeight() const

@@ -122,7 +122,7 @@ void firstPaintLaidOut(benchmark::State &state, Pattern pattern, qsizetype n)
         calendar.reset();
         calendar = filledCalendar(items, image);
         benchmark::DoNotOptimize(
-                CalendarPrivate::get(calendar)->dayAppointmentId(0)); // builds the layout
+                CalendarPrivate::get(calendar.get())->dayAppointmentId(0)); // builds the layout
         const auto start = Clock::now();
         render(*calendar, image);
         state.SetIterationTime(seconds(start, Clock::now()));
@@ -226,7 +226,7 @@ void hitTest(benchmark::State &state, Pattern pattern, qsizetype n)
     Prepared &p = prepared(pattern, n);
     qsizetype hit = -1;
     for (auto _ : state) {
-        hit = CalendarPrivate::get(p.calendar)->dayAppointmentAt(p.point);
+        hit = CalendarPrivate::get(p.calendar.get())->dayAppointmentAt(p.point);
         benchmark::DoNotOptimize(hit);
     }
     state.counters["over_block"] = p.overBlock ? 1 : 0;

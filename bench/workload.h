@@ -25,7 +25,7 @@ using Zentrav::DayLayout;
 inline constexpr int ViewWidth = 1000;
 inline constexpr int ViewHeight = 800;
 inline constexpr int HourHeight = 40;
-inline constexpr qint64 ScrollTo = 10 * 3'600'000;
+inline constexpr qint64 ScrollTo = 10 * DateTime::MSecsPerHour;
 // The line height the minimum block length is worked out from when no font can be asked.
 inline constexpr int FallbackLineHeight = 18;
 

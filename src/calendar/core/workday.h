@@ -42,8 +42,8 @@ public:
     friend constexpr bool operator==(const WorkDay &, const WorkDay &) = default;
 
 private:
-    qint32 m_start = 8 * 3'600'000;
-    qint32 m_end = 17 * 3'600'000;
+    qint32 m_start = 8 * qint32(DateTime::MSecsPerHour);
+    qint32 m_end = 17 * qint32(DateTime::MSecsPerHour);
 };
 
 } // namespace Zentrav

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void qtTypedAdditionsReturnTheirIdentifier();
     void identifiersSurviveAdditionsThatShiftTheDay();
     void appointmentIsAGadget();
+    void rightToLeftMirrorsTheDay();
 };
 
 void tst_Calendar::initTestCase()
@@ -927,6 +928,39 @@ void tst_Calendar::appointmentIsAGadget()
     QCOMPARE(read("id").value<AppointmentId>(), id);
     // It travels in a QVariant, as item models and queued signals need.
     QCOMPARE(QVariant::fromValue(a).value<Appointment>(), a);
+}
+
+void tst_Calendar::rightToLeftMirrorsTheDay()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QHash<AppointmentId, QRect> leftToRight;
+    for (const AppointmentId id : f.calendar.dayAppointments())
+        leftToRight.insert(id, f.calendar.appointmentRect(id));
+
+    f.calendar.setLayoutDirection(Qt::RightToLeft);
+    const QRect viewport = f.calendar.viewport()->geometry();
+    for (const AppointmentId id : f.calendar.dayAppointments()) {
+        const QRect ltr = leftToRight.value(id);
+        const QRect rtl = f.calendar.appointmentRect(id);
+        QVERIFY(!rtl.isEmpty());
+        QCOMPARE(rtl.size(), ltr.size());
+        QCOMPARE(rtl.top(), ltr.top());
+        if (!f.calendar.appointment(id).isFullDay()) {
+            // Mirrored inside the viewport, which the scroll bar's move may shift as a whole.
+            QCOMPARE(rtl.left() - viewport.left(),
+                     viewport.right() - ltr.right() + (leftToRight.value(id).left() - ltr.left()));
+        }
+        QCOMPARE(f.calendar.appointmentAt(rtl.center()), id);
+    }
+    // The first meeting starts the first column, now rightmost; the gutter is on the right.
+    const QList<AppointmentId> day = f.calendar.dayAppointments();
+    const AppointmentId meeting1 = day.at(1);
+    const AppointmentId meeting2 = day.at(2);
+    QVERIFY(f.calendar.appointmentRect(meeting1).left()
+            > f.calendar.appointmentRect(meeting2).left());
+    QVERIFY(f.calendar.appointmentRect(meeting1).right() < viewport.right() - 20);
 }
 
 QTEST_MAIN(tst_Calendar)

@@ -169,6 +169,16 @@ void tst_DayGeometry::blockAt()
     const DayLayout layout = DayLayout::compute(spans, 15 * minute);
     const DayGeometry geometry(400, 50, TimeScale { 40, 0 });
     QCOMPARE(geometry.blockAt(layout, point), expected);
+    // Mirrored for a right-to-left layout: the same block at the mirrored point, drawn there.
+    const DayGeometry mirrored(400, 50, TimeScale { 40, 0 }, Qt::RightToLeft);
+    const QPoint mirroredPoint(399 - point.x(), point.y());
+    QCOMPARE(mirrored.blockAt(layout, mirroredPoint), expected);
+    if (expected >= 0) {
+        const QRect drawn = mirrored.blockRect(layout.placement(expected));
+        QVERIFY(drawn.contains(mirroredPoint));
+        QCOMPARE(drawn, mirrored.visual(geometry.blockRect(layout.placement(expected))));
+        QCOMPARE(drawn.left(), 399 - geometry.blockRect(layout.placement(expected)).right());
+    }
 }
 
 // Hit testing asks the layout for the blocks near the point only; it must still find exactly
@@ -182,7 +192,8 @@ void tst_DayGeometry::blockAtMatchesTheDrawnBlocks()
     for (int round = 0; round < 300; ++round) {
         const int hourHeight = std::array<int, 5> { 7, 25, 40, 61, 200 }[size_t(below(5))];
         const TimeScale scale { hourHeight, below(hourHeight * 24) };
-        const DayGeometry geometry(200 + below(500), 30 + below(40), scale);
+        const DayGeometry geometry(200 + below(500), 30 + below(40), scale,
+                                   below(3) == 0 ? Qt::RightToLeft : Qt::LeftToRight);
         std::vector<DayLayout::Span> spans(static_cast<size_t>(below(40)));
         for (DayLayout::Span &s : spans) {
             s.start = below(DayLayout::DayLength);

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolTip>
 
 #include <algorithm>
@@ -86,7 +87,9 @@ QRect AllDayBand::blockRect(qsizetype row) const
                                           -rowHeight() - 1, qint64(viewport()->height()) + 1);
     const int left = m_gutterWidth + DayGeometry::BlockGap;
     const int right = viewport()->width() - DayGeometry::RightMargin;
-    return QRect(left, int(top) + RowGap / 2, std::max(0, right - left), rowHeight() - RowGap);
+    const QRect logical(left, int(top) + RowGap / 2, std::max(0, right - left),
+                        rowHeight() - RowGap);
+    return QStyle::visualRect(layoutDirection(), viewport()->rect(), logical);
 }
 
 QRect AllDayBand::rowRect(qsizetype row) const
@@ -166,7 +169,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
             rowCount() - 1, qsizetype((exposed.bottom() + scroll) / rowHeight()));
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
     const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
-    const AppointmentPainter::Fonts fonts(font());
+    const AppointmentPainter::Fonts fonts(font(), layoutDirection());
     const QFontMetrics boldMetrics(fonts.bold);
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);

@@ -22,9 +22,10 @@ AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, b
     return { fill, accent, readableOn(fill, palette.color(QPalette::Text)) };
 }
 
-QRect AppointmentPainter::textArea(const QRect &block)
+QRect AppointmentPainter::textArea(const QRect &block, Qt::LayoutDirection direction)
 {
-    return block.adjusted(AccentWidth + Padding, 1, -Padding, -1);
+    return direction == Qt::RightToLeft ? block.adjusted(Padding, 1, -(AccentWidth + Padding), -1)
+                                        : block.adjusted(AccentWidth + Padding, 1, -Padding, -1);
 }
 
 int AppointmentPainter::lineCount(const QRect &block, int lineHeight)
@@ -35,10 +36,11 @@ int AppointmentPainter::lineCount(const QRect &block, int lineHeight)
     return height >= lineHeight - 4 ? 1 : 0;
 }
 
-AppointmentPainter::Fonts::Fonts(const QFont &font)
+AppointmentPainter::Fonts::Fonts(const QFont &font, Qt::LayoutDirection textDirection)
     : normal(font)
     , bold(font)
     , lineHeight(QFontMetrics(font).height())
+    , direction(textDirection)
 {
     bold.setBold(true);
 }
@@ -61,24 +63,27 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
     path.addRoundedRect(frame, radius, radius);
     painter.fillPath(path, colors.fill);
     painter.setClipPath(path);
-    painter.fillRect(QRectF(frame.left(), frame.top(), AccentWidth, frame.height()), colors.border);
+    const bool rightToLeft = fonts.direction == Qt::RightToLeft;
+    const qreal accentLeft = rightToLeft ? frame.right() - AccentWidth : frame.left();
+    painter.fillRect(QRectF(accentLeft, frame.top(), AccentWidth, frame.height()), colors.border);
     painter.setClipping(false);
     painter.setPen(QPen(colors.border, 1.0));
     painter.drawPath(path);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    const QRect area = textArea(block);
+    const QRect area = textArea(block, fonts.direction);
     if (!area.isEmpty() && !(subject.isEmpty() && time.isEmpty())) {
         const int lineHeight = fonts.lineHeight;
+        const Qt::Alignment align
+                = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter.setClipRect(area);
         painter.setPen(colors.text);
         painter.setFont(fonts.bold);
-        painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, subject);
+        painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), align, subject);
         if (!time.isEmpty()) {
             painter.setFont(fonts.normal);
             painter.drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, time);
+                             align, time);
         }
     }
     painter.restore();
@@ -115,7 +120,8 @@ void AppointmentPainter::paintFocus(QPainter &painter, const QRect &block, const
     painter.save();
     painter.setPen(QPen(colors.text, 1.0, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(block.adjusted(AccentWidth + 1, 1, -2, -2));
+    // Clear of the accent bar on either side, so it reads the same in both directions.
+    painter.drawRect(block.adjusted(AccentWidth + 1, 1, -(AccentWidth + 2), -2));
     painter.restore();
 }
 

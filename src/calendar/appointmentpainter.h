@@ -22,20 +22,23 @@ public:
         QColor text;
     };
 
-    // The fonts of a block's two lines, made once per paint rather than once per block.
+    // The fonts of a block's two lines, made once per paint rather than once per block, and
+    // the direction its texts run in: right to left puts the accent bar on the right.
     struct Fonts
     {
-        explicit Fonts(const QFont &font);
+        explicit Fonts(const QFont &font, Qt::LayoutDirection direction = Qt::LeftToRight);
         QFont normal;
         QFont bold;
         int lineHeight;
+        Qt::LayoutDirection direction;
     };
 
     static constexpr int Padding = 4;
     static constexpr int AccentWidth = 3;
 
     static Colors colors(const QPalette &palette, bool selected);
-    static QRect textArea(const QRect &block);
+    // The same width in either direction.
+    static QRect textArea(const QRect &block, Qt::LayoutDirection direction = Qt::LeftToRight);
     // How many lines of text fit: 0, 1 (subject and time on one line) or 2.
     static int lineCount(const QRect &block, int lineHeight);
 

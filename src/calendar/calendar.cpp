@@ -420,7 +420,8 @@ void CalendarPrivate::ensureVisible(qsizetype index)
 DayGeometry CalendarPrivate::dayGeometry() const
 {
     return DayGeometry(q->viewport()->width(), gutterWidth,
-                       TimeScale { hourHeight, q->verticalScrollBar()->value() });
+                       TimeScale { hourHeight, q->verticalScrollBar()->value() },
+                       q->layoutDirection());
 }
 
 void CalendarPrivate::updateMinimumLength()
@@ -487,6 +488,11 @@ void CalendarPrivate::applyTopTime()
 bool Calendar::event(QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::LayoutDirectionChange:
+        viewport()->update();
+        d->band->viewport()->update();
+        CalendarAccessibility::childrenMoved(this);
+        break;
     case QEvent::FontChange:
     case QEvent::LocaleChange:
         if (event->type() == QEvent::LocaleChange)
@@ -538,7 +544,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), false);
     const AppointmentPainter::Colors selectedColors
             = AppointmentPainter::colors(q->palette(), true);
-    const AppointmentPainter::Fonts fonts(q->font());
+    const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
     const bool focused = q->hasFocus();
     auto paintBlock = [&](qint32 index) {
         const QRect block = geo.blockRect(layout.placement(index));

@@ -63,7 +63,7 @@ void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
 
 void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels)
 {
-    const QRect gutter = QRect(0, exposed.top(), m_geometry.gutterWidth(), exposed.height());
+    const QRect gutter = m_geometry.gutterRect(exposed.top(), exposed.height());
     if (!gutter.intersects(exposed))
         return;
     m_painter.fillRect(gutter.intersected(exposed), m_palette.color(QPalette::Window));
@@ -77,12 +77,16 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
         if (hour % step != 0 || size_t(hour) >= hourLabels.size())
             continue;
         const int top = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        const QRect label(0, top + 1, m_geometry.gutterWidth() - 6, lineHeight);
+        // Each label stands against the day area: right-aligned, or left-aligned when mirrored.
+        const QRect label = m_geometry.visual(
+                QRect(0, top + 1, m_geometry.gutterWidth() - LabelGap, lineHeight));
         const QStaticText &text = hourLabels[size_t(hour)];
-        m_painter.drawStaticText(label.right() - int(text.size().width()), label.top(), text);
+        const int x = m_geometry.isRightToLeft() ? label.left()
+                                                 : label.right() - int(text.size().width());
+        m_painter.drawStaticText(x, label.top(), text);
     }
     m_painter.setPen(m_palette.color(QPalette::Mid));
-    const int x = m_geometry.gutterWidth() - 1;
+    const int x = m_geometry.visualX(m_geometry.gutterWidth() - 1);
     m_painter.drawLine(x, gutter.top(), x, gutter.bottom());
 }
 
@@ -111,7 +115,8 @@ void DayPainter::paintLines(const QRect &exposed)
     m_painter.setPen(hourColor);
     for (int hour = first; hour <= last; ++hour) {
         const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        m_painter.drawLine(m_geometry.gutterWidth() - 5, y, m_geometry.gutterWidth() - 1, y);
+        m_painter.drawLine(m_geometry.visualX(m_geometry.gutterWidth() - TickLength), y,
+                           m_geometry.visualX(m_geometry.gutterWidth() - 1), y);
     }
 }
 

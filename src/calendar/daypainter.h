@@ -18,6 +18,10 @@ namespace Zentrav {
 class DayPainter
 {
 public:
+    // Pixels between an hour label and the gutter's edge, and the length of an hour's tick.
+    static constexpr int LabelGap = 6;
+    static constexpr int TickLength = 5;
+
     DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry);
 
     void paintBackground(const QRect &exposed, const WorkDay &workDay);

@@ -4,15 +4,36 @@
 
 namespace Zentrav {
 
-DayGeometry::DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale)
+DayGeometry::DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale,
+                         Qt::LayoutDirection direction)
     : m_viewportWidth(viewportWidth)
     , m_gutterWidth(gutterWidth)
     , m_scale(scale)
+    , m_direction(direction == Qt::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight)
 { }
+
+QRect DayGeometry::visual(const QRect &logical) const
+{
+    if (!isRightToLeft() || logical.isNull())
+        return logical;
+    return QRect(m_viewportWidth - logical.left() - logical.width(), logical.top(), logical.width(),
+                 logical.height());
+}
+
+int DayGeometry::visualX(int logicalX) const
+{
+    return isRightToLeft() ? m_viewportWidth - 1 - logicalX : logicalX;
+}
 
 QRect DayGeometry::dayArea(int viewportHeight) const
 {
-    return QRect(m_gutterWidth, 0, std::max(0, m_viewportWidth - m_gutterWidth), viewportHeight);
+    return visual(
+            QRect(m_gutterWidth, 0, std::max(0, m_viewportWidth - m_gutterWidth), viewportHeight));
+}
+
+QRect DayGeometry::gutterRect(int top, int height) const
+{
+    return visual(QRect(0, top, m_gutterWidth, height));
 }
 
 bool DayGeometry::isCrowded(qint32 columns) const
@@ -27,10 +48,15 @@ QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
     const int right = m_viewportWidth - RightMargin - BlockGap;
     const int y0 = int(std::lround(m_scale.y(cluster.top)));
     const int y1 = int(std::lround(m_scale.y(cluster.bottom))) - 1;
-    return QRect(left, y0, std::max(0, right - left), std::max(0, y1 - y0));
+    return visual(QRect(left, y0, std::max(0, right - left), std::max(0, y1 - y0)));
 }
 
 QRect DayGeometry::blockRect(const DayLayout::Placement &placement) const
+{
+    return visual(logicalBlockRect(placement));
+}
+
+QRect DayGeometry::logicalBlockRect(const DayLayout::Placement &placement) const
 {
     const int left = m_gutterWidth + BlockGap;
     const int right = m_viewportWidth - RightMargin;
@@ -46,8 +72,10 @@ QRect DayGeometry::blockRect(const DayLayout::Placement &placement) const
     return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
-qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint point) const
+qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint visualPoint) const
 {
+    // Worked out from the left; a mirrored point finds the mirrored block.
+    const QPoint point(visualX(visualPoint.x()), visualPoint.y());
     const int left = m_gutterWidth + BlockGap;
     const int right = m_viewportWidth - RightMargin;
     if (point.x() < left || point.x() >= right)
@@ -64,7 +92,7 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint point) const
         const auto guess = qint32(std::floor((point.x() - left) / columnWidth));
         for (const qint32 column : { guess, guess - 1, guess + 1 }) {
             const qint32 index = layout.spanAt(cluster, column, t);
-            if (index >= 0 && blockRect(layout.placement(index)).contains(point))
+            if (index >= 0 && logicalBlockRect(layout.placement(index)).contains(point))
                 return index;
         }
     }

@@ -26,12 +26,21 @@ public:
     }
 
     DayGeometry() = default;
-    DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale);
+    // In a right-to-left layout everything is mirrored: the gutter on the right, the first
+    // column rightmost.
+    DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale,
+                Qt::LayoutDirection direction = Qt::LeftToRight);
 
     const TimeScale &scale() const { return m_scale; }
     int gutterWidth() const { return m_gutterWidth; }
     int viewportWidth() const { return m_viewportWidth; }
+    bool isRightToLeft() const { return m_direction == Qt::RightToLeft; }
     QRect dayArea(int viewportHeight) const;
+    // The hour gutter's rows [top, top + height).
+    QRect gutterRect(int top, int height) const;
+    // Where a rectangle or an x laid out from the left lands in this direction.
+    QRect visual(const QRect &logical) const;
+    int visualX(int logicalX) const;
 
     // True when a cluster has more columns than the width can show (blocks under a pixel).
     bool isCrowded(qint32 columns) const;
@@ -47,9 +56,12 @@ public:
     friend bool operator==(const DayGeometry &, const DayGeometry &) = default;
 
 private:
+    QRect logicalBlockRect(const DayLayout::Placement &placement) const;
+
     int m_viewportWidth = 0;
     int m_gutterWidth = 0;
     TimeScale m_scale;
+    Qt::LayoutDirection m_direction = Qt::LeftToRight;
 };
 
 } // namespace Zentrav

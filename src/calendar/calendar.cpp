@@ -133,9 +133,9 @@ AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject
                                               const QString &note)
 {
     if (!date.isValid() || date < firstDate() || date > lastDate())
-        throw InvalidArgumentFailure(QStringLiteral("The full-day appointment's date %1 is not "
-                                                    "one a calendar can hold.")
-                                             .arg(date.toString(Qt::ISODate)));
+        throw InvalidArgumentFailure(
+                tr("The full-day appointment's date %1 is not one a calendar can hold.")
+                        .arg(date.toString(Qt::ISODate)));
     const AppointmentId id = d->model.addFullDay(DateTime::epoch().daysTo(date), subject, note);
     if (d->model.isShown(id)) {
         d->updateBand();
@@ -171,7 +171,7 @@ void Calendar::ScrollToTime(DateTime time)
 void Calendar::scrollToTime(QTime time)
 {
     if (!time.isValid())
-        throw InvalidArgumentFailure(QStringLiteral("scrollToTime needs a valid time of day."));
+        throw InvalidArgumentFailure(tr("scrollToTime needs a valid time of day."));
     d->topTime.set(time.msecsSinceStartOfDay());
     d->applyTopTime();
 }
@@ -213,14 +213,14 @@ QTime Calendar::workDayEnd() const
 void Calendar::setWorkDayStart(QTime start)
 {
     if (!start.isValid())
-        throw InvalidArgumentFailure(QStringLiteral("The working day needs a valid start."));
+        throw InvalidArgumentFailure(tr("The working day needs a valid start."));
     d->setWorkDay(WorkDay(start.msecsSinceStartOfDay(), d->m_workDay.end()));
 }
 
 void Calendar::setWorkDayEnd(QTime end)
 {
     if (!end.isValid())
-        throw InvalidArgumentFailure(QStringLiteral("The working day needs a valid end."));
+        throw InvalidArgumentFailure(tr("The working day needs a valid end."));
     d->setWorkDay(WorkDay(d->m_workDay.start(), end.msecsSinceStartOfDay()));
 }
 

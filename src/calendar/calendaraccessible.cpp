@@ -49,6 +49,13 @@ public:
         return { pressAction(), CalendarAccessible::doubleClickAction(), setFocusAction() };
     }
 
+    QString localizedActionName(const QString &name) const override
+    {
+        if (name == CalendarAccessible::doubleClickAction())
+            return Calendar::tr("Double click");
+        return QAccessibleActionInterface::localizedActionName(name);
+    }
+
     QString localizedActionDescription(const QString &name) const override
     {
         if (name == pressAction())
@@ -223,7 +230,7 @@ QString CalendarAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {
         const QString name = QAccessibleWidget::text(t);
-        return name.isEmpty() ? QStringLiteral("Calendar") : name;
+        return name.isEmpty() ? Calendar::tr("Calendar") : name;
     }
     return QAccessibleWidget::text(t);
 }

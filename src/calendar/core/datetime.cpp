@@ -2,6 +2,7 @@
 
 #include <Zentrav/failure.h>
 
+#include <QCoreApplication>
 #include <QTimeZone>
 
 #include <cmath>
@@ -70,7 +71,8 @@ qint64 DateTime::toLinearMSecs() const
     const auto linear = linearMSecs(m_days);
     if (!linear)
         throw InvalidArgumentFailure(
-                QStringLiteral("Invalid date and time value: %1").arg(m_days, 0, 'g', 17));
+                QCoreApplication::translate("Zentrav::DateTime", "Invalid date and time value: %1")
+                        .arg(m_days, 0, 'g', 17));
     return *linear;
 }
 
@@ -113,9 +115,11 @@ QDateTime DateTime::toQDateTime(const QTimeZone &zone) const
 void requireValid(DateTime value, const char *what)
 {
     if (!value.isValid())
-        throw InvalidArgumentFailure(QStringLiteral("%1: invalid date and time value %2")
-                                             .arg(QLatin1StringView(what))
-                                             .arg(value.days(), 0, 'g', 17));
+        throw InvalidArgumentFailure(
+                QCoreApplication::translate("Zentrav::DateTime",
+                                            "%1: invalid date and time value %2")
+                        .arg(QLatin1StringView(what))
+                        .arg(value.days(), 0, 'g', 17));
 }
 
 } // namespace Zentrav

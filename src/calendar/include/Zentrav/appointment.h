@@ -9,39 +9,56 @@
 
 namespace Zentrav {
 
-// Names one appointment of a calendar for as long as it is held. Identifiers grow with every
-// addition and are never reused; 0 names none.
+/// Names one appointment of a calendar for as long as it is held. Identifiers grow with every
+/// addition and are never reused; 0 names none.
 using AppointmentId = quint64;
 
-// One appointment as the calendar hands it to its listeners. A value type: copies are cheap
-// because the texts share their data.
+/// One appointment as the calendar hands it to its listeners.
+///
+/// A value type: copies are cheap because the texts share their data.
 class ZENTRAVCALENDAR_EXPORT Appointment
 {
     Q_GADGET
+    /// The subject, as Subject() gives it.
     Q_PROPERTY(QString subject READ Subject)
+    /// The note, as Note() gives it.
     Q_PROPERTY(QString note READ Note)
+    /// The start as a local QDateTime.
     Q_PROPERTY(QDateTime start READ startDateTime)
+    /// The end as a local QDateTime.
     Q_PROPERTY(QDateTime end READ endDateTime)
+    /// Whether it is a full-day appointment.
     Q_PROPERTY(bool allDay READ isFullDay)
+    /// The identifier the calendar gave it.
     Q_PROPERTY(Zentrav::AppointmentId id READ id)
 
 public:
+    /// A null appointment: no identifier, empty texts.
     Appointment() = default;
+    /// An appointment as a calendar holds it. An end before the start is kept as given.
     Appointment(AppointmentId id, DateTime start, DateTime end, const QString &subject,
                 const QString &note, bool fullDay = false);
 
+    /// The subject, the appointment's first line.
     QString Subject() const { return m_subject; }
+    /// The note; line breaks may be CR LF.
     QString Note() const { return m_note; }
+    /// When it starts; for a full-day appointment, the start of its day.
     DateTime start() const { return m_start; }
+    /// When it ends; for a full-day appointment, the start of its day.
     DateTime end() const { return m_end; }
-    // Wall-clock times in local time, for Qt's own types.
+    /// The start as a wall-clock time in local time, for Qt's own types.
     QDateTime startDateTime() const;
+    /// The end as a wall-clock time in local time, for Qt's own types.
     QDateTime endDateTime() const;
+    /// Whether it is a full-day appointment.
     bool isFullDay() const { return m_fullDay; }
-    // The identifier the calendar gave it; 0 for a null appointment.
+    /// The identifier the calendar gave it; 0 for a null appointment.
     AppointmentId id() const { return m_id; }
+    /// True for the null appointment, which names none.
     bool isNull() const { return m_id == 0; }
 
+    /// Equal in every property.
     friend bool operator==(const Appointment &, const Appointment &) = default;
 
 private:

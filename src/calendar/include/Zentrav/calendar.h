@@ -12,146 +12,208 @@
 
 #include <memory>
 
+/// The Zentrav calendar component: a day-view control, its dialog and their values.
 namespace Zentrav {
 
 class CalendarPrivate;
 
-// A day view of appointments: an hour gutter, the working day shaded apart from the rest of the
-// day, timed appointments as blocks side by side where they overlap, and a band above the hours
-// for full-day appointments that stays in view while the hours scroll.
-//
-// Two faces of one control: the capitalised members (HourHeight, AddAppointment,
-// OnAppointmentClick, ...) are the component's fixed interface, in DateTime and Bool16; the
-// lower-case properties, slots and signals are the same control in Qt's own types. Every
-// appointment is named by its AppointmentId, which stays valid until the appointment is removed.
-//
-// Times without a date (day part 0) are placed on the day that the calendar shows when they are
-// added. AddFullDayAppointment adds to the day shown. Calls that receive an invalid DateTime (not
-// finite, or outside 1601-01-01 to 9999-12-31) throw InvalidArgumentFailure and change nothing.
-//
-// Notify signals are emitted on every change, whether the user or the program makes it.
+/// A day view of appointments.
+///
+/// An hour gutter, the working day shaded apart from the rest of the day, timed appointments as
+/// blocks side by side where they overlap, and a band above the hours for full-day appointments
+/// that stays in view while the hours scroll.
+///
+/// Two faces of one control: the capitalised members (HourHeight, AddAppointment,
+/// OnAppointmentClick, ...) are the component's fixed interface, in DateTime and Bool16; the
+/// lower-case properties, slots and signals are the same control in Qt's own types. Every
+/// appointment is named by its AppointmentId, which stays valid until the appointment is
+/// removed.
+///
+/// Times without a date (day part 0) are placed on the day that the calendar shows when they
+/// are added. AddFullDayAppointment adds to the day shown. Calls that receive an invalid
+/// DateTime (not finite, or outside 1601-01-01 to 9999-12-31) throw InvalidArgumentFailure and
+/// change nothing.
+///
+/// Notify signals are emitted on every change, whether the user or the program makes it.
 class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
 {
     Q_OBJECT
+    /// Pixels per hour, MinimumHourHeight to MaximumHourHeight.
     Q_PROPERTY(int hourHeight READ HourHeight WRITE setHourHeight NOTIFY hourHeightChanged)
+    /// True for the 24-hour clock.
     Q_PROPERTY(
             bool militaryTime READ isMilitaryTime WRITE setMilitaryTime NOTIFY militaryTimeChanged)
+    /// The time of day the working day starts.
     Q_PROPERTY(QTime workDayStart READ workDayStart WRITE setWorkDayStart NOTIFY workDayChanged)
+    /// The time of day the working day ends.
     Q_PROPERTY(QTime workDayEnd READ workDayEnd WRITE setWorkDayEnd NOTIFY workDayChanged)
+    /// The day shown.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
+    /// The selected appointment of the day shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged)
 
 public:
-    // HourHeight is clamped to this range of pixels per hour.
+    /// The smallest hour height in pixels; smaller values are raised to it.
     static constexpr int MinimumHourHeight = 10;
+    /// The largest hour height in pixels; larger values are lowered to it.
     static constexpr int MaximumHourHeight = 600;
+    /// The hour height a new calendar starts with.
     static constexpr int DefaultHourHeight = 40;
 
+    /// Makes an empty calendar that shows today, scrolled to the start of the working day.
     explicit Calendar(QWidget *parent = nullptr);
     ~Calendar() override;
 
+    /// The height of one hour in pixels.
     int HourHeight() const;
 
+    /// Adds a timed appointment. An end before the start is read as a zero-length appointment.
     void AddAppointment(DateTime start, DateTime end, const QString &subject, const QString &note);
+    /// Adds a full-day appointment to the day shown.
     void AddFullDayAppointment(const QString &subject, const QString &note);
+    /// Removes every appointment, of every day. Never fails, also on an empty calendar.
     void RemoveAllAppointments();
-    // Puts the time of day at the top of the view, or as near as the end of the day allows.
+    /// Puts the time of day at the top of the view, or as near as the end of the day allows.
     void ScrollToTime(DateTime time);
 
-    // Starts from the locale: true where it writes times on the 24-hour clock.
+    /// Whether times show on the 24-hour clock: True16 or False16. It starts from the locale.
     Bool16 MilitaryTime() const { return Bool16::fromBool(isMilitaryTime()); }
+    /// Switches the 24-hour clock on for exactly True16 (-1), off for any other value.
     void setMilitaryTime(Bool16 value) { setMilitaryTime(value.isTrue()); }
+    /// Whether times show on the 24-hour clock.
     bool isMilitaryTime() const;
 
-    // Only the time of day of each value counts. When the end is not after the start the working
-    // day passes midnight; equal times make the whole day a working day.
+    /// Sets the working day from the time of day of each value. When the end is not after the
+    /// start the working day passes midnight; equal times make the whole day a working day.
     void SetWorkDay(DateTime start, DateTime end);
+    /// The time of day the working day starts (08:00 at first).
     QTime workDayStart() const;
+    /// The time of day the working day ends (17:00 at first).
     QTime workDayEnd() const;
 
-    // The shown day; a date outside firstDate() to lastDate() is ignored.
+    /// The day shown.
     QDate date() const;
+    /// The first day a calendar can show.
     static QDate firstDate() { return DateTime::firstDate(); }
+    /// The last day a calendar can show.
     static QDate lastDate() { return DateTime::lastDate(); }
 
-    // The time of day the view keeps at its top: set by scrollToTime and by scrolling, kept
-    // across resizes and hour heights. Near the end of the day the view stops short of it.
+    /// The time of day the view keeps at its top: set by scrollToTime and by scrolling, kept
+    /// across resizes and hour heights. Near the end of the day the view stops short of it.
     QTime topTime() const;
 
-    // Every appointment held, in the order of adding.
+    /// How many appointments the calendar holds, of every day.
     qsizetype appointmentCount() const;
+    /// Every appointment held, in the order of adding.
     QList<Appointment> appointments() const;
-    // The appointment with this identifier; a null Appointment (id 0) when there is none.
+    /// The appointment with this identifier; a null Appointment (id 0) when there is none.
     Appointment appointment(AppointmentId id) const;
-    // The shown day's appointments as the view orders them: full-day ones first, then the timed
-    // ones by start.
+    /// The day shown's appointments as the view orders them: full-day ones first, then the
+    /// timed ones by start.
     QList<AppointmentId> dayAppointments() const;
-    // The appointment drawn under a point of this widget, or 0.
+    /// The appointment drawn under a point of this widget, or 0.
     AppointmentId appointmentAt(QPoint pos) const;
-    // Where it is drawn, in this widget's coordinates; empty when it is not in view.
+    /// Where the appointment is drawn, in this widget's coordinates; empty when it is not in
+    /// view.
     QRect appointmentRect(AppointmentId id) const;
 
-    // The selected appointment of the shown day, or 0. The keyboard moves the selection with Left
-    // and Right in the order of the day; a mouse press selects too.
+    /// The selected appointment of the day shown, or 0. The keyboard moves the selection with
+    /// Left and Right in the order of the day; a mouse press selects too.
     AppointmentId selectedAppointment() const;
-    // Scrolls the hours (or the full-day band) so that the appointment is in view.
+    /// Scrolls the hours (or the full-day band) so that the appointment is in view.
     void ensureVisible(AppointmentId id);
 
+    /// \reimp
     QSize sizeHint() const override;
+    /// \reimp
     QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
+    /// Sets the height of one hour in pixels, kept within MinimumHourHeight and
+    /// MaximumHourHeight.
     void setHourHeight(int pixels);
+    /// Switches the 24-hour clock on or off.
     void setMilitaryTime(bool military);
+    /// Sets when the working day starts. Throws InvalidArgumentFailure for an invalid time.
     void setWorkDayStart(QTime start);
+    /// Sets when the working day ends. Throws InvalidArgumentFailure for an invalid time.
     void setWorkDayEnd(QTime end);
+    /// Shows another day; a date outside firstDate() to lastDate() is ignored.
     void setDate(QDate date);
+    /// Puts the time at the top of the view, as ScrollToTime does. Throws
+    /// InvalidArgumentFailure for an invalid time.
     void scrollToTime(QTime time);
 
-    // The Qt-typed additions: wall-clock times as the QDateTime values give them (their time
-    // zone is not converted). They return the new appointment's identifier. Throw
-    // InvalidArgumentFailure, and change nothing, for invalid values or dates outside the range.
+    /// Adds a timed appointment from wall-clock times as the values give them (their time zone
+    /// is not converted) and returns its identifier. Throws InvalidArgumentFailure, and changes
+    /// nothing, for invalid values or dates outside the range.
     Zentrav::AppointmentId addAppointment(const QDateTime &start, const QDateTime &end,
                                           const QString &subject, const QString &note = QString());
+    /// Adds a full-day appointment on a day and returns its identifier. Throws
+    /// InvalidArgumentFailure, and changes nothing, for a date outside the range.
     Zentrav::AppointmentId addFullDayAppointment(QDate date, const QString &subject,
                                                  const QString &note = QString());
+    /// Removes every appointment, as RemoveAllAppointments does.
     void removeAllAppointments() { RemoveAllAppointments(); }
 
-    // Selects an appointment of the shown day; 0 (or one not on the day) clears the selection.
+    /// Selects an appointment of the day shown; 0 (or one not on the day) clears the
+    /// selection.
     void setSelectedAppointment(Zentrav::AppointmentId id);
-    // Raise the events of an appointment of the shown day at once, as the keyboard (Space,
-    // Enter) and assistive technologies do: clicked and OnAppointmentClick, activated and
-    // OnAppointmentDblClick. Nothing happens for an identifier not on the day.
+    /// Raises clicked and OnAppointmentClick for an appointment of the day shown at once, as
+    /// Space and assistive technologies do. Nothing happens for one not on the day.
     void clickAppointment(Zentrav::AppointmentId id);
+    /// Raises activated and OnAppointmentDblClick for an appointment of the day shown at once,
+    /// as Enter and assistive technologies do. Nothing happens for one not on the day.
     void activateAppointment(Zentrav::AppointmentId id);
 
 Q_SIGNALS:
-    // The appointment is only lent for the length of the call. Each OnAppointmentClick comes
-    // right after clicked, each OnAppointmentDblClick right after activated.
+    /// A click on an appointment, raised once the double-click interval has passed without a
+    /// second click. The appointment is only lent for the length of the call.
     void OnAppointmentClick(const Zentrav::Appointment &appointment);
+    /// A double click on an appointment. The appointment is only lent for the length of the
+    /// call.
     void OnAppointmentDblClick(const Zentrav::Appointment &appointment);
+    /// Raised right before each OnAppointmentClick.
     void clicked(const Zentrav::Appointment &appointment);
+    /// Raised right before each OnAppointmentDblClick.
     void activated(const Zentrav::Appointment &appointment);
 
+    /// The hour height changed.
     void hourHeightChanged(int pixels);
+    /// The 24-hour clock was switched on or off.
     void militaryTimeChanged(bool military);
+    /// The working day's start or end changed.
     void workDayChanged();
+    /// Another day is shown.
     void dateChanged(QDate date);
+    /// Appointments were added or removed.
     void appointmentsChanged();
+    /// Another appointment is selected, or none (0).
     void selectionChanged(Zentrav::AppointmentId id);
 
 protected:
+    /// \reimp
     bool event(QEvent *event) override;
+    /// \reimp
     void paintEvent(QPaintEvent *event) override;
+    /// \reimp
     void resizeEvent(QResizeEvent *event) override;
+    /// \reimp
     void mousePressEvent(QMouseEvent *event) override;
+    /// \reimp
     void mouseReleaseEvent(QMouseEvent *event) override;
+    /// \reimp
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    /// \reimp
     void keyPressEvent(QKeyEvent *event) override;
+    /// \reimp
     void focusInEvent(QFocusEvent *event) override;
+    /// \reimp
     void focusOutEvent(QFocusEvent *event) override;
+    /// \reimp
     bool viewportEvent(QEvent *event) override;
+    /// \reimp
     void scrollContentsBy(int dx, int dy) override;
 
 private:

@@ -9,6 +9,8 @@ packages=(
     clang libclang-rt-14-dev
     xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi python3-gi gir1.2-atspi-2.0
+    qt6-tools-dev qt6-tools-dev-tools libqt6opengl6-dev qt6-l10n-tools qt6-documentation-tools
+    doxygen desktop-file-utils appstream lintian reuse dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

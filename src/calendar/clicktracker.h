@@ -11,6 +11,9 @@ namespace Zentrav {
 class ClickTracker : public QObject
 {
     Q_OBJECT
+    // Whether a press still waits to be told a click or a double click. A property, so that a
+    // test that sees the calendar only from outside can wait on it by this object's name.
+    Q_PROPERTY(bool pending READ isPending)
 
 public:
     using Id = quint64;

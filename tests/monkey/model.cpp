@@ -1,0 +1,86 @@
+#include "model.h"
+
+#include <algorithm>
+
+namespace MonkeyTest {
+
+QString clickText(const QString &subject)
+{
+    return subject + QStringLiteral("\r\n\r\n") + sampleNote;
+}
+
+void Model::insertMeetings()
+{
+    // Into both calendars: the window fills the dialog's calendar too.
+    for (int i = 1; i <= 5; ++i) {
+        main.append(QStringLiteral("Meeting %1").arg(i));
+        dialog.append(QStringLiteral("Meeting %1").arg(i));
+    }
+}
+
+void Model::insertFullDayAppointment()
+{
+    const QString subject = QStringLiteral("Fullday appointment %1").arg(++fullDayCounter);
+    main.append(subject);
+    dialog.append(subject);
+}
+
+void Model::removeAll()
+{
+    main.clear(); // the dialog's calendar keeps its own
+}
+
+void Model::setWorkDay()
+{
+    workDay = { pickers[0].time().msecsSinceStartOfDay(),
+                pickers[1].time().msecsSinceStartOfDay() };
+}
+
+void Model::sliderKey(Qt::Key key)
+{
+    int &h = hourHeight;
+    switch (key) {
+    case Qt::Key_Home:
+        h = minimumHourHeight;
+        break;
+    case Qt::Key_End:
+        h = maximumHourHeight;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        h = std::min(maximumHourHeight, h + 1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        h = std::max(minimumHourHeight, h - 1);
+        break;
+    case Qt::Key_PageUp:
+        h = std::min(maximumHourHeight, h + 5);
+        break;
+    default:
+        h = std::max(minimumHourHeight, h - 5);
+        break;
+    }
+}
+
+bool Model::pickerKey(int which, QDateTimeEdit::Section section, Qt::Key key)
+{
+    QDateTime &expected = pickers[which];
+    const QTime t = expected.time();
+    const int up = key == Qt::Key_Up ? 1 : key == Qt::Key_Down ? -1 : 0;
+    if (up == 0)
+        return true; // Left and Right only move the cursor
+    if (section == QDateTimeEdit::HourSection) {
+        const int hour = std::clamp(t.hour() + up, 0, 23);
+        expected.setTime(QTime(hour, t.minute(), t.second(), t.msec()));
+        return true;
+    }
+    if (section == QDateTimeEdit::MinuteSection) {
+        const int minute = std::clamp(t.minute() + up, 0, 59);
+        expected.setTime(QTime(t.hour(), minute, t.second(), t.msec()));
+        return true;
+    }
+    return false;
+}
+
+} // namespace MonkeyTest

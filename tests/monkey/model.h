@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+
+namespace MonkeyTest {
+
+// The texts the window must show, as the test program is specified to write them.
+inline const QString applicationName = QStringLiteral("Zentrav 1.0 Control Test Program");
+inline const QString sampleNote = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
+inline const QString doubleClickText = QStringLiteral("Dobbel click");
+inline const QString dateChangedText = QStringLiteral("Date changed");
+inline const QString dialogTitle = QStringLiteral("Schedule for Quendrik");
+inline const QString dialogCaption = QStringLiteral("Calendar");
+inline const QString dialogCloseText = QStringLiteral("&Done");
+inline const QString startupCloseText = QStringLiteral("&Close");
+
+// The message a click on an appointment raises.
+QString clickText(const QString &subject);
+
+// What the window must hold, kept from the monkey's own actions alone: it is never read back
+// from the window, so comparing the two can fail.
+struct Model
+{
+    // The slider's range, in pixels per hour.
+    static constexpr int minimumHourHeight = 10;
+    static constexpr int maximumHourHeight = 255;
+
+    QStringList main; // Calendar1's subjects in the order of adding
+    QStringList dialog; // the dialog calendar's
+    qint32 fullDayCounter = 0;
+    bool military = false;
+    bool datePicker = false;
+    int hourHeight = 0; // where the user's last slider move left it
+    QDate dialogDate; // the day the dialog's calendar shows
+    QDateTime pickers[2];
+    std::optional<std::pair<int, int>> workDay; // milliseconds of day, once Set WorkDay ran
+
+    // What the buttons do, named by their object names.
+    void insertMeetings(); // btnInsert
+    void insertFullDayAppointment(); // InsertFullDayAppt
+    void removeAll(); // btnRemoveAll
+    void setWorkDay(); // btnSetWorkDay
+
+    // Where a key on the slider leaves the hour height.
+    void sliderKey(Qt::Key key);
+    // What an arrow key does to picker `which` with its cursor in `section`: a step of the field
+    // by one that stops at the field's ends, never carrying into the next field or another day.
+    // False for a field that the window must not have.
+    [[nodiscard]] bool pickerKey(int which, QDateTimeEdit::Section section, Qt::Key key);
+};
+
+} // namespace MonkeyTest

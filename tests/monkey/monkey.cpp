@@ -1,0 +1,727 @@
+#include "monkey.h"
+
+#include "actions.h"
+#include "datetimepicker.h"
+#include "userinput.h"
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
+
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimeZone>
+
+#include <cstdio>
+
+using namespace Zentrav;
+
+namespace MonkeyTest {
+
+namespace {
+
+constexpr int trailLength = 40;
+
+template<typename T = QWidget>
+T *child(const QObject &parent, const char *name)
+{
+    T *found = parent.findChild<T *>(QLatin1StringView(name));
+    if (!found)
+        qFatal("%s has no %s named %s", qPrintable(parent.objectName()),
+               T::staticMetaObject.className(), name);
+    return found;
+}
+
+QString dayText(QDate date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QStringList subjects(const Calendar *calendar)
+{
+    QStringList result;
+    for (const Appointment &a : calendar->appointments())
+        result.append(a.Subject());
+    return result;
+}
+
+} // namespace
+
+Monkey::Monkey(quint32 seed)
+    : m_seed(seed)
+    , m_rng(seed)
+    , m_closer([this](QWidget *modal) { inspect(modal); })
+    , m_actionsRun(actions().size(), 0)
+{
+    m_calendar = child<Calendar>(m_form, "Calendar1");
+    m_slider = child<QSlider>(m_form, "Slider1");
+    m_label = child<QLabel>(m_form, "lblPosition");
+    m_pickers[0] = child<DateTimePicker>(m_form, "DTPicker1");
+    m_pickers[1] = child<DateTimePicker>(m_form, "DTPicker2");
+    m_military = child<QCheckBox>(m_form, "chkUseMilitaryTime");
+    m_datePicker = child<QCheckBox>(m_form, "DatePicker");
+    m_clicks = child<QObject>(*m_calendar, "clickTracker");
+    m_band = child<QAbstractScrollArea>(*m_calendar, "fullDayBand");
+    if (!m_clicks->property("pending").isValid())
+        qFatal("the calendar's click tracker has no property \"pending\"");
+}
+
+void Monkey::log(const QString &what)
+{
+    m_trail.append(QStringLiteral("step %1: %2").arg(m_step).arg(what));
+    if (m_trail.size() > trailLength)
+        m_trail.removeFirst();
+}
+
+void Monkey::printTrail(const char *what) const
+{
+    std::fprintf(stderr,
+                 "monkey: seed %u %s at step %d; replay with MONKEY_SEED=%u MONKEY_STEPS=%d\n",
+                 m_seed, what, m_step, m_seed, m_step + 1);
+    for (const QString &line : m_trail)
+        std::fprintf(stderr, "  %s\n", qPrintable(line));
+}
+
+QString Monkey::summary() const
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < m_actionsRun.size(); ++i)
+        runs.append(QStringLiteral("%1 %2")
+                            .arg(m_actionsRun.at(i))
+                            .arg(QLatin1StringView(actions()[size_t(i)].name)));
+    return QStringLiteral("%1 click boxes, %2 double-click boxes, %3 date boxes, %4 dialogs; "
+                          "main calendar %5, dialog calendar %6 appointments; actions: %7")
+            .arg(m_clickBoxes)
+            .arg(m_doubleClickBoxes)
+            .arg(m_dateBoxes)
+            .arg(m_dialogs)
+            .arg(m_model.main.size())
+            .arg(m_model.dialog.size())
+            .arg(runs.join(QStringLiteral(", ")));
+}
+
+// ---- The modals -------------------------------------------------------------------------------
+
+void Monkey::inspect(QWidget *modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+        m_boxes.append({ box->text(), box->windowTitle(), int(box->buttons().size()) });
+        return; // the closer closes it
+    }
+    auto *dialog = qobject_cast<CalendarDialog *>(modal);
+    if (!dialog || QTest::currentTestFailed()) {
+        if (!dialog)
+            QFAIL(qPrintable(QStringLiteral("an unexpected modal %1 appeared")
+                                     .arg(QLatin1StringView(modal->metaObject()->className()))));
+        return;
+    }
+    if (m_pickPending) {
+        m_closer.leaveOpen();
+        return;
+    }
+    auto *caption = child<QLabel>(*dialog, "caption");
+    auto *closeButton = child<QPushButton>(*dialog, "closeButton");
+    if (!m_dialogOpen) {
+        m_dialogOpen = true;
+        m_openings.append({ dialog->windowTitle(), caption->text(), caption->isVisible(),
+                            closeButton->text(), dialog->datePicker()->isVisible(),
+                            dialog->ShowDatePicker() });
+        // The picker opens on the day the calendar shows.
+        if (m_started)
+            QCOMPARE(dialog->datePicker()->selectedDate(), m_model.dialogDate);
+        // A person can only pick in a picker that is shown.
+        m_picksLeft = dialog->datePicker()->isVisible() ? m_plan.picks : 0;
+    }
+    if (m_picksLeft > 0) {
+        --m_picksLeft;
+        m_pickPending = true;
+        m_closer.leaveOpen();
+        // Picking raises a message box of its own, so it runs from the dialog's event loop.
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            pick(dialog);
+            m_pickPending = false;
+        });
+        return;
+    }
+    m_dialogOpen = false;
+    switch (m_plan.closeBy) {
+    case 1:
+        log(QStringLiteral("  close the dialog with its button"));
+        QTest::mouseClick(closeButton, Qt::LeftButton, {}, closeButton->rect().center());
+        break;
+    case 2:
+        log(QStringLiteral("  close the dialog with Escape"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        break;
+    default:
+        log(QStringLiteral("  close the dialog"));
+        break; // left to the closer
+    }
+}
+
+void Monkey::pick(CalendarDialog *dialog)
+{
+    QCalendarWidget *picker = dialog->datePicker();
+    auto *view = picker->findChild<QAbstractItemView *>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(view);
+    QCOMPARE(picker->selectedDate(), m_model.dialogDate);
+    switch (bounded(3)) {
+    case 0: {
+        static constexpr Qt::Key keys[]
+                = { Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End };
+        const Qt::Key key = keys[bounded(int(std::size(keys)))];
+        log(QStringLiteral("  date picker key %1").arg(UserInput::keyName(key)));
+        QTest::keyClick(view, key);
+        break;
+    }
+    case 1: {
+        QDate date;
+        switch (bounded(6)) {
+        case 0:
+            date = picker->minimumDate();
+            break;
+        case 1:
+            date = picker->maximumDate();
+            break;
+        case 2:
+            date = QDate(1601, 1, 1);
+            break;
+        case 3:
+            date = QDate(9999, 12, 31);
+            break;
+        case 4:
+            date = randomDate(QDate(1601, 1, 1), QDate(9999, 12, 31));
+            break;
+        default:
+            date = m_model.dialogDate.addDays(bounded(81) - 40);
+            break;
+        }
+        log(QStringLiteral("  date picker choose %1").arg(dayText(date)));
+        picker->setSelectedDate(date);
+        break;
+    }
+    default: {
+        const QAbstractItemModel *model = view->model();
+        // The column is drawn before the row, as the seeds of earlier runs were.
+        const int column = bounded(model->columnCount());
+        const QModelIndex cell = model->index(bounded(model->rowCount()), column);
+        const QRect rect = view->visualRect(cell);
+        log(QStringLiteral("  date picker click cell %1,%2").arg(cell.row()).arg(cell.column()));
+        if (!rect.isEmpty())
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+        break;
+    }
+    }
+    const QDate chosen = picker->selectedDate();
+    log(QStringLiteral("  the dialog shows %1").arg(dayText(chosen)));
+    // Every day the picker offers must be one that the calendar can hold appointments on.
+    QVERIFY2(chosen >= QDate(1601, 1, 1) && chosen <= QDate(9999, 12, 31),
+             qPrintable(QStringLiteral("the dialog's date picker let %1 be picked; its calendar "
+                                       "holds appointments from 1601-01-01 to 9999-12-31 only")
+                                .arg(dayText(chosen))));
+    if (chosen != m_model.dialogDate) {
+        m_model.dialogDate = chosen;
+        m_expectedDateBoxes.append(dateChangedText);
+    }
+    // The box of a changed day has come and gone by now.
+    QCOMPARE(m_boxes.size(), m_expectedDateBoxes.size());
+    QCOMPARE(dialog->Calendar()->date(), m_model.dialogDate);
+}
+
+void Monkey::drawDialogPlan()
+{
+    m_plan.picks = bounded(4);
+    m_plan.closeBy = bounded(3);
+}
+
+// ---- Start-up ---------------------------------------------------------------------------------
+
+void Monkey::start()
+{
+    m_step = -1;
+    log(QStringLiteral("show the window"));
+    m_form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_form));
+    // The window makes its dialog as it loads, on the first show.
+    m_dialog = child<CalendarDialog>(m_form, "calDlg");
+    // Start-up opens the dialog once, before the window, with no caption and no picker.
+    QCOMPARE(m_openings.size(), 1);
+    const Opening &first = m_openings.constFirst();
+    QCOMPARE(first.title, QGuiApplication::applicationDisplayName());
+    QCOMPARE(first.closeText, startupCloseText);
+    QVERIFY(!first.captionVisible);
+    QVERIFY(!first.pickerVisible);
+    QVERIFY(m_boxes.isEmpty());
+    m_openings.clear();
+
+    // The model starts from what start-up must leave.
+    m_model.military = m_calendar->MilitaryTime().isTrue();
+    QCOMPARE(m_military->isChecked(), m_model.military);
+    m_model.hourHeight = m_calendar->HourHeight();
+    // Both calendars show a fixed day, so that a seed replays the same on any day.
+    const QDate day(2026, 12, 22);
+    m_calendar->setDate(day);
+    m_dialog->Calendar()->setDate(day);
+    m_model.dialogDate = day;
+    const QDateTime pickerStart(QDate(2002, 11, 3), QTime(0, 0), QTimeZone::utc());
+    m_model.pickers[0] = m_model.pickers[1] = pickerStart;
+    m_started = true;
+    checkInvariants();
+}
+
+// ---- Checks -----------------------------------------------------------------------------------
+
+void Monkey::checkBoxes()
+{
+    for (const Box &box : std::as_const(m_boxes)) {
+        QCOMPARE(box.title, QGuiApplication::applicationDisplayName());
+        QCOMPARE(box.buttons, 1);
+        bool known = box.text == doubleClickText || box.text == dateChangedText;
+        for (qsizetype i = 0; !known && i < m_model.main.size(); ++i)
+            known = box.text == clickText(m_model.main.at(i));
+        QVERIFY2(known, qPrintable(QStringLiteral("unexpected message: ") + box.text));
+    }
+}
+
+void Monkey::expectBoxes(const QStringList &texts)
+{
+    if (QTest::currentTestFailed())
+        return;
+    checkBoxes();
+    if (QTest::currentTestFailed())
+        return;
+    QStringList shown;
+    for (const Box &box : std::as_const(m_boxes))
+        shown.append(box.text);
+    QCOMPARE(shown, texts);
+}
+
+void Monkey::expectOneOpening()
+{
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_openings.size(), 1);
+    const Opening &o = m_openings.constFirst();
+    QCOMPARE(o.title, dialogTitle);
+    QCOMPARE(o.caption, dialogCaption);
+    QVERIFY(o.captionVisible);
+    QCOMPARE(o.closeText, dialogCloseText);
+    QCOMPARE(o.pickerVisible, m_model.datePicker);
+    QCOMPARE(o.setting, Bool16::fromBool(m_model.datePicker));
+    QVERIFY(!m_dialogOpen);
+    QVERIFY(!m_dialog->isVisible());
+}
+
+void Monkey::checkInvariants()
+{
+    // The read-out and the hour height follow the slider, which only the user moves.
+    const int value = m_slider->value();
+    QCOMPARE(value, m_model.hourHeight);
+    QCOMPARE(m_label->text(), QStringLiteral("Hour Height: %1 pixels").arg(value));
+    QCOMPARE(m_calendar->HourHeight(), value);
+
+    QCOMPARE(m_military->isChecked(), m_model.military);
+    QCOMPARE(m_calendar->MilitaryTime().isTrue(), m_model.military);
+    QCOMPARE(m_datePicker->isChecked(), m_model.datePicker);
+
+    QCOMPARE(subjects(m_calendar), m_model.main);
+    const Calendar *dialogCalendar = m_dialog->Calendar();
+    QCOMPARE(subjects(dialogCalendar), m_model.dialog);
+    QCOMPARE(dialogCalendar->date(), m_model.dialogDate);
+    for (const Calendar *c : { static_cast<const Calendar *>(m_calendar), dialogCalendar }) {
+        for (const Appointment &a : c->appointments())
+            QCOMPARE(a.Note(), sampleNote);
+    }
+    QCOMPARE(m_form.property("iFullDayApptIndex").toInt(), m_model.fullDayCounter);
+
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(m_pickers[i]->dateTime(), m_model.pickers[i]);
+    if (m_model.workDay) {
+        QCOMPARE(m_calendar->workDayStart().msecsSinceStartOfDay(), m_model.workDay->first);
+        QCOMPARE(m_calendar->workDayEnd().msecsSinceStartOfDay(), m_model.workDay->second);
+    }
+
+    QCOMPARE(m_form.isMinimized(), m_minimized);
+    if (!m_minimized) {
+        const TwipScale &t = m_form.twips();
+        auto expected = [&] {
+            const QSize frame = m_form.frameGeometry().size();
+            return QRect(t.toPixels(100), t.toPixels(2455),
+                         std::max(0, t.toPixels(t.toTwips(frame.width()) - 300)),
+                         std::max(0, t.toPixels(t.toTwips(frame.height()) - 2455 - 800)));
+        };
+        // The window system may still be delivering the last geometry change.
+        QTRY_COMPARE(m_calendar->geometry(), expected());
+    }
+}
+
+// ---- Steps ------------------------------------------------------------------------------------
+
+void Monkey::step(int index)
+{
+    m_step = index;
+    m_boxes.clear();
+    m_openings.clear();
+    m_expectedDateBoxes.clear();
+
+    if (m_minimized) {
+        // A minimised window takes no input until it is restored.
+        if (bounded(3) != 0) {
+            restore();
+        } else {
+            setPicker();
+        }
+        QCoreApplication::processEvents();
+        return;
+    }
+
+    for (;;) {
+        m_done = true;
+        const qsizetype row = actionIndex(bounded(totalWeight()));
+        actions()[size_t(row)].run(*this);
+        if (m_done)
+            ++m_actionsRun[row];
+        if (m_done || QTest::currentTestFailed())
+            break;
+    }
+    // Between two actions of a person the window gets to repaint and take in what is posted.
+    QCoreApplication::processEvents();
+}
+
+std::optional<QPoint> Monkey::randomPoint(const QRegion &region)
+{
+    return UserInput::randomPoint(region, m_rng);
+}
+
+QDate Monkey::randomDate(QDate from, QDate to)
+{
+    const qint64 span = to.toJulianDay() - from.toJulianDay() + 1;
+    return from.addDays(qint64(m_rng.bounded(quint64(span))));
+}
+
+// A click where the person can see the control, or Space on it once it has the focus.
+bool Monkey::userClick(QAbstractButton *button, const QRect &hitRect)
+{
+    const QRegion region = button->visibleRegion() & hitRect.adjusted(1, 1, -1, -1);
+    if (!region.isEmpty() && bounded(2) == 0) {
+        const QPoint p = *randomPoint(region);
+        log(QStringLiteral("click %1 at %2,%3").arg(button->objectName()).arg(p.x()).arg(p.y()));
+        QTest::mouseClick(button, Qt::LeftButton, {}, p);
+        return true;
+    }
+    log(QStringLiteral("Space on %1").arg(button->objectName()));
+    if (!UserInput::giveFocus(button))
+        return false;
+    QTest::keyClick(button, Qt::Key_Space);
+    return true;
+}
+
+void Monkey::pressButton(const char *name)
+{
+    auto *button = child<QPushButton>(m_form, name);
+    const QString objectName = button->objectName();
+    if (objectName == QStringLiteral("ShowUI"))
+        drawDialogPlan();
+    // The mnemonic of Insert Appointment clicks it after a short animation.
+    if (objectName == QStringLiteral("btnInsert") && bounded(4) == 0) {
+        log(QStringLiteral("Alt+I on Slider1"));
+        if (!UserInput::giveFocus(m_slider))
+            return skip();
+        QTest::keyClick(m_slider, Qt::Key_I, Qt::AltModifier);
+        buttonClicked(objectName);
+        // Waited for in short steps: this happens hundreds of times a run.
+        (void)QTest::qWaitFor([&] { return subjects(m_calendar) == m_model.main; });
+        QCOMPARE(subjects(m_calendar), m_model.main);
+        return;
+    }
+    if (!userClick(button, UserInput::clickArea(button)))
+        return skip();
+    buttonClicked(objectName);
+}
+
+void Monkey::buttonClicked(const QString &name)
+{
+    if (name == QStringLiteral("btnInsert"))
+        m_model.insertMeetings();
+    else if (name == QStringLiteral("InsertFullDayAppt"))
+        m_model.insertFullDayAppointment();
+    else if (name == QStringLiteral("btnRemoveAll"))
+        m_model.removeAll();
+    else if (name == QStringLiteral("btnSetWorkDay"))
+        m_model.setWorkDay();
+    if (name == QStringLiteral("ShowUI")) {
+        ++m_dialogs;
+        expectOneOpening();
+        expectBoxes(m_expectedDateBoxes);
+        m_dateBoxes += int(m_expectedDateBoxes.size());
+    } else {
+        QCOMPARE(m_openings.size(), 0);
+        expectBoxes({});
+    }
+}
+
+void Monkey::toggleMilitary()
+{
+    if (!userClick(m_military, UserInput::clickArea(m_military)))
+        return skip();
+    m_model.military = !m_model.military;
+    QCOMPARE(m_openings.size(), 0);
+    expectBoxes({});
+}
+
+void Monkey::toggleDatePicker()
+{
+    drawDialogPlan();
+    if (!userClick(m_datePicker, UserInput::clickArea(m_datePicker)))
+        return skip();
+    // Every toggle, on or off, opens the dialog.
+    m_model.datePicker = !m_model.datePicker;
+    ++m_dialogs;
+    expectOneOpening();
+    expectBoxes(m_expectedDateBoxes);
+    m_dateBoxes += int(m_expectedDateBoxes.size());
+}
+
+void Monkey::sliderKey()
+{
+    static constexpr Qt::Key keys[]
+            = { Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right,
+                Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown };
+    const Qt::Key key = keys[bounded(int(std::size(keys)))];
+    log(QStringLiteral("slider key %1").arg(UserInput::keyName(key)));
+    if (!UserInput::giveFocus(m_slider))
+        return skip();
+    QTest::keyClick(m_slider, key);
+    m_model.sliderKey(key);
+    expectBoxes({});
+}
+
+void Monkey::sliderDrag()
+{
+    const QRect handle = UserInput::sliderHandle(m_slider);
+    const QRegion region = m_slider->visibleRegion() & handle.adjusted(1, 1, -1, -1);
+    const std::optional<QPoint> from = randomPoint(region);
+    if (!from)
+        return skip();
+    const int moves = 1 + bounded(4);
+    QString what = QStringLiteral("drag the slider from %1").arg(from->x());
+    QList<QPoint> through;
+    for (int i = 0; i < moves; ++i) {
+        // Held down, the handle follows the pointer also beyond the slider's ends.
+        through.append(QPoint(bounded(m_slider->width() + 80) - 40, from->y()));
+        what += QStringLiteral(" to %1").arg(through.constLast().x());
+    }
+    UserInput::drag(m_slider, *from, through);
+    log(what);
+    // Where the handle lands is the slider's business; the calendar must follow it.
+    m_model.hourHeight = m_slider->value();
+    expectBoxes({});
+}
+
+void Monkey::sliderTrackClick()
+{
+    const QRect handle = UserInput::sliderHandle(m_slider);
+    const QRect groove = UserInput::sliderGroove(m_slider);
+    const QRegion region = m_slider->visibleRegion() & (QRegion(groove) - QRegion(handle));
+    const std::optional<QPoint> p = randomPoint(region);
+    if (!p)
+        return skip();
+    log(QStringLiteral("click the slider track at %1,%2").arg(p->x()).arg(p->y()));
+    const int before = m_slider->value();
+    QTest::mouseClick(m_slider, Qt::LeftButton, {}, *p);
+    // A click beside the handle moves it towards the click by at most a page.
+    const int after = m_slider->value();
+    QVERIFY(std::abs(after - before) <= m_slider->pageStep());
+    if (p->x() < handle.left())
+        QVERIFY(after <= before);
+    else if (p->x() > handle.right())
+        QVERIFY(after >= before);
+    m_model.hourHeight = after;
+    expectBoxes({});
+}
+
+void Monkey::setPicker()
+{
+    const int which = bounded(2);
+    QDate date;
+    QTime time;
+    // Each time's minute is drawn before its hour, as the seeds of earlier runs were.
+    const auto anyTime = [this] {
+        const int minute = bounded(60);
+        return QTime(bounded(24), minute);
+    };
+    switch (bounded(5)) {
+    case 0:
+        date = QDate(1601, 1, 1);
+        time = QTime(0, 0);
+        break;
+    case 1:
+        date = QDate(9999, 12, 31);
+        time = QTime(23, 59);
+        break;
+    case 2:
+        date = QDate(2002, 11, 3);
+        time = anyTime();
+        break;
+    case 3:
+        date = randomDate(QDate(1601, 1, 1), QDate(9999, 12, 31));
+        time = bounded(2) == 0 ? QTime(0, 0) : QTime(23, 59);
+        break;
+    default:
+        date = randomDate(QDate(1601, 1, 1), QDate(9999, 12, 31));
+        time = anyTime();
+        break;
+    }
+    log(QStringLiteral("set DTPicker%1 to %2 %3")
+                .arg(which + 1)
+                .arg(dayText(date), time.toString(QStringLiteral("HH:mm"))));
+    m_pickers[which]->setValue(DateTime::fromDateAndTime(date, time));
+    m_model.pickers[which] = QDateTime(date, time, QTimeZone::utc());
+    QCOMPARE(m_pickers[which]->Value(), DateTime::fromDateAndTime(date, time));
+    expectBoxes({});
+}
+
+void Monkey::pickerKey()
+{
+    const int which = bounded(2);
+    DateTimePicker *picker = m_pickers[which];
+    static constexpr Qt::Key keys[]
+            = { Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right };
+    const Qt::Key key = keys[bounded(int(std::size(keys)))];
+    log(QStringLiteral("DTPicker%1 key %2").arg(which + 1).arg(UserInput::keyName(key)));
+    if (!UserInput::giveFocus(picker))
+        return skip();
+    const QDateTimeEdit::Section section = picker->currentSection();
+    QTest::keyClick(picker, key);
+    if (!m_model.pickerKey(which, section, key))
+        QFAIL(qPrintable(QStringLiteral("the picker's cursor is in an unexpected field %1")
+                                 .arg(int(section))));
+    expectBoxes({});
+}
+
+void Monkey::resizeWindow()
+{
+    // Each size's height is drawn before its width, as the seeds of earlier runs were.
+    const auto size = [this](int width, int widthRange, int height, int heightRange) {
+        const int h = height + bounded(heightRange);
+        return QSize(width + bounded(widthRange), h);
+    };
+    QSize to;
+    switch (bounded(6)) {
+    case 0:
+        to = QSize(1, 1);
+        break;
+    case 1:
+        to = QSize(1600, 1200);
+        break;
+    case 2:
+        to = size(1, 60, 1, 60);
+        break;
+    case 3:
+        to = size(1, 1600, 1, 1200);
+        break;
+    default:
+        to = size(300, 700, 200, 600);
+        break;
+    }
+    log(QStringLiteral("resize to %1x%2").arg(to.width()).arg(to.height()));
+    m_form.resize(to);
+    [&] {
+        QTRY_COMPARE(m_form.size(), to);
+    }();
+    expectBoxes({});
+}
+
+void Monkey::minimize()
+{
+    log(QStringLiteral("minimise"));
+    m_form.showMinimized();
+    m_minimized = true;
+    [&] {
+        QTRY_VERIFY(m_form.isMinimized());
+    }();
+    expectBoxes({});
+}
+
+void Monkey::restore()
+{
+    log(QStringLiteral("restore"));
+    m_form.showNormal();
+    m_minimized = false;
+    [&] {
+        QTRY_VERIFY(!m_form.isMinimized());
+    }();
+    expectBoxes({});
+}
+
+void Monkey::clickCalendar(bool inBand, bool doubleClick)
+{
+    QWidget *target = inBand ? m_band->viewport() : m_calendar->viewport();
+    if (inBand && !m_band->isVisible())
+        return skip();
+    const std::optional<QPoint> p = randomPoint(target->visibleRegion());
+    if (!p)
+        return skip();
+    log(QStringLiteral("%1 %2 at %3,%4")
+                .arg(doubleClick ? QStringLiteral("double click") : QStringLiteral("click"),
+                     inBand ? QStringLiteral("the full-day band") : QStringLiteral("the hours"))
+                .arg(p->x())
+                .arg(p->y()));
+    // What is under the pointer, as the calendar itself reports it.
+    const AppointmentId id = m_calendar->appointmentAt(target->mapTo(m_calendar, *p));
+    const QString subject = id != 0 ? m_calendar->appointment(id).Subject() : QString();
+    if (id != 0)
+        QVERIFY2(m_model.main.contains(subject), qPrintable(subject));
+    if (doubleClick)
+        UserInput::doubleClick(target, *p);
+    else
+        QTest::mouseClick(target, Qt::LeftButton, {}, *p);
+    // A click is told from a double click only when the interval has passed.
+    const auto pending = [this] {
+        return m_clicks->property("pending").toBool();
+    };
+    (void)QTest::qWaitFor([&] { return !pending(); });
+    QVERIFY(!pending());
+    if (id == 0) {
+        expectBoxes({});
+    } else if (doubleClick) {
+        expectBoxes({ doubleClickText });
+        ++m_doubleClickBoxes;
+    } else {
+        expectBoxes({ clickText(subject) });
+        ++m_clickBoxes;
+    }
+    QCOMPARE(m_openings.size(), 0);
+}
+
+void Monkey::calendarKey()
+{
+    static constexpr Qt::Key keys[]
+            = { Qt::Key_Up,    Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                Qt::Key_End,   Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Left,     Qt::Key_Right,
+                Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter };
+    const Qt::Key key = keys[bounded(int(std::size(keys)))];
+    log(QStringLiteral("Calendar1 key %1").arg(UserInput::keyName(key)));
+    if (!UserInput::giveFocus(m_calendar))
+        return skip();
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const QString subject = selected != 0 ? m_calendar->appointment(selected).Subject() : QString();
+    QTest::keyClick(m_calendar, key);
+    // Space and Enter act on the selected appointment at once.
+    if (selected != 0 && key == Qt::Key_Space) {
+        expectBoxes({ clickText(subject) });
+        ++m_clickBoxes;
+    } else if (selected != 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        expectBoxes({ doubleClickText });
+        ++m_doubleClickBoxes;
+    } else {
+        expectBoxes({});
+    }
+}
+
+} // namespace MonkeyTest

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "form1.h"
+#include "modalcloser.h"
+#include "model.h"
+#include <Zentrav/bool16.h>
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QRegion>
+#include <QStringList>
+
+#include <optional>
+
+class DateTimePicker;
+class QAbstractButton;
+class QAbstractScrollArea;
+class QCheckBox;
+class QLabel;
+class QSlider;
+
+namespace Zentrav {
+class Calendar;
+class CalendarDialog;
+} // namespace Zentrav
+
+namespace MonkeyTest {
+
+// A person at the test window, acting at random from a seed, and the checks that the window
+// did what the person's actions must do. The window is seen only from outside: its children by
+// object name, the calendars by their public interface.
+class Monkey
+{
+public:
+    explicit Monkey(quint32 seed);
+    Monkey(const Monkey &) = delete;
+    Monkey &operator=(const Monkey &) = delete;
+
+    // Shows the window and checks what start-up must leave.
+    void start();
+    // One action drawn from the action table, then a chance for the window to take in what it
+    // posted.
+    void step(int index);
+    void checkInvariants();
+
+    // The seed, the step and the last actions, for a replay.
+    void printTrail(const char *what) const;
+    QString summary() const;
+
+    // The actions of the action table. One that cannot be done in the window's present state
+    // calls skip() and leaves everything as it was; the step then draws another.
+    void pressButton(const char *name);
+    void toggleMilitary();
+    void toggleDatePicker();
+    void sliderKey();
+    void sliderDrag();
+    void sliderTrackClick();
+    void setPicker();
+    void pickerKey();
+    void resizeWindow();
+    void minimize();
+    void restore();
+    void clickCalendar(bool inBand, bool doubleClick);
+    void calendarKey();
+
+private:
+    void skip() { m_done = false; }
+
+    // The effect of a button's click on the model, and the modals it must raise.
+    void buttonClicked(const QString &name);
+    bool userClick(QAbstractButton *button, const QRect &hitRect);
+    std::optional<QPoint> randomPoint(const QRegion &region);
+    QDate randomDate(QDate from, QDate to);
+    void drawDialogPlan();
+
+    void inspect(QWidget *modal);
+    void pick(Zentrav::CalendarDialog *dialog);
+
+    void expectBoxes(const QStringList &texts);
+    void expectOneOpening();
+    void checkBoxes();
+    void log(const QString &what);
+    int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
+
+    struct Box
+    {
+        QString text;
+        QString title;
+        int buttons;
+    };
+
+    struct Opening
+    {
+        QString title;
+        QString caption;
+        bool captionVisible;
+        QString closeText;
+        bool pickerVisible;
+        Zentrav::Bool16 setting;
+    };
+
+    // How a dialog opened by the coming step is handled: dates picked first, then how it is
+    // closed.
+    struct DialogPlan
+    {
+        int picks = 0;
+        int closeBy = 0; // 0: the closer rejects it, 1: its button, 2: Escape
+    };
+
+    quint32 m_seed;
+    QRandomGenerator m_rng;
+    ModalCloser m_closer;
+    Form1 m_form;
+    Zentrav::Calendar *m_calendar;
+    Zentrav::CalendarDialog *m_dialog = nullptr; // made by the window's first show
+    QSlider *m_slider;
+    QLabel *m_label;
+    DateTimePicker *m_pickers[2];
+    QCheckBox *m_military;
+    QCheckBox *m_datePicker;
+    QObject *m_clicks; // the calendar's click tracker
+    QAbstractScrollArea *m_band; // the calendar's full-day band
+
+    Model m_model;
+    bool m_started = false;
+    bool m_minimized = false;
+    int m_step = -1;
+    bool m_done = true;
+    QStringList m_trail;
+
+    // What the current step raised.
+    QList<Box> m_boxes;
+    QList<Opening> m_openings;
+    QStringList m_expectedDateBoxes; // one "Date changed" per pick that changed the day
+    DialogPlan m_plan;
+    bool m_dialogOpen = false;
+    bool m_pickPending = false;
+    int m_picksLeft = 0;
+
+    // Counts for the summary.
+    QList<int> m_actionsRun; // by row of the action table
+    int m_clickBoxes = 0;
+    int m_doubleClickBoxes = 0;
+    int m_dateBoxes = 0;
+    int m_dialogs = 0;
+};
+
+} // namespace MonkeyTest

@@ -4,7 +4,11 @@
 #include <QLocale>
 #include <QStyleHints>
 #include <QTest>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cstdio>
 #include <exception>
 
@@ -13,11 +17,16 @@ using namespace MonkeyTest;
 // Thousands of seeded random user actions on the real test window. After every step the window
 // is compared with the monkey's own record of what its actions must have done. A failure prints
 // the seed and the last steps; MONKEY_SEED and MONKEY_STEPS replay it.
+//
+// The default seeds, the default number of steps and the time a step may take come from the
+// build (tests/monkey/CMakeLists.txt), which gives CTest the same time limit.
 
 namespace {
 
-constexpr quint32 defaultSeeds[] = { 20261222u, 4111979u };
-constexpr int defaultSteps = 3000;
+constexpr quint32 defaultSeeds[] = { MONKEY_DEFAULT_SEEDS };
+constexpr int defaultSteps = MONKEY_DEFAULT_STEPS;
+constexpr qint64 stepBudgetMs = MONKEY_STEP_BUDGET_MS;
+constexpr qint64 startBudgetMs = MONKEY_START_BUDGET_MS;
 
 int stepsToRun()
 {
@@ -38,6 +47,17 @@ QList<quint32> seedsToRun()
     return { std::begin(defaultSeeds), std::end(defaultSeeds) };
 }
 
+// How long Qt Test's watchdog lets one seed run: a long run needs more than its default.
+qint64 functionTimeoutMs(int steps)
+{
+    return std::min<qint64>(INT_MAX, startBudgetMs + qint64(steps) * stepBudgetMs);
+}
+
+// Where the running seed is, for the watchdog's thread to report.
+std::atomic<quint32> runningSeed { 0 };
+std::atomic<int> runningStep { -1 };
+std::atomic<bool> watchdogFired { false };
+
 Monkey *running = nullptr; // read by the terminate handler, on the test's own thread
 QtMessageHandler previousHandler = nullptr;
 
@@ -46,6 +66,18 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
     // The headless platform says this on every dialog and message box; it is no finding.
     if (message == QLatin1StringView("This plugin does not support propagateSizeHints()"))
         return;
+    // Qt Test's watchdog ends a test function that outlasts QTEST_FUNCTION_TIMEOUT with this
+    // fatal message, from its own thread. Qt Test then records a failure and aborts; said here
+    // first, so that the kill is not taken for a failed check.
+    if (type == QtFatalMsg && message == QLatin1StringView("Test function timed out")) {
+        watchdogFired = true;
+        std::fprintf(stderr,
+                     "monkey: Qt Test's watchdog stopped seed %u at step %d after "
+                     "QTEST_FUNCTION_TIMEOUT=%s ms. No check failed: either that step hangs, or "
+                     "the run needs more time (set QTEST_FUNCTION_TIMEOUT in milliseconds)\n",
+                     runningSeed.load(), runningStep.load(),
+                     qgetenv("QTEST_FUNCTION_TIMEOUT").constData());
+    }
     if (previousHandler)
         previousHandler(type, context, message);
 }
@@ -55,6 +87,15 @@ void handleMessage(QtMsgType type, const QMessageLogContext &context, const QStr
 class tst_Monkey : public QObject
 {
     Q_OBJECT
+
+public:
+    // Runs before QApplication and before Qt Test starts its watchdog, which reads its limit once.
+    static void initMain()
+    {
+        if (qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            return; // the caller's own limit stands
+        qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(functionTimeoutMs(stepsToRun())));
+    }
 
 private Q_SLOTS:
     void initTestCase();
@@ -100,16 +141,20 @@ void tst_Monkey::monkey()
 {
     QFETCH(quint32, seed);
     QFETCH(int, steps);
-    qInfo("monkey: seed %u, %d steps (replay: MONKEY_SEED=%u MONKEY_STEPS=%d)", seed, steps, seed,
-          steps);
+    qInfo("monkey: seed %u, %d steps within QTEST_FUNCTION_TIMEOUT=%s ms (replay: MONKEY_SEED=%u "
+          "MONKEY_STEPS=%d)",
+          seed, steps, qgetenv("QTEST_FUNCTION_TIMEOUT").constData(), seed, steps);
     QElapsedTimer clock;
     clock.start();
+    runningSeed = seed;
+    runningStep = -1;
     Monkey monkey(seed);
     running = &monkey;
     const auto notRunning = qScopeGuard([] { running = nullptr; });
     try {
         monkey.start();
         for (int i = 0; i < steps && !QTest::currentTestFailed(); ++i) {
+            runningStep = i;
             monkey.step(i);
             if (!QTest::currentTestFailed())
                 monkey.checkInvariants();
@@ -118,6 +163,13 @@ void tst_Monkey::monkey()
         // A handler's failure would end the program with its report.
         monkey.printTrail("failed");
         QFAIL(qPrintable(QStringLiteral("a handler failed: ") + QString::fromUtf8(e.what())));
+    }
+    if (watchdogFired) {
+        monkey.printTrail("was stopped by the watchdog");
+        // Qt Test aborts the program once its handler of the watchdog's message returns; a next
+        // seed started meanwhile would only muddle the report.
+        for (;;)
+            QThread::sleep(1);
     }
     if (QTest::currentTestFailed()) {
         monkey.printTrail("failed");

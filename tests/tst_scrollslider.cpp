@@ -1,8 +1,7 @@
+#include "monkey/userinput.h"
 #include "scrollslider.h"
 
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 class tst_ScrollSlider : public QObject
@@ -14,6 +13,7 @@ private Q_SLOTS:
     void userStepsRaiseScrollWithTheNewValue();
     void programChangesRaiseNothing();
     void dragRaisesScrollAtEveryPosition();
+    void trackClickRaisesScrollAfterAPageStep();
 };
 
 namespace {
@@ -79,26 +79,32 @@ void tst_ScrollSlider::dragRaisesScrollAtEveryPosition()
     SliderFixture f;
     f.slider.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.slider));
-    QStyleOptionSlider option;
-    option.initFrom(&f.slider);
-    option.orientation = Qt::Horizontal;
-    option.minimum = f.slider.minimum();
-    option.maximum = f.slider.maximum();
-    option.sliderPosition = f.slider.sliderPosition();
-    option.sliderValue = f.slider.value();
-    const QRect handle = f.slider.style()->subControlRect(QStyle::CC_Slider, &option,
-                                                          QStyle::SC_SliderHandle, &f.slider);
-    QPoint p = handle.center();
-    QTest::mousePress(&f.slider, Qt::LeftButton, {}, p);
-    for (int i = 0; i < 5; ++i) {
-        p += QPoint(20, 0);
-        QTest::mouseMove(&f.slider, p);
-    }
-    QTest::mouseRelease(&f.slider, Qt::LeftButton, {}, p);
+    const QPoint from = UserInput::sliderHandle(&f.slider).center();
+    QList<QPoint> through;
+    for (int i = 1; i <= 5; ++i)
+        through.append(from + QPoint(20 * i, 0));
+    UserInput::drag(&f.slider, from, through);
     QCOMPARE(f.scrolls.size(), 5);
     for (qsizetype i = 1; i < f.scrolls.size(); ++i)
         QVERIFY(f.scrolls.at(i) > f.scrolls.at(i - 1));
     QCOMPARE(f.scrolls.constLast(), f.slider.value());
+}
+
+void tst_ScrollSlider::trackClickRaisesScrollAfterAPageStep()
+{
+    SliderFixture f;
+    f.slider.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.slider));
+    const QRect handle = UserInput::sliderHandle(&f.slider);
+    const QRect groove = UserInput::sliderGroove(&f.slider);
+    // Beside the handle on the groove, towards the larger values and then back.
+    const QPoint right((handle.right() + groove.right()) / 2, handle.center().y());
+    QTest::mouseClick(&f.slider, Qt::LeftButton, {}, right);
+    QCOMPARE(f.scrolls, QList<int> { 45 });
+    const QPoint left((groove.left() + UserInput::sliderHandle(&f.slider).left()) / 2,
+                      handle.center().y());
+    QTest::mouseClick(&f.slider, Qt::LeftButton, {}, left);
+    QCOMPARE(f.scrolls, (QList<int> { 45, 40 }));
 }
 
 QTEST_MAIN(tst_ScrollSlider)

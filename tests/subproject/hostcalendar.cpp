@@ -1,0 +1,7 @@
+// The host's own types, named as the component's are.
+#include "hostcalendar.h"
+
+int Appointment::length() const
+{
+    return end - start;
+}

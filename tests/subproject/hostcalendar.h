@@ -1,0 +1,13 @@
+#pragma once
+
+struct Appointment
+{
+    int start = 0;
+    int end = 0;
+    int length() const;
+};
+
+struct DateTime
+{
+    long long seconds = 0;
+};

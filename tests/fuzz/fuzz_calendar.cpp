@@ -74,14 +74,15 @@ private:
     Snapshot snapshot() const
     {
         return Snapshot { m_calendar->appointmentCount(),
-                          CalendarPrivate::get(m_calendar)->dayAppointmentCount(),
+                          d()->dayAppointmentCount(),
                           m_calendar->HourHeight(),
-                          CalendarPrivate::get(m_calendar)->topTimeMSecs(),
-                          CalendarPrivate::get(m_calendar)->workDay(),
+                          d()->topTimeMSecs(),
+                          d()->workDay(),
                           m_calendar->MilitaryTime(),
                           m_calendar->appointments() };
     }
 
+    CalendarPrivate *d() const { return CalendarPrivate::get(m_calendar.get()); }
     qint64 shownDay() const { return DateTime::epoch().daysTo(m_calendar->date()); }
 
     DateTime takeDateTime();
@@ -227,12 +228,11 @@ void Harness::checkInvariants(const char *after) const
     // ZENTRAV_FUZZ_TRACE=1 lists the calls an input makes, to read a reproducer by.
     static const bool trace = qEnvironmentVariableIsSet("ZENTRAV_FUZZ_TRACE");
     if (trace)
-        std::fprintf(stderr, "%s: %lld held, %lld on the day %s, %d px/h, top %d ms, %dx%d\n",
-                     after, qlonglong(m_calendar->appointmentCount()),
-                     qlonglong(CalendarPrivate::get(m_calendar)->dayAppointmentCount()),
-                     qUtf8Printable(m_calendar->date().toString(Qt::ISODate)),
-                     m_calendar->HourHeight(), CalendarPrivate::get(m_calendar)->topTimeMSecs(),
-                     m_calendar->width(), m_calendar->height());
+        std::fprintf(
+                stderr, "%s: %lld held, %lld on the day %s, %d px/h, top %d ms, %dx%d\n", after,
+                qlonglong(m_calendar->appointmentCount()), qlonglong(d()->dayAppointmentCount()),
+                qUtf8Printable(m_calendar->date().toString(Qt::ISODate)), m_calendar->HourHeight(),
+                d()->topTimeMSecs(), m_calendar->width(), m_calendar->height());
     FUZZ_CHECK(m_calendar->appointmentCount() == m_expectedCount,
                QStringLiteral("after %1: %2 appointments, %3 accepted")
                        .arg(where)
@@ -243,12 +243,9 @@ void Harness::checkInvariants(const char *after) const
                where + u' ' + QString::number(m_calendar->HourHeight()));
     const qint16 military = m_calendar->MilitaryTime().raw;
     FUZZ_CHECK(military == -1 || military == 0, where + u' ' + QString::number(military));
-    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->topTimeMSecs() >= 0
-                       && CalendarPrivate::get(m_calendar)->topTimeMSecs() < msecsPerDay,
-               where + u' ' + QString::number(CalendarPrivate::get(m_calendar)->topTimeMSecs()));
-    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentCount()
-                       <= m_calendar->appointmentCount(),
-               where);
+    FUZZ_CHECK(d()->topTimeMSecs() >= 0 && d()->topTimeMSecs() < msecsPerDay,
+               where + u' ' + QString::number(d()->topTimeMSecs()));
+    FUZZ_CHECK(d()->dayAppointmentCount() <= m_calendar->appointmentCount(), where);
 }
 
 template<typename F>
@@ -318,8 +315,8 @@ void Harness::removeAll()
 {
     m_calendar->RemoveAllAppointments();
     m_expectedCount = 0;
-    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentCount() == 0, QString());
-    FUZZ_CHECK(CalendarPrivate::get(m_calendar)->selectedIndex() == -1, QString());
+    FUZZ_CHECK(d()->dayAppointmentCount() == 0, QString());
+    FUZZ_CHECK(d()->selectedIndex() == -1, QString());
 }
 
 void Harness::setHourHeight()
@@ -361,8 +358,7 @@ void Harness::setWorkDay()
     if (guarded("SetWorkDay", refusalIf(!start.isValid() || !end.isValid()),
                 show(start) + u' ' + show(end), [&] { m_calendar->SetWorkDay(start, end); })) {
         const WorkDay expected(qint32(start.msecsOfDay()), qint32(end.msecsOfDay()));
-        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->workDay() == expected,
-                   show(start) + u' ' + show(end));
+        FUZZ_CHECK(d()->workDay() == expected, show(start) + u' ' + show(end));
     }
 }
 
@@ -371,8 +367,7 @@ void Harness::scrollToTime()
     const DateTime time = takeDateTime();
     if (guarded("ScrollToTime", refusalIf(!time.isValid()), show(time),
                 [&] { m_calendar->ScrollToTime(time); }))
-        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->topTimeMSecs() == time.msecsOfDay(),
-                   show(time));
+        FUZZ_CHECK(d()->topTimeMSecs() == time.msecsOfDay(), show(time));
 }
 
 void Harness::setDate()
@@ -460,12 +455,11 @@ void Harness::render()
 void Harness::hitTest()
 {
     const QPoint point = takePoint(true);
-    const qsizetype index = CalendarPrivate::get(m_calendar)->dayAppointmentAt(point);
-    FUZZ_CHECK(index >= -1 && index < CalendarPrivate::get(m_calendar)->dayAppointmentCount(),
+    const qsizetype index = d()->dayAppointmentAt(point);
+    FUZZ_CHECK(index >= -1 && index < d()->dayAppointmentCount(),
                QStringLiteral("(%1, %2) -> %3").arg(point.x()).arg(point.y()).arg(index));
     if (index >= 0)
-        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentId(index) != 0,
-                   QString::number(index));
+        FUZZ_CHECK(d()->dayAppointmentId(index) != 0, QString::number(index));
 }
 
 void Harness::mouse()
@@ -516,18 +510,17 @@ void Harness::toolTip()
 
 void Harness::inspectDay()
 {
-    const qsizetype count = CalendarPrivate::get(m_calendar)->dayAppointmentCount();
+    const qsizetype count = d()->dayAppointmentCount();
     // Indices in range and just outside it.
     const qsizetype index = qsizetype(m_in.inRange(-2, count + 1));
-    const Appointment appointment = CalendarPrivate::get(m_calendar)->dayAppointment(index);
-    const QString description = CalendarPrivate::get(m_calendar)->dayAppointmentDescription(index);
-    const QRect rect = CalendarPrivate::get(m_calendar)->dayAppointmentRect(index);
-    const Calendar::Id id = CalendarPrivate::get(m_calendar)->dayAppointmentId(index);
+    const Appointment appointment = d()->dayAppointment(index);
+    const QString description = d()->dayAppointmentDescription(index);
+    const QRect rect = d()->dayAppointmentRect(index);
+    const AppointmentId id = d()->dayAppointmentId(index);
     const bool inRange = index >= 0 && index < count;
     FUZZ_CHECK(inRange == (id != 0), QString::number(index));
     if (inRange) {
-        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayIndexOf(id) == index,
-                   QString::number(index));
+        FUZZ_CHECK(d()->dayIndexOf(id) == index, QString::number(index));
         FUZZ_CHECK(!description.isEmpty(), QString::number(index));
         // A block that shows lies inside the widget and is found again under its centre, unless
         // a later block is drawn over that point.
@@ -545,8 +538,7 @@ void Harness::inspectDay()
                         .arg(m_calendar->height());
             };
             FUZZ_CHECK(m_calendar->rect().contains(rect), where());
-            FUZZ_CHECK(CalendarPrivate::get(m_calendar)->dayAppointmentAt(rect.center()) >= 0,
-                       where());
+            FUZZ_CHECK(d()->dayAppointmentAt(rect.center()) >= 0, where());
         }
     } else {
         FUZZ_CHECK(description.isEmpty() && rect.isNull() && appointment == Appointment(),
@@ -554,18 +546,17 @@ void Harness::inspectDay()
     }
     switch (m_in.byte() % 4) {
     case 0:
-        CalendarPrivate::get(m_calendar)->setSelectedIndex(index);
-        FUZZ_CHECK(CalendarPrivate::get(m_calendar)->selectedIndex() == (inRange ? index : -1),
-                   QString::number(index));
+        d()->setSelectedIndex(index);
+        FUZZ_CHECK(d()->selectedIndex() == (inRange ? index : -1), QString::number(index));
         break;
     case 1:
-        CalendarPrivate::get(m_calendar)->ensureVisible(index);
+        d()->ensureVisible(index);
         break;
     case 2:
-        CalendarPrivate::get(m_calendar)->raiseClickAt(index);
+        d()->raiseClickAt(index);
         break;
     default:
-        CalendarPrivate::get(m_calendar)->raiseDoubleClickAt(index);
+        d()->raiseDoubleClickAt(index);
         break;
     }
 }
@@ -575,8 +566,7 @@ void Harness::accessibility()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_calendar.get());
     FUZZ_CHECK(iface && iface->isValid(), QString());
     const int children = iface->childCount();
-    FUZZ_CHECK(children == CalendarPrivate::get(m_calendar)->dayAppointmentCount(),
-               QString::number(children));
+    FUZZ_CHECK(children == d()->dayAppointmentCount(), QString::number(children));
     (void)iface->text(QAccessible::Name);
     const QPoint point = m_calendar->mapToGlobal(takePoint(false));
     if (QAccessibleInterface *hit = iface->childAt(point.x(), point.y()))

@@ -2,6 +2,7 @@
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
 #include <Zentrav/failure.h>
+#include <Zentrav/translation.h>
 #include <Zentrav/version.h>
 
 #include <QApplication>
@@ -32,8 +33,11 @@ int main(int argc, char *argv[])
         refused = true;
     }
 
-    const bool ok = heard == QStringLiteral("Stand-up") && calendar->HourHeight() == 60
-            && calendar->dayAppointments().size() == 1 && refused;
+    // Found beside the installed library, wherever the prefix is.
+    const bool translated = Zentrav::installTranslation(QLocale(QLocale::German));
+
+    const bool ok = translated && heard == QStringLiteral("Stand-up")
+            && calendar->HourHeight() == 60 && calendar->dayAppointments().size() == 1 && refused;
     std::printf("%s\n", ok ? "host ok" : "host FAILED");
     return ok ? 0 : 1;
 }

@@ -1,0 +1,65 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Zentrav::Calendar</name>
+    <message>
+        <source>The full-day appointment&apos;s date %1 is not one a calendar can hold.</source>
+        <translation>Das Datum %1 des ganztägigen Termins kann ein Kalender nicht aufnehmen.</translation>
+    </message>
+    <message>
+        <source>scrollToTime needs a valid time of day.</source>
+        <translation>scrollToTime braucht eine gültige Uhrzeit.</translation>
+    </message>
+    <message>
+        <source>The working day needs a valid start.</source>
+        <translation>Der Arbeitstag braucht einen gültigen Beginn.</translation>
+    </message>
+    <message>
+        <source>The working day needs a valid end.</source>
+        <translation>Der Arbeitstag braucht ein gültiges Ende.</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Ganztägig</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n overlapping appointments</source>
+        <translation>
+            <numerusform>%n überlappender Termin</numerusform>
+            <numerusform>%n überlappende Termine</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Double click</source>
+        <translation>Doppelklick</translation>
+    </message>
+    <message>
+        <source>Raises the click event of the appointment</source>
+        <translation>Löst das Klick-Ereignis des Termins aus</translation>
+    </message>
+    <message>
+        <source>Raises the double-click event of the appointment</source>
+        <translation>Löst das Doppelklick-Ereignis des Termins aus</translation>
+    </message>
+    <message>
+        <source>Selects the appointment</source>
+        <translation>Wählt den Termin aus</translation>
+    </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+</context>
+<context>
+    <name>Zentrav::DateTime</name>
+    <message>
+        <source>Invalid date and time value: %1</source>
+        <translation>Ungültiger Datums- und Zeitwert: %1</translation>
+    </message>
+    <message>
+        <source>%1: invalid date and time value %2</source>
+        <translation>%1: ungültiger Datums- und Zeitwert %2</translation>
+    </message>
+</context>
+</TS>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -23,6 +24,8 @@ public:
 
     bool atEnd() const { return m_pos >= m_size; }
     size_t remaining() const { return m_size - m_pos; }
+    // Whether a read wanted more than was left: an input that was cut short.
+    bool ranShort() const { return m_ranShort; }
 
     template<typename T>
     T take()
@@ -32,6 +35,7 @@ public:
         const size_t n = std::min(sizeof(T), remaining());
         if (n > 0)
             std::memcpy(bytes, m_data + m_pos, n);
+        m_ranShort |= n < sizeof(T);
         m_pos += n;
         std::memcpy(&value, bytes, sizeof(T));
         return value;
@@ -39,6 +43,13 @@ public:
 
     uint8_t byte() { return take<uint8_t>(); }
     bool flag() { return (byte() & 1) != 0; }
+
+    // One of the values of an enumeration whose last enumerator is Count.
+    template<typename E>
+    E choose()
+    {
+        return E(byte() % uint8_t(E::Count));
+    }
 
     // An integer in [lo, hi], both included.
     qint64 inRange(qint64 lo, qint64 hi)
@@ -53,6 +64,7 @@ public:
     const uint8_t *bytes(size_t max, size_t *count)
     {
         *count = std::min(max, remaining());
+        m_ranShort |= *count < max;
         const uint8_t *start = m_data + m_pos;
         m_pos += *count;
         return start;
@@ -62,6 +74,39 @@ private:
     const uint8_t *m_data;
     size_t m_size;
     size_t m_pos = 0;
+    bool m_ranShort = false;
+};
+
+// Writes the bytes that make FuzzInput's reads give chosen values, for seed inputs. Each call
+// answers the FuzzInput call of the same name.
+class FuzzOutput
+{
+public:
+    template<typename T>
+    void put(T value)
+    {
+        const auto *bytes = reinterpret_cast<const char *>(&value);
+        m_data.append(bytes, qsizetype(sizeof(T)));
+    }
+
+    void byte(uint8_t value) { put(value); }
+    void flag(bool value) { byte(value ? 1 : 0); }
+
+    template<typename E>
+    void choose(E value)
+    {
+        byte(uint8_t(value));
+    }
+
+    // What inRange(lo, hi) reads as `value`, for any hi not below it.
+    void inRange(qint64 lo, qint64 value) { put(quint64(value) - quint64(lo)); }
+
+    void bytes(const QByteArray &raw) { m_data.append(raw); }
+
+    const QByteArray &data() const { return m_data; }
+
+private:
+    QByteArray m_data;
 };
 
 // Doubles that sit on the edges of the date range or of the floating-point format.

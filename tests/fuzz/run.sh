@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset "fuzz", clang with AddressSanitizer and
-# UndefinedBehaviorSanitizer), replays every saved regression input, then fuzzes each target for
-# a bounded time on top of its seed corpus. Prints the executions per target and exits non-zero
-# when any target crashed, leaked, ran out of memory or broke an invariant; the input that did it
-# is saved under tests/fuzz/crashes/<target>/.
+# UndefinedBehaviorSanitizer), checks that the seed corpus is what its scenarios write and that
+# each seed still decodes to its scenario's calls, replays every saved regression input, then
+# fuzzes each target for a bounded time on top of its seed corpus. Prints the executions per
+# target and exits non-zero when the seeds are out of date or any target crashed, leaked, ran out
+# of memory or broke an invariant; the input that did it is saved under
+# tests/fuzz/crashes/<target>/.
 #
-# ZENTRAV_FUZZ_SECONDS sets the fuzzing time per target (default 20).
+# ZENTRAV_FUZZ_SECONDS sets the fuzzing time per target (default 20); ZENTRAV_FUZZ_BUILD_DIR the
+# build folder (default build/fuzz, the preset's).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 targets=(fuzz_timetext fuzz_datetime fuzz_calendar)
 seconds=${ZENTRAV_FUZZ_SECONDS:-20}
-bin=build/fuzz/tests/fuzz
-work=build/fuzz/fuzz-work
+build=${ZENTRAV_FUZZ_BUILD_DIR:-build/fuzz}
+bin=$build/tests/fuzz
+work=$build/fuzz-work
 
-cmake --preset fuzz
-cmake --build --preset fuzz
+cmake --preset fuzz -B "$build"
+cmake --build "$build"
 
 export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -25,6 +29,14 @@ common=(-rss_limit_mb=4096 -timeout=60)
 
 failed=()
 summary=()
+
+# After a change to how a harness reads its bytes the seeds must be written again
+# (make_corpus write tests/fuzz/corpus), or they would quietly stand for other calls.
+echo "== checking the seed corpus"
+if ! "$bin/make_corpus" check tests/fuzz/corpus; then
+    failed+=("the seed corpus")
+fi
+
 for t in "${targets[@]}"; do
     crashes=tests/fuzz/crashes/$t
     mkdir -p "$crashes" "$work/$t"

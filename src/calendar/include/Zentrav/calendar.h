@@ -51,7 +51,7 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     /// The selected appointment of the day shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
-                       setSelectedAppointment NOTIFY selectionChanged)
+                       setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
 
 public:
     /// The smallest hour height in pixels; smaller values are raised to it.

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, headless: the normal build, the sanitizer build, the
-# fuzz targets for a bounded time, and the end-to-end run over the accessibility bus.
-# Exits non-zero on any failure.
+# Sets up, builds and runs every test, headless: the normal build with the API documentation
+# and the example built against an installed prefix, the sanitizer build, the fuzz targets for a
+# bounded time, and the end-to-end run over the accessibility bus. Exits non-zero on any
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 cmake --workflow --preset dev
+cmake --build --preset dev --target docs
+scripts/check-example.sh build/dev
 cmake --workflow --preset asan
 tests/fuzz/run.sh
 tests/e2e/run.sh build/dev/src/app/zentrav-testprogram

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix, then builds examples/dayview against that prefix
+# alone (not the build tree) and runs it headless, as a user of the installed library would.
+# Usage: check-example.sh <build dir>
+set -euo pipefail
+build=$(realpath "$1")
+cd "$(dirname "$0")/.."
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+cmake -S examples/dayview -B "$work/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
+    -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+cmake --build "$work/build" >/dev/null
+libdir=$(dirname "$(find "$work/prefix" -name 'libZentravCalendar.so.1' -print -quit)")
+out=$(LD_LIBRARY_PATH="$libdir" QT_QPA_PLATFORM=offscreen "$work/build/dayview" --self-test 2>/dev/null)
+echo "$out"
+[[ $out == *"clicked Design review"* ]] || { echo "the example did not run as expected"; exit 1; }
+if ldd "$work/build/dayview" | grep -q "$build"; then
+    echo "the example linked the build tree instead of the installed prefix"
+    exit 1
+fi
+echo "example built and run against the installed prefix"

@@ -10,6 +10,7 @@
 // dialog modally before the first show, as the main window's start-up does.
 
 #include "form1.h"
+#include "form1layout.h"
 #include "guardedapplication.h"
 #include "twipscale.h"
 #include "workload.h"
@@ -54,43 +55,52 @@ qint64 nowNs()
     return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-// The standard controls of the main window at the main window's places, without the calendar
-// (or, for "bare_calendar", with a plain Calendar where the main window has its own).
+// The standard controls of the main window at the main window's places, from the window's own
+// table, without the calendar (or, for "bare_calendar", with a plain Calendar where the main
+// window has its own).
 class BareWindow : public QWidget
 {
 public:
     BareWindow(bool withCalendar, bool withDialog)
         : m_withDialog(withDialog)
     {
+        using namespace Form1Layout;
         const TwipScale twips = TwipScale::forScreen(QGuiApplication::primaryScreen());
-        auto place = [&](QWidget *w, double left, double top, double width, double height) {
-            w->setGeometry(twips.toPixels(left, top, width, height));
-        };
-        place(new QLabel(QStringLiteral("Hour Height"), this), 120, 240, 1455, 375);
-        place(new QLabel(QStringLiteral("10 Pixels"), this), 1800, 720, 2055, 255);
-        place(new QLabel(QStringLiteral("Workday- 0 to 24 hour interval"), this), 120, 840, 1335,
-              255);
-        place(new QLabel(QStringLiteral("To"), this), 1320, 1320, 375, 255);
-        place(new QPushButton(QStringLiteral("&Insert Appointment"), this), 4080, 1680, 2175, 375);
-        place(new QPushButton(QStringLiteral("Insert Full Day Appointment"), this), 4080, 1200,
-              2175, 375);
-        place(new QPushButton(QStringLiteral("Show Dialog"), this), 6360, 1200, 1815, 375);
-        place(new QPushButton(QStringLiteral("Remove All"), this), 6360, 1680, 1815, 375);
-        place(new QPushButton(QStringLiteral("Set WorkDay"), this), 120, 1680, 2775, 375);
-        place(new QCheckBox(QStringLiteral("Show Date Picker"), this), 4320, 720, 1695, 255);
-        place(new QCheckBox(QStringLiteral("Use military time"), this), 6120, 720, 2055, 255);
-        auto *slider = new QSlider(Qt::Horizontal, this);
-        slider->setRange(10, 255);
-        slider->setTickInterval(10);
-        slider->setTickPosition(QSlider::TicksBelow);
-        place(slider, 1800, 120, 6375, 495);
-        place(new QDateTimeEdit(this), 120, 1200, 1095, 375);
-        place(new QDateTimeEdit(this), 1800, 1200, 1095, 375);
-        if (withCalendar) {
-            calendar = new Calendar(this);
-            place(calendar, 240, 2280, 7935, 3735);
+        for (const Control &c : controls) {
+            const QString caption = QStringView(c.caption).toString();
+            QWidget *w = nullptr;
+            switch (c.kind) {
+            case Kind::Label:
+                w = new QLabel(caption, this);
+                break;
+            case Kind::Button:
+                w = new QPushButton(caption, this);
+                break;
+            case Kind::CheckBox:
+                w = new QCheckBox(caption, this);
+                break;
+            case Kind::Slider: {
+                auto *slider = new QSlider(Qt::Horizontal, this);
+                slider->setRange(10, 255);
+                slider->setTickInterval(10);
+                slider->setTickPosition(QSlider::TicksBelow);
+                w = slider;
+                break;
+            }
+            case Kind::DatePicker:
+                w = new QDateTimeEdit(this);
+                break;
+            case Kind::Calendar:
+                if (withCalendar)
+                    w = calendar = new Calendar(this);
+                break;
+            }
+            if (w)
+                w->setGeometry(
+                        twips.toPixels(c.twips.left, c.twips.top, c.twips.width, c.twips.height));
         }
-        setGeometry(twips.toPixels(3600, 2865, 8355, 6105));
+        setGeometry(twips.toPixels(clientArea.left, clientArea.top, clientArea.width,
+                                   clientArea.height));
     }
 
     void setVisible(bool visible) override
@@ -149,7 +159,7 @@ int child(int argc, char **argv, const std::string &kind)
     const qint64 mainEntered = nowNs();
     GuardedApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zentrav-testprogram"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
+    QGuiApplication::setApplicationDisplayName(Form1::caption());
     FirstPaintWatch watch;
     app.installEventFilter(&watch);
 

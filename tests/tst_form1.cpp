@@ -125,7 +125,8 @@ private Q_SLOTS:
 void tst_Form1::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
+    // What main() does; the window, its dialog and its message boxes take their caption from it.
+    QGuiApplication::setApplicationDisplayName(Form1::caption());
     QGuiApplication::styleHints()->setMouseDoubleClickInterval(100);
 }
 
@@ -156,6 +157,7 @@ void tst_Form1::startUpOpensTheDialogBeforeTheWindow()
              QStringLiteral("Hour Height: %1 pixels").arg(hourHeight));
     QCOMPARE(form.property("iFullDayApptIndex").toInt(), 0);
     QCOMPARE(form.focusWidget(), child<QPushButton>(form, "btnInsert"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Zentrav 1.0 Control Test Program"));
 }
 
 void tst_Form1::checkBoxMirrorsMilitaryTime_data()

@@ -30,8 +30,8 @@ void DateTimePicker::setValue(DateTime value)
 
 void DateTimePicker::setFullRange()
 {
-    setDateTimeRange(QDateTime(QDate(1601, 1, 1), QTime(0, 0), QTimeZone::utc()),
-                     QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), QTimeZone::utc()));
+    setDateTimeRange(QDateTime(DateTime::firstDate(), QTime(0, 0), QTimeZone::utc()),
+                     QDateTime(DateTime::lastDate(), QTime(23, 59, 59, 999), QTimeZone::utc()));
 }
 
 bool DateTimePicker::focusNextPrevChild(bool next)

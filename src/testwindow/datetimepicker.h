@@ -5,8 +5,8 @@
 #include <QDateTimeEdit>
 
 // A date-time picker as desktop pickers behave: one stop in the tab order (Tab and Shift+Tab
-// leave it; Left and Right move between its fields), values from 1 January 1601 to
-// 31 December 9999, read and written as DateTime.
+// leave it; Left and Right move between its fields), values over the whole range of a valid
+// DateTime, read and written as DateTime.
 class DateTimePicker : public QDateTimeEdit
 {
     Q_OBJECT

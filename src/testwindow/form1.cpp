@@ -23,8 +23,6 @@ using namespace Zentrav;
 
 namespace {
 
-const QString windowCaption = QStringLiteral("Zentrav 1.0 Control Test Program");
-
 struct SampleMeeting
 {
     const char16_t *start;
@@ -43,11 +41,6 @@ QString sampleNote()
 {
     return QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
 }
-
-struct TwipRect
-{
-    double left, top, width, height;
-};
 
 // Assistive technologies announce the main window as a window, not as a plain panel.
 QAccessibleInterface *form1Accessible(const QString &className, QObject *object)
@@ -78,48 +71,86 @@ Form1::Form1(QWidget *parent)
     }();
     Q_UNUSED(accessibilityInstalled);
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(windowCaption);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     createControls();
     wireHandlers();
-    // The client area opens at 3600, 2865 twips, 8355 by 6105 twips.
-    setGeometry(m_twips.toPixels(3600, 2865, 8355, 6105));
+    const Form1Layout::Rect &r = Form1Layout::clientArea;
+    setGeometry(m_twips.toPixels(r.left, r.top, r.width, r.height));
 }
 
 Form1::~Form1() = default;
 
-void Form1::createControls()
+QWidget *Form1::createControl(const Form1Layout::Control &control)
 {
-    auto place = [this](QWidget *widget, const char *name, TwipRect r) {
-        widget->setObjectName(QLatin1StringView(name));
-        widget->setGeometry(m_twips.toPixels(r.left, r.top, r.width, r.height));
-    };
-    auto label = [&](const char *name, const QString &text, TwipRect r) {
-        auto *l = new QLabel(text, this);
+    using Form1Layout::Kind;
+    const QString caption = QStringView(control.caption).toString();
+    switch (control.kind) {
+    case Kind::Label: {
+        auto *l = new QLabel(caption, this);
         l->setWordWrap(true);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        place(l, name, r);
         return l;
-    };
-    auto button = [&](const char *name, const QString &text, TwipRect r) {
-        auto *b = new QPushButton(text, this);
+    }
+    case Kind::Button: {
+        auto *b = new QPushButton(caption, this);
         b->setAutoDefault(false);
         b->setDefault(false);
-        place(b, name, r);
         return b;
-    };
-    auto checkBox = [&](const char *name, const QString &text, TwipRect r) {
-        auto *c = new QCheckBox(text, this);
-        place(c, name, r);
-        return c;
-    };
+    }
+    case Kind::CheckBox:
+        return new QCheckBox(caption, this);
+    case Kind::Slider:
+        return new ScrollSlider(Qt::Horizontal, this);
+    case Kind::Calendar:
+        return new Calendar(this);
+    case Kind::DatePicker:
+        return new DateTimePicker(this);
+    }
+    Q_UNREACHABLE();
+    return nullptr;
+}
 
-    Label1 = label("Label1", QStringLiteral("Hour Height"), { 120, 240, 1455, 375 });
-    lblPosition = label("lblPosition", QStringLiteral("10 Pixels"), { 1800, 720, 2055, 255 });
-    btnInsert
-            = button("btnInsert", QStringLiteral("&Insert Appointment"), { 4080, 1680, 2175, 375 });
+void Form1::createControls()
+{
+    using namespace Form1Layout;
+    QWidget *made[controlCount] = {};
+    QWidget *tabOrder[tabStops] = {};
+    for (std::size_t i = 0; i < controlCount; ++i) {
+        const Control &c = controls[i];
+        made[i] = createControl(c);
+        made[i]->setObjectName(QLatin1StringView(c.name.data(), qsizetype(c.name.size())));
+        made[i]->setGeometry(
+                m_twips.toPixels(c.twips.left, c.twips.top, c.twips.width, c.twips.height));
+        if (c.tabIndex >= 0)
+            tabOrder[c.tabIndex] = made[i];
+    }
+    // Each member takes its control by name; indexOf() checks the name and the kind while
+    // compiling, which makes the casts safe.
+    auto label = [&made](std::size_t index) {
+        return static_cast<QLabel *>(made[index]);
+    };
+    auto button = [&made](std::size_t index) {
+        return static_cast<QPushButton *>(made[index]);
+    };
+    auto checkBox = [&made](std::size_t index) {
+        return static_cast<QCheckBox *>(made[index]);
+    };
+    Label1 = label(indexOf("Label1", Kind::Label));
+    lblPosition = label(indexOf("lblPosition", Kind::Label));
+    Label2 = label(indexOf("Label2", Kind::Label));
+    Label4 = label(indexOf("Label4", Kind::Label));
+    btnInsert = button(indexOf("btnInsert", Kind::Button));
+    InsertFullDayAppt = button(indexOf("InsertFullDayAppt", Kind::Button));
+    ShowUI = button(indexOf("ShowUI", Kind::Button));
+    btnRemoveAll = button(indexOf("btnRemoveAll", Kind::Button));
+    btnSetWorkDay = button(indexOf("btnSetWorkDay", Kind::Button));
+    DatePicker = checkBox(indexOf("DatePicker", Kind::CheckBox));
+    chkUseMilitaryTime = checkBox(indexOf("chkUseMilitaryTime", Kind::CheckBox));
+    Slider1 = static_cast<ScrollSlider *>(made[indexOf("Slider1", Kind::Slider)]);
+    Calendar1 = static_cast<Calendar *>(made[indexOf("Calendar1", Kind::Calendar)]);
+    DTPicker1 = static_cast<DateTimePicker *>(made[indexOf("DTPicker1", Kind::DatePicker)]);
+    DTPicker2 = static_cast<DateTimePicker *>(made[indexOf("DTPicker2", Kind::DatePicker)]);
 
-    Slider1 = new ScrollSlider(Qt::Horizontal, this);
-    place(Slider1, "Slider1", { 1800, 120, 6375, 495 });
     Slider1->setRange(10, 255);
     Slider1->setValue(10);
     Slider1->setSingleStep(1);
@@ -127,30 +158,8 @@ void Form1::createControls()
     Slider1->setTickInterval(10);
     Slider1->setTickPosition(QSlider::TicksBelow);
 
-    InsertFullDayAppt = button("InsertFullDayAppt", QStringLiteral("Insert Full Day Appointment"),
-                               { 4080, 1200, 2175, 375 });
-    ShowUI = button("ShowUI", QStringLiteral("Show Dialog"), { 6360, 1200, 1815, 375 });
-    DatePicker
-            = checkBox("DatePicker", QStringLiteral("Show Date Picker"), { 4320, 720, 1695, 255 });
-    btnRemoveAll = button("btnRemoveAll", QStringLiteral("Remove All"), { 6360, 1680, 1815, 375 });
-    chkUseMilitaryTime = checkBox("chkUseMilitaryTime", QStringLiteral("Use military time"),
-                                  { 6120, 720, 2055, 255 });
-
-    Calendar1 = new Calendar(this);
-    place(Calendar1, "Calendar1", { 240, 2280, 7935, 3735 });
-
-    Label2 = label("Label2", QStringLiteral("Workday- 0 to 24 hour interval"),
-                   { 120, 840, 1335, 255 });
-    Label4 = label("Label4", QStringLiteral("To"), { 1320, 1320, 375, 255 });
-    btnSetWorkDay
-            = button("btnSetWorkDay", QStringLiteral("Set WorkDay"), { 120, 1680, 2775, 375 });
-
     const DateTime pickerStart = DateTime::fromDateAndTime(QDate(2002, 11, 3), QTime(0, 0));
-    DTPicker1 = new DateTimePicker(this);
-    place(DTPicker1, "DTPicker1", { 120, 1200, 1095, 375 });
     DTPicker1->setValue(pickerStart);
-    DTPicker2 = new DateTimePicker(this);
-    place(DTPicker2, "DTPicker2", { 1800, 1200, 1095, 375 });
     DTPicker2->setValue(pickerStart);
 
     // A label shows only the lines that fit whole: Label2, one line high, shows its first.
@@ -166,12 +175,9 @@ void Form1::createControls()
                                             btnSetWorkDay, DatePicker, chkUseMilitaryTime })
         shrinkFontToFit(w);
 
-    QWidget *tabOrder[] = { btnInsert,     Slider1,      InsertFullDayAppt,  ShowUI,
-                            DatePicker,    btnRemoveAll, chkUseMilitaryTime, Calendar1,
-                            btnSetWorkDay, DTPicker1,    DTPicker2 };
-    for (size_t i = 1; i < std::size(tabOrder); ++i)
+    for (int i = 1; i < tabStops; ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    btnInsert->setFocus();
+    tabOrder[0]->setFocus();
 }
 
 void Form1::wireHandlers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "form1layout.h"
 #include "twipscale.h"
 
 #include <QWidget>
@@ -31,6 +32,10 @@ public:
     explicit Form1(QWidget *parent = nullptr);
     ~Form1() override;
 
+    // The program's caption. main() makes it the application's display name, which the window,
+    // its dialogs, its message boxes and the failure report all show.
+    static QString caption() { return QStringLiteral("Zentrav 1.0 Control Test Program"); }
+
     // The number of full-day appointments inserted since start-up.
     qint32 iFullDayApptIndex = 0;
 
@@ -42,6 +47,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    QWidget *createControl(const Form1Layout::Control &control);
     void createControls();
     void wireHandlers();
 

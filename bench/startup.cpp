@@ -192,8 +192,8 @@ int child(int argc, char **argv, const std::string &kind)
         watch.calendar = bare->calendar;
     }
     watch.window = window;
-    // Shown from the event loop, as the program does.
-    QTimer::singleShot(0, window, [window] { window->show(); });
+    // Shown before the event loop runs, as the program does.
+    window->show();
     const int rc = app.exec();
     closer.stop();
     if (watch.firstPaint == 0) {

@@ -12,15 +12,29 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <new>
 #include <stdexcept>
+
+#if defined(__SANITIZE_ADDRESS__)
+#    define ZENTRAV_ASAN 1
+#elif defined(__has_feature)
+#    if __has_feature(address_sanitizer)
+#        define ZENTRAV_ASAN 1
+#    endif
+#endif
 
 using namespace Zentrav;
 
 // Each failure path runs in a child process: this same binary started with "--child <case>",
-// which runs the real window under the real application object, prints what the failure
-// report showed, and ends however the report ends it.
+// which starts the real window under the real application object as main() does, prints what
+// the failure report showed, and ends however the report ends it.
 namespace {
 
 void print(const QString &line)
@@ -29,47 +43,128 @@ void print(const QString &line)
     std::fflush(stdout);
 }
 
+QString shownBreaks(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("|"));
+}
+
+// Lowers the address-space limit to a little above what the process holds, then takes memory
+// until not even a few bytes are left, and keeps it: from here on memory is really exhausted.
+void exhaustMemory()
+{
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    if (pages <= 0)
+        qFatal("cannot read the process's size");
+    rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64u << 20);
+    if (setrlimit(RLIMIT_AS, &limit) != 0)
+        qFatal("cannot limit the address space");
+    // Large blocks first, then every small size, so that no cached free block of any size is left.
+    for (std::size_t size = std::size_t(1) << 20; size > 1024; size /= 2) {
+        while (::operator new(size, std::nothrow)) { }
+    }
+    for (std::size_t size = 1024; size >= 8; size -= 8) {
+        while (::operator new(size, std::nothrow)) { }
+    }
+}
+
+// The failure that a listener of the main calendar throws while a handler of the window runs.
+void failInsideTheCalendar(const QString &kind, Calendar *calendar)
+{
+    if (kind == QStringLiteral("component")) {
+        calendar->AddAppointment(DateTime(std::numeric_limits<double>::quiet_NaN()), DateTime(0.5),
+                                 QStringLiteral("Bad"), QString());
+    } else if (kind == QStringLiteral("conversion")) {
+        calendar->ScrollToTime(timeTextToDateTime(u"24:00"));
+    } else if (kind == QStringLiteral("unknown")) {
+        throw 42;
+    } else if (kind == QStringLiteral("memory")) {
+        exhaustMemory();
+        // Refused: std::bad_alloc.
+        print(QString(64, QLatin1Char('x')));
+    }
+}
+
+// Once the failure report shows, runs the case's steps in turn, each as a call queued to the
+// box (the one thing that may run while it is up); a step that returns false runs again later.
+// The last step prints what the report showed and closes it.
 class ReportReader : public QObject
 {
 public:
-    explicit ReportReader(Form1 *form)
+    using Step = std::function<bool(QMessageBox *)>;
+
+    explicit ReportReader(const Form1 *const *form)
         : m_form(form)
     { }
+    void addStep(Step step) { m_steps.append(std::move(step)); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *box = qobject_cast<QMessageBox *>(watched);
-        if (event->type() != QEvent::Show || !box
-            || box->objectName() != QStringLiteral("failureReport"))
-            return false;
-        QMetaObject::invokeMethod(
-                box,
-                [this, box] {
-                    const auto *calendar
-                            = m_form->findChild<Calendar *>(QStringLiteral("Calendar1"));
-                    const auto *dialog
-                            = m_form->findChild<CalendarDialog *>(QStringLiteral("calDlg"));
-                    print(QStringLiteral("state=counter:%1 main:%2 dialog:%3 shown:%4")
-                                  .arg(m_form->property("iFullDayApptIndex").toInt())
-                                  .arg(calendar->appointmentCount())
-                                  .arg(dialog ? dialog->Calendar()->appointmentCount() : -1)
-                                  .arg(m_form->isVisible()));
-                    print(QStringLiteral("caption=") + box->windowTitle());
-                    print(QStringLiteral("icon=%1 buttons=%2")
-                                  .arg(int(box->icon()))
-                                  .arg(box->buttons().size()));
-                    print(QStringLiteral("text=")
-                          + QString(box->text())
-                                    .replace(QStringLiteral("\r\n"), QStringLiteral("|")));
-                    box->done(QMessageBox::Ok);
-                },
-                Qt::QueuedConnection);
+        if (event->type() == QEvent::Show && box
+            && box->objectName() == QStringLiteral("failureReport")) {
+            m_steps.append([this](QMessageBox *shown) {
+                readAndClose(shown);
+                return true;
+            });
+            runNext(box);
+        }
         return false;
     }
 
 private:
-    Form1 *m_form;
+    void runNext(QMessageBox *box)
+    {
+        QMetaObject::invokeMethod(
+                box,
+                [this, box] {
+                    if (m_steps.isEmpty())
+                        return;
+                    Step step = m_steps.takeFirst();
+                    // Queued before the step runs, since a step may throw.
+                    runNext(box);
+                    if (!step(box))
+                        m_steps.prepend(std::move(step));
+                },
+                Qt::QueuedConnection);
+    }
+
+    void readAndClose(QMessageBox *box)
+    {
+        const Form1 *form = *m_form;
+        if (form) {
+            const auto *calendar = form->findChild<Calendar *>(QStringLiteral("Calendar1"));
+            const auto *dialog = form->findChild<CalendarDialog *>(QStringLiteral("calDlg"));
+            print(QStringLiteral("state=counter:%1 main:%2 dialog:%3 shown:%4")
+                          .arg(form->property("iFullDayApptIndex").toInt())
+                          .arg(calendar->appointmentCount())
+                          .arg(dialog ? dialog->Calendar()->appointmentCount() : -1)
+                          .arg(form->isVisible()));
+        } else {
+            print(QStringLiteral("state=no window"));
+        }
+        using C = FailureReport::Catcher;
+        print(QStringLiteral("taken=handler:%1 construction:%2 net:%3")
+                      .arg(FailureReport::taken(C::Handler))
+                      .arg(FailureReport::taken(C::Construction))
+                      .arg(FailureReport::taken(C::LastResort)));
+        print(QStringLiteral("caption=") + box->windowTitle());
+        print(QStringLiteral("icon=%1 buttons=%2")
+                      .arg(int(box->icon()))
+                      .arg(box->buttons().size()));
+        print(QStringLiteral("text=") + shownBreaks(box->text()));
+        box->done(QMessageBox::Ok);
+    }
+
+    const Form1 *const *m_form;
+    QList<Step> m_steps;
 };
 
 class StartUpFailure : public QObject
@@ -83,42 +178,130 @@ protected:
     }
 };
 
-int runChild(int argc, char **argv, const QString &which)
+void click(QWidget *form, const char *button)
 {
-    GuardedApplication app(argc, argv);
+    // From the event loop, as a person's click comes: nothing of the caller runs after it.
+    QMetaObject::invokeMethod(form->findChild<QPushButton *>(QLatin1StringView(button)),
+                              &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+int runChild(int argc, char **argv, QString which)
+{
+    // "-unprepared": under a plain application object, which prepares no report in advance.
+    const QString unpreparedSuffix = QStringLiteral("-unprepared");
+    const bool unprepared = which.endsWith(unpreparedSuffix);
+    if (unprepared)
+        which.chop(unpreparedSuffix.size());
+    const std::unique_ptr<QApplication> app(unprepared ? new QApplication(argc, argv)
+                                                       : new GuardedApplication(argc, argv));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Failure Report Test"));
+    Form1 *formPointer = nullptr;
+    ReportReader reader(&formPointer);
+    app->installEventFilter(&reader);
+    if (which == QStringLiteral("memory-construction")) {
+        exhaustMemory();
+        Form1 form; // its constructor reports the failure and ends the process
+        print(QStringLiteral("constructed"));
+        return 0;
+    }
+
+    // As main() does it; the closer closes the start-up dialog. While the failure report is up
+    // its timer stays silent like every other.
     Form1 form;
-    // Closes the start-up dialog. While the failure report is up, nothing but the report may
-    // run, so the report is read out and closed by a call queued to the box itself.
+    formPointer = &form;
     ModalCloser closer;
-    ReportReader reader(&form);
-    app.installEventFilter(&reader);
-    // A failure while the start-up dialog opens, before the window is first shown.
     StartUpFailure startUpFailure;
     if (which == QStringLiteral("startup"))
-        app.installEventFilter(&startUpFailure);
-    QTimer::singleShot(0, &form, [&form] { form.show(); });
-    QTimer::singleShot(50, &form, [&form, which] {
-        auto *calendar = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
-        // Any call that reaches a calendar after the failure would print this.
-        QObject::connect(calendar, &Calendar::appointmentsChanged,
-                         [] { print(QStringLiteral("later call")); });
-        if (which == QStringLiteral("overflow")) {
+        app->installEventFilter(&startUpFailure);
+    if (which == QStringLiteral("memory-startup")) {
+        exhaustMemory();
+        form.show(); // its start-up reports the failure, from the event loop
+        return app->exec();
+    }
+    form.show();
+
+    auto *calendar = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
+    const QString inHandler = QStringLiteral("-in-handler");
+    if (which.endsWith(inHandler)) {
+        const QString kind = which.chopped(inHandler.size());
+        QObject::connect(calendar, &Calendar::appointmentsChanged, calendar,
+                         [kind, calendar] { failInsideTheCalendar(kind, calendar); });
+    }
+    // Any call that reaches a calendar after the failure would print this.
+    QObject::connect(calendar, &Calendar::appointmentsChanged,
+                     [] { print(QStringLiteral("later call")); });
+
+    if (which == QStringLiteral("second")) {
+        // While the report is up: a failure outside every handler, then a click that would
+        // fill the main calendar if its handler ran.
+        reader.addStep([](QMessageBox *) -> bool {
+            throw InvalidArgumentFailure(QStringLiteral("A second failure."));
+        });
+        reader.addStep([&form](QMessageBox *) {
+            form.findChild<QPushButton *>(QStringLiteral("btnInsert"))->click();
+            return true;
+        });
+    }
+
+    auto trigger = [&form, which] {
+        if (which == QStringLiteral("overflow") || which == QStringLiteral("second")) {
             form.setProperty("iFullDayApptIndex", std::numeric_limits<qint32>::max());
-            form.findChild<QPushButton *>(QStringLiteral("InsertFullDayAppt"))->click();
-        } else if (which == QStringLiteral("component")) {
-            calendar->AddAppointment(DateTime(std::numeric_limits<double>::quiet_NaN()),
-                                     DateTime(0.5), QStringLiteral("Bad"), QString());
-        } else if (which == QStringLiteral("conversion")) {
-            calendar->ScrollToTime(timeTextToDateTime(u"24:00"));
-        } else if (which == QStringLiteral("unknown")) {
-            throw 42;
+            click(&form, "InsertFullDayAppt");
+        } else if (which.endsWith(QStringLiteral("-in-handler"))) {
+            click(&form, "InsertFullDayAppt");
+        } else {
+            // Failures of the test's own code, outside every handler.
+            auto *c = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
+            if (which == QStringLiteral("component")) {
+                c->AddAppointment(DateTime(std::numeric_limits<double>::quiet_NaN()), DateTime(0.5),
+                                  QStringLiteral("Bad"), QString());
+            } else if (which == QStringLiteral("conversion")) {
+                c->ScrollToTime(timeTextToDateTime(u"24:00"));
+            } else if (which == QStringLiteral("unknown")) {
+                throw 42;
+            }
         }
-        // Reached only if nothing failed.
-        calendar->AddFullDayAppointment(QStringLiteral("after"), QString());
-        print(QStringLiteral("handler went on"));
-    });
-    return app.exec();
+        // Queued behind the click: runs only if nothing failed.
+        QMetaObject::invokeMethod(
+                &form,
+                [&form] {
+                    form.findChild<Calendar *>(QStringLiteral("Calendar1"))
+                            ->AddFullDayAppointment(QStringLiteral("after"), QString());
+                    print(QStringLiteral("handler went on"));
+                },
+                Qt::QueuedConnection);
+    };
+    QTimer::singleShot(0, &form, trigger);
+    return app->exec();
+}
+
+struct ChildResult
+{
+    QProcess::ExitStatus status;
+    int exitCode;
+    QStringList lines;
+    QString errors; // standard error, line breaks as "|"
+};
+
+ChildResult runInChild(const QString &which)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), which });
+    if (!child.waitForFinished(60'000))
+        child.kill();
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    QString errors = shownBreaks(QString::fromUtf8(child.readAllStandardError()));
+    errors.replace(QLatin1Char('\n'), QLatin1Char('|'));
+    return { child.exitStatus(), child.exitCode(), out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             errors };
+}
+
+QStringList reportLines(const QString &state, const QString &taken, const QString &text)
+{
+    return { QStringLiteral("state=") + state, QStringLiteral("taken=") + taken,
+             QStringLiteral("caption=Failure Report Test"), QStringLiteral("icon=0 buttons=1"),
+             QStringLiteral("text=") + text };
 }
 
 } // namespace
@@ -132,6 +315,9 @@ private Q_SLOTS:
     void textNamesNumberAndDescription();
     void failureInAHandlerEndsTheProgram_data();
     void failureInAHandlerEndsTheProgram();
+    void outOfMemoryIsReported_data();
+    void outOfMemoryIsReported();
+    void outOfMemoryWithoutABoxGoesToStandardError();
 };
 
 void tst_FailureReport::textNamesNumberAndDescription_data()
@@ -170,31 +356,51 @@ void tst_FailureReport::failureInAHandlerEndsTheProgram_data()
     QTest::addColumn<QString>("which");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("taken");
     QTest::addColumn<QString>("text");
-    // In every case the counter keeps its value and no calendar was called.
+    const QString byHandler = QStringLiteral("handler:1 construction:0 net:0");
+    const QString byNet = QStringLiteral("handler:0 construction:0 net:1");
+    const QString overflow = QStringLiteral("Failure 2: Arithmetic overflow||The full-day "
+                                            "appointment counter cannot go past 2147483647.");
+    const QString component = QStringLiteral("Failure 3: Invalid argument||Appointment start: "
+                                             "invalid date and time value nan");
+    const QString conversion = QStringLiteral("Failure 1: Conversion failure||The text \"24:00\" "
+                                              "is not a time of day (H:MM or H.MM).");
+    const QString unknown = QStringLiteral(
+            "Failure 9: Unexpected failure||An unknown failure stopped the program.");
+
+    // The counter keeps its value and no calendar was called; the handler's own catch took it.
     QTest::newRow("counter overflow")
             << QStringLiteral("overflow") << 2
-            << QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1")
-            << QStringLiteral("Failure 2: Arithmetic overflow||The full-day appointment counter "
-                              "cannot go past 2147483647.");
+            << QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1") << byHandler
+            << overflow;
+    // Thrown inside the calendar while a handler calls it: the handler goes no further (the
+    // dialog's calendar gets nothing), and the failure never reached the application's net.
+    const QString stoppedHalfWay = QStringLiteral("counter:1 main:1 dialog:0 shown:1");
+    QTest::newRow("component failure in a handler") << QStringLiteral("component-in-handler") << 3
+                                                    << stoppedHalfWay << byHandler << component;
+    QTest::newRow("conversion failure in a handler") << QStringLiteral("conversion-in-handler") << 1
+                                                     << stoppedHalfWay << byHandler << conversion;
+    QTest::newRow("unknown failure in a handler")
+            << QStringLiteral("unknown-in-handler") << 9 << stoppedHalfWay << byHandler << unknown;
+    // Failures outside every handler reach the report through the application's last net.
+    const QString untouched = QStringLiteral("counter:0 main:0 dialog:0 shown:1");
     QTest::newRow("component failure")
-            << QStringLiteral("component") << 3
-            << QStringLiteral("counter:0 main:0 dialog:0 shown:1")
-            << QStringLiteral("Failure 3: Invalid argument||Appointment start: invalid date and "
-                              "time value nan");
+            << QStringLiteral("component") << 3 << untouched << byNet << component;
     QTest::newRow("conversion failure")
-            << QStringLiteral("conversion") << 1
-            << QStringLiteral("counter:0 main:0 dialog:0 shown:1")
-            << QStringLiteral("Failure 1: Conversion failure||The text \"24:00\" is not a time of "
-                              "day (H:MM or H.MM).");
+            << QStringLiteral("conversion") << 1 << untouched << byNet << conversion;
+    QTest::newRow("unknown failure")
+            << QStringLiteral("unknown") << 9 << untouched << byNet << unknown;
     // During start-up: the window is never shown and start-up goes no further.
     QTest::newRow("start-up failure")
             << QStringLiteral("startup") << 3 << QStringLiteral("counter:0 main:0 dialog:0 shown:0")
-            << QStringLiteral("Failure 3: Invalid argument||The dialog could not open.");
-    QTest::newRow("unknown failure")
-            << QStringLiteral("unknown") << 9 << QStringLiteral("counter:0 main:0 dialog:0 shown:1")
-            << QStringLiteral(
-                       "Failure 9: Unexpected failure||An unknown failure stopped the program.");
+            << byNet << QStringLiteral("Failure 3: Invalid argument||The dialog could not open.");
+    // A second failure while the report is up is ignored: the box stays to be read, the exit
+    // code is the first failure's, and a click on the way runs no handler.
+    QTest::newRow("second failure while the report is up")
+            << QStringLiteral("second") << 2
+            << QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1")
+            << QStringLiteral("handler:1 construction:0 net:1") << overflow;
 }
 
 void tst_FailureReport::failureInAHandlerEndsTheProgram()
@@ -202,19 +408,62 @@ void tst_FailureReport::failureInAHandlerEndsTheProgram()
     QFETCH(QString, which);
     QFETCH(int, exitCode);
     QFETCH(QString, state);
+    QFETCH(QString, taken);
     QFETCH(QString, text);
-    QProcess child;
-    child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), which });
-    QVERIFY(child.waitForFinished(60'000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), exitCode);
-    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    QCOMPARE(lines,
-             (QStringList { QStringLiteral("state=") + state,
-                            QStringLiteral("caption=Failure Report Test"),
-                            QStringLiteral("icon=0 buttons=1"), QStringLiteral("text=") + text }));
+    const ChildResult child = runInChild(which);
+    QCOMPARE(child.status, QProcess::NormalExit);
+    QCOMPARE(child.lines, reportLines(state, taken, text));
+    QCOMPARE(child.exitCode, exitCode);
+}
+
+void tst_FailureReport::outOfMemoryIsReported_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("taken");
+    // Memory runs out inside the calendar while a handler calls it, and stays used up.
+    QTest::newRow("in a handler") << QStringLiteral("memory-in-handler")
+                                  << QStringLiteral("counter:1 main:1 dialog:0 shown:1")
+                                  << QStringLiteral("handler:1 construction:0 net:0");
+    // Used up before the window is made, or before it starts up (which makes the dialog).
+    QTest::newRow("while the window is made")
+            << QStringLiteral("memory-construction") << QStringLiteral("no window")
+            << QStringLiteral("handler:0 construction:1 net:0");
+    QTest::newRow("during start-up") << QStringLiteral("memory-startup")
+                                     << QStringLiteral("counter:0 main:0 dialog:-1 shown:0")
+                                     << QStringLiteral("handler:1 construction:0 net:0");
+}
+
+void tst_FailureReport::outOfMemoryIsReported()
+{
+#ifdef ZENTRAV_ASAN
+    QSKIP("The address sanitizer's shadow memory does not fit under a tight address-space limit");
+#endif
+    QFETCH(QString, which);
+    QFETCH(QString, state);
+    QFETCH(QString, taken);
+    const ChildResult child = runInChild(which);
+    QCOMPARE(child.status, QProcess::NormalExit);
+    QCOMPARE(child.lines,
+             reportLines(state, taken, QStringLiteral("Failure 4: Out of memory||std::bad_alloc")));
+    QVERIFY2(child.errors.contains(QStringLiteral("Failure 4: Out of memory||std::bad_alloc|")),
+             qPrintable(child.errors));
+    QCOMPARE(child.exitCode, 4);
+}
+
+// Where nothing could be prepared and memory is gone, no box can be made: the line on standard
+// error is the report, and the exit code still says what happened.
+void tst_FailureReport::outOfMemoryWithoutABoxGoesToStandardError()
+{
+#ifdef ZENTRAV_ASAN
+    QSKIP("The address sanitizer's shadow memory does not fit under a tight address-space limit");
+#endif
+    const ChildResult child = runInChild(QStringLiteral("memory-in-handler-unprepared"));
+    QCOMPARE(child.status, QProcess::NormalExit);
+    QCOMPARE(child.lines, QStringList());
+    QVERIFY2(child.errors.contains(QStringLiteral("|Failure 4: Out of memory|")),
+             qPrintable(child.errors));
+    QCOMPARE(child.exitCode, 4);
 }
 
 int main(int argc, char **argv)

@@ -1,15 +1,17 @@
+#include "failurereport.h"
 #include "form1.h"
 #include "guardedapplication.h"
-
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     GuardedApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zentrav-testprogram"));
     QGuiApplication::setApplicationDisplayName(Form1::caption());
+    // Both report their own failures: the constructor at once, start-up from the event loop.
     Form1 window;
-    // Shown from the event loop, so that start-up runs inside the guarded event dispatch.
-    QTimer::singleShot(0, &window, [&window] { window.show(); });
-    return app.exec();
+    window.show();
+    const int code = app.exec();
+    // A failure whose report the event loop did not reach before it ended.
+    FailureReport::reportPending();
+    return code;
 }

@@ -1,6 +1,8 @@
 #include "form1.h"
 
 #include "datetimepicker.h"
+#include "failurereport.h"
+#include "guarded.h"
 #include "scrollslider.h"
 #include "timetext.h"
 #include <Zentrav/calendar.h>
@@ -61,10 +63,14 @@ void shrinkFontToFit(QWidget *widget)
 
 } // namespace
 
+// A function-try-block, so that a failure of the base class's construction is caught as well.
+// (clang-format would put its whole head on one line.)
+// clang-format off
 Form1::Form1(QWidget *parent)
-    : QWidget(parent)
+try : QWidget(parent)
     , m_twips(TwipScale::forScreen(QGuiApplication::primaryScreen()))
 {
+    // clang-format on
     static const bool accessibilityInstalled = [] {
         QAccessible::installFactory(form1Accessible);
         return true;
@@ -76,6 +82,12 @@ Form1::Form1(QWidget *parent)
     wireHandlers();
     const Form1Layout::Rect &r = Form1Layout::clientArea;
     setGeometry(m_twips.toPixels(r.left, r.top, r.width, r.height));
+} catch (const std::exception &failure) {
+    // The window is made before the event loop runs: its report comes at once. (Should a report
+    // already be under way, the failure goes on to the caller.)
+    FailureReport::take(&failure, FailureReport::Catcher::Construction);
+} catch (...) {
+    FailureReport::take(nullptr, FailureReport::Catcher::Construction);
 }
 
 Form1::~Form1() = default;
@@ -182,30 +194,36 @@ void Form1::createControls()
 
 void Form1::wireHandlers()
 {
-    connect(btnInsert, &QPushButton::clicked, this, &Form1::btnInsert_Click);
-    connect(InsertFullDayAppt, &QPushButton::clicked, this, &Form1::InsertFullDayAppt_Click);
-    connect(btnRemoveAll, &QPushButton::clicked, this, &Form1::btnRemoveAll_Click);
-    connect(Slider1, &ScrollSlider::Scroll, this, &Form1::Slider1_Scroll);
+    connect(btnInsert, &QPushButton::clicked, this, guarded(this, &Form1::btnInsert_Click));
+    connect(InsertFullDayAppt, &QPushButton::clicked, this,
+            guarded(this, &Form1::InsertFullDayAppt_Click));
+    connect(btnRemoveAll, &QPushButton::clicked, this, guarded(this, &Form1::btnRemoveAll_Click));
+    connect(Slider1, &ScrollSlider::Scroll, this, guarded(this, &Form1::Slider1_Scroll));
     // A check box's Click is any change of its value: the user's, the program's or an
     // assistive technology's.
-    connect(chkUseMilitaryTime, &QCheckBox::toggled, this, &Form1::chkUseMilitaryTime_Click);
-    connect(btnSetWorkDay, &QPushButton::clicked, this, &Form1::btnSetWorkDay_Click);
-    connect(ShowUI, &QPushButton::clicked, this, &Form1::ShowUI_Click);
-    connect(DatePicker, &QCheckBox::toggled, this, &Form1::DatePicker_Click);
-    connect(Calendar1, &Calendar::OnAppointmentClick, this, &Form1::Calendar1_OnAppointmentClick);
+    connect(chkUseMilitaryTime, &QCheckBox::toggled, this,
+            guarded(this, &Form1::chkUseMilitaryTime_Click));
+    connect(btnSetWorkDay, &QPushButton::clicked, this, guarded(this, &Form1::btnSetWorkDay_Click));
+    connect(ShowUI, &QPushButton::clicked, this, guarded(this, &Form1::ShowUI_Click));
+    connect(DatePicker, &QCheckBox::toggled, this, guarded(this, &Form1::DatePicker_Click));
+    connect(Calendar1, &Calendar::OnAppointmentClick, this,
+            guarded(this, &Form1::Calendar1_OnAppointmentClick));
     connect(Calendar1, &Calendar::OnAppointmentDblClick, this,
-            &Form1::Calendar1_OnAppointmentDblClick);
+            guarded(this, &Form1::Calendar1_OnAppointmentDblClick));
 }
 
 void Form1::setVisible(bool visible)
 {
     if (visible && !m_loaded) {
         m_loaded = true;
-        Form_Load();
+        guarded(this, &Form1::Form_Load)();
     }
+    // A start-up that failed goes no further: the window stays hidden until the report ends it.
+    if (visible && FailureReport::hasFailed())
+        return;
     QWidget::setVisible(visible);
     if (visible)
-        Form_Resize();
+        guarded(this, &Form1::Form_Resize)();
 }
 
 bool Form1::event(QEvent *event)
@@ -215,7 +233,7 @@ bool Form1::event(QEvent *event)
     case QEvent::Resize:
     case QEvent::WindowStateChange:
         if (m_loaded)
-            Form_Resize();
+            guarded(this, &Form1::Form_Resize)();
         break;
     // On X11 the window manager frames the window after it is shown, and Qt learns the frame
     // without a resize: look again whenever the window is moved, activated, entered or painted.
@@ -225,7 +243,7 @@ bool Form1::event(QEvent *event)
     case QEvent::WindowActivate:
     case QEvent::ActivationChange:
         if (m_loaded && frameGeometry().size() != m_placedFrameSize)
-            Form_Resize();
+            guarded(this, &Form1::Form_Resize)();
         break;
     default:
         break;
@@ -237,7 +255,8 @@ void Form1::Form_Load()
 {
     calDlg = new CalendarDialog;
     calDlg->setParent(this, calDlg->windowFlags());
-    connect(calDlg, &CalendarDialog::OnDateChanged, this, &Form1::calDlg_OnDateChanged);
+    connect(calDlg, &CalendarDialog::OnDateChanged, this,
+            guarded(this, &Form1::calDlg_OnDateChanged));
     calDlg->ShowDialog(QString(), QString(), QStringLiteral("&Close"));
     calDlg->setShowDatePicker(True16);
     chkUseMilitaryTime->setChecked(Calendar1->MilitaryTime().isTrue());

@@ -21,8 +21,8 @@ class ScrollSlider;
 // The test program's main window: it hosts Calendar1, drives it with its buttons, check boxes,
 // slider and pickers, and owns the one calendar dialog. Every position is given in twips.
 //
-// No handler has error handling of its own: a failure stops the handler and reaches the
-// application's failure report.
+// No handler has error handling of its own: each is called through guarded(), so a failure
+// stops the handler and goes to the failure report; so does a failure while the window is made.
 class Form1 : public QWidget
 {
     Q_OBJECT

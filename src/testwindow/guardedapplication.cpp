@@ -4,27 +4,43 @@
 
 #include <QEvent>
 
+namespace {
+
+// After a failure the program's timers and queued calls stay silent; the report's own go on.
+bool isSilenced(const QObject *receiver, const QEvent *event)
+{
+    if (event->type() != QEvent::Timer && event->type() != QEvent::MetaCall)
+        return false;
+    return !FailureReport::belongsToReport(receiver);
+}
+
+} // namespace
+
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{ }
+{
+    FailureReport::prepare();
+}
+
+GuardedApplication::~GuardedApplication()
+{
+    FailureReport::discard();
+}
 
 bool GuardedApplication::notify(QObject *receiver, QEvent *event)
 {
-    // While the report is up, timers and queued calls of the rest of the program stay silent.
-    if (FailureReport::isShowing() && !FailureReport::belongsToReport(receiver)) {
-        switch (event->type()) {
-        case QEvent::Timer:
-        case QEvent::MetaCall:
-            return false;
-        default:
-            break;
-        }
-    }
+    if (FailureReport::hasFailed() && isSilenced(receiver, event))
+        return false;
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &failure) {
-        FailureReport::showAndExit(&failure);
+        // The last net, which should never fire: every handler runs through guarded(), which
+        // stops a failure in the handler's own frame. What arrives here has passed Qt's frames
+        // and skipped their clean-ups, so the report comes at once.
+        FailureReport::take(&failure, FailureReport::Catcher::LastResort);
     } catch (...) {
-        FailureReport::showAndExit(nullptr);
+        FailureReport::take(nullptr, FailureReport::Catcher::LastResort);
     }
+    // Only when a report was already under way: this later failure is ignored.
+    return false;
 }

@@ -7,6 +7,12 @@
 #include <Zentrav/calendardialog.h>
 #include <Zentrav/failure.h>
 
+#include <QAccessible>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusServer>
+#include <QDBusVirtualObject>
+#include <QDir>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -15,12 +21,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 #    define ZENTRAV_ASAN 1
@@ -90,6 +98,101 @@ void failInsideTheCalendar(const QString &kind, Calendar *calendar)
         print(QString(64, QLatin1Char('x')));
     }
 }
+
+// Reads the report as a screen reader does: through the accessibility interfaces of the
+// application's showing dialogs.
+QString readThroughAccessibility()
+{
+    QAccessibleInterface *app = QAccessible::queryAccessibleInterface(qApp);
+    if (!app)
+        return QStringLiteral("no accessible application");
+    QStringList found;
+    std::function<void(QAccessibleInterface *)> collect = [&](QAccessibleInterface *node) {
+        if (node->role() == QAccessible::StaticText && !node->text(QAccessible::Name).isEmpty())
+            found.append(node->text(QAccessible::Name));
+        for (int i = 0; i < node->childCount(); ++i) {
+            if (QAccessibleInterface *child = node->child(i))
+                collect(child);
+        }
+    };
+    for (int i = 0; i < app->childCount(); ++i) {
+        QAccessibleInterface *window = app->child(i);
+        if (window && !window->state().invisible
+            && (window->role() == QAccessible::Dialog
+                || window->role() == QAccessible::AlertMessage))
+            collect(window);
+    }
+    return found.join(QLatin1Char('\n'));
+}
+
+// An object exported on a D-Bus connection, as Qt's bridge to assistive technologies exports its
+// own: every call it gets is answered with the report read through the accessibility interfaces.
+class AccessibleReportService : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return QString(); }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        connection.send(message.createReply(readThroughAccessibility()));
+        return true;
+    }
+};
+
+// A peer-to-peer D-Bus connection to the service: the client calls it from a thread of its own,
+// so that the program's thread only answers, as it answers a screen reader.
+class AccessibleReportClient
+{
+public:
+    explicit AccessibleReportClient(QObject *context, std::function<void()> ready)
+        : m_server(QStringLiteral("unix:tmpdir=") + QDir::tempPath())
+    {
+        QObject::connect(&m_server, &QDBusServer::newConnection, context,
+                         [this, ready](const QDBusConnection &connection) {
+                             m_serverSide = connection;
+                             m_serverSide.registerVirtualObject(QStringLiteral("/report"),
+                                                                &m_service);
+                             ready();
+                         });
+        m_client = QDBusConnection::connectToPeer(m_server.address(), QStringLiteral("client"));
+        if (!m_client.isConnected())
+            qFatal("no peer-to-peer D-Bus connection: %s",
+                   qPrintable(m_client.lastError().message()));
+    }
+    ~AccessibleReportClient()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    void startReading()
+    {
+        m_thread = std::thread([this] {
+            const QDBusMessage call = QDBusMessage::createMethodCall(
+                    QString(), QStringLiteral("/report"), QStringLiteral("zentrav.test.Report"),
+                    QStringLiteral("Read"));
+            const QDBusMessage reply = m_client.call(call, QDBus::Block, 20'000);
+            m_reply = reply.type() == QDBusMessage::ReplyMessage
+                    ? reply.arguments().value(0).toString()
+                    : QStringLiteral("no answer: ") + reply.errorName();
+            m_done = true;
+        });
+    }
+    bool done() const { return m_done; }
+    QString reply()
+    {
+        m_thread.join();
+        return m_reply;
+    }
+
+private:
+    QDBusServer m_server;
+    AccessibleReportService m_service;
+    QDBusConnection m_serverSide { QString() };
+    QDBusConnection m_client { QString() };
+    std::thread m_thread;
+    std::atomic<bool> m_done { false };
+    QString m_reply;
+};
 
 // Once the failure report shows, runs the case's steps in turn, each as a call queued to the
 // box (the one thing that may run while it is up); a step that returns false runs again later.
@@ -231,6 +334,7 @@ int runChild(int argc, char **argv, QString which)
     QObject::connect(calendar, &Calendar::appointmentsChanged,
                      [] { print(QStringLiteral("later call")); });
 
+    std::unique_ptr<AccessibleReportClient> client;
     if (which == QStringLiteral("second")) {
         // While the report is up: a failure outside every handler, then a click that would
         // fill the main calendar if its handler ran.
@@ -241,10 +345,22 @@ int runChild(int argc, char **argv, QString which)
             form.findChild<QPushButton *>(QStringLiteral("btnInsert"))->click();
             return true;
         });
+    } else if (which == QStringLiteral("accessible")) {
+        reader.addStep([&client](QMessageBox *) {
+            client->startReading();
+            return true;
+        });
+        reader.addStep([&client](QMessageBox *) {
+            if (!client->done())
+                return false;
+            print(QStringLiteral("read=") + shownBreaks(client->reply()));
+            return true;
+        });
     }
 
     auto trigger = [&form, which] {
-        if (which == QStringLiteral("overflow") || which == QStringLiteral("second")) {
+        if (which == QStringLiteral("overflow") || which == QStringLiteral("second")
+            || which == QStringLiteral("accessible")) {
             form.setProperty("iFullDayApptIndex", std::numeric_limits<qint32>::max());
             click(&form, "InsertFullDayAppt");
         } else if (which.endsWith(QStringLiteral("-in-handler"))) {
@@ -271,7 +387,12 @@ int runChild(int argc, char **argv, QString which)
                 },
                 Qt::QueuedConnection);
     };
-    QTimer::singleShot(0, &form, trigger);
+    if (which == QStringLiteral("accessible")) {
+        // The failure comes once the service is on its connection.
+        client = std::make_unique<AccessibleReportClient>(&form, trigger);
+    } else {
+        QTimer::singleShot(0, &form, trigger);
+    }
     return app->exec();
 }
 
@@ -318,6 +439,7 @@ private Q_SLOTS:
     void outOfMemoryIsReported_data();
     void outOfMemoryIsReported();
     void outOfMemoryWithoutABoxGoesToStandardError();
+    void assistiveTechnologiesReadTheReport();
 };
 
 void tst_FailureReport::textNamesNumberAndDescription_data()
@@ -464,6 +586,21 @@ void tst_FailureReport::outOfMemoryWithoutABoxGoesToStandardError()
     QVERIFY2(child.errors.contains(QStringLiteral("|Failure 4: Out of memory|")),
              qPrintable(child.errors));
     QCOMPARE(child.exitCode, 4);
+}
+
+// A screen reader talks to the program over D-Bus; while the report is up, the calls must still
+// be answered and the report's text must be in the accessibility tree.
+void tst_FailureReport::assistiveTechnologiesReadTheReport()
+{
+    const ChildResult child = runInChild(QStringLiteral("accessible"));
+    QCOMPARE(child.status, QProcess::NormalExit);
+    const QString text = QStringLiteral("Failure 2: Arithmetic overflow||The full-day appointment "
+                                        "counter cannot go past 2147483647.");
+    QCOMPARE(child.lines,
+             QStringList { QStringLiteral("read=") + text }
+                     + reportLines(QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1"),
+                                   QStringLiteral("handler:1 construction:0 net:0"), text));
+    QCOMPARE(child.exitCode, 2);
 }
 
 int main(int argc, char **argv)

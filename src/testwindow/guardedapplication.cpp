@@ -6,12 +6,36 @@
 
 namespace {
 
-// After a failure the program's timers and queued calls stay silent; the report's own go on.
+bool isDBusExport(const QObject *object)
+{
+    return object->inherits("QDBusAbstractAdaptor") || object->inherits("QDBusVirtualObject");
+}
+
+// Qt's bridge to assistive technologies answers them through objects that it exports on the
+// accessibility bus (adaptors and virtual objects), all in one tree under the bridge's object.
+// The program exports nothing of its own over D-Bus.
+bool servesAssistiveTechnologies(const QObject *object)
+{
+    const QObject *top = object;
+    while (top->parent())
+        top = top->parent();
+    if (isDBusExport(top))
+        return true;
+    for (const QObject *child : top->children()) {
+        if (isDBusExport(child))
+            return true;
+    }
+    return false;
+}
+
+// After a failure the program's timers and queued calls stay silent; the report's own go on, and
+// so do those of the bridge, so that a screen reader can read the report and the keys a person
+// presses reach it.
 bool isSilenced(const QObject *receiver, const QEvent *event)
 {
     if (event->type() != QEvent::Timer && event->type() != QEvent::MetaCall)
         return false;
-    return !FailureReport::belongsToReport(receiver);
+    return !FailureReport::belongsToReport(receiver) && !servesAssistiveTechnologies(receiver);
 }
 
 } // namespace

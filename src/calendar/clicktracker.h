@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <Zentrav/appointment.h>
+
 namespace Zentrav {
 
 // Tells a click from the first half of a double click. A press and release on the same item
@@ -16,7 +18,7 @@ class ClickTracker : public QObject
     Q_PROPERTY(bool pending READ isPending)
 
 public:
-    using Id = quint64;
+    using Id = AppointmentId;
 
     explicit ClickTracker(QObject *parent = nullptr);
 

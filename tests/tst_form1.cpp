@@ -1,4 +1,3 @@
-#include "calendar_p.h"
 #include "datetimepicker.h"
 #include "form1.h"
 #include "modalcloser.h"
@@ -74,13 +73,12 @@ struct Started
     void clickAppointment(const QString &subject, bool doubleClick)
     {
         Calendar *c = calendar();
-        for (qsizetype i = 0; i < CalendarPrivate::get(c)->dayAppointmentCount(); ++i) {
-            if (CalendarPrivate::get(c)->dayAppointment(i).Subject() != subject)
+        for (const AppointmentId id : c->dayAppointments()) {
+            const Appointment a = c->appointment(id);
+            if (a.Subject() != subject)
                 continue;
-            c->ScrollToTime(DateTime::fromMSecsOfDay(
-                    CalendarPrivate::get(c)->dayAppointment(i).start().msecsOfDay()));
-            const QPoint p = c->viewport()->mapFrom(
-                    c, CalendarPrivate::get(c)->dayAppointmentRect(i).center());
+            c->ScrollToTime(DateTime::fromMSecsOfDay(a.start().msecsOfDay()));
+            const QPoint p = c->viewport()->mapFrom(c, c->appointmentRect(id).center());
             if (doubleClick)
                 QTest::mouseDClick(c->viewport(), Qt::LeftButton, {}, p);
             else
@@ -331,7 +329,7 @@ void tst_Form1::insertAppointmentFillsBothCalendars()
             QVERIFY(!all.at(i).isFullDay());
         }
     }
-    QCOMPARE(CalendarPrivate::get(s.calendar())->topTimeMSecs(), 10 * 3'600'000);
+    QCOMPARE(s.calendar()->topTime(), QTime(10, 0));
     QCOMPARE(s.calendar()->verticalScrollBar()->value(), 10 * s.calendar()->HourHeight());
     s.button("btnInsert")->click();
     QCOMPARE(s.calendar()->appointmentCount(), 10);
@@ -437,19 +435,22 @@ void tst_Form1::setWorkDayPassesThePickerValues()
     QCOMPARE(end->Value().days(), 37563.0);
     s.button("btnSetWorkDay")->click();
     QCOMPARE(changes.count(), 1);
-    QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(0, 0));
+    QCOMPARE(s.calendar()->workDayStart(), QTime(0, 0));
+    QCOMPARE(s.calendar()->workDayEnd(), QTime(0, 0));
     // An end before the start goes through unchanged (not swapped, not refused).
     start->setValue(DateTime(37563.75));
     end->setValue(DateTime(37564.25));
     s.button("btnSetWorkDay")->click();
-    QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    QCOMPARE(s.calendar()->workDayStart(), QTime(18, 0));
+    QCOMPARE(s.calendar()->workDayEnd(), QTime(6, 0));
     // The pickers take the whole range.
     start->setValue(DateTime::fromDateAndTime(QDate(1601, 1, 1), QTime(0, 0)));
     end->setValue(DateTime::fromDateAndTime(QDate(9999, 12, 31), QTime(23, 59)));
     QCOMPARE(start->Value().date(), QDate(1601, 1, 1));
     QCOMPARE(end->Value().date(), QDate(9999, 12, 31));
     s.button("btnSetWorkDay")->click();
-    QCOMPARE(CalendarPrivate::get(s.calendar())->workDay(), WorkDay(0, (23 * 60 + 59) * 60'000));
+    QCOMPARE(s.calendar()->workDayStart(), QTime(0, 0));
+    QCOMPARE(s.calendar()->workDayEnd(), QTime(23, 59));
 }
 
 void tst_Form1::datePickerCheckBoxOpensTheDialog()

@@ -1,5 +1,5 @@
 // A host's first program with the calendar: fill it, click an appointment, check what came back.
-#include <Zentrav/calendar.h>
+#include <Zentrav/Calendar>
 #include <Zentrav/calendardialog.h>
 #include <Zentrav/failure.h>
 #include <Zentrav/translation.h>

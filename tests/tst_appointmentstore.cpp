@@ -27,6 +27,9 @@ private Q_SLOTS:
     void fullDay();
     void invalidTimesAddNothing_data();
     void invalidTimesAddNothing();
+    void setTimesKeepsTheDayRangeRight_data();
+    void setTimesKeepsTheDayRangeRight();
+    void setTimesRefusesWhatItCannotChange();
 };
 
 void tst_AppointmentStore::identifiers()
@@ -185,6 +188,82 @@ void tst_AppointmentStore::invalidTimesAddNothing()
             = store.addTimed(DateTime(0.5), DateTime(0.75), QStringLiteral("Next"), QString());
     QCOMPARE(store.indexOf(after), qsizetype(1));
     QVERIFY(after > before);
+}
+
+void tst_AppointmentStore::setTimesKeepsTheDayRangeRight_data()
+{
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<qint64>("firstDay");
+    QTest::addColumn<qint64>("lastDay");
+    // The appointment starts as 37563 09:00 to 12:00.
+    QTest::newRow("later the same day") << 37563.5 << 37563.625 << qint64(37563) << qint64(37563);
+    QTest::newRow("up to midnight") << 37563.75 << 37564.0 << qint64(37563) << qint64(37563);
+    QTest::newRow("across midnight") << 37563.75 << 37564.25 << qint64(37563) << qint64(37564);
+    QTest::newRow("to another day") << 37570.25 << 37570.5 << qint64(37570) << qint64(37570);
+    QTest::newRow("end before start") << 37563.5 << 37563.25 << qint64(37563) << qint64(37563);
+    QTest::newRow("before the epoch") << -1.25 << -1.75 << qint64(-1) << qint64(-1);
+}
+
+void tst_AppointmentStore::setTimesKeepsTheDayRangeRight()
+{
+    QFETCH(double, start);
+    QFETCH(double, end);
+    QFETCH(qint64, firstDay);
+    QFETCH(qint64, lastDay);
+
+    AppointmentStore store;
+    const AppointmentStore::Id first = store.addTimed(DateTime(37563.375), DateTime(37563.5),
+                                                      QStringLiteral("Moved"), QStringLiteral("n"));
+    const AppointmentStore::Id second = store.addTimed(DateTime(37563.375), DateTime(37563.5),
+                                                       QStringLiteral("Kept"), QString());
+    QVERIFY(store.setTimes(first, DateTime(start), DateTime(end)));
+    // Read as an addition of the same times is read, field by field.
+    AppointmentStore fresh;
+    fresh.addTimed(DateTime(start), DateTime(end), QStringLiteral("Moved"), QStringLiteral("n"));
+    const AppointmentStore::Entry &expected = fresh.at(0);
+    const AppointmentStore::Entry &entry = store.at(store.indexOf(first));
+    QCOMPARE(entry.startMSecs, expected.startMSecs);
+    QCOMPARE(entry.endMSecs, expected.endMSecs);
+    QCOMPARE(entry.firstDay, firstDay);
+    QCOMPARE(entry.lastDay, lastDay);
+    QCOMPARE(entry.appointment.start(), DateTime(start));
+    QCOMPARE(entry.appointment.end(), DateTime(end));
+    QCOMPARE(entry.id(), first);
+    QCOMPARE(entry.appointment.Subject(), QStringLiteral("Moved"));
+    QCOMPARE(entry.appointment.Note(), QStringLiteral("n"));
+    // The order of adding and the other entry stay.
+    QCOMPARE(store.indexOf(first), qsizetype(0));
+    QCOMPARE(store.indexOf(second), qsizetype(1));
+    QCOMPARE(store.at(1).startMSecs, 37563 * day + 9 * hour);
+    QCOMPARE(store.at(1).lastDay, qint64(37563));
+}
+
+void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
+{
+    AppointmentStore store;
+    const AppointmentStore::Id timed = store.addTimed(DateTime(37563.375), DateTime(37563.5),
+                                                      QStringLiteral("Timed"), QString());
+    const AppointmentStore::Id holiday
+            = store.addFullDay(37563, QStringLiteral("Holiday"), QString());
+    QVERIFY(!store.setTimes(holiday, DateTime(37563.5), DateTime(37563.6)));
+    QVERIFY(!store.setTimes(holiday + 1, DateTime(37563.5), DateTime(37563.6)));
+    QVERIFY(!store.setTimes(0, DateTime(37563.5), DateTime(37563.6)));
+    QVERIFY(store.at(1).appointment.isFullDay());
+    QCOMPARE(store.at(1).startMSecs, 37563 * day);
+    for (const double bad : { std::numeric_limits<double>::quiet_NaN(), 1e308, -109206.5 }) {
+        QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                                 store.setTimes(timed, DateTime(bad), DateTime(37563.6)));
+        QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
+                                 store.setTimes(timed, DateTime(37563.4), DateTime(bad)));
+    }
+    const AppointmentStore::Entry &entry = store.at(0);
+    QCOMPARE(entry.startMSecs, 37563 * day + 9 * hour);
+    QCOMPARE(entry.endMSecs, 37563 * day + 12 * hour);
+    QCOMPARE(entry.appointment.end(), DateTime(37563.5));
+    // The identifier counter is not moved by an update.
+    QCOMPARE(store.addTimed(DateTime(0.5), DateTime(0.6), QStringLiteral("Next"), QString()),
+             holiday + 1);
 }
 
 QTEST_GUILESS_MAIN(tst_AppointmentStore)

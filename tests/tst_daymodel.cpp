@@ -77,6 +77,9 @@ private Q_SLOTS:
     void extendedLayoutEqualsAFreshOne();
     void refusedAdditionChangesNothing();
     void setDate();
+    void setTimes_data();
+    void setTimes();
+    void setTimesRefusesFullDayAndUnknown();
 };
 
 void tst_DayModel::dayOrder_data()
@@ -275,6 +278,103 @@ void tst_DayModel::setDate()
     QCOMPARE(::dayOrder(model), QStringLiteral("B"));
     QVERIFY(model.setDate(DateTime::lastDate()));
     QCOMPARE(model.count(), 0);
+}
+
+void tst_DayModel::setTimes_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("subject"); // the one that gets new times
+    QTest::addColumn<qint64>("dayOffset"); // of the new times, from the shown day
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<QString>("expected"); // the day order after
+    const QString day = QStringLiteral("9:00-10:00=A 11:00-12:00=B 13:00-14:00=C");
+    QTest::newRow("earlier in the day") << day << "C" << qint64(0) << "8:00-9:00"
+                                        << "C A B";
+    QTest::newRow("later in the day") << day << "A" << qint64(0) << "15:00-16:00"
+                                      << "B C A";
+    QTest::newRow("longer, the same start")
+            << day + QStringLiteral(" 9:00-9:30=D") << "D" << qint64(0) << "9:00-11:00"
+            << "D A B C";
+    QTest::newRow("to the next day") << day << "B" << qint64(1) << "11:00-12:00"
+                                     << "A C";
+    QTest::newRow("from another day onto it")
+            << day + QStringLiteral(" +1~9:00-10:00=N") << "N" << qint64(0) << "10:00-11:00"
+            << "A N B C";
+    QTest::newRow("into the next day stays") << day << "C" << qint64(0) << "23:00-25:00"
+                                             << "A B C";
+}
+
+// The entry keeps its identifier and store index, so every name of the day must still lead back
+// to the right appointment after the day's order changed.
+void tst_DayModel::setTimes()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, subject);
+    QFETCH(qint64, dayOffset);
+    QFETCH(QString, times);
+    QFETCH(QString, expected);
+    DayModel model(shownDate);
+    model.setMinimumLength(10 * 60'000);
+    add(model, fixture);
+    AppointmentId id = 0;
+    for (const auto &entry : model.store().entries()) {
+        if (entry.appointment.Subject() == subject)
+            id = entry.id();
+    }
+    QVERIFY(id != 0);
+    (void)model.layout();
+    const qsizetype dash = times.indexOf(QLatin1Char('-'));
+    const qint64 base = (model.dayNumber() + dayOffset) * DateTime::MSecsPerDay;
+    QVERIFY(model.setTimes(
+            id, DateTime::fromLinearMSecs(base + msecs(QStringView(times).left(dash))),
+            DateTime::fromLinearMSecs(base + msecs(QStringView(times).mid(dash + 1)))));
+    QCOMPARE(model.layoutState(), DayModel::LayoutState::Stale);
+    QCOMPARE(::dayOrder(model), expected);
+    QCOMPARE(model.find(id)->appointment.Subject(), subject);
+    for (qsizetype index = 0; index < model.count(); ++index) {
+        const AppointmentId at = model.idAt(index);
+        QCOMPARE(model.dayIndexOf(at), index);
+        if (index >= model.fullDayCount())
+            QCOMPARE(model.timedEntry(model.layoutIndexAt(index)).id(), at);
+    }
+    // The layout is the one a day added afresh with these times gets.
+    DayModel fresh(shownDate);
+    fresh.setMinimumLength(10 * 60'000);
+    for (const auto &entry : model.store().entries())
+        fresh.addTimed(entry.appointment.start(), entry.appointment.end(),
+                       entry.appointment.Subject(), QString());
+    QCOMPARE(::dayOrder(fresh), expected);
+    const DayLayout &a = model.layout();
+    const DayLayout &b = fresh.layout();
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QCOMPARE(a.placement(i).top, b.placement(i).top);
+        QCOMPARE(a.placement(i).column, b.placement(i).column);
+        QCOMPARE(a.placement(i).columns, b.placement(i).columns);
+    }
+}
+
+void tst_DayModel::setTimesRefusesFullDayAndUnknown()
+{
+    DayModel model(shownDate);
+    add(model, QStringLiteral("9:00-10:00=A all=H +1~9:00-10:00=elsewhere"));
+    (void)model.layout();
+    const AppointmentId holiday = model.idAt(0);
+    QVERIFY(!model.setTimes(holiday, timeOfDay(u"9:00"), timeOfDay(u"10:00")));
+    QVERIFY(!model.setTimes(0, timeOfDay(u"9:00"), timeOfDay(u"10:00")));
+    QVERIFY(!model.setTimes(holiday + 100, timeOfDay(u"9:00"), timeOfDay(u"10:00")));
+    QCOMPARE(model.layoutState(), DayModel::LayoutState::Current);
+    // Another day's appointment moved within its day leaves the shown day's layout alone.
+    const AppointmentId elsewhere = model.store().at(2).id();
+    const qint64 next = (model.dayNumber() + 1) * DateTime::MSecsPerDay;
+    QVERIFY(model.setTimes(elsewhere, DateTime::fromLinearMSecs(next + msecs(u"10:00")),
+                           DateTime::fromLinearMSecs(next + msecs(u"11:00"))));
+    QCOMPARE(model.layoutState(), DayModel::LayoutState::Current);
+    QCOMPARE(::dayOrder(model), QStringLiteral("H A"));
+    // A time without a date goes on the shown day, as an addition's does.
+    QVERIFY(model.setTimes(elsewhere, timeOfDay(u"7:00"), timeOfDay(u"8:00")));
+    QCOMPARE(::dayOrder(model), QStringLiteral("H elsewhere A"));
+    QCOMPARE(model.find(elsewhere)->appointment.start().date(), shownDate);
 }
 
 QTEST_GUILESS_MAIN(tst_DayModel)

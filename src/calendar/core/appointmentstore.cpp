@@ -14,8 +14,8 @@ qint64 dayOf(qint64 linearMSecs)
 
 } // namespace
 
-AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
-                                                const QString &subject, const QString &note)
+AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, DateTime end,
+                                                     const QString &subject, const QString &note)
 {
     requireValid(start, "Appointment start");
     requireValid(end, "Appointment end");
@@ -23,10 +23,26 @@ AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
     const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
     // An appointment that ends exactly at midnight does not reach into the next day.
     const qint64 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
-    const Id id = m_nextId++;
-    m_entries.push_back(Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
-                                dayOf(startMSecs), lastDay });
-    return id;
+    return Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
+                   dayOf(startMSecs), lastDay };
+}
+
+AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
+                                                const QString &subject, const QString &note)
+{
+    m_entries.push_back(timedEntry(m_nextId, start, end, subject, note));
+    return m_nextId++;
+}
+
+bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0 || m_entries[size_t(index)].appointment.isFullDay())
+        return false;
+    Entry &entry = m_entries[size_t(index)];
+    // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
+    entry = timedEntry(id, start, end, entry.appointment.Subject(), entry.appointment.Note());
+    return true;
 }
 
 AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &subject,

@@ -31,6 +31,11 @@ public:
     Id addTimed(DateTime start, DateTime end, const QString &subject, const QString &note);
     // Adds a full-day appointment on the given calendar day (days since the epoch).
     Id addFullDay(qint64 day, const QString &subject, const QString &note);
+    // Gives a held timed appointment new times, read as addTimed reads them; its identifier,
+    // texts and place in the order of adding stay. False (and nothing changes) for an identifier
+    // that is not held or names a full-day appointment. Throws InvalidArgumentFailure for an
+    // invalid time and then changes nothing.
+    bool setTimes(Id id, DateTime start, DateTime end);
     void clear();
 
     qsizetype size() const { return qsizetype(m_entries.size()); }
@@ -47,6 +52,9 @@ public:
     }
 
 private:
+    static Entry timedEntry(Id id, DateTime start, DateTime end, const QString &subject,
+                            const QString &note);
+
     std::vector<Entry> m_entries;
     Id m_nextId = 1;
 };

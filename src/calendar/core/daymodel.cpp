@@ -61,6 +61,24 @@ AppointmentId DayModel::addFullDay(qint64 day, const QString &subject, const QSt
     return id;
 }
 
+bool DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
+{
+    const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
+    if (index < 0 || !m_store.setTimes(id, anchored(start), anchored(end)))
+        return false;
+    // The timed list stays ascending: the entry keeps its store index.
+    const auto it = std::lower_bound(m_timed.begin(), m_timed.end(), index);
+    const bool listed = it != m_timed.end() && *it == index;
+    const bool shown = AppointmentStore::covers(m_store.at(index), m_dayNumber);
+    if (listed && !shown)
+        m_timed.erase(it);
+    else if (!listed && shown)
+        m_timed.insert(it, index);
+    if (listed || shown)
+        m_layoutState = LayoutState::Stale;
+    return true;
+}
+
 void DayModel::clear()
 {
     m_store.clear();

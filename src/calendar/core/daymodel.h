@@ -49,6 +49,10 @@ public:
     AppointmentId addTimed(DateTime start, DateTime end, const QString &subject,
                            const QString &note);
     AppointmentId addFullDay(qint64 day, const QString &subject, const QString &note);
+    // New times for a timed appointment, as AppointmentStore::setTimes takes them; times without
+    // a date go on the shown day. It joins or leaves the shown day as its times say, and the
+    // layout starts afresh when the day was or is its day. False for none or a full-day one.
+    bool setTimes(AppointmentId id, DateTime start, DateTime end);
     void clear();
 
     // The layout lays out every block at least this long (milliseconds).

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "timescale.h"
+
+#include <Zentrav/appointment.h>
+
+#include <QPoint>
+#include <QRect>
+
+#include <optional>
+
+namespace Zentrav {
+
+// What the pointer does to the day while its button is held: move an appointment, drag one of
+// its edges, or select a range of empty time. Input only: it is fed pixels and modifiers,
+// reads times through the view's TimeScale, and says what the drag would give; the widget
+// paints that and applies the result. Times are milliseconds of the shown day, 0 to DayLength.
+//
+// A press only arms it: the drag begins once the pointer has travelled the platform's drag
+// distance, so a click or a double click is never taken for a drag.
+class DragController
+{
+public:
+    enum class Kind {
+        None,
+        Move, // the whole appointment, its length kept
+        ResizeStart, // its top edge
+        ResizeEnd, // its bottom edge
+        Range, // a range of time, from a press on no appointment
+    };
+    enum class State {
+        Idle,
+        Pressed, // armed, not yet past the drag distance
+        Dragging,
+    };
+
+    // Results land on a quarter of an hour, or on five minutes while Shift is held; the same
+    // step is the shortest an appointment can be made.
+    static constexpr qint32 SnapStep = 15 * 60'000;
+    static constexpr qint32 FineSnapStep = 5 * 60'000;
+    // The pixels at a block's top and bottom that take its edge rather than the whole block.
+    static constexpr int EdgeZone = 4;
+    // How near the view's top or bottom the pointer scrolls the view, and the fastest it does
+    // so, in pixels a tick.
+    static constexpr int AutoScrollMargin = 24;
+    static constexpr int MaximumAutoScrollStep = 24;
+
+    static qint32 snapStep(Qt::KeyboardModifiers modifiers)
+    {
+        return modifiers.testFlag(Qt::ShiftModifier) ? FineSnapStep : SnapStep;
+    }
+    // What a press at `pos` on a block drawn at `block` does: an edge, or the whole block.
+    static Kind kindAt(const QRect &block, QPoint pos);
+    // Pixels to scroll a tick for a pointer at y in a view `height` high: negative to scroll up,
+    // 0 away from the edges. Faster the further into the margin, or past the view, it is.
+    static int autoScrollStep(int y, int height);
+
+    // Arms a drag of an appointment that lies within the shown day, from [start, end].
+    void pressAppointment(Kind kind, AppointmentId id, qint32 start, qint32 end, QPoint pos,
+                          const TimeScale &scale);
+    // Arms a range selection from a press on empty time.
+    void pressEmpty(QPoint pos, const TimeScale &scale);
+    // The pointer moved with the button held. True for the move that begins the drag, at which
+    // the caller forgets the pending click.
+    bool move(QPoint pos, Qt::KeyboardModifiers modifiers, const TimeScale &scale,
+              int dragDistance);
+    // The view scrolled under a pointer that stayed put.
+    void rescale(const TimeScale &scale);
+
+    struct Result
+    {
+        Kind kind;
+        AppointmentId id; // 0 for a range
+        qint32 start;
+        qint32 end;
+        bool changed; // the appointment's times differ from those it was pressed with
+    };
+    // The button was let go at `pos`: the result of a drag that had begun; none for a press that
+    // never became one. Idle again after.
+    std::optional<Result> release(QPoint pos, Qt::KeyboardModifiers modifiers,
+                                  const TimeScale &scale);
+    // Escape, or the day changing under the drag: forget it, nothing applies.
+    void cancel() { *this = DragController(); }
+
+    State state() const { return m_state; }
+    bool isDragging() const { return m_state == State::Dragging; }
+    Kind kind() const { return m_kind; }
+    AppointmentId id() const { return m_id; }
+    QPoint lastPos() const { return m_lastPos; }
+    // What the drag gives now; while only pressed, the times it was pressed with.
+    qint32 start() const { return m_start; }
+    qint32 end() const { return m_end; }
+
+private:
+    void update(const TimeScale &scale);
+
+    State m_state = State::Idle;
+    Kind m_kind = Kind::None;
+    AppointmentId m_id = 0;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    Qt::KeyboardModifiers m_modifiers;
+    qint32 m_pressTime = 0; // the time under the press
+    qint32 m_originalStart = 0;
+    qint32 m_originalEnd = 0;
+    qint32 m_start = 0;
+    qint32 m_end = 0;
+};
+
+} // namespace Zentrav

@@ -1,6 +1,8 @@
 #include "appointmentpainter.h"
 #include "colormix.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QTest>
 
@@ -15,6 +17,8 @@ private Q_SLOTS:
     void textKeepsItsContrast();
     void contrastRatioOfKnownPairs_data();
     void contrastRatioOfKnownPairs();
+    void elisionInputShowsTheSame_data();
+    void elisionInputShowsTheSame();
 };
 
 namespace {
@@ -76,5 +80,35 @@ void tst_AppointmentPainter::contrastRatioOfKnownPairs()
     QVERIFY(qAbs(contrastRatio(b, a) - ratio) < 0.01);
 }
 
-QTEST_GUILESS_MAIN(tst_AppointmentPainter)
+// Eliding only the part that can be shown gives what eliding the whole text gives, whose cost
+// grows with the text (a subject of megabytes made every repaint take seconds).
+void tst_AppointmentPainter::elisionInputShowsTheSame_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    const QString words
+            = QStringLiteral("Quarterly planning with the whole department ").repeated(40);
+    QTest::newRow("fits") << QStringLiteral("Lunch") << 200;
+    QTest::newRow("long, narrow") << words << 40;
+    QTest::newRow("long, wide") << words << 600;
+    QTest::newRow("narrow letters") << QStringLiteral("i").repeated(5000) << 300;
+    QTest::newRow("no room") << words << 0;
+    QTest::newRow("one line of a megabyte") << QStringLiteral("x").repeated(1 << 20) << 120;
+}
+
+void tst_AppointmentPainter::elisionInputShowsTheSame()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    const QString input = AppointmentPainter::elisionInput(text, width);
+    QVERIFY(input.size() <= qsizetype(width) + 2);
+    QVERIFY(input.size() <= text.size() + 1);
+    QFont bold = QGuiApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    QCOMPARE(metrics.elidedText(input, Qt::ElideRight, width),
+             metrics.elidedText(text, Qt::ElideRight, width));
+}
+
+QTEST_MAIN(tst_AppointmentPainter)
 #include "tst_appointmentpainter.moc"

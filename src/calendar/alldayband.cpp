@@ -65,6 +65,23 @@ int AllDayBand::preferredHeight() const
 
 void AllDayBand::refresh()
 {
+    viewport()->update();
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QMetaObject::invokeMethod(this, &AllDayBand::applyPendingRefresh, Qt::QueuedConnection);
+}
+
+void AllDayBand::applyPendingRefresh()
+{
+    if (!m_refreshPending)
+        return;
+    m_refreshPending = false;
+    updateScrollRange();
+}
+
+void AllDayBand::updateScrollRange()
+{
     const qsizetype rows = std::min<qint64>(rowCount(), MaximumScrollRows);
     QScrollBar *bar = verticalScrollBar();
     bar->setSingleStep(rowHeight());
@@ -77,7 +94,8 @@ void AllDayBand::refresh()
 void AllDayBand::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    refresh();
+    m_refreshPending = false;
+    updateScrollRange();
 }
 
 QRect AllDayBand::blockRect(qsizetype row) const
@@ -113,6 +131,7 @@ qsizetype AllDayBand::rowAt(QPoint viewportPos) const
 
 void AllDayBand::ensureRowVisible(qsizetype row)
 {
+    applyPendingRefresh(); // the range must reach the row
     QScrollBar *bar = verticalScrollBar();
     const qint64 top = rowTop(row);
     auto setValue = [bar](qint64 value) {
@@ -176,8 +195,9 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const auto &entry = m_model->fullDayEntry(row);
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
-        const QString subject
-                = boldMetrics.elidedText(entry.appointment.Subject(), Qt::ElideRight, width);
+        const QString subject = boldMetrics.elidedText(
+                AppointmentPainter::elisionInput(entry.appointment.Subject(), width),
+                Qt::ElideRight, width);
         AppointmentPainter::paint(painter, block, isSelected ? selected : colors, fonts, subject,
                                   QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())

@@ -35,7 +35,9 @@ public:
     void setModel(const DayModel *model);
 
     void setGutterWidth(int width);
-    // Call after the entries changed: recomputes the height and repaints.
+    // Call after the entries changed: repaints, and brings the scroll range up to date once the
+    // event loop turns, so that a burst of additions costs one range change (each change of a
+    // scroll area's range queues work of its own).
     void refresh();
 
     int rowHeight() const;
@@ -73,10 +75,13 @@ private:
     qsizetype rowCount() const;
     // The top of a row in the band's contents, in 64 bits: rows times height overflows int.
     qint64 rowTop(qsizetype row) const;
+    void updateScrollRange();
+    void applyPendingRefresh();
 
     const DayModel *m_model = nullptr;
     int m_gutterWidth = 0;
     Id m_selected = 0;
+    bool m_refreshPending = false;
     std::function<QString(Id)> m_toolTipSource;
 };
 

@@ -28,6 +28,12 @@ QRect AppointmentPainter::textArea(const QRect &block, Qt::LayoutDirection direc
                                         : block.adjusted(AccentWidth + Padding, 1, -Padding, -1);
 }
 
+QString AppointmentPainter::elisionInput(const QString &text, int width)
+{
+    const qsizetype limit = qsizetype(std::max(0, width)) + 1;
+    return text.size() > limit ? text.left(limit) + QChar(0x2026) : text;
+}
+
 int AppointmentPainter::lineCount(const QRect &block, int lineHeight)
 {
     const int height = textArea(block).height();

@@ -39,6 +39,10 @@ public:
     static Colors colors(const QPalette &palette, bool selected);
     // The same width in either direction.
     static QRect textArea(const QRect &block, Qt::LayoutDirection direction = Qt::LeftToRight);
+    // The part of a text that eliding to `width` pixels can show, so that eliding costs what is
+    // shown and not what is held: no character is narrower than a pixel, so one more than the
+    // width suffices, with an ellipsis marking what was cut.
+    static QString elisionInput(const QString &text, int width);
     // How many lines of text fit: 0, 1 (subject and time on one line) or 2.
     static int lineCount(const QRect &block, int lineHeight);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test, headless: the normal build with the API documentation
 # and the example built against an installed prefix, the sanitizer build, the fuzz targets for a
-# bounded time, and the end-to-end run over the accessibility bus. Exits non-zero on any
+# bounded time, the end-to-end run over the accessibility bus, and the Debian packages of an
+# optimised build, checked by lintian and used to build the example. Exits non-zero on any
 # failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +14,7 @@ scripts/check-example.sh build/dev
 cmake --workflow --preset asan
 tests/fuzz/run.sh
 tests/e2e/run.sh build/dev/src/app/zentrav-testprogram
+cmake --preset release
+cmake --build --preset release
+scripts/check-packages.sh build/release
 echo "all tests passed"

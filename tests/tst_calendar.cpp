@@ -1,9 +1,11 @@
 #include "calendar_p.h"
+#include "clicktracker.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/failure.h>
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -49,6 +51,79 @@ QRect rectOf(const Calendar &calendar, const char *subject)
     return CalendarPrivate::get(&calendar)->dayAppointmentRect(
             indexOfSubject(calendar, QLatin1StringView(subject)));
 }
+
+// The left button held down while the pointer moves, as the window system sends it: QTest's own
+// moves carry no button.
+void moveHeld(QWidget *viewport, QPoint pos, Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+                     Qt::NoButton, Qt::LeftButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// The pointer passing over without a button, as it does before a press.
+void hover(QWidget *viewport, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+// Pressed at `from`, moved in a few steps to `to` and let go there.
+void dragOn(QWidget *viewport, QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
+{
+    QTest::mousePress(viewport, Qt::LeftButton, modifiers, from);
+    constexpr int steps = 4;
+    for (int i = 1; i <= steps; ++i)
+        moveHeld(viewport, from + (to - from) * i / steps, modifiers);
+    QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, to);
+}
+
+// The whole day in view at a pixel a minute, with one appointment from 9:00 to 10:00 and the
+// change signals watched.
+struct EditFixture
+{
+    Calendar calendar;
+    AppointmentId id = 0;
+    std::unique_ptr<QSignalSpy> changes;
+    std::unique_ptr<QSignalSpy> aliasChanges;
+
+    EditFixture()
+    {
+        calendar.setDate(shownDate);
+        calendar.setHourHeight(60);
+        calendar.resize(600, 24 * 60 + 2 * calendar.frameWidth());
+        calendar.show();
+        calendar.ScrollToTime(at(0, 0));
+        id = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
+                                     QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+        changes = std::make_unique<QSignalSpy>(&calendar, &Calendar::OnAppointmentChanged);
+        aliasChanges = std::make_unique<QSignalSpy>(&calendar, &Calendar::appointmentChanged);
+    }
+    QWidget *viewport() const { return calendar.viewport(); }
+    QRect block(AppointmentId which) const
+    {
+        return calendar.appointmentRect(which).translated(-viewport()->pos());
+    }
+    // Where a press takes the block whole, its top edge or its bottom edge.
+    QPoint grab(const char *where, AppointmentId which = 0) const
+    {
+        const QRect r = block(which == 0 ? id : which);
+        const QByteArrayView w(where);
+        if (w == "top")
+            return QPoint(r.center().x(), r.top() + 1);
+        if (w == "bottom")
+            return QPoint(r.center().x(), r.bottom() - 1);
+        return r.center();
+    }
+    bool clickPending() const { return CalendarPrivate::get(&calendar)->clicks->isPending(); }
+    QString times(AppointmentId which = 0) const
+    {
+        const Appointment a = calendar.appointment(which == 0 ? id : which);
+        return a.startDateTime().toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char(' ')
+                + a.endDateTime().toString(QStringLiteral("MM-dd HH:mm"));
+    }
+};
 
 // A calendar the size of a comfortable view, showing a fixed day with the whole working
 // morning in view.
@@ -118,6 +193,18 @@ private Q_SLOTS:
     void identifiersSurviveAdditionsThatShiftTheDay();
     void appointmentIsAGadget();
     void rightToLeftMirrorsTheDay();
+
+    // Editing in the hours.
+    void dragMovesAndResizesOnTheGrid_data();
+    void dragMovesAndResizesOnTheGrid();
+    void dragBelowTheDragDistanceStaysAClick();
+    void dragThatEndsWhereItBeganChangesNothing();
+    void escapeCancelsADrag();
+    void cursorShowsWhatAPressWillDo_data();
+    void cursorShowsWhatAPressWillDo();
+    void onlyAppointmentsWithinTheDayAreDragged();
+    void dragScrollsNearTheEdges();
+    void changeListenerMayRemoveEverything();
 };
 
 void tst_Calendar::initTestCase()
@@ -961,6 +1048,272 @@ void tst_Calendar::rightToLeftMirrorsTheDay()
     QVERIFY(f.calendar.appointmentRect(meeting1).left()
             > f.calendar.appointmentRect(meeting2).left());
     QVERIFY(f.calendar.appointmentRect(meeting1).right() < viewport.right() - 20);
+}
+
+void tst_Calendar::dragMovesAndResizesOnTheGrid_data()
+{
+    QTest::addColumn<QByteArray>("grab");
+    QTest::addColumn<int>("dy"); // pixels, each a minute
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("move down") << QByteArray("middle") << 32 << false
+                               << QStringLiteral("03-09 09:30 03-09 10:30");
+    QTest::newRow("move up") << QByteArray("middle") << -50 << false
+                             << QStringLiteral("03-09 08:15 03-09 09:15");
+    QTest::newRow("move by fives with Shift")
+            << QByteArray("middle") << 33 << true << QStringLiteral("03-09 09:35 03-09 10:35");
+    QTest::newRow("move, not past midnight")
+            << QByteArray("middle") << 2000 << false << QStringLiteral("03-09 23:00 03-10 00:00");
+    QTest::newRow("move, not before the day")
+            << QByteArray("middle") << -2000 << false << QStringLiteral("03-09 00:00 03-09 01:00");
+    QTest::newRow("bottom edge down")
+            << QByteArray("bottom") << 50 << false << QStringLiteral("03-09 09:00 03-09 10:45");
+    QTest::newRow("bottom edge, never shorter than a step")
+            << QByteArray("bottom") << -200 << false << QStringLiteral("03-09 09:00 03-09 09:15");
+    QTest::newRow("bottom edge, five minutes long with Shift")
+            << QByteArray("bottom") << -200 << true << QStringLiteral("03-09 09:00 03-09 09:05");
+    QTest::newRow("top edge up") << QByteArray("top") << -70 << false
+                                 << QStringLiteral("03-09 07:45 03-09 10:00");
+    QTest::newRow("top edge, never shorter than a step")
+            << QByteArray("top") << 300 << false << QStringLiteral("03-09 09:45 03-09 10:00");
+}
+
+void tst_Calendar::dragMovesAndResizesOnTheGrid()
+{
+    QFETCH(QByteArray, grab);
+    QFETCH(int, dy);
+    QFETCH(bool, shift);
+    QFETCH(QString, expected);
+    EditFixture f;
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const QPoint from = f.grab(grab.constData());
+    const QPoint to = from + QPoint(0, dy);
+    QTest::mousePress(f.viewport(), Qt::LeftButton, modifiers, from);
+    QVERIFY(f.clickPending());
+    for (int i = 1; i <= 4; ++i)
+        moveHeld(f.viewport(), from + QPoint(0, dy * i / 4), modifiers);
+    // While it is dragged: a preview, no change yet and no click to come.
+    QVERIFY(!CalendarPrivate::get(&f.calendar)->previewRect().isEmpty());
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QCOMPARE(f.changes->count(), 0);
+    QVERIFY(!f.clickPending());
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, modifiers, to);
+
+    QCOMPARE(f.times(), expected);
+    QCOMPARE(f.changes->count(), 1);
+    QCOMPARE(f.aliasChanges->count(), 1);
+    const auto changed = f.changes->at(0).at(0).value<Appointment>();
+    QCOMPARE(changed.id(), f.id);
+    QCOMPARE(changed, f.calendar.appointment(f.id));
+    QCOMPARE(f.aliasChanges->at(0).at(0).value<Appointment>(), changed);
+    QVERIFY(CalendarPrivate::get(&f.calendar)->previewRect().isEmpty());
+    // Drawn at its new place, where a press finds it again.
+    const QRect moved = f.block(f.id);
+    QCOMPARE(moved.top(),
+             int(std::lround(f.calendar.HourHeight()
+                             * (changed.startDateTime().time().msecsSinceStartOfDay() / 3.6e6))));
+    QCOMPARE(f.calendar.appointmentAt(moved.center() + f.viewport()->pos()), f.id);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks.count(), 0);
+}
+
+void tst_Calendar::dragBelowTheDragDistanceStaysAClick()
+{
+    EditFixture f;
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    QVERIFY(distance >= 2);
+    const QPoint from = f.grab("bottom");
+    // A shaky hand: the pointer wanders, but never as far as the drag distance.
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, from);
+    moveHeld(f.viewport(), from + QPoint(distance - 1, 0));
+    moveHeld(f.viewport(), from + QPoint(0, distance - 1));
+    moveHeld(f.viewport(), from + QPoint(-1, 2 - distance));
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from + QPoint(-1, 2 - distance));
+    QVERIFY(clicks.wait(2000));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<Appointment>().id(), f.id);
+    // A double click with the same jitter is a double click.
+    const QPoint middle = f.grab("middle");
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, middle);
+    moveHeld(f.viewport(), middle + QPoint(1, 1));
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, middle + QPoint(1, 1));
+    QTest::mouseDClick(f.viewport(), Qt::LeftButton, {}, middle + QPoint(1, 1));
+    moveHeld(f.viewport(), middle + QPoint(0, distance + 10)); // after the second press
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, middle + QPoint(0, distance + 10));
+    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(!clicks.wait(3 * QGuiApplication::styleHints()->mouseDoubleClickInterval()));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QCOMPARE(f.changes->count(), 0);
+}
+
+void tst_Calendar::dragThatEndsWhereItBeganChangesNothing()
+{
+    EditFixture f;
+    const QPoint from = f.grab("middle");
+    // Down and back again, and a drag that snaps back to the same quarter.
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, from);
+    moveHeld(f.viewport(), from + QPoint(0, 90));
+    moveHeld(f.viewport(), from);
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from);
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    dragOn(f.viewport(), from, from + QPoint(distance + 2, 7));
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QCOMPARE(f.changes->count(), 0);
+    QCOMPARE(f.aliasChanges->count(), 0);
+    QVERIFY(!f.clickPending());
+}
+
+void tst_Calendar::escapeCancelsADrag()
+{
+    EditFixture f;
+    const QPoint from = f.grab("top");
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, from);
+    moveHeld(f.viewport(), from + QPoint(0, -120));
+    QVERIFY(!CalendarPrivate::get(&f.calendar)->previewRect().isEmpty());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f.calendar, &escape);
+    QVERIFY(escape.isAccepted());
+    QVERIFY(CalendarPrivate::get(&f.calendar)->previewRect().isEmpty());
+    // The pointer goes on moving and is let go: nothing of the drag is left to drop.
+    moveHeld(f.viewport(), from + QPoint(0, -180));
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from + QPoint(0, -180));
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QCOMPARE(f.changes->count(), 0);
+    QCOMPARE(f.viewport()->cursor().shape(), Qt::ArrowCursor);
+
+    // With no drag to cancel, Escape goes on to the window: a dialog still closes on it.
+    QDialog dialog;
+    auto *calendar = new Calendar(&dialog);
+    dialog.show();
+    calendar->setFocus();
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_Calendar::cursorShowsWhatAPressWillDo_data()
+{
+    QTest::addColumn<QByteArray>("where");
+    QTest::addColumn<Qt::CursorShape>("expected");
+    QTest::newRow("middle") << QByteArray("middle") << Qt::SizeAllCursor;
+    QTest::newRow("top edge") << QByteArray("top") << Qt::SizeVerCursor;
+    QTest::newRow("bottom edge") << QByteArray("bottom") << Qt::SizeVerCursor;
+    QTest::newRow("empty time") << QByteArray("empty") << Qt::ArrowCursor;
+    QTest::newRow("gutter") << QByteArray("gutter") << Qt::ArrowCursor;
+}
+
+void tst_Calendar::cursorShowsWhatAPressWillDo()
+{
+    QFETCH(QByteArray, where);
+    QFETCH(Qt::CursorShape, expected);
+    EditFixture f;
+    const QRect block = f.block(f.id);
+    QPoint pos;
+    if (where == "empty")
+        pos = block.center() + QPoint(0, 3 * block.height());
+    else if (where == "gutter")
+        pos = QPoint(2, block.center().y());
+    else
+        pos = f.grab(where.constData());
+    // From a block's middle, so that each row is a change of shape or none.
+    hover(f.viewport(), f.grab("middle"));
+    QCOMPARE(f.viewport()->cursor().shape(), Qt::SizeAllCursor);
+    hover(f.viewport(), pos);
+    QCOMPARE(f.viewport()->cursor().shape(), expected);
+    // Held through the drag, whatever is under the pointer then.
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, pos);
+    moveHeld(f.viewport(), pos + QPoint(0, 200));
+    QCOMPARE(f.viewport()->cursor().shape(), expected);
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, pos + QPoint(0, 200));
+}
+
+// Full-day appointments and ones reaching into another day keep their times.
+void tst_Calendar::onlyAppointmentsWithinTheDayAreDragged()
+{
+    EditFixture f;
+    const AppointmentId night = f.calendar.addAppointment(
+            QDateTime(shownDate, QTime(21, 0)), QDateTime(shownDate.addDays(1), QTime(1, 0)),
+            QStringLiteral("Night"));
+    const AppointmentId early
+            = f.calendar.addAppointment(QDateTime(shownDate.addDays(-1), QTime(23, 0)),
+                                        QDateTime(shownDate, QTime(2, 0)), QStringLiteral("Early"));
+    const AppointmentId holiday
+            = f.calendar.addFullDayAppointment(shownDate, QStringLiteral("Off"));
+    for (const AppointmentId id : { night, early }) {
+        const QString before = f.times(id);
+        const QPoint from = f.grab("middle", id);
+        hover(f.viewport(), from);
+        QCOMPARE(f.viewport()->cursor().shape(), Qt::ArrowCursor);
+        dragOn(f.viewport(), from, from - QPoint(0, 60));
+        QCOMPARE(f.times(id), before);
+        QCOMPARE(f.calendar.selectedAppointment(), id); // the press still selects it
+    }
+    QAbstractScrollArea *band
+            = f.calendar.findChild<QAbstractScrollArea *>(QStringLiteral("fullDayBand"));
+    const QPoint inBand
+            = band->viewport()->mapFrom(&f.calendar, f.calendar.appointmentRect(holiday).center());
+    dragOn(band->viewport(), inBand, inBand + QPoint(0, 300));
+    QVERIFY(f.calendar.appointment(holiday).isFullDay());
+    QCOMPARE(f.calendar.appointment(holiday).startDateTime(), QDateTime(shownDate, QTime(0, 0)));
+    QCOMPARE(f.changes->count(), 0);
+}
+
+void tst_Calendar::dragScrollsNearTheEdges()
+{
+    Calendar calendar;
+    calendar.setDate(shownDate);
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300 + 2 * calendar.frameWidth());
+    calendar.show();
+    calendar.ScrollToTime(at(8, 0));
+    const AppointmentId id
+            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
+                                      QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+    QSignalSpy changes(&calendar, &Calendar::OnAppointmentChanged);
+    QWidget *viewport = calendar.viewport();
+    QScrollBar *bar = calendar.verticalScrollBar();
+    const int before = bar->value();
+    const QPoint from = calendar.appointmentRect(id).center() - viewport->pos();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    moveHeld(viewport, QPoint(from.x(), viewport->height() - 2));
+    // Held at the bottom edge, the view scrolls on its own and the preview goes along.
+    QTRY_VERIFY(bar->value() >= before + 3 * 40);
+    // Back in the middle the scrolling stops.
+    moveHeld(viewport, QPoint(from.x(), viewport->height() / 2));
+    QTRY_VERIFY(!CalendarPrivate::get(&calendar)->autoScrollTimer.isActive());
+    const int stopped = bar->value();
+    const QTime underPointer = QTime::fromMSecsSinceStartOfDay(
+            (stopped + viewport->height() / 2) * 90'000); // 40 px an hour: 90 s a pixel
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(from.x(), viewport->height() / 2));
+    QCOMPARE(bar->value(), stopped);
+    QCOMPARE(changes.count(), 1);
+    // Moved by what the pointer travelled over the day, scrolling included.
+    const QTime start = calendar.appointment(id).startDateTime().time();
+    const int pressedAt = (before + from.y()) * 90'000;
+    const int expected = 9 * 3'600'000 + underPointer.msecsSinceStartOfDay() - pressedAt;
+    QVERIFY(std::abs(start.msecsSinceStartOfDay() - expected) <= 8 * 60'000);
+    QCOMPARE(start.minute() % 15, 0);
+    QVERIFY(start >= QTime(12, 0));
+}
+
+// The appointment a listener is lent is its own copy: the listener may clear the calendar.
+void tst_Calendar::changeListenerMayRemoveEverything()
+{
+    EditFixture f;
+    QString heard;
+    connect(&f.calendar, &Calendar::OnAppointmentChanged, this,
+            [&](const Appointment &appointment) {
+                f.calendar.RemoveAllAppointments();
+                heard = appointment.Subject() + QLatin1Char(' ')
+                        + appointment.startDateTime().time().toString(QStringLiteral("HH:mm"));
+            });
+    dragOn(f.viewport(), f.grab("middle"), f.grab("middle") + QPoint(0, 60));
+    QCOMPARE(heard, QStringLiteral("Review 10:00"));
+    QCOMPARE(f.calendar.appointmentCount(), 0);
+    f.viewport()->repaint();
 }
 
 QTEST_MAIN(tst_Calendar)

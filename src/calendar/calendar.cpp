@@ -9,19 +9,42 @@
 #include "clicktracker.h"
 #include "daypainter.h"
 
+#include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QToolTip>
 
 #include <algorithm>
 #include <climits>
 
 namespace Zentrav {
+
+namespace {
+
+// How often a drag held near the view's top or bottom scrolls it.
+constexpr int autoScrollInterval = 30;
+
+Qt::CursorShape cursorFor(DragController::Kind kind)
+{
+    switch (kind) {
+    case DragController::Kind::Move:
+        return Qt::SizeAllCursor;
+    case DragController::Kind::ResizeStart:
+    case DragController::Kind::ResizeEnd:
+        return Qt::SizeVerCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
 
 CalendarPrivate::CalendarPrivate(Calendar *calendar)
     : q(calendar)
@@ -39,6 +62,10 @@ void CalendarPrivate::init()
     q->setFrameShape(QFrame::StyledPanel);
     q->viewport()->setAutoFillBackground(false);
     q->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    // The cursor says what a press will do before the press.
+    q->viewport()->setMouseTracking(true);
+    autoScrollTimer.setInterval(autoScrollInterval);
+    QObject::connect(&autoScrollTimer, &QTimer::timeout, q, [this] { autoScroll(); });
 
     band = new AllDayBand(q);
     band->setModel(&model);
@@ -94,6 +121,7 @@ void Calendar::setHourHeight(int pixels)
     d->hourHeight = clamped;
     d->updateMinimumLength();
     d->updateScrollRange();
+    d->drag.rescale(d->dayGeometry().scale());
     viewport()->update();
     CalendarAccessibility::childrenMoved(this);
     Q_EMIT hourHeightChanged(d->hourHeight);
@@ -148,6 +176,7 @@ AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject
 void Calendar::RemoveAllAppointments()
 {
     d->clicks->cancel();
+    d->cancelDrag();
     d->accessibleAdded.clear();
     const bool hadSelection = d->selected != 0;
     d->selected = 0;
@@ -243,6 +272,7 @@ void Calendar::setDate(QDate date)
     if (!d->model.setDate(date))
         return;
     d->clicks->cancel();
+    d->cancelDrag();
     d->dayChanged();
     if (d->selected != 0 && !d->model.isShown(d->selected)) {
         d->selected = 0;
@@ -518,7 +548,13 @@ void Calendar::resizeEvent(QResizeEvent *event)
 
 void Calendar::scrollContentsBy(int, int dy)
 {
-    viewport()->scroll(0, dy);
+    if (d->drag.isDragging()) {
+        // The preview stays under the pointer, at the times it now points at.
+        d->drag.rescale(d->dayGeometry().scale());
+        viewport()->update();
+    } else {
+        viewport()->scroll(0, dy);
+    }
     CalendarAccessibility::childrenMoved(this);
 }
 
@@ -546,6 +582,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
             = AppointmentPainter::colors(q->palette(), true);
     const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
     const bool focused = q->hasFocus();
+    const AppointmentId draggedId = drag.isDragging() ? drag.id() : 0;
     auto paintBlock = [&](qint32 index) {
         const QRect block = geo.blockRect(layout.placement(index));
         if (block.isEmpty() || !block.intersects(exposed))
@@ -553,10 +590,16 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         const auto &e = model.timedEntry(index);
         const ElidedTextCache::Texts elided = texts.texts(e.appointment, block.size(), clock);
         const bool isSelected = e.id() == selected;
+        // A dragged block stays faintly where it was, under its preview.
+        const bool dragged = e.id() == draggedId;
+        if (dragged)
+            painter.setOpacity(0.35);
         AppointmentPainter::paint(painter, block, isSelected ? selectedColors : colors, fonts,
                                   elided.subject, elided.time);
-        if (isSelected && focused)
+        if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, selectedColors);
+        if (dragged)
+            painter.setOpacity(1.0);
     };
     // Cluster by cluster: one with more columns than pixels is drawn as one crowded area, so a
     // paint never walks blocks that could not be seen.
@@ -572,22 +615,228 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         else
             layout.forEachIntersecting(from, to, cluster.first, cluster.end, paintBlock);
     }
+    paintPreview(painter);
+}
+
+qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
+{
+    return dayGeometry().blockAt(model.layout(), viewportPos);
 }
 
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
-    const qsizetype index = dayGeometry().blockAt(model.layout(), viewportPos);
+    const qsizetype index = timedIndexAt(viewportPos);
     return index < 0 ? 0 : model.timedEntry(qint32(index)).id();
+}
+
+bool CalendarPrivate::isDraggable(AppointmentId id) const
+{
+    const auto *entry = model.find(id);
+    if (!editable || !entry || entry->appointment.isFullDay())
+        return false;
+    // One that reaches into another day would leave it or lose length when moved.
+    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
+    return entry->startMSecs >= dayStart && entry->endMSecs <= dayStart + DateTime::MSecsPerDay;
+}
+
+std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
+{
+    const auto *entry = model.find(id);
+    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
+    return { qint32(entry->startMSecs - dayStart), qint32(entry->endMSecs - dayStart) };
+}
+
+DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, AppointmentId *id) const
+{
+    const qsizetype index = timedIndexAt(viewportPos);
+    *id = index < 0 ? 0 : model.timedEntry(qint32(index)).id();
+    if (*id == 0 || !isDraggable(*id))
+        return DragController::Kind::None;
+    const QRect block = dayGeometry().blockRect(model.layout().placement(index));
+    return DragController::kindAt(block, viewportPos);
+}
+
+void CalendarPrivate::press(QPoint viewportPos)
+{
+    AppointmentId id = 0;
+    const DragController::Kind kind = pressKindAt(viewportPos, &id);
+    if (id != 0)
+        q->setSelectedAppointment(id);
+    if (kind != DragController::Kind::None) {
+        const auto [start, end] = timesInDay(id);
+        drag.pressAppointment(kind, id, start, end, viewportPos, dayGeometry().scale());
+    }
+    clicks->press(id);
+}
+
+void CalendarPrivate::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
+{
+    const QRect before = previewRect();
+    if (drag.move(viewportPos, modifiers, dayGeometry().scale(),
+                  QGuiApplication::styleHints()->startDragDistance())) {
+        // From here on it is a drag: the press is no longer half of a click.
+        clicks->cancel();
+        updateCursor(viewportPos);
+    }
+    if (!drag.isDragging())
+        return;
+    q->viewport()->update(before.united(previewRect()));
+    updateAutoScroll();
+}
+
+void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
+{
+    const QRect before = previewRect();
+    autoScrollTimer.stop();
+    const std::optional<DragController::Result> result
+            = drag.release(viewportPos, modifiers, dayGeometry().scale());
+    q->viewport()->update(before);
+    updateCursor(viewportPos);
+    if (!result)
+        return;
+    if (result->kind != DragController::Kind::Range && result->changed)
+        applyTimes(result->id, result->start, result->end);
+}
+
+bool CalendarPrivate::cancelDrag()
+{
+    if (drag.state() == DragController::State::Idle)
+        return false;
+    q->viewport()->update(previewRect());
+    drag.cancel();
+    autoScrollTimer.stop();
+    updateCursor(q->viewport()->mapFromGlobal(QCursor::pos()));
+    return true;
+}
+
+void CalendarPrivate::updateAutoScroll()
+{
+    const bool wanted = drag.isDragging()
+            && DragController::autoScrollStep(drag.lastPos().y(), q->viewport()->height()) != 0;
+    if (!wanted)
+        autoScrollTimer.stop();
+    else if (!autoScrollTimer.isActive())
+        autoScrollTimer.start();
+}
+
+void CalendarPrivate::autoScroll()
+{
+    const int step = drag.isDragging()
+            ? DragController::autoScrollStep(drag.lastPos().y(), q->viewport()->height())
+            : 0;
+    if (step == 0) {
+        autoScrollTimer.stop();
+        return;
+    }
+    // The scroll bar stops at the ends of the day; scrollContentsBy moves the preview along.
+    QScrollBar *bar = q->verticalScrollBar();
+    bar->setValue(bar->value() + step);
+}
+
+void CalendarPrivate::updateCursor(QPoint viewportPos)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (drag.isDragging()) {
+        shape = cursorFor(drag.kind());
+    } else if (drag.state() == DragController::State::Idle
+               && q->viewport()->rect().contains(viewportPos)) {
+        AppointmentId id = 0;
+        shape = cursorFor(pressKindAt(viewportPos, &id));
+    } else if (drag.state() == DragController::State::Pressed) {
+        shape = cursorShape; // what the press promised
+    }
+    if (shape == cursorShape)
+        return;
+    cursorShape = shape;
+    if (shape == Qt::ArrowCursor)
+        q->viewport()->unsetCursor();
+    else
+        q->viewport()->setCursor(shape);
+}
+
+QRect CalendarPrivate::previewRect() const
+{
+    if (!drag.isDragging() || drag.kind() == DragController::Kind::Range)
+        return QRect();
+    const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(drag.id()));
+    if (layoutIndex < 0)
+        return QRect();
+    // The block keeps its column and gets the drag's times, at least as long as the layout
+    // makes any block.
+    DayLayout::Placement placement = model.layout().placement(layoutIndex);
+    const qint32 minimum = model.minimumLength();
+    placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
+    placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
+    return dayGeometry().blockRect(placement);
+}
+
+void CalendarPrivate::paintPreview(QPainter &painter)
+{
+    const QRect block = previewRect();
+    if (block.isEmpty())
+        return;
+    const auto *entry = model.find(drag.id());
+    const Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
+                            DateTime::fromMSecsOfDay(drag.end()), entry->appointment.Subject(),
+                            QString());
+    const ElidedTextCache::Texts elided = texts.elide(moved, block.size(), clock);
+    const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), true);
+    AppointmentPainter::paint(painter, block, colors,
+                              AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
+                              elided.subject, elided.time);
+    AppointmentPainter::paintFocus(painter, block, colors);
+}
+
+bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
+{
+    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
+    // The last day a calendar holds has no midnight after it: end a moment before.
+    const qint64 last = (DateTime::LastDay + 1) * DateTime::MSecsPerDay - 1;
+    const qint64 endMSecs = std::min(dayStart + end, last);
+    const qint64 startMSecs = std::min(dayStart + start, endMSecs);
+    const auto *entry = model.find(id);
+    if (!entry || (entry->startMSecs == startMSecs && entry->endMSecs == endMSecs))
+        return false;
+    model.setTimes(id, DateTime::fromLinearMSecs(startMSecs), DateTime::fromLinearMSecs(endMSecs));
+    texts.forget(id);
+    q->viewport()->update();
+    // The day's order may have changed with the times.
+    CalendarAccessibility::childrenChanged(q);
+    raiseChanged(id);
+    return true;
+}
+
+void CalendarPrivate::raiseChanged(AppointmentId id)
+{
+    if (const auto *found = model.find(id)) {
+        const Appointment appointment = found->appointment;
+        Q_EMIT q->appointmentChanged(appointment);
+        Q_EMIT q->OnAppointmentChanged(appointment);
+    }
 }
 
 void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    const AppointmentId id = d->timedIdAt(event->position().toPoint());
-    if (id != 0)
-        setSelectedAppointment(id);
-    d->clicks->press(id);
+    d->press(event->position().toPoint());
+}
+
+void Calendar::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (d->drag.state() != DragController::State::Idle) {
+        // The button went up where the calendar did not see it: nothing is dropped.
+        if (!event->buttons().testFlag(Qt::LeftButton)) {
+            d->cancelDrag();
+            return QAbstractScrollArea::mouseMoveEvent(event);
+        }
+        d->dragTo(pos, event->modifiers());
+        return;
+    }
+    if (event->buttons() == Qt::NoButton)
+        d->updateCursor(pos);
+    QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void Calendar::keyPressEvent(QKeyEvent *event)
@@ -635,11 +884,31 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         if (current >= 0)
             d->raiseDoubleClick(d->selected);
         break;
+    case Qt::Key_Escape:
+        // Unused, it goes on to the window (a dialog closes on it).
+        if (!d->cancelDrag()) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        break;
+    case Qt::Key_Shift:
+        // Holding or letting go of Shift changes the step under a still pointer.
+        if (d->drag.isDragging())
+            d->dragTo(d->drag.lastPos(), event->modifiers());
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     default:
         QAbstractScrollArea::keyPressEvent(event);
         return;
     }
     event->accept();
+}
+
+void Calendar::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Shift && d->drag.isDragging())
+        d->dragTo(d->drag.lastPos(), event->modifiers());
+    QAbstractScrollArea::keyReleaseEvent(event);
 }
 
 void Calendar::focusInEvent(QFocusEvent *event)
@@ -650,8 +919,17 @@ void Calendar::focusInEvent(QFocusEvent *event)
     d->notifyAccessibleSelection();
 }
 
+void Calendar::hideEvent(QHideEvent *event)
+{
+    d->cancelDrag();
+    QAbstractScrollArea::hideEvent(event);
+}
+
 void Calendar::focusOutEvent(QFocusEvent *event)
 {
+    // Another window or a popup took the input: the drag it interrupted is not dropped.
+    if (event->reason() != Qt::PopupFocusReason)
+        d->cancelDrag();
     QAbstractScrollArea::focusOutEvent(event);
     viewport()->update();
     d->band->viewport()->update();
@@ -677,13 +955,18 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
-    d->clicks->release(d->timedIdAt(event->position().toPoint()));
+    const QPoint pos = event->position().toPoint();
+    d->drop(pos, event->modifiers());
+    // After a drag the click was cancelled already, so this tells nothing.
+    d->clicks->release(d->timedIdAt(pos));
 }
 
 void Calendar::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
+    // The second press of a double click never begins a drag.
+    d->cancelDrag();
     d->clicks->doublePress(d->timedIdAt(event->position().toPoint()));
 }
 

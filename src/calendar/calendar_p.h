@@ -5,11 +5,13 @@
 #include "clockformat.h"
 #include "daygeometry.h"
 #include "daymodel.h"
+#include "dragcontroller.h"
 #include "elidedtextcache.h"
 #include "toptime.h"
 #include "workday.h"
 
 #include <QStaticText>
+#include <QTimer>
 
 #include <vector>
 
@@ -64,6 +66,30 @@ public:
     void updateBand();
     void dayChanged();
     AppointmentId timedIdAt(QPoint viewportPos) const;
+    // The layout index of the block under a point of the viewport, or -1.
+    qsizetype timedIndexAt(QPoint viewportPos) const;
+
+    // Editing in the hours. An appointment can be dragged while editing is on when it is timed
+    // and lies within the shown day; its times are then milliseconds of that day.
+    bool isDraggable(AppointmentId id) const;
+    std::pair<qint32, qint32> timesInDay(AppointmentId id) const;
+    // What a press at a point of the viewport would do, and to which appointment.
+    DragController::Kind pressKindAt(QPoint viewportPos, AppointmentId *id) const;
+    void press(QPoint viewportPos);
+    void dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
+    void drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
+    // Forgets a drag, if any, and repaints where its preview was. True when there was one.
+    bool cancelDrag();
+    void autoScroll();
+    void updateAutoScroll();
+    void updateCursor(QPoint viewportPos);
+    // Where the drag's preview is drawn in the viewport; empty when there is none to draw.
+    QRect previewRect() const;
+    void paintPreview(QPainter &painter);
+    // Gives an appointment new times of the shown day and tells the listeners. False when the
+    // times were its own already.
+    bool applyTimes(AppointmentId id, qint32 start, qint32 end);
+    void raiseChanged(AppointmentId id);
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
     void notifyAccessibleAdded(AppointmentId id);
@@ -87,6 +113,11 @@ public:
 
     AllDayBand *band = nullptr;
     ClickTracker *clicks = nullptr;
+
+    bool editable = true;
+    DragController drag;
+    QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
+    Qt::CursorShape cursorShape = Qt::ArrowCursor;
 };
 
 } // namespace Zentrav

@@ -44,16 +44,28 @@ ElidedTextCache::Texts ElidedTextCache::texts(const Appointment &appointment, QS
     if (cached.size == blockSize)
         return cached.texts;
     cached.size = blockSize;
+    cached.texts = elide(appointment, blockSize, clock);
+    return cached.texts;
+}
+
+ElidedTextCache::Texts ElidedTextCache::elide(const Appointment &appointment, QSize blockSize,
+                                              const ClockFormat &clock) const
+{
+    const QRect block(QPoint(0, 0), blockSize);
+    const int width = AppointmentPainter::textArea(block).width();
+    const int lines = AppointmentPainter::lineCount(block, m_lineHeight);
+    Texts texts;
+    if (lines == 0 || width < m_averageCharWidth)
+        return texts;
     const QString range = clock.range(appointment.start().time(), appointment.end().time());
     if (lines == 2) {
-        cached.texts.subject = m_bold.elidedText(appointment.Subject(), Qt::ElideRight, width);
-        cached.texts.time = m_normal.elidedText(range, Qt::ElideRight, width);
+        texts.subject = m_bold.elidedText(appointment.Subject(), Qt::ElideRight, width);
+        texts.time = m_normal.elidedText(range, Qt::ElideRight, width);
     } else {
-        cached.texts.subject = m_bold.elidedText(
-                appointment.Subject() + QStringLiteral("  ") + range, Qt::ElideRight, width);
-        cached.texts.time.clear();
+        texts.subject = m_bold.elidedText(appointment.Subject() + QStringLiteral("  ") + range,
+                                          Qt::ElideRight, width);
     }
-    return cached.texts;
+    return texts;
 }
 
 } // namespace Zentrav

@@ -32,6 +32,10 @@ public:
 
     // A block with no room for a character gets no text.
     Texts texts(const Appointment &appointment, QSize blockSize, const ClockFormat &clock);
+    // The same, measured afresh and not kept: for a block drawn only while it is dragged.
+    Texts elide(const Appointment &appointment, QSize blockSize, const ClockFormat &clock) const;
+    // Its times changed: its texts are measured again.
+    void forget(AppointmentId id) { m_cache.remove(id); }
 
     int lineHeight() const { return m_lineHeight; }
     int averageCharWidth() const { return m_averageCharWidth; }

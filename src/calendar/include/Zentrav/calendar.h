@@ -178,6 +178,14 @@ Q_SIGNALS:
     void clicked(const Zentrav::Appointment &appointment);
     /// Raised right before each OnAppointmentDblClick.
     void activated(const Zentrav::Appointment &appointment);
+    /// The user moved or resized an appointment: raised once for each completed change, at the
+    /// drop or the key press, never while a drag goes on and never for a drag that was
+    /// cancelled or left the times as they were. The appointment carries its new start and end
+    /// and its identifier, which a move leaves as it was; it is only lent for the length of the
+    /// call.
+    void OnAppointmentChanged(const Zentrav::Appointment &appointment);
+    /// Raised right before each OnAppointmentChanged.
+    void appointmentChanged(const Zentrav::Appointment &appointment);
 
     /// The hour height changed.
     void hourHeightChanged(int pixels);
@@ -202,15 +210,21 @@ protected:
     /// \reimp
     void mousePressEvent(QMouseEvent *event) override;
     /// \reimp
+    void mouseMoveEvent(QMouseEvent *event) override;
+    /// \reimp
     void mouseReleaseEvent(QMouseEvent *event) override;
     /// \reimp
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     /// \reimp
     void keyPressEvent(QKeyEvent *event) override;
     /// \reimp
+    void keyReleaseEvent(QKeyEvent *event) override;
+    /// \reimp
     void focusInEvent(QFocusEvent *event) override;
     /// \reimp
     void focusOutEvent(QFocusEvent *event) override;
+    /// \reimp
+    void hideEvent(QHideEvent *event) override;
     /// \reimp
     bool viewportEvent(QEvent *event) override;
     /// \reimp

@@ -205,6 +205,9 @@ private Q_SLOTS:
     void onlyAppointmentsWithinTheDayAreDragged();
     void dragScrollsNearTheEdges();
     void changeListenerMayRemoveEverything();
+    void keysEditTheSelection_data();
+    void keysEditTheSelection();
+    void controlArrowsScrollWithNothingToChange();
 };
 
 void tst_Calendar::initTestCase()
@@ -1314,6 +1317,92 @@ void tst_Calendar::changeListenerMayRemoveEverything()
     QCOMPARE(heard, QStringLiteral("Review 10:00"));
     QCOMPARE(f.calendar.appointmentCount(), 0);
     f.viewport()->repaint();
+}
+
+void tst_Calendar::keysEditTheSelection_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("changes"); // presses that changed something
+    QTest::newRow("Control+Down") << int(Qt::Key_Down) << false << 1
+                                  << QStringLiteral("03-09 09:15 03-09 10:15") << 1;
+    QTest::newRow("Control+Up, three times")
+            << int(Qt::Key_Up) << false << 3 << QStringLiteral("03-09 08:15 03-09 09:15") << 3;
+    QTest::newRow("Control+Up, up to midnight")
+            << int(Qt::Key_Up) << false << 40 << QStringLiteral("03-09 00:00 03-09 01:00") << 36;
+    QTest::newRow("Control+Down, up to the end of the day")
+            << int(Qt::Key_Down) << false << 70 << QStringLiteral("03-09 23:00 03-10 00:00") << 56;
+    QTest::newRow("Control+Shift+Down")
+            << int(Qt::Key_Down) << true << 1 << QStringLiteral("03-09 09:00 03-09 10:15") << 1;
+    QTest::newRow("Control+Shift+Up, twice")
+            << int(Qt::Key_Up) << true << 2 << QStringLiteral("03-09 09:00 03-09 09:30") << 2;
+    QTest::newRow("Control+Shift+Up, not shorter than a step")
+            << int(Qt::Key_Up) << true << 6 << QStringLiteral("03-09 09:00 03-09 09:15") << 3;
+}
+
+void tst_Calendar::keysEditTheSelection()
+{
+    QFETCH(int, key);
+    QFETCH(bool, shift);
+    QFETCH(int, presses);
+    QFETCH(QString, expected);
+    QFETCH(int, changes);
+    EditFixture f;
+    f.calendar.setSelectedAppointment(f.id);
+    const Qt::KeyboardModifiers modifiers
+            = Qt::ControlModifier | (shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QStringList heard; // each change's times as the listener is told them
+    connect(&f.calendar, &Calendar::OnAppointmentChanged, this, [&](const Appointment &a) {
+        QCOMPARE(a.id(), f.id);
+        heard << f.times();
+    });
+    QString previous = f.times();
+    int expectedChanges = 0;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(&f.calendar, Qt::Key(key), modifiers);
+        if (f.times() != previous)
+            ++expectedChanges;
+        // One press, one change at most, told with the times it left.
+        QCOMPARE(f.changes->count(), expectedChanges);
+        if (expectedChanges > 0)
+            QCOMPARE(f.changes->constLast().at(0).value<Appointment>(),
+                     f.calendar.appointment(f.id));
+        previous = f.times();
+    }
+    QCOMPARE(f.times(), expected);
+    QCOMPARE(f.changes->count(), changes);
+    QCOMPARE(f.aliasChanges->count(), changes);
+    QCOMPARE(heard.size(), changes);
+    QCOMPARE(f.calendar.selectedAppointment(), f.id);
+}
+
+void tst_Calendar::controlArrowsScrollWithNothingToChange()
+{
+    Calendar calendar;
+    calendar.setDate(shownDate);
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300 + 2 * calendar.frameWidth());
+    calendar.show();
+    const AppointmentId holiday = calendar.addFullDayAppointment(shownDate, QStringLiteral("Off"));
+    const AppointmentId night = calendar.addAppointment(
+            QDateTime(shownDate, QTime(22, 0)), QDateTime(shownDate.addDays(1), QTime(2, 0)),
+            QStringLiteral("Night"));
+    QSignalSpy changes(&calendar, &Calendar::OnAppointmentChanged);
+    QScrollBar *bar = calendar.verticalScrollBar();
+    for (const AppointmentId selected : { AppointmentId(0), holiday, night }) {
+        calendar.setSelectedAppointment(selected);
+        calendar.ScrollToTime(at(10, 0));
+        const int before = bar->value();
+        QTest::keyClick(&calendar, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(bar->value(), before + bar->singleStep());
+        QTest::keyClick(&calendar, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(bar->value(), before);
+    }
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(calendar.appointment(night).endDateTime(),
+             QDateTime(shownDate.addDays(1), QTime(2, 0)));
 }
 
 QTEST_MAIN(tst_Calendar)

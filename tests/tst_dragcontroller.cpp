@@ -60,6 +60,8 @@ private Q_SLOTS:
     void cancelForgetsTheDrag();
     void autoScrollStep_data();
     void autoScrollStep();
+    void keyStep_data();
+    void keyStep();
 };
 
 void tst_DragController::kindAt_data()
@@ -298,6 +300,43 @@ void tst_DragController::autoScrollStep()
     QFETCH(int, height);
     QFETCH(int, expected);
     QCOMPARE(DragController::autoScrollStep(y, height), expected);
+}
+
+void tst_DragController::keyStep_data()
+{
+    QTest::addColumn<QString>("times");
+    QTest::addColumn<bool>("later");
+    QTest::addColumn<bool>("resizeEnd");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("later") << "9:00-10:00" << true << false << "9:15-10:15";
+    QTest::newRow("earlier") << "9:00-10:00" << false << false << "8:45-9:45";
+    QTest::newRow("an uneven start moves by a whole step")
+            << "9:07-9:52" << true << false << "9:22-10:07";
+    QTest::newRow("earlier, up to midnight") << "0:10-1:10" << false << false << "0:00-1:00";
+    QTest::newRow("earlier, at midnight already") << "0:00-1:00" << false << false << "0:00-1:00";
+    QTest::newRow("later, up to the end of the day")
+            << "23:50-23:55" << true << false << "23:55-24:00";
+    QTest::newRow("later, at the end already") << "23:00-24:00" << true << false << "23:00-24:00";
+    QTest::newRow("end later") << "9:00-10:00" << true << true << "9:00-10:15";
+    QTest::newRow("end later, not past midnight") << "23:50-23:55" << true << true << "23:50-24:00";
+    QTest::newRow("end earlier") << "9:00-10:00" << false << true << "9:00-9:45";
+    QTest::newRow("end earlier, a step long at least")
+            << "9:00-9:20" << false << true << "9:00-9:15";
+    QTest::newRow("end earlier, a step long already")
+            << "9:00-9:15" << false << true << "9:00-9:15";
+    QTest::newRow("end earlier, shorter already") << "9:00-9:05" << false << true << "9:00-9:05";
+    QTest::newRow("end later, shorter before") << "9:00-9:05" << true << true << "9:00-9:20";
+}
+
+void tst_DragController::keyStep()
+{
+    QFETCH(QString, times);
+    QFETCH(bool, later);
+    QFETCH(bool, resizeEnd);
+    QFETCH(QString, expected);
+    const auto [start, end] = range(times);
+    const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
+    QCOMPARE(text(newStart, newEnd), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_DragController)

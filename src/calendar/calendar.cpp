@@ -806,6 +806,18 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
     return true;
 }
 
+bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
+{
+    // Without an appointment to change, the keys scroll as they do without Control.
+    if (!isDraggable(selected) || drag.state() != DragController::State::Idle)
+        return false;
+    const auto [start, end] = timesInDay(selected);
+    const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
+    if (applyTimes(selected, newStart, newEnd))
+        ensureVisible(model.dayIndexOf(selected));
+    return true;
+}
+
 void CalendarPrivate::raiseChanged(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
@@ -848,12 +860,16 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         d->setSelectedIndex(index);
         d->ensureVisible(index);
     };
+    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     switch (event->key()) {
     case Qt::Key_Up:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        if (!(control && d->keyEdit(false, shift)))
+            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
         break;
     case Qt::Key_Down:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        if (!(control && d->keyEdit(true, shift)))
+            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         break;
     case Qt::Key_PageUp:
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);

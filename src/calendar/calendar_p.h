@@ -90,6 +90,9 @@ public:
     // times were its own already.
     bool applyTimes(AppointmentId id, qint32 start, qint32 end);
     void raiseChanged(AppointmentId id);
+    // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
+    // key scrolls instead, when there is none that can be changed.
+    bool keyEdit(bool later, bool resizeEnd);
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
     void notifyAccessibleAdded(AppointmentId id);

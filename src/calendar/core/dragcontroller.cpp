@@ -52,6 +52,22 @@ int DragController::autoScrollStep(int y, int height)
     return 0;
 }
 
+std::pair<qint32, qint32> DragController::keyStep(qint32 start, qint32 end, bool later,
+                                                  bool resizeEnd)
+{
+    start = std::clamp(start, 0, dayLength);
+    end = std::clamp(end, start, dayLength);
+    const qint32 step = SnapStep;
+    if (resizeEnd) {
+        if (later)
+            return { start, std::min(dayLength, end + step) };
+        return { start, std::max(end - step, std::min(end, start + step)) };
+    }
+    const qint32 length = end - start;
+    const qint32 moved = std::clamp(later ? start + step : start - step, 0, dayLength - length);
+    return { moved, moved + length };
+}
+
 void DragController::pressAppointment(Kind kind, AppointmentId id, qint32 start, qint32 end,
                                       QPoint pos, const TimeScale &scale)
 {

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <optional>
+#include <utility>
 
 namespace Zentrav {
 
@@ -54,6 +55,11 @@ public:
     // Pixels to scroll a tick for a pointer at y in a view `height` high: negative to scroll up,
     // 0 away from the edges. Faster the further into the margin, or past the view, it is.
     static int autoScrollStep(int y, int height);
+
+    // What a key step does to an appointment within the day: a move by a snap step, or its end
+    // a step later or earlier (`resizeEnd`). Kept within the day and at least a step long; an
+    // appointment already shorter is never made shorter still.
+    static std::pair<qint32, qint32> keyStep(qint32 start, qint32 end, bool later, bool resizeEnd);
 
     // Arms a drag of an appointment that lies within the shown day, from [start, end].
     void pressAppointment(Kind kind, AppointmentId id, qint32 start, qint32 end, QPoint pos,

@@ -208,6 +208,9 @@ private Q_SLOTS:
     void keysEditTheSelection_data();
     void keysEditTheSelection();
     void controlArrowsScrollWithNothingToChange();
+    void onlyExactMinusOneKeepsEditingOn_data();
+    void onlyExactMinusOneKeepsEditingOn();
+    void editingOffMovesNothing();
 };
 
 void tst_Calendar::initTestCase()
@@ -884,6 +887,7 @@ void tst_Calendar::propertiesNotifyOnceAndOnlyOnChange_data()
     QTest::newRow("workDayStart") << QByteArray("workDayStart") << QVariant(QTime(7, 30));
     QTest::newRow("workDayEnd") << QByteArray("workDayEnd") << QVariant(QTime(18, 15));
     QTest::newRow("date") << QByteArray("date") << QVariant(QDate(2026, 4, 1));
+    QTest::newRow("editable") << QByteArray("editable") << QVariant(false);
 }
 
 void tst_Calendar::propertiesNotifyOnceAndOnlyOnChange()
@@ -1403,6 +1407,67 @@ void tst_Calendar::controlArrowsScrollWithNothingToChange()
     QCOMPARE(changes.count(), 0);
     QCOMPARE(calendar.appointment(night).endDateTime(),
              QDateTime(shownDate.addDays(1), QTime(2, 0)));
+}
+
+void tst_Calendar::onlyExactMinusOneKeepsEditingOn_data()
+{
+    onlyExactMinusOneSwitchesMilitaryTimeOn_data();
+}
+
+void tst_Calendar::onlyExactMinusOneKeepsEditingOn()
+{
+    QFETCH(qint16, raw);
+    QFETCH(qint16, expected);
+    Calendar calendar;
+    QCOMPARE(calendar.Editable(), True16); // on at first
+    calendar.setEditable(False16);
+    calendar.setEditable(Bool16(raw));
+    QCOMPARE(calendar.Editable().raw, expected);
+    QCOMPARE(calendar.isEditable(), expected == -1);
+}
+
+void tst_Calendar::editingOffMovesNothing()
+{
+    EditFixture f;
+    f.calendar.setSelectedAppointment(f.id);
+    const QPoint middle = f.grab("middle");
+    hover(f.viewport(), middle);
+    QCOMPARE(f.viewport()->cursor().shape(), Qt::SizeAllCursor);
+    // Under a pointer that stays put, the cursor gives up its promise at once.
+    QCursor::setPos(f.viewport()->mapToGlobal(middle));
+    QCOMPARE(QCursor::pos(), f.viewport()->mapToGlobal(middle));
+    f.calendar.setEditable(False16);
+    QCOMPARE(f.viewport()->cursor().shape(), Qt::ArrowCursor);
+    for (const char *where : { "middle", "top", "bottom" }) {
+        hover(f.viewport(), f.grab(where));
+        QCOMPARE(f.viewport()->cursor().shape(), Qt::ArrowCursor);
+        dragOn(f.viewport(), f.grab(where), f.grab(where) + QPoint(0, 90));
+    }
+    QTest::keyClick(&f.calendar, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(&f.calendar, Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QCOMPARE(f.changes->count(), 0);
+    // Clicks go on as before.
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, middle);
+    QVERIFY(clicks.wait(2000));
+
+    // Switched off in the middle of a drag, the drag is dropped without a change.
+    f.calendar.setEditable(True16);
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, middle);
+    moveHeld(f.viewport(), middle + QPoint(0, 60));
+    QVERIFY(!CalendarPrivate::get(&f.calendar)->previewRect().isEmpty());
+    f.calendar.setEditable(false);
+    QVERIFY(CalendarPrivate::get(&f.calendar)->previewRect().isEmpty());
+    moveHeld(f.viewport(), middle + QPoint(0, 120));
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, middle + QPoint(0, 120));
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QCOMPARE(f.changes->count(), 0);
+    // And on again, it moves.
+    f.calendar.setEditable(true);
+    dragOn(f.viewport(), middle, middle + QPoint(0, 60));
+    QCOMPARE(f.times(), QStringLiteral("03-09 10:00 03-09 11:00"));
+    QCOMPARE(f.changes->count(), 1);
 }
 
 QTEST_MAIN(tst_Calendar)

@@ -224,6 +224,22 @@ void Calendar::setMilitaryTime(bool military)
     Q_EMIT militaryTimeChanged(military);
 }
 
+bool Calendar::isEditable() const
+{
+    return d->editable;
+}
+
+void Calendar::setEditable(bool editable)
+{
+    if (editable == d->editable)
+        return;
+    d->editable = editable;
+    d->cancelDrag();
+    // The cursor under a still pointer no longer promises what a press will do.
+    d->updateCursor(viewport()->mapFromGlobal(QCursor::pos()));
+    Q_EMIT editableChanged(editable);
+}
+
 void Calendar::SetWorkDay(DateTime start, DateTime end)
 {
     d->setWorkDay(WorkDay::fromDateTimes(start, end));

@@ -49,6 +49,8 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(QTime workDayEnd READ workDayEnd WRITE setWorkDayEnd NOTIFY workDayChanged)
     /// The day shown.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
+    /// Whether the user may move and resize timed appointments.
+    Q_PROPERTY(bool editable READ isEditable WRITE setEditable NOTIFY editableChanged)
     /// The selected appointment of the day shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
@@ -83,6 +85,15 @@ public:
     void setMilitaryTime(Bool16 value) { setMilitaryTime(value.isTrue()); }
     /// Whether times show on the 24-hour clock.
     bool isMilitaryTime() const;
+
+    /// Whether the user may move and resize timed appointments, by dragging them or with
+    /// Control and the arrow keys: True16 or False16. True16 at first.
+    Bool16 Editable() const { return Bool16::fromBool(isEditable()); }
+    /// Lets the user move and resize appointments for exactly True16 (-1); any other value
+    /// switches editing off.
+    void setEditable(Bool16 value) { setEditable(value.isTrue()); }
+    /// Whether the user may move and resize timed appointments.
+    bool isEditable() const;
 
     /// Sets the working day from the time of day of each value. When the end is not after the
     /// start the working day passes midnight; equal times make the whole day a working day.
@@ -135,6 +146,9 @@ public Q_SLOTS:
     void setHourHeight(int pixels);
     /// Switches the 24-hour clock on or off.
     void setMilitaryTime(bool military);
+    /// Lets the user move and resize appointments, or not. Switching editing off cancels a drag
+    /// under way.
+    void setEditable(bool editable);
     /// Sets when the working day starts. Throws InvalidArgumentFailure for an invalid time.
     void setWorkDayStart(QTime start);
     /// Sets when the working day ends. Throws InvalidArgumentFailure for an invalid time.
@@ -191,6 +205,8 @@ Q_SIGNALS:
     void hourHeightChanged(int pixels);
     /// The 24-hour clock was switched on or off.
     void militaryTimeChanged(bool military);
+    /// Editing was switched on or off.
+    void editableChanged(bool editable);
     /// The working day's start or end changed.
     void workDayChanged();
     /// Another day is shown.

@@ -211,6 +211,9 @@ private Q_SLOTS:
     void onlyExactMinusOneKeepsEditingOn_data();
     void onlyExactMinusOneKeepsEditingOn();
     void editingOffMovesNothing();
+    void dragOverEmptyTimeSelectsARange_data();
+    void dragOverEmptyTimeSelectsARange();
+    void rangeIsDrawnUntilTheNextClick();
 };
 
 void tst_Calendar::initTestCase()
@@ -1468,6 +1471,101 @@ void tst_Calendar::editingOffMovesNothing()
     dragOn(f.viewport(), middle, middle + QPoint(0, 60));
     QCOMPARE(f.times(), QStringLiteral("03-09 10:00 03-09 11:00"));
     QCOMPARE(f.changes->count(), 1);
+}
+
+void tst_Calendar::dragOverEmptyTimeSelectsARange_data()
+{
+    QTest::addColumn<QString>("from"); // times of day under the press and the release
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("shift");
+    QTest::addColumn<QString>("expected"); // empty: no range
+    QTest::newRow("down") << "12:05"
+                          << "13:20" << false << "03-09 12:00 03-09 13:30";
+    QTest::newRow("up") << "13:20"
+                        << "12:05" << false << "03-09 12:00 03-09 13:30";
+    QTest::newRow("fives with Shift") << "12:07"
+                                      << "13:21" << true << "03-09 12:05 03-09 13:25";
+    QTest::newRow("to the end of the day") << "23:10"
+                                           << "23:59" << false << "03-09 23:00 03-10 00:00";
+    QTest::newRow("past the top of the day") << "0:40"
+                                             << "-3:00" << false << "03-09 00:00 03-09 00:45";
+    QTest::newRow("over an appointment") << "8:00"
+                                         << "11:00" << false << "03-09 08:00 03-09 11:00";
+    QTest::newRow("started on an appointment") << "9:30"
+                                               << "12:00" << false << QString();
+}
+
+void tst_Calendar::dragOverEmptyTimeSelectsARange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, shift);
+    QFETCH(QString, expected);
+    EditFixture f;
+    f.calendar.setEditable(false); // selecting a range is no edit
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    auto row = [](const QString &time) {
+        const QStringList parts = time.split(QLatin1Char(':'));
+        const int hours = parts.at(0).toInt();
+        return hours * 60 + (hours < 0 ? -1 : 1) * parts.at(1).toInt(); // a pixel a minute
+    };
+    const int x = f.block(f.id).center().x();
+    dragOn(f.viewport(), QPoint(x, row(from)), QPoint(x + 5, row(to)),
+           shift ? Qt::ShiftModifier : Qt::NoModifier);
+    QCOMPARE(f.changes->count(), 0);
+    if (expected.isEmpty()) {
+        QCOMPARE(ranges.count(), 0);
+        QVERIFY(!CalendarPrivate::get(&f.calendar)->selectedRange);
+        return;
+    }
+    QCOMPARE(ranges.count(), 1);
+    const QDateTime start = ranges.at(0).at(0).toDateTime();
+    const QDateTime end = ranges.at(0).at(1).toDateTime();
+    QCOMPARE(start.timeSpec(), Qt::LocalTime);
+    QCOMPARE(start.toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char(' ')
+                     + end.toString(QStringLiteral("MM-dd HH:mm")),
+             expected);
+    QVERIFY(CalendarPrivate::get(&f.calendar)->selectedRange);
+    QCOMPARE(f.times(), QStringLiteral("03-09 09:00 03-09 10:00"));
+    QVERIFY(!f.clickPending());
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks.count(), 0);
+}
+
+void tst_Calendar::rangeIsDrawnUntilTheNextClick()
+{
+    EditFixture f;
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    const int x = f.block(f.id).center().x();
+    const QPoint inRange(x, 14 * 60 + 30); // 14:30
+    const QImage before = f.viewport()->grab().toImage();
+    // Below the drag distance a press on empty time selects nothing.
+    dragOn(f.viewport(), QPoint(x, 14 * 60), QPoint(x + 1, 14 * 60 + 2));
+    QCOMPARE(ranges.count(), 0);
+    QVERIFY(!CalendarPrivate::get(&f.calendar)->selectedRange);
+    dragOn(f.viewport(), QPoint(x, 14 * 60), QPoint(x, 15 * 60));
+    QCOMPARE(ranges.count(), 1);
+    QVERIFY(f.viewport()->grab().toImage().pixel(inRange) != before.pixel(inRange));
+    // A click elsewhere clears it.
+    QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, QPoint(x, 18 * 60));
+    QVERIFY(!CalendarPrivate::get(&f.calendar)->selectedRange);
+    QCOMPARE(f.viewport()->grab().toImage().pixel(inRange), before.pixel(inRange));
+    // So does Escape, which a range takes for itself, and then no longer.
+    dragOn(f.viewport(), QPoint(x, 14 * 60), QPoint(x, 15 * 60));
+    QVERIFY(f.viewport()->grab().toImage().pixel(inRange) != before.pixel(inRange));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f.calendar, &escape);
+    QVERIFY(escape.isAccepted());
+    QCOMPARE(f.viewport()->grab().toImage().pixel(inRange), before.pixel(inRange));
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&f.calendar, &again);
+    QVERIFY(!again.isAccepted());
+    // And another day.
+    dragOn(f.viewport(), QPoint(x, 14 * 60), QPoint(x, 15 * 60));
+    f.calendar.setDate(shownDate.addDays(1));
+    QVERIFY(!CalendarPrivate::get(&f.calendar)->selectedRange);
+    QCOMPARE(ranges.count(), 3);
 }
 
 QTEST_MAIN(tst_Calendar)

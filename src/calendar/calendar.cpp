@@ -76,6 +76,7 @@ void CalendarPrivate::init()
     QObject::connect(band, &AllDayBand::doublePressed, clicks, &ClickTracker::doublePress);
     // A press in the band selects, as one in the hours does.
     QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
+        clearRange();
         if (id != 0)
             q->setSelectedAppointment(id);
     });
@@ -289,6 +290,7 @@ void Calendar::setDate(QDate date)
         return;
     d->clicks->cancel();
     d->cancelDrag();
+    d->selectedRange.reset();
     d->dayChanged();
     if (d->selected != 0 && !d->model.isShown(d->selected)) {
         d->selected = 0;
@@ -588,6 +590,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     background.paintBackground(exposed, m_workDay);
     background.paintLines(exposed);
     background.paintGutter(exposed, hourLabels);
+    paintRange(painter, exposed);
 
     const DayLayout &layout = model.layout();
     const TimeScale &scale = geo.scale();
@@ -674,6 +677,7 @@ DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, Appointmen
 
 void CalendarPrivate::press(QPoint viewportPos)
 {
+    clearRange();
     AppointmentId id = 0;
     const DragController::Kind kind = pressKindAt(viewportPos, &id);
     if (id != 0)
@@ -681,6 +685,8 @@ void CalendarPrivate::press(QPoint viewportPos)
     if (kind != DragController::Kind::None) {
         const auto [start, end] = timesInDay(id);
         drag.pressAppointment(kind, id, start, end, viewportPos, dayGeometry().scale());
+    } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
+        drag.pressEmpty(viewportPos, dayGeometry().scale());
     }
     clicks->press(id);
 }
@@ -710,8 +716,62 @@ void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     updateCursor(viewportPos);
     if (!result)
         return;
-    if (result->kind != DragController::Kind::Range && result->changed)
+    if (result->kind == DragController::Kind::Range) {
+        selectedRange = std::pair(result->start, result->end);
+        q->viewport()->update(rangeRect(result->start, result->end));
+        const QDate date = model.date();
+        auto at = [&date](qint32 msecs) {
+            return QDateTime(date.addDays(msecs / TimeScale::DayLength),
+                             QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
+        };
+        Q_EMIT q->timeRangeSelected(at(result->start), at(result->end));
+    } else if (result->changed) {
         applyTimes(result->id, result->start, result->end);
+    }
+}
+
+bool CalendarPrivate::clearRange()
+{
+    if (!selectedRange)
+        return false;
+    q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+    selectedRange.reset();
+    return true;
+}
+
+QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
+{
+    const DayGeometry geometry = dayGeometry();
+    const TimeScale &scale = geometry.scale();
+    const QRect day = geometry.dayArea(q->viewport()->height());
+    const int top = int(std::lround(scale.y(start)));
+    const int bottom = int(std::lround(scale.y(end)));
+    return QRect(day.left(), top, day.width(), bottom - top);
+}
+
+void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
+{
+    std::optional<std::pair<qint32, qint32>> range = selectedRange;
+    if (drag.isDragging() && drag.kind() == DragController::Kind::Range)
+        range = std::pair(drag.start(), drag.end());
+    if (!range)
+        return;
+    const QRect area = rangeRect(range->first, range->second);
+    if (!area.intersects(exposed))
+        return;
+    QColor fill = q->palette().color(QPalette::Highlight);
+    fill.setAlphaF(0.3f);
+    painter.fillRect(area, fill);
+    // Its times at its top, where the pointer is most often not.
+    const QRect text
+            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
+    if (text.height() < lineHeight())
+        return;
+    painter.setPen(q->palette().color(QPalette::Text));
+    painter.drawText(
+            text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
+            clock.range(QTime::fromMSecsSinceStartOfDay(range->first),
+                        QTime::fromMSecsSinceStartOfDay(range->second % TimeScale::DayLength)));
 }
 
 bool CalendarPrivate::cancelDrag()
@@ -772,8 +832,10 @@ void CalendarPrivate::updateCursor(QPoint viewportPos)
 
 QRect CalendarPrivate::previewRect() const
 {
-    if (!drag.isDragging() || drag.kind() == DragController::Kind::Range)
+    if (!drag.isDragging())
         return QRect();
+    if (drag.kind() == DragController::Kind::Range)
+        return rangeRect(drag.start(), drag.end());
     const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(drag.id()));
     if (layoutIndex < 0)
         return QRect();
@@ -789,7 +851,7 @@ QRect CalendarPrivate::previewRect() const
 void CalendarPrivate::paintPreview(QPainter &painter)
 {
     const QRect block = previewRect();
-    if (block.isEmpty())
+    if (block.isEmpty() || drag.kind() == DragController::Kind::Range)
         return;
     const auto *entry = model.find(drag.id());
     const Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
@@ -918,7 +980,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Escape:
         // Unused, it goes on to the window (a dialog closes on it).
-        if (!d->cancelDrag()) {
+        if (!d->cancelDrag() && !d->clearRange()) {
             QAbstractScrollArea::keyPressEvent(event);
             return;
         }

@@ -90,6 +90,11 @@ public:
     // times were its own already.
     bool applyTimes(AppointmentId id, qint32 start, qint32 end);
     void raiseChanged(AppointmentId id);
+    // The range selected by a drag over empty time, drawn until the next press. True when there
+    // was one to clear.
+    bool clearRange();
+    QRect rangeRect(qint32 start, qint32 end) const;
+    void paintRange(QPainter &painter, const QRect &exposed);
     // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
@@ -119,6 +124,7 @@ public:
 
     bool editable = true;
     DragController drag;
+    std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
 };

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QTime>
 
@@ -200,6 +201,11 @@ Q_SIGNALS:
     void OnAppointmentChanged(const Zentrav::Appointment &appointment);
     /// Raised right before each OnAppointmentChanged.
     void appointmentChanged(const Zentrav::Appointment &appointment);
+
+    /// The user selected a range of time by dragging over empty time on the day shown: from
+    /// \p start to \p end, local times on the quarter hour (on five minutes with Shift held), at
+    /// least one step apart. The range stays drawn until the next click; Escape clears it.
+    void timeRangeSelected(const QDateTime &start, const QDateTime &end);
 
     /// The hour height changed.
     void hourHeightChanged(int pixels);

@@ -8,6 +8,7 @@
 #include "calendaraccessibility.h"
 #include "clicktracker.h"
 #include "daypainter.h"
+#include "textlines.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
@@ -426,20 +426,18 @@ QString CalendarPrivate::toolTipText(AppointmentId id) const
     const qsizetype index = model.dayIndexOf(id);
     if (index < 0)
         return QString();
-    // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts.
+    // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts,
+    // and spend on the texts only what is kept.
     constexpr qsizetype maximumLines = 12;
     const int maximumWidth = 60 * std::max(1, texts.averageCharWidth());
-    const QString full = dayAppointment(index).Subject() + QLatin1Char('\n')
-            + dayAppointmentDescription(index);
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = full.split(lineBreak);
-    const bool cut = lines.size() > maximumLines;
-    if (cut)
-        lines.resize(maximumLines);
+    TextLines kept(maximumLines, 500);
+    kept.add(dayAppointment(index).Subject());
+    kept.add(dayAppointmentDescription(index));
+    QStringList lines = kept.lines();
     const QFontMetrics metrics = q->fontMetrics();
     for (QString &line : lines)
-        line = metrics.elidedText(line.left(500), Qt::ElideRight, maximumWidth);
-    if (cut)
+        line = metrics.elidedText(line, Qt::ElideRight, maximumWidth);
+    if (kept.isCut())
         lines.append(QStringLiteral("\u2026"));
     return lines.join(QLatin1Char('\n'));
 }

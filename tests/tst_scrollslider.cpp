@@ -1,6 +1,8 @@
 #include "monkey/userinput.h"
 #include "scrollslider.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -14,6 +16,8 @@ private Q_SLOTS:
     void programChangesRaiseNothing();
     void dragRaisesScrollAtEveryPosition();
     void trackClickRaisesScrollAfterAPageStep();
+    void assistiveTechnologyValuesAreTheUsers_data();
+    void assistiveTechnologyValuesAreTheUsers();
 };
 
 namespace {
@@ -105,6 +109,45 @@ void tst_ScrollSlider::trackClickRaisesScrollAfterAPageStep()
                       handle.center().y());
     QTest::mouseClick(&f.slider, Qt::LeftButton, {}, left);
     QCOMPARE(f.scrolls, (QList<int> { 45, 40 }));
+}
+
+void tst_ScrollSlider::assistiveTechnologyValuesAreTheUsers_data()
+{
+    QTest::addColumn<QList<int>>("values");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("one value") << QList<int> { 100 } << QList<int> { 100 };
+    QTest::newRow("one after another")
+            << QList<int> { 100, 120, 11 } << QList<int> { 100, 120, 11 };
+    // The value it already has moves nothing and raises nothing.
+    QTest::newRow("the same value") << QList<int> { 40 } << QList<int> {};
+    QTest::newRow("beyond the ends") << QList<int> { 1000, 1001, -5 } << QList<int> { 255, 10 };
+}
+
+// A screen reader that sets the value acts for the person: Scroll follows, once a value, as it
+// follows a drag or a key.
+void tst_ScrollSlider::assistiveTechnologyValuesAreTheUsers()
+{
+    QFETCH(QList<int>, values);
+    QFETCH(QList<int>, expected);
+    SliderFixture f;
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&f.slider);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::Slider);
+    QAccessibleValueInterface *value = accessible->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->minimumValue().toInt(), 10);
+    QCOMPARE(value->maximumValue().toInt(), 255);
+    QCOMPARE(value->minimumStepSize().toInt(), 1);
+    for (int v : values)
+        value->setCurrentValue(v);
+    QCOMPARE(f.scrolls, expected);
+    const int last = expected.isEmpty() ? 40 : expected.constLast();
+    QCOMPARE(f.slider.value(), last);
+    QCOMPARE(value->currentValue().toInt(), last);
+    QCOMPARE(accessible->text(QAccessible::Value), QString::number(last));
+    // The program's own change after it still raises nothing.
+    f.slider.setValue(77);
+    QCOMPARE(f.scrolls, expected);
 }
 
 QTEST_MAIN(tst_ScrollSlider)

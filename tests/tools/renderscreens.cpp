@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString theme = QString::fromLocal8Bit(argv[2]);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Zentrav 1.0 Control Test Program"));
+    QGuiApplication::setApplicationDisplayName(Form1::caption());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (theme == QStringLiteral("dark"))
         QApplication::setPalette(darkPalette());

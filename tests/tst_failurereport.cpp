@@ -1,3 +1,4 @@
+#include "buttoniconstyle.h"
 #include "failurereport.h"
 #include "form1.h"
 #include "guardedapplication.h"
@@ -13,9 +14,11 @@
 #include <QDBusServer>
 #include <QDBusVirtualObject>
 #include <QDir>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -262,6 +265,17 @@ private:
         print(QStringLiteral("icon=%1 buttons=%2")
                       .arg(int(box->icon()))
                       .arg(box->buttons().size()));
+        // Room for the caption in a title bar, beside at least three of its buttons, where the
+        // screen has it.
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        const int captionWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle())
+                + 3 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        const int fits = box->width()
+                >= std::min(captionWidth, box->screen()->availableGeometry().width());
+        print(QStringLiteral("button icon=%1 caption fits=%2")
+                      .arg(!box->buttons().constFirst()->icon().isNull())
+                      .arg(fits));
         print(QStringLiteral("text=") + shownBreaks(box->text()));
         box->done(QMessageBox::Ok);
     }
@@ -298,6 +312,13 @@ int runChild(int argc, char **argv, QString which)
     const std::unique_ptr<QApplication> app(unprepared ? new QApplication(argc, argv)
                                                        : new GuardedApplication(argc, argv));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Failure Report Test"));
+    if (!unprepared) {
+        // The style is the desktop's from the start, before the report is prepared; this one
+        // gives dialog buttons icons, which the report's button must not show.
+        QApplication::setStyle(new ButtonIconStyle);
+        FailureReport::discard();
+        FailureReport::prepare();
+    }
     Form1 *formPointer = nullptr;
     ReportReader reader(&formPointer);
     app->installEventFilter(&reader);
@@ -420,8 +441,11 @@ ChildResult runInChild(const QString &which)
 
 QStringList reportLines(const QString &state, const QString &taken, const QString &text)
 {
-    return { QStringLiteral("state=") + state, QStringLiteral("taken=") + taken,
-             QStringLiteral("caption=Failure Report Test"), QStringLiteral("icon=0 buttons=1"),
+    return { QStringLiteral("state=") + state,
+             QStringLiteral("taken=") + taken,
+             QStringLiteral("caption=Failure Report Test"),
+             QStringLiteral("icon=0 buttons=1"),
+             QStringLiteral("button icon=0 caption fits=1"),
              QStringLiteral("text=") + text };
 }
 

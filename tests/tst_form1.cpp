@@ -1,3 +1,4 @@
+#include "buttoniconstyle.h"
 #include "datetimepicker.h"
 #include "form1.h"
 #include "modalcloser.h"
@@ -6,13 +7,20 @@
 #include <Zentrav/calendardialog.h>
 #include <Zentrav/failure.h>
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleFactory>
 #include <QStyleHints>
 #include <QTest>
 
@@ -89,6 +97,47 @@ struct Started
     }
 };
 
+// The application's style, for as long as it lives.
+struct ApplicationStyle
+{
+    const QString before = QApplication::style()->name();
+    explicit ApplicationStyle(QStyle *style) { QApplication::setStyle(style); }
+    ~ApplicationStyle() { QApplication::setStyle(QStyleFactory::create(before)); }
+};
+
+struct DisplayName
+{
+    const QString before = QGuiApplication::applicationDisplayName();
+    explicit DisplayName(const QString &name) { QGuiApplication::setApplicationDisplayName(name); }
+    ~DisplayName() { QGuiApplication::setApplicationDisplayName(before); }
+};
+
+// Where a person clicks into a picker's field: between the two digits that start at index.
+QPoint fieldPoint(DateTimePicker *picker, int index)
+{
+    auto *edit = picker->findChild<QLineEdit *>();
+    const int y = edit->height() / 2;
+    int first = -1, last = -1;
+    for (int x = 0; x < edit->width(); ++x) {
+        if (edit->cursorPositionAt(QPoint(x, y)) == index + 1) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    }
+    if (first < 0)
+        qFatal("no place in the picker for position %d", index + 1);
+    return QPoint((first + last) / 2, y);
+}
+
+constexpr int hours = 0; // the index of each field in "HH:mm"
+constexpr int minutes = 3;
+
+void clickField(DateTimePicker *picker, int index)
+{
+    QTest::mouseClick(picker->findChild<QLineEdit *>(), Qt::LeftButton, {},
+                      fieldPoint(picker, index));
+}
+
 } // namespace
 
 class tst_Form1 : public QObject
@@ -117,7 +166,16 @@ private Q_SLOTS:
     void setWorkDayPassesThePickerValues();
     void datePickerCheckBoxOpensTheDialog();
     void messageBoxTexts();
+    void messageBoxFitsItsCaptionWithAPlainButton_data();
+    void messageBoxFitsItsCaptionWithAPlainButton();
     void emptySubjectAndNoteGiveTheLineBreaksAlone();
+
+    void pickerTakesDigitsTypedAfterAClick_data();
+    void pickerTakesDigitsTypedAfterAClick();
+    void leftIncompletePickerKeepsItsLastCompleteValue_data();
+    void leftIncompletePickerKeepsItsLastCompleteValue();
+    void sliderSetByAnAssistiveTechnologyIsUserInput();
+    void dialogReopensNoSmallerThanItsContentsNeed();
 };
 
 void tst_Form1::initTestCase()
@@ -532,6 +590,236 @@ void tst_Form1::emptySubjectAndNoteGiveTheLineBreaksAlone()
     s.clickAppointment(QString(), false);
     QTRY_COMPARE(s.boxes.size(), 1);
     QCOMPARE(s.boxes.at(0).text, QStringLiteral("\r\n\r\n"));
+}
+
+void tst_Form1::messageBoxFitsItsCaptionWithAPlainButton_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("the program's caption") << Form1::caption();
+    QTest::newRow("wider than the screen") << Form1::caption().repeated(12);
+}
+
+// The window manager draws the caption in the title bar beside the frame's buttons: the box must
+// leave it that room where the screen has it. Its one button shows no icon, even under a style
+// that gives dialog buttons icons.
+void tst_Form1::messageBoxFitsItsCaptionWithAPlainButton()
+{
+    QFETCH(QString, caption);
+    const ApplicationStyle style(new ButtonIconStyle);
+    {
+        // The style does give a plain message box's OK its icon.
+        QMessageBox plain(QMessageBox::NoIcon, caption, QStringLiteral("x"), QMessageBox::Ok);
+        QVERIFY(!plain.buttons().constFirst()->icon().isNull());
+    }
+    const DisplayName name(caption);
+    Started s;
+    struct Seen
+    {
+        QString title;
+        int width = 0, captionText = 0, bar = 0, screenWidth = 0, buttons = 0;
+        bool buttonIcon = true;
+        QMessageBox::Icon icon = QMessageBox::Warning;
+    };
+    QList<Seen> seen;
+    // Counts the box's resizes once it has shown: it must keep its size.
+    struct ResizeCounter : QObject
+    {
+        int resizes = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            resizes += event->type() == QEvent::Resize ? 1 : 0;
+            return false;
+        }
+    } counter;
+    int inspections = 0;
+    QSize shownSize;
+    s.closer.setInspector([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        if (inspections++ == 0) {
+            shownSize = box->size();
+            box->installEventFilter(&counter);
+        }
+        if (inspections < 5) {
+            s.closer.leaveOpen();
+            return;
+        }
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        seen.append({ box->windowTitle(), box->width(),
+                      QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()),
+                      box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box),
+                      box->screen()->availableGeometry().width(), int(box->buttons().size()),
+                      !box->buttons().constFirst()->icon().isNull(), box->icon() });
+    });
+    s.button("btnInsert")->click();
+    s.clickAppointment(QStringLiteral("Meeting 1"), true);
+    QTRY_COMPARE(seen.size(), 1);
+    const Seen &box = seen.constFirst();
+    QCOMPARE(box.title, caption);
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, 1);
+    QVERIFY(!box.buttonIcon);
+    // The caption's text and at least three buttons of the bar's height beside it, or the
+    // screen's width.
+    const int wanted = std::min(box.captionText + 3 * box.bar, box.screenWidth);
+    QVERIFY2(box.width >= wanted, qPrintable(QStringLiteral("%1 < %2").arg(box.width).arg(wanted)));
+    QVERIFY(box.width <= box.screenWidth);
+    QCOMPARE(counter.resizes, 0);
+    QCOMPARE(box.width, shownSize.width());
+}
+
+void tst_Form1::pickerTakesDigitsTypedAfterAClick_data()
+{
+    QTest::addColumn<QList<int>>("fields"); // clicked in turn, each followed by its digits
+    QTest::addColumn<QStringList>("digits");
+    QTest::addColumn<QTime>("expected");
+    QTest::newRow("hours") << QList<int> { hours } << QStringList { QStringLiteral("09") }
+                           << QTime(9, 0);
+    QTest::newRow("minutes") << QList<int> { minutes } << QStringList { QStringLiteral("30") }
+                             << QTime(0, 30);
+    QTest::newRow("one digit that says it all")
+            << QList<int> { hours, minutes }
+            << QStringList { QStringLiteral("7"), QStringLiteral("8") } << QTime(7, 8);
+    QTest::newRow("hours, then minutes")
+            << QList<int> { hours, minutes }
+            << QStringList { QStringLiteral("10"), QStringLiteral("45") } << QTime(10, 45);
+    QTest::newRow("minutes, then hours")
+            << QList<int> { minutes, hours }
+            << QStringList { QStringLiteral("45"), QStringLiteral("23") } << QTime(23, 45);
+}
+
+// A person clicks into a field and types, without Tab or an arrow key first.
+void tst_Form1::pickerTakesDigitsTypedAfterAClick()
+{
+    QFETCH(QList<int>, fields);
+    QFETCH(QStringList, digits);
+    QFETCH(QTime, expected);
+    Started s;
+    QApplication::setActiveWindow(&s.form);
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    auto *picker = child<DateTimePicker>(s.form, "DTPicker1");
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        clickField(picker, fields.at(i));
+        QCOMPARE(QApplication::focusWidget(), picker);
+        QTest::keyClicks(QApplication::focusWidget(), digits.at(i));
+    }
+    QCOMPARE(picker->time(), expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(picker->Value(), DateTime::fromDateAndTime(QDate(2002, 11, 3), expected));
+    QCOMPARE(picker->text(), expected.toString(QStringLiteral("HH:mm")));
+    s.button("btnSetWorkDay")->click();
+    QCOMPARE(s.calendar()->workDayStart(), expected);
+}
+
+void tst_Form1::leftIncompletePickerKeepsItsLastCompleteValue_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("leave"); // Tab, a click on the other picker, or Enter
+    QTest::addColumn<QTime>("expected");
+    const QList<int> erase = { Qt::Key_Backspace };
+    QTest::newRow("minutes erased, Tab")
+            << minutes << erase << QStringLiteral("tab") << QTime(10, 45);
+    QTest::newRow("minutes erased, a click elsewhere")
+            << minutes << erase << QStringLiteral("click") << QTime(10, 45);
+    QTest::newRow("hours erased, Tab")
+            << hours << QList<int> { Qt::Key_Delete } << QStringLiteral("tab") << QTime(10, 45);
+    QTest::newRow("hours erased, Enter")
+            << hours << erase << QStringLiteral("enter") << QTime(10, 45);
+    // What was typed in full before the erasing stays.
+    QTest::newRow("minutes typed, then hours erased")
+            << minutes
+            << QList<int> { Qt::Key_2,    Qt::Key_0,         Qt::Key_Left,     Qt::Key_Left,
+                            Qt::Key_Left, Qt::Key_Backspace, Qt::Key_Backspace }
+            << QStringLiteral("tab") << QTime(10, 20);
+    // A complete entry is taken, not undone.
+    QTest::newRow("minutes typed, Tab") << minutes << QList<int> { Qt::Key_0, Qt::Key_5 }
+                                        << QStringLiteral("tab") << QTime(10, 5);
+}
+
+void tst_Form1::leftIncompletePickerKeepsItsLastCompleteValue()
+{
+    QFETCH(int, field);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, leave);
+    QFETCH(QTime, expected);
+    Started s;
+    QApplication::setActiveWindow(&s.form);
+    QVERIFY(QTest::qWaitForWindowActive(&s.form));
+    auto *picker = child<DateTimePicker>(s.form, "DTPicker1");
+    auto *other = child<DateTimePicker>(s.form, "DTPicker2");
+    picker->setValue(DateTime::fromDateAndTime(QDate(2002, 11, 3), QTime(10, 45)));
+    clickField(picker, field);
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QVERIFY2(picker->text() != QStringLiteral("10:45"), "the keys changed nothing");
+    if (leave == QStringLiteral("tab"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    else if (leave == QStringLiteral("click"))
+        clickField(other, hours);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget() == picker, leave == QStringLiteral("enter"));
+    QCOMPARE(picker->text(), expected.toString(QStringLiteral("HH:mm")));
+    QCOMPARE(picker->Value(), DateTime::fromDateAndTime(QDate(2002, 11, 3), expected));
+}
+
+// A screen reader sets the slider's value for the person: the window answers as it answers a
+// drag. A value from the program still changes nothing else (programSetSliderValueRaisesNoScroll).
+void tst_Form1::sliderSetByAnAssistiveTechnologyIsUserInput()
+{
+    Started s;
+    auto *slider = child<ScrollSlider>(s.form, "Slider1");
+    QSignalSpy scrolls(slider, &ScrollSlider::Scroll);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(slider);
+    QVERIFY(accessible && accessible->valueInterface());
+    accessible->valueInterface()->setCurrentValue(100);
+    QCOMPARE(scrolls.count(), 1);
+    QCOMPARE(slider->value(), 100);
+    QCOMPARE(s.calendar()->HourHeight(), 100);
+    QCOMPARE(child<QLabel>(s.form, "lblPosition")->text(),
+             QStringLiteral("Hour Height: 100 pixels"));
+}
+
+// The dialog opens at the size the user left it, never smaller than its calendar, its picker
+// and its button need with the picker shown, whether the picker shows this time or not.
+void tst_Form1::dialogReopensNoSmallerThanItsContentsNeed()
+{
+    const QSize tiny(111, 156);
+    QList<QSize> opened; // the dialog's size as each opening shows it
+    QSize least; // the layout's minimum with the picker shown
+    bool withPicker = false;
+    Form1 form;
+    ModalCloser closer([&](QWidget *modal) {
+        auto *dialog = qobject_cast<CalendarDialog *>(modal);
+        if (!dialog)
+            return;
+        opened.append(dialog->size());
+        if (dialog->datePicker()->isVisible())
+            least = dialog->layout()->totalMinimumSize();
+        // The user shrinks it as far as it goes, or gives it a size of their own.
+        dialog->resize(withPicker ? QSize(700, 520) : tiny);
+    });
+    form.show(); // the start-up dialog, without its picker, shrunk to the tiny size
+    QCOMPARE(opened.size(), 1);
+    auto *dialog = child<CalendarDialog>(form, "calDlg");
+    auto *showDialog = child<QPushButton>(form, "ShowUI");
+    showDialog->click(); // without the picker again, and shrunk
+    withPicker = true;
+    child<QCheckBox>(form, "DatePicker")->click(); // with it, and given 700 x 520
+    withPicker = false;
+    showDialog->click(); // the user's size again; shrunk once more
+    showDialog->click();
+    QCOMPARE(opened.size(), 5);
+    QVERIFY(least.width() > tiny.width() && least.height() > tiny.height());
+    QCOMPARE(dialog->minimumSize(), least);
+    QCOMPARE(opened.at(0), QSize(640, 480));
+    QCOMPARE(opened.at(1), least); // the start-up dialog was shrunk below it
+    QCOMPARE(opened.at(2), least);
+    QCOMPARE(opened.at(3), QSize(700, 520));
+    QCOMPARE(opened.at(4), least);
 }
 
 QTEST_MAIN(tst_Form1)

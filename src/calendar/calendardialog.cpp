@@ -19,6 +19,7 @@ public:
 
     void pickerDateChosen();
     void syncPicker();
+    void keepUsableSize();
 
     CalendarDialog *q;
     Zentrav::Calendar *calendar;
@@ -28,6 +29,7 @@ public:
     QPushButton *closeButton;
     bool showDatePicker = false;
     bool syncingPicker = false;
+    bool openedBefore = false;
 };
 
 CalendarDialogPrivate::CalendarDialogPrivate(CalendarDialog *dialog)
@@ -117,8 +119,30 @@ void CalendarDialog::ShowDialog(const QString &title, const QString &caption,
         datePicker()->setVisible(d->showDatePicker);
     if (d->datePicker)
         d->syncPicker();
+    d->keepUsableSize();
+    d->openedBefore = true;
     d->closeButton->setFocus();
     exec();
+}
+
+// The dialog keeps the size the user gave it from one opening to the next, but never less than
+// its calendar, its picker and its button need with the picker shown, so that showing the picker
+// needs no more room. The first opening of a dialog that has not shown its picker goes without
+// (and keeps the layout's own minimum): the picker is costly to make, and the user has not
+// sized the dialog yet.
+void CalendarDialogPrivate::keepUsableSize()
+{
+    if (!datePicker && !openedBefore)
+        return;
+    QCalendarWidget *picker = q->datePicker();
+    const bool hidden = picker->isHidden();
+    // The dialog is hidden here: this only marks the picker, and shows nothing.
+    picker->setVisible(true);
+    q->layout()->activate();
+    const QSize least = q->layout()->totalMinimumSize();
+    picker->setVisible(!hidden);
+    // Grows a dialog that the user left smaller.
+    q->setMinimumSize(least);
 }
 
 // The picker follows the calendar without raising OnDateChanged.

@@ -1,5 +1,7 @@
 #include "failurereport.h"
 
+#include "plainmessagebox.h"
+
 #include <Zentrav/failure.h>
 
 #include <QApplication>
@@ -218,8 +220,8 @@ void FailureReport::prepare()
     prepared.outOfMemoryLine = prepared.outOfMemoryText.toLocal8Bit();
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         // Made now, holding the out-of-memory text, and only shown when needed.
-        auto *box = new QMessageBox(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(),
-                                    prepared.outOfMemoryText, QMessageBox::Ok);
+        auto *box = new PlainMessageBox(QGuiApplication::applicationDisplayName(),
+                                        prepared.outOfMemoryText);
         box->setObjectName(QStringLiteral("failureReport"));
         box->ensurePolished();
         QObject::connect(app, &QGuiApplication::applicationDisplayNameChanged, box,

@@ -3,8 +3,10 @@
 #include "datetimepicker.h"
 #include "failurereport.h"
 #include "guarded.h"
+#include "plainmessagebox.h"
 #include "scrollslider.h"
 #include "timetext.h"
+#include "windowframe.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
 #include <Zentrav/failure.h>
@@ -14,7 +16,6 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -80,6 +81,11 @@ try : QWidget(parent)
     setWindowTitle(QGuiApplication::applicationDisplayName());
     createControls();
     wireHandlers();
+    m_frame = new WindowFrame(this);
+    // Queued: the notice arrives while Qt reads the window system's events, and a resize that
+    // came before it may still be on its way to the window.
+    connect(m_frame, &WindowFrame::changed, this, guarded(this, &Form1::frameChanged),
+            Qt::QueuedConnection);
     const Form1Layout::Rect &r = Form1Layout::clientArea;
     setGeometry(m_twips.toPixels(r.left, r.top, r.width, r.height));
 } catch (const std::exception &failure) {
@@ -235,20 +241,18 @@ bool Form1::event(QEvent *event)
         if (m_loaded)
             guarded(this, &Form1::Form_Resize)();
         break;
-    // On X11 the window manager frames the window after it is shown, and Qt learns the frame
-    // without a resize: look again whenever the window is moved, activated, entered or painted.
-    case QEvent::Move:
-    case QEvent::Paint:
-    case QEvent::Enter:
-    case QEvent::WindowActivate:
-    case QEvent::ActivationChange:
-        if (m_loaded && frameGeometry().size() != m_placedFrameSize)
-            guarded(this, &Form1::Form_Resize)();
-        break;
     default:
         break;
     }
     return result;
+}
+
+// The window manager frames the window after it is shown, and after a change of state it may
+// publish the new frame only after the client's new size: either way without a resize.
+void Form1::frameChanged()
+{
+    if (m_loaded && isVisible() && m_frame->outerSize() != m_placedFrameSize)
+        Form_Resize();
 }
 
 void Form1::Form_Load()
@@ -269,7 +273,7 @@ void Form1::Form_Resize()
 {
     const double calendarTop = std::nearbyint(m_twips.toTwips(btnInsert->height())
                                               + m_twips.toTwips(btnInsert->y()) + 400.0);
-    const QSize outer = frameGeometry().size();
+    const QSize outer = m_frame->outerSize();
     m_placedFrameSize = outer;
     setCalendarLeft(100.0f);
     setCalendarTop(float(calendarTop));
@@ -401,8 +405,7 @@ void Form1::Calendar1_OnAppointmentDblClick(const Appointment &)
 
 void Form1::showMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, this);
+    PlainMessageBox box(QGuiApplication::applicationDisplayName(), text, this);
     box.setObjectName(QStringLiteral("messageBox"));
     box.exec();
 }

@@ -17,6 +17,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class ScrollSlider;
+class WindowFrame;
 
 // The test program's main window: it hosts Calendar1, drives it with its buttons, check boxes,
 // slider and pickers, and owns the one calendar dialog. Every position is given in twips.
@@ -54,6 +55,7 @@ private:
     // Start-up (before the first show) and placement of the calendar.
     void Form_Load();
     void Form_Resize();
+    void frameChanged();
     void UpdatePositionLabel();
 
     void btnInsert_Click();
@@ -77,6 +79,7 @@ private:
 
     TwipScale m_twips;
     bool m_loaded = false;
+    WindowFrame *m_frame = nullptr; // the outer frame, as the window manager reports it
     QSize m_placedFrameSize;
 
     QLabel *Label1 = nullptr;

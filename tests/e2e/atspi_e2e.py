@@ -4,10 +4,13 @@
 Started by tests/e2e/run.sh, which provides the display, the window manager, the session bus
 and the accessibility bus. This script starts the program, closes its start-up dialog, inserts
 the sample appointments, reads and activates one, checks the message boxes the window answers
-with, and closes the window. Every wait has a deadline; any failed check ends the run with a
-message, a dump of the program's accessible tree and a non-zero status.
+with, sets the slider's value as a screen reader does, changes the window's state through the
+window manager (maximize and restore, again and again, minimize and back) while checking where
+the calendar sits, and closes the window. Every wait has a deadline; any failed check ends the
+run with a message, a dump of the program's accessible tree and a non-zero status.
 """
 
+import math
 import os
 import re
 import signal
@@ -31,6 +34,9 @@ CHECK_BOXES = ["Show Date Picker", "Use military time"]
 STEP_SECONDS = 10.0      # longest wait for any one thing to appear or go
 START_SECONDS = 20.0     # the first start of a program on a cold CI machine is slower
 EXIT_SECONDS = 10.0
+MAXIMIZE_ROUNDS = 5      # the calendar once lost its place in about one maximize in four
+# The run's X server has 96 DPI: 15 twips to the pixel.
+TWIPS_PER_PIXEL = 15.0
 # The main window is a plain top-level widget, which the toolkit presents as a filler rather
 # than a frame; either is the program's window as long as it is a top-level child with the caption.
 MAIN_WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
@@ -265,6 +271,179 @@ def answer_message_box(app, main, expected, exclude, pending):
     log(f"message box answered: {text!r}")
 
 
+# ---- the window manager's view of a window ----
+
+def x_tool(*args):
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=5).stdout
+
+
+def x_window(window_name, pid):
+    ids = wait_for(f"the X window {window_name!r} of process {pid}", lambda: x_tool(
+        "xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name",
+        window_name).split())
+    return ids[0]
+
+
+def x_client(window):
+    """The client area's place and size on the screen: x, y, width, height."""
+    found = {}
+    for line in x_tool("xwininfo", "-id", window).splitlines():
+        key, _, value = line.strip().partition(":")
+        found[key] = value.strip()
+    return tuple(int(found[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y",
+                                         "Width", "Height"))
+
+
+def x_extents(window):
+    """The frame the window manager publishes for the window: left, right, top, bottom."""
+    _, _, value = x_tool("xprop", "-id", window, "_NET_FRAME_EXTENTS").partition("=")
+    numbers = [int(v) for v in value.split(",") if v.strip()]
+    check(len(numbers) == 4, f"the window manager publishes no frame for the window {window}")
+    return tuple(numbers)
+
+
+def set_x_extents(window, extents):
+    subprocess.run(["xprop", "-id", window, "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                    "_NET_FRAME_EXTENTS", ",".join(str(e) for e in extents)],
+                   check=True, timeout=5, capture_output=True)
+
+
+def x_states(window):
+    _, _, value = x_tool("xprop", "-id", window, "_NET_WM_STATE").partition("=")
+    return {v.strip() for v in value.split(",") if v.strip()}
+
+
+def maximized(window):
+    return {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= x_states(window)
+
+
+def double_click_title(window):
+    """A double click on the middle of the window's title bar, as a person maximizes."""
+    x, y, width, _ = x_client(window)
+    top = x_extents(window)[2]
+    subprocess.run(["xdotool", "mousemove", "--sync", str(x + width // 2), str(y - top // 2)],
+                   check=True, timeout=5, capture_output=True)
+    subprocess.run(["xdotool", "click", "--repeat", "2", "--delay", "80", "1"], check=True,
+                   timeout=5, capture_output=True)
+
+
+def extents(acc):
+    box = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x, box.y, box.width, box.height
+
+
+def pixels(twips):
+    return math.floor(twips / TWIPS_PER_PIXEL + 0.5)
+
+
+def placement(window, insert):
+    """Where the window's rule puts the calendar, in pixels from the client area's corner: left
+    100 twips, top 400 twips below the lowest buttons, width the outer frame's less 300 twips,
+    height the outer frame's less the top and 800 twips; from the frame the window manager
+    publishes now."""
+    x, y, width, height = x_client(window)
+    left, right, top_edge, bottom = x_extents(window)
+    outer_width, outer_height = width + left + right, height + top_edge + bottom
+    button_x, button_y, _, button_height = extents(insert)
+    top = round((button_height + button_y - y) * TWIPS_PER_PIXEL + 400)
+    return ((pixels(100), pixels(top),
+             max(0, pixels(outer_width * TWIPS_PER_PIXEL - 300)),
+             max(0, pixels(outer_height * TWIPS_PER_PIXEL - top - 800))),
+            f"client {width}x{height}, frame {left, right, top_edge, bottom}")
+
+
+def check_placement(what, window, calendar, insert):
+    """The calendar must come to its place for the frame of now, and stay there."""
+    deadline = time.monotonic() + STEP_SECONDS
+    while True:
+        pump()
+        expected, frame = placement(window, insert)
+        x, y, _, _ = x_client(window)
+        cx, cy, cw, ch = extents(calendar)
+        seen = (cx - x, cy - y, cw, ch)
+        if seen == expected:
+            break
+        if time.monotonic() > deadline:
+            raise Failure(f"after {what} the calendar sits at {seen} (left, top, width, height), "
+                          f"expected {expected} for {frame}")
+        time.sleep(0.05)
+    log(f"after {what}: the calendar at {seen} for {frame}")
+
+
+def change_window_state(window, main, calendar, insert):
+    """Maximize and restore, again and again; minimize and back; and a frame that the window
+    manager publishes late. After each, the calendar must sit where the frame of now says."""
+    normal = x_client(window)[2:]
+    check_placement("the start-up", window, calendar, insert)
+    for round_number in range(1, MAXIMIZE_ROUNDS + 1):
+        double_click_title(window)
+        wait_for("the window manager to maximize the window",
+                 lambda: maximized(window) and x_client(window)[2:] != normal)
+        check_placement(f"maximize {round_number}", window, calendar, insert)
+        double_click_title(window)
+        wait_for("the window manager to restore the window",
+                 lambda: not maximized(window) and x_client(window)[2:] == normal)
+        check_placement(f"restore {round_number}", window, calendar, insert)
+
+    for maximize_first in (False, True):
+        if maximize_first:
+            double_click_title(window)
+            wait_for("the window manager to maximize the window", lambda: maximized(window))
+        subprocess.run(["xdotool", "windowminimize", "--sync", window], check=True, timeout=5,
+                       capture_output=True)
+        wait_for("the window manager to minimize the window",
+                 lambda: "_NET_WM_STATE_HIDDEN" in x_states(window))
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=5,
+                       capture_output=True)
+        wait_for("the window to come back",
+                 lambda: "_NET_WM_STATE_HIDDEN" not in x_states(window) and showing(main))
+        state = "maximized" if maximize_first else "normal"
+        check(maximized(window) == maximize_first,
+              f"the window came back from minimized not {state}")
+        check_placement(f"minimize and back, {state}", window, calendar, insert)
+    double_click_title(window)
+    wait_for("the window manager to restore the window",
+             lambda: not maximized(window) and x_client(window)[2:] == normal)
+    check_placement("the last restore", window, calendar, insert)
+
+    # The new frame of a change of state may come after the client's new size, and with no
+    # resize of its own: here it comes late on purpose, and then goes back.
+    real = x_extents(window)
+    set_x_extents(window, (real[0] + 3, real[1] + 3, real[2] + 12, real[3] + 9))
+    check_placement("a frame published late", window, calendar, insert)
+    set_x_extents(window, real)
+    check_placement("the frame published back", window, calendar, insert)
+
+
+def hour_span(calendar):
+    """The pixels from the top of Meeting 4 (10:00) to the top of Meeting 5 (11:00): the hour
+    height, while both tops are in view."""
+    tops = {}
+    for child in children(calendar):
+        if role(child) == pyatspi.ROLE_LIST_ITEM and name(child) in ("Meeting 4", "Meeting 5"):
+            tops.setdefault(name(child), extents(child)[1])
+    return tops["Meeting 5"] - tops["Meeting 4"] if len(tops) == 2 else None
+
+
+def set_slider(main, calendar, insert):
+    """A screen reader sets the slider's value: the read-out and the hour height follow."""
+    sliders = find_all(main, pyatspi.ROLE_SLIDER)
+    check(len(sliders) == 1, f"{len(sliders)} showing sliders in the main window, expected one")
+    value = sliders[0].queryValue()
+    check(value.currentValue == 40, f"the slider starts at {value.currentValue}, expected 40")
+    check(hour_span(calendar) == 40, f"an hour spans {hour_span(calendar)} pixels, expected 40")
+    log("setting the slider's value to 100")
+    value.currentValue = 100
+    wait_for("the read-out 'Hour Height: 100 pixels'",
+             lambda: find_all(main, pyatspi.ROLE_LABEL, "Hour Height: 100 pixels"))
+    check(value.currentValue == 100, f"the slider is at {value.currentValue}, expected 100")
+    # Inserting again scrolls to 10:00, where Meeting 4 starts and Meeting 5 an hour later.
+    do_action(insert, "Press")
+    wait_for("ten appointments in the calendar", lambda: len(children(calendar)) == 10)
+    wait_for("an hour of 100 pixels in the calendar", lambda: hour_span(calendar) == 100)
+    log("the slider's value, the read-out and the hour height are 100")
+
+
 def close_window(window_name, pid):
     """Closes the program's window the way a user would: Alt+F4 to the window manager."""
     ids = wait_for(f"the X window {window_name!r} of process {pid}", lambda: subprocess.run(
@@ -376,6 +555,10 @@ def run(program, output):
         pending = PendingAction(items["Meeting 2"], "Double click")
         answer_message_box(app, main, "Dobbel click", [dialog], pending)
         pending = None
+
+        insert = controls["Insert Appointment"]
+        set_slider(main, calendar, insert)
+        change_window_state(x_window(CAPTION, proc.pid), main, calendar, insert)
 
         log("closing the main window with Alt+F4")
         close_window(CAPTION, proc.pid)

@@ -37,10 +37,10 @@ QString text(qint32 start, qint32 end)
     return hm(start) + QLatin1Char('-') + hm(end);
 }
 
-// The pixel row of a time at the scale above.
+// The pixel row of a time at the scale above; "-5:00" is five hours above the day.
 int row(QStringView time)
 {
-    return msecs(time) / 60'000;
+    return time.startsWith(u'-') ? -msecs(time.mid(1)) / 60'000 : msecs(time) / 60'000;
 }
 
 } // namespace
@@ -125,6 +125,15 @@ void tst_DragController::dragSnapsAndStaysInTheDay_data()
     QTest::newRow("move, not past the end of the day") << Kind::Move << "9:00-9:45"
                                                        << "9:10"
                                                        << "23:59" << false << "23:15-24:00" << true;
+    // Taken below its end (its block is drawn longer than it is) and let go far below the day:
+    // it goes as far as the day allows, whatever the point it was taken by.
+    QTest::newRow("move, the pointer far past the end of the day")
+            << Kind::Move << "9:00-9:45"
+            << "9:50"
+            << "30:00" << true << "23:15-24:00" << true;
+    QTest::newRow("move, the pointer far above the day") << Kind::Move << "9:00-9:45"
+                                                         << "9:50"
+                                                         << "-5:00" << true << "0:00-0:45" << true;
     QTest::newRow("move, a whole day long stays") << Kind::Move << "0:00-24:00"
                                                   << "9:00"
                                                   << "12:00" << false << "0:00-24:00" << false;
@@ -139,6 +148,10 @@ void tst_DragController::dragSnapsAndStaysInTheDay_data()
             << "6:00" << true << "9:00-9:05" << true;
     QTest::newRow("bottom edge, not past midnight") << Kind::ResizeEnd << nine << "9:58"
                                                     << "23:59" << false << "9:00-24:00" << true;
+    QTest::newRow("bottom edge, the pointer far past the end of the day")
+            << Kind::ResizeEnd << "9:00-9:45"
+            << "10:30"
+            << "30:00" << false << "9:00-24:00" << true;
     QTest::newRow("bottom edge of a zero-length one grows it")
             << Kind::ResizeEnd << "13:00-13:00"
             << "13:10"
@@ -162,6 +175,10 @@ void tst_DragController::dragSnapsAndStaysInTheDay_data()
                                        << "9:12" << true << "9:00-9:15" << true;
     QTest::newRow("range, sideways on a step") << Kind::Range << QString() << "9:00"
                                                << "9:00" << false << "9:00-9:15" << true;
+    QTest::newRow("range past the end of the day") << Kind::Range << QString() << "23:20"
+                                                   << "26:00" << false << "23:15-24:00" << true;
+    QTest::newRow("range pressed below the day") << Kind::Range << QString() << "25:00"
+                                                 << "23:05" << false << "23:00-24:00" << true;
     QTest::newRow("range at the end of the day") << Kind::Range << QString() << "23:50"
                                                  << "23:59" << false << "23:45-24:00" << true;
 }

@@ -14,6 +14,14 @@ qint32 nearest(qint64 msecs, qint32 step)
     return qint32(std::floor((double(msecs) + step / 2.0) / step)) * step;
 }
 
+// The time under a row of pixels, not kept within the day: a pointer past the day's end (below
+// it when the view is taller than the day) drags an appointment as far as the day allows.
+qint64 timeUnder(const TimeScale &scale, int y)
+{
+    return qint64(std::floor((double(y) + scale.offset) * TimeScale::MSecsPerHour
+                             / std::max(1, scale.hourHeight)));
+}
+
 qint32 floorTo(qint32 msecs, qint32 step)
 {
     return msecs / step * step;
@@ -78,7 +86,7 @@ void DragController::pressAppointment(Kind kind, AppointmentId id, qint32 start,
     m_kind = kind;
     m_id = id;
     m_pressPos = m_lastPos = pos;
-    m_pressTime = scale.timeAt(pos.y());
+    m_pressTime = timeUnder(scale, pos.y());
     m_originalStart = m_start = std::clamp(start, 0, dayLength);
     m_originalEnd = m_end = std::clamp(end, m_originalStart, dayLength);
 }
@@ -89,8 +97,8 @@ void DragController::pressEmpty(QPoint pos, const TimeScale &scale)
     m_state = State::Pressed;
     m_kind = Kind::Range;
     m_pressPos = m_lastPos = pos;
-    m_pressTime = scale.timeAt(pos.y());
-    m_start = m_end = m_pressTime;
+    m_pressTime = timeUnder(scale, pos.y());
+    m_start = m_end = qint32(std::clamp<qint64>(m_pressTime, 0, dayLength - 1));
 }
 
 bool DragController::move(QPoint pos, Qt::KeyboardModifiers modifiers, const TimeScale &scale,
@@ -135,8 +143,10 @@ DragController::release(QPoint pos, Qt::KeyboardModifiers modifiers, const TimeS
 void DragController::update(const TimeScale &scale)
 {
     const qint32 step = snapStep(m_modifiers);
-    const qint32 now = scale.timeAt(m_lastPos.y());
-    const qint64 delta = qint64(now) - m_pressTime;
+    const qint64 now = timeUnder(scale, m_lastPos.y());
+    // Beyond a day either way every result is at a limit; kept there, the sums below stay small.
+    const qint64 delta
+            = std::clamp<qint64>(now - m_pressTime, -2 * qint64(dayLength), 2 * qint64(dayLength));
     switch (m_kind) {
     case Kind::Move: {
         // The start lands on the step; the length is kept and the whole stays within the day.
@@ -156,9 +166,12 @@ void DragController::update(const TimeScale &scale)
                            std::min(dayLength, m_originalStart + step), dayLength);
         break;
     case Kind::Range: {
-        // Every step the pointer has touched, at least one.
-        m_start = floorTo(std::min(now, m_pressTime), step);
-        m_end = std::min(dayLength, ceilTo(std::max(now, m_pressTime), step));
+        // Every step of the day the pointer has touched, at least one.
+        const auto inDay = [](qint64 t) {
+            return qint32(std::clamp<qint64>(t, 0, dayLength - 1));
+        };
+        m_start = floorTo(inDay(std::min(now, m_pressTime)), step);
+        m_end = std::min(dayLength, ceilTo(inDay(std::max(now, m_pressTime)), step));
         if (m_end - m_start < step) {
             m_end = std::min(dayLength, m_start + step);
             m_start = m_end - step;

@@ -106,7 +106,7 @@ private:
     QPoint m_pressPos;
     QPoint m_lastPos;
     Qt::KeyboardModifiers m_modifiers;
-    qint32 m_pressTime = 0; // the time under the press
+    qint64 m_pressTime = 0; // the time under the press, which may lie outside the day
     qint32 m_originalStart = 0;
     qint32 m_originalEnd = 0;
     qint32 m_start = 0;

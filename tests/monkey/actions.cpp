@@ -90,6 +90,14 @@ constexpr Action table[] = {
       [](Monkey &m) {
           m.calendarKey();
       } },
+    { 8, "drag in the hours",
+      [](Monkey &m) {
+          m.dragCalendar();
+      } },
+    { 5, "edit key",
+      [](Monkey &m) {
+          m.editKey();
+      } },
 };
 
 } // namespace

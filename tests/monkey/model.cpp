@@ -11,9 +11,15 @@ QString clickText(const QString &subject)
 
 void Model::insertMeetings()
 {
+    // As the window is specified to add them, on the day the calendar shows.
+    constexpr int minutes[5][2] = {
+        { 9 * 60, 9 * 60 + 45 },   { 9 * 60 + 30, 11 * 60 }, { 12 * 60 + 30, 14 * 60 },
+        { 10 * 60, 12 * 60 + 45 }, { 11 * 60, 13 * 60 },
+    };
     // Into both calendars: the window fills the dialog's calendar too.
     for (int i = 1; i <= 5; ++i) {
         main.append(QStringLiteral("Meeting %1").arg(i));
+        mainTimes.append({ minutes[i - 1][0] * 60'000, minutes[i - 1][1] * 60'000, false });
         dialog.append(QStringLiteral("Meeting %1").arg(i));
     }
 }
@@ -22,12 +28,29 @@ void Model::insertFullDayAppointment()
 {
     const QString subject = QStringLiteral("Fullday appointment %1").arg(++fullDayCounter);
     main.append(subject);
+    mainTimes.append({ 0, 0, true });
     dialog.append(subject);
 }
 
 void Model::removeAll()
 {
     main.clear(); // the dialog's calendar keeps its own
+    mainTimes.clear();
+}
+
+Model::Times Model::keyEdit(Times times, bool later, bool end)
+{
+    if (end) {
+        if (later)
+            times.end = std::min(dayLength, times.end + editStep);
+        else if (times.end - times.start > editStep) // one a step long or less keeps its end
+            times.end = std::max(times.start + editStep, times.end - editStep);
+        return times;
+    }
+    const qint32 length = times.end - times.start;
+    times.start = std::clamp(times.start + (later ? editStep : -editStep), 0, dayLength - length);
+    times.end = times.start + length;
+    return times;
 }
 
 void Model::setWorkDay()

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,7 +33,23 @@ struct Model
     static constexpr int minimumHourHeight = 10;
     static constexpr int maximumHourHeight = 255;
 
+    // When an appointment of Calendar1 lies on the day it shows, in milliseconds of the day.
+    struct Times
+    {
+        qint32 start;
+        qint32 end;
+        bool fullDay;
+        friend bool operator==(const Times &, const Times &) = default;
+    };
+    // Where the keys, and the quarter hours of a drag, move appointments; with Shift a drag lands
+    // on five minutes.
+    static constexpr qint32 editStep = 15 * 60'000;
+    static constexpr qint32 fineEditStep = 5 * 60'000;
+    static constexpr qint32 dayLength = 24 * 3'600'000;
+
     QStringList main; // Calendar1's subjects in the order of adding
+    QList<Times> mainTimes; // and their times, in the same order
+    int changes = 0; // the edits that changed an appointment: each must be told once
     QStringList dialog; // the dialog calendar's
     qint32 fullDayCounter = 0;
     bool military = false;
@@ -47,6 +64,10 @@ struct Model
     void insertFullDayAppointment(); // InsertFullDayAppt
     void removeAll(); // btnRemoveAll
     void setWorkDay(); // btnSetWorkDay
+
+    // What Control+Up/Down (with Shift: the end) does to the times of an appointment: a step
+    // earlier or later, within the day, never shorter than a step nor shorter still.
+    static Times keyEdit(Times times, bool later, bool end);
 
     // Where a key on the slider leaves the hour height.
     void sliderKey(Qt::Key key);

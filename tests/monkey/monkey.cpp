@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimeZone>
 
@@ -68,6 +70,22 @@ Monkey::Monkey(quint32 seed)
     m_band = child<QAbstractScrollArea>(*m_calendar, "fullDayBand");
     if (!m_clicks->property("pending").isValid())
         qFatal("the calendar's click tracker has no property \"pending\"");
+    // The window does not answer these; the monkey listens to count them against its edits.
+    QObject::connect(m_calendar, &Calendar::appointmentChanged, m_calendar,
+                     [this](const Appointment &a) {
+                         ++m_aliasTold;
+                         m_toldOrder.append(QStringLiteral("appointmentChanged %1").arg(a.id()));
+                     });
+    QObject::connect(m_calendar, &Calendar::OnAppointmentChanged, m_calendar,
+                     [this](const Appointment &a) {
+                         ++m_changesTold;
+                         m_told.append(a);
+                         m_toldOrder.append(QStringLiteral("OnAppointmentChanged %1").arg(a.id()));
+                     });
+    QObject::connect(m_calendar, &Calendar::timeRangeSelected, m_calendar,
+                     [this](const QDateTime &start, const QDateTime &end) {
+                         m_ranges.append({ start, end });
+                     });
 }
 
 void Monkey::log(const QString &what)
@@ -94,6 +112,7 @@ QString Monkey::summary() const
                             .arg(m_actionsRun.at(i))
                             .arg(QLatin1StringView(actions()[size_t(i)].name)));
     return QStringLiteral("%1 click boxes, %2 double-click boxes, %3 date boxes, %4 dialogs; "
+                          "%8 changes by drags, %9 by keys, %10 ranges; "
                           "main calendar %5, dialog calendar %6 appointments; actions: %7")
             .arg(m_clickBoxes)
             .arg(m_doubleClickBoxes)
@@ -101,7 +120,10 @@ QString Monkey::summary() const
             .arg(m_dialogs)
             .arg(m_model.main.size())
             .arg(m_model.dialog.size())
-            .arg(runs.join(QStringLiteral(", ")));
+            .arg(runs.join(QStringLiteral(", ")))
+            .arg(m_movedByDrag)
+            .arg(m_movedByKey)
+            .arg(m_rangesSelected);
 }
 
 // ---- The modals -------------------------------------------------------------------------------
@@ -268,6 +290,7 @@ void Monkey::start()
     m_calendar->setDate(day);
     m_dialog->Calendar()->setDate(day);
     m_model.dialogDate = day;
+    m_day = day;
     const QDateTime pickerStart(QDate(2002, 11, 3), QTime(0, 0), QTimeZone::utc());
     m_model.pickers[0] = m_model.pickers[1] = pickerStart;
     m_started = true;
@@ -339,6 +362,23 @@ void Monkey::checkInvariants()
     }
     QCOMPARE(m_form.property("iFullDayApptIndex").toInt(), m_model.fullDayCounter);
 
+    // Every appointment stays on its day, at the times the monkey's edits gave it, and each edit
+    // that changed one was told once, under both names.
+    QCOMPARE(m_calendar->date(), m_day);
+    const QList<Appointment> held = m_calendar->appointments();
+    QCOMPARE(held.size(), m_model.mainTimes.size());
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const Model::Times times = timesOf(held.at(i));
+        QVERIFY2(times.start >= 0 && times.start <= times.end && times.end <= Model::dayLength,
+                 qPrintable(QStringLiteral("%1 left its day: %2 to %3")
+                                    .arg(held.at(i).Subject(),
+                                         held.at(i).startDateTime().toString(Qt::ISODate),
+                                         held.at(i).endDateTime().toString(Qt::ISODate))));
+        QCOMPARE(times, m_model.mainTimes.at(i));
+    }
+    QCOMPARE(m_changesTold, m_model.changes);
+    QCOMPARE(m_aliasTold, m_model.changes);
+
     for (int i = 0; i < 2; ++i)
         QCOMPARE(m_pickers[i]->dateTime(), m_model.pickers[i]);
     if (m_model.workDay) {
@@ -365,6 +405,9 @@ void Monkey::checkInvariants()
 void Monkey::step(int index)
 {
     m_step = index;
+    m_told.clear();
+    m_toldOrder.clear();
+    m_ranges.clear();
     m_boxes.clear();
     m_openings.clear();
     m_expectedDateBoxes.clear();
@@ -411,7 +454,7 @@ bool Monkey::userClick(QAbstractButton *button, const QRect &hitRect)
     if (!region.isEmpty() && bounded(2) == 0) {
         const QPoint p = *randomPoint(region);
         log(QStringLiteral("click %1 at %2,%3").arg(button->objectName()).arg(p.x()).arg(p.y()));
-        QTest::mouseClick(button, Qt::LeftButton, {}, p);
+        UserInput::click(button, p);
         return true;
     }
     log(QStringLiteral("Space on %1").arg(button->objectName()));
@@ -533,7 +576,7 @@ void Monkey::sliderTrackClick()
         return skip();
     log(QStringLiteral("click the slider track at %1,%2").arg(p->x()).arg(p->y()));
     const int before = m_slider->value();
-    QTest::mouseClick(m_slider, Qt::LeftButton, {}, *p);
+    UserInput::click(m_slider, *p);
     // A click beside the handle moves it towards the click by at most a page.
     const int after = m_slider->value();
     QVERIFY(std::abs(after - before) <= m_slider->pageStep());
@@ -680,7 +723,7 @@ void Monkey::clickCalendar(bool inBand, bool doubleClick)
     if (doubleClick)
         UserInput::doubleClick(target, *p);
     else
-        QTest::mouseClick(target, Qt::LeftButton, {}, *p);
+        UserInput::click(target, *p);
     // A click is told from a double click only when the interval has passed.
     const auto pending = [this] {
         return m_clicks->property("pending").toBool();
@@ -722,6 +765,251 @@ void Monkey::calendarKey()
     } else {
         expectBoxes({});
     }
+}
+
+qsizetype Monkey::modelIndex(AppointmentId id) const
+{
+    const QList<Appointment> held = m_calendar->appointments();
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        if (held.at(i).id() == id)
+            return i;
+    }
+    return -1;
+}
+
+Model::Times Monkey::timesOf(const Appointment &appointment) const
+{
+    const qint64 dayStart = DateTime::fromDateAndTime(m_day, QTime(0, 0)).toLinearMSecs();
+    return { qint32(appointment.start().toLinearMSecs() - dayStart),
+             qint32(appointment.end().toLinearMSecs() - dayStart), appointment.isFullDay() };
+}
+
+void Monkey::expectTold(AppointmentId id, std::optional<Model::Times> times)
+{
+    if (!times) {
+        QVERIFY2(m_told.isEmpty(), "a change was told that did not happen");
+        QVERIFY(m_toldOrder.isEmpty());
+        return;
+    }
+    QCOMPARE(m_told.size(), 1);
+    QCOMPARE(m_told.constFirst().id(), id);
+    QCOMPARE(timesOf(m_told.constFirst()), *times);
+    QCOMPARE(m_toldOrder,
+             QStringList({ QStringLiteral("appointmentChanged %1").arg(id),
+                           QStringLiteral("OnAppointmentChanged %1").arg(id) }));
+}
+
+// A drag in the hours, by what the cursor says a press will do there: an appointment moved
+// (its middle) or resized (an edge), or a range of empty time selected. Some drags stay within
+// the drag distance and so are clicks; some are cancelled with Escape.
+void Monkey::dragCalendar()
+{
+    QWidget *viewport = m_calendar->viewport();
+    const QRect view = viewport->geometry();
+    const int hourHeight = m_calendar->HourHeight();
+    QList<AppointmentId> inView; // timed ones wholly in view and tall enough to take by an edge
+    for (const AppointmentId id : m_calendar->dayAppointments()) {
+        const QRect r = m_calendar->appointmentRect(id);
+        if (!r.isEmpty() && r.height() >= 12 && r.top() > view.top() && r.bottom() < view.bottom()
+            && !m_calendar->appointment(id).isFullDay())
+            inView.append(id);
+    }
+    enum Grab { Middle, Top, Bottom, Empty };
+    Grab grab = Empty;
+    AppointmentId id = 0;
+    QPoint from;
+    if (!inView.isEmpty() && bounded(4) != 0) {
+        id = inView.at(bounded(int(inView.size())));
+        const QRect r = m_calendar->appointmentRect(id).translated(-view.topLeft());
+        grab = Grab(bounded(3));
+        from = grab == Top       ? QPoint(r.center().x(), r.top() + 1)
+                : grab == Bottom ? QPoint(r.center().x(), r.bottom() - 1)
+                                 : r.center();
+    } else {
+        const std::optional<QPoint> p = randomPoint(viewport->visibleRegion());
+        if (!p || m_calendar->appointmentAt(viewport->mapTo(m_calendar, *p)) != 0)
+            return skip();
+        from = *p;
+    }
+    if (!viewport->visibleRegion().contains(from)
+        || m_calendar->appointmentAt(viewport->mapTo(m_calendar, from)) != id)
+        return skip();
+
+    const int distance = QGuiApplication::styleHints()->startDragDistance();
+    // 0: stays within the drag distance, 1: Escape, 2: far, past the day's ends, 3: held at the
+    // view's top or bottom edge while it scrolls, else: a few hours at most.
+    const int how = bounded(10);
+    const bool shift = bounded(3) == 0;
+    const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const bool down = bounded(2) == 0;
+    QPoint by(bounded(81) - 40, bounded(4 * hourHeight + 1) - 2 * hourHeight);
+    if (how == 0)
+        by = QPoint(bounded(distance / 2), bounded(distance / 2) * (down ? 1 : -1));
+    else if (how == 2)
+        by.setY((down ? 1 : -1) * 24 * hourHeight);
+    else if (how == 3)
+        by.setY((down ? viewport->height() - 1 : 0) - from.y());
+    const QPoint to = from + by;
+    static const char *const grabNames[] = { "middle", "top edge", "bottom edge", "empty time" };
+    log(QStringLiteral("drag %1 of %2 at %3,%4 by %5,%6%7%8")
+                .arg(QLatin1StringView(grabNames[grab]))
+                .arg(id)
+                .arg(from.x())
+                .arg(from.y())
+                .arg(by.x())
+                .arg(by.y())
+                .arg(shift ? QStringLiteral(" with Shift") : QString(),
+                     how == 0           ? QStringLiteral(", a click")
+                             : how == 1 ? QStringLiteral(", then Escape")
+                             : how == 3 ? QStringLiteral(", held at the edge")
+                                        : QString()));
+
+    // Before the press the cursor says what it will do.
+    UserInput::hover(viewport, from);
+    const Qt::CursorShape shape = viewport->cursor().shape();
+    const Qt::CursorShape promised = grab == Middle ? Qt::SizeAllCursor
+            : grab == Empty                         ? Qt::ArrowCursor
+                                                    : Qt::SizeVerCursor;
+    QCOMPARE(shape, promised);
+
+    const qsizetype index = modelIndex(id);
+    const std::optional<Model::Times> before
+            = index >= 0 ? std::optional(m_model.mainTimes.at(index)) : std::nullopt;
+    QScrollBar *bar = m_calendar->verticalScrollBar();
+    const int scrollBefore = bar->value();
+    UserInput::press(viewport, from, modifiers);
+    if (how != 0) // past the drag distance first, sideways
+        UserInput::moveHeld(viewport, from + QPoint(by.x() < 0 ? -distance : distance, 0),
+                            modifiers);
+    UserInput::moveHeld(viewport, from + by / 2, modifiers);
+    UserInput::moveHeld(viewport, to, modifiers);
+    if (how == 1)
+        QTest::keyClick(m_calendar, Qt::Key_Escape);
+    if (how == 3) // the view scrolls on its own meanwhile, or stands at the end of the day
+        QTest::qWait(100);
+    UserInput::release(viewport, to, modifiers);
+    const int travelled = to.y() + bar->value() - (from.y() + scrollBefore);
+
+    if (how == 0) {
+        // A click, on the appointment if it was let go there.
+        const AppointmentId under = m_calendar->appointmentAt(viewport->mapTo(m_calendar, to));
+        (void)QTest::qWaitFor([this] { return !m_clicks->property("pending").toBool(); });
+        QVERIFY(!m_clicks->property("pending").toBool());
+        expectTold(0, std::nullopt);
+        QVERIFY(m_ranges.isEmpty());
+        if (id != 0 && under == id) {
+            expectBoxes({ clickText(m_calendar->appointment(id).Subject()) });
+            ++m_clickBoxes;
+        } else {
+            expectBoxes({});
+        }
+        return;
+    }
+    // A drag is never half of a click.
+    QVERIFY(!m_clicks->property("pending").toBool());
+    expectBoxes({});
+    if (QTest::currentTestFailed())
+        return;
+    if (grab == Empty) {
+        QVERIFY(m_told.isEmpty());
+        QVERIFY(m_ranges.size() <= (how == 1 ? 0 : 1)); // none from the gutter
+        if (m_ranges.isEmpty())
+            return;
+        ++m_rangesSelected;
+        const qint64 step = shift ? Model::fineEditStep : Model::editStep;
+        const QDateTime dayStart(m_day, QTime(0, 0));
+        const qint64 start = dayStart.msecsTo(m_ranges.constFirst().first);
+        const qint64 end = dayStart.msecsTo(m_ranges.constFirst().second);
+        QVERIFY(0 <= start && start + step <= end && end <= Model::dayLength);
+        QCOMPARE(start % step, 0);
+        QCOMPARE(end % step, 0);
+        return;
+    }
+    QVERIFY(m_ranges.isEmpty());
+    const Model::Times after = timesOf(m_calendar->appointment(id));
+    if (how == 1 || after == *before) {
+        QCOMPARE(after, *before);
+        expectTold(0, std::nullopt);
+        return;
+    }
+    expectTold(id, after);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The dragged edge follows the pointer to the nearest step, unless a limit of the day or of
+    // the shortest length stops it; the other edge stays, or keeps the length on a move.
+    const qint32 step = shift ? Model::fineEditStep : Model::editStep;
+    const double msecsPerPixel = 3'600'000.0 / hourHeight;
+    const qint32 length = before->end - before->start;
+    auto follows = [&](qint32 moved, qint32 original, std::initializer_list<qint32> limits) {
+        for (const qint32 limit : limits) {
+            if (moved == limit)
+                return true;
+        }
+        const double aimed = original + travelled * msecsPerPixel;
+        return moved % step == 0 && std::abs(moved - aimed) <= step / 2.0 + 2;
+    };
+    const QString what = QStringLiteral("%1-%2 became %3-%4, %5 px travelled")
+                                 .arg(before->start / 60'000)
+                                 .arg(before->end / 60'000)
+                                 .arg(after.start / 60'000)
+                                 .arg(after.end / 60'000)
+                                 .arg(travelled);
+    switch (grab) {
+    case Middle:
+        QCOMPARE(after.end - after.start, length);
+        QVERIFY2(follows(after.start, before->start, { 0, Model::dayLength - length }),
+                 qPrintable(what));
+        break;
+    case Top:
+        QCOMPARE(after.end, before->end);
+        QVERIFY2(follows(after.start, before->start, { 0, std::max(0, before->end - step) }),
+                 qPrintable(what));
+        break;
+    default:
+        QCOMPARE(after.start, before->start);
+        QVERIFY2(follows(after.end, before->end,
+                         { std::min(Model::dayLength, before->start + step), Model::dayLength }),
+                 qPrintable(what));
+        break;
+    }
+    m_model.mainTimes[index] = after;
+    ++m_model.changes;
+    ++m_movedByDrag;
+}
+
+// Control+Up/Down on the selected appointment, with Shift on its end.
+void Monkey::editKey()
+{
+    const bool later = bounded(2) == 0;
+    const bool end = bounded(2) == 0;
+    const Qt::Key key = later ? Qt::Key_Down : Qt::Key_Up;
+    const Qt::KeyboardModifiers modifiers
+            = Qt::ControlModifier | (end ? Qt::ShiftModifier : Qt::NoModifier);
+    log(QStringLiteral("Calendar1 key %1")
+                .arg(QKeySequence(int(modifiers.toInt()) | int(key)).toString()));
+    if (!UserInput::giveFocus(m_calendar))
+        return skip();
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const qsizetype index = modelIndex(selected);
+    QTest::keyClick(m_calendar, key, modifiers);
+    expectBoxes({});
+    // Nothing selected, or a full-day appointment: the keys scroll and change nothing.
+    if (index < 0 || m_model.mainTimes.at(index).fullDay) {
+        expectTold(0, std::nullopt);
+        return;
+    }
+    const Model::Times before = m_model.mainTimes.at(index);
+    const Model::Times expected = Model::keyEdit(before, later, end);
+    QCOMPARE(timesOf(m_calendar->appointment(selected)), expected);
+    if (expected == before) {
+        expectTold(0, std::nullopt);
+        return;
+    }
+    expectTold(selected, expected);
+    m_model.mainTimes[index] = expected;
+    ++m_model.changes;
+    ++m_movedByKey;
 }
 
 } // namespace MonkeyTest

@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "modalcloser.h"
 #include "model.h"
+#include <Zentrav/appointment.h>
 #include <Zentrav/bool16.h>
 
 #include <QList>
@@ -62,6 +63,8 @@ public:
     void restore();
     void clickCalendar(bool inBand, bool doubleClick);
     void calendarKey();
+    void dragCalendar();
+    void editKey();
 
 private:
     void skip() { m_done = false; }
@@ -80,6 +83,11 @@ private:
     void expectOneOpening();
     void checkBoxes();
     void log(const QString &what);
+    // Where Calendar1's appointment stands in the order of adding, which the model keeps; -1.
+    qsizetype modelIndex(Zentrav::AppointmentId id) const;
+    Model::Times timesOf(const Zentrav::Appointment &appointment) const;
+    // What the calendar told of the step's changes: none, or the one appointment with `times`.
+    void expectTold(Zentrav::AppointmentId id, std::optional<Model::Times> times);
     int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
 
     struct Box
@@ -122,6 +130,7 @@ private:
     QAbstractScrollArea *m_band; // the calendar's full-day band
 
     Model m_model;
+    QDate m_day; // the day Calendar1 shows, which the monkey never changes
     bool m_started = false;
     bool m_minimized = false;
     int m_step = -1;
@@ -133,6 +142,11 @@ private:
     QList<Opening> m_openings;
     QStringList m_expectedDateBoxes; // one "Date changed" per pick that changed the day
     DialogPlan m_plan;
+    QList<Zentrav::Appointment> m_told; // OnAppointmentChanged
+    QStringList m_toldOrder; // both change signals, in the order they came
+    QList<std::pair<QDateTime, QDateTime>> m_ranges; // timeRangeSelected
+    int m_changesTold = 0; // over the whole run
+    int m_aliasTold = 0;
     bool m_dialogOpen = false;
     bool m_pickPending = false;
     int m_picksLeft = 0;
@@ -143,6 +157,9 @@ private:
     int m_doubleClickBoxes = 0;
     int m_dateBoxes = 0;
     int m_dialogs = 0;
+    int m_movedByDrag = 0;
+    int m_movedByKey = 0;
+    int m_rangesSelected = 0;
 };
 
 } // namespace MonkeyTest

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QList>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegion>
@@ -87,13 +89,71 @@ inline void drag(QWidget *widget, QPoint from, const QList<QPoint> &through)
     QTest::mouseRelease(widget, Qt::LeftButton, {}, through.isEmpty() ? from : through.constLast());
 }
 
+// The pointer moved with the left button held, as the window system sends it; QTest's own moves
+// carry no button, which is all a slider needs but not what a drag on a view is.
+inline void moveHeld(QWidget *widget, QPoint to, Qt::KeyboardModifiers modifiers = {})
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, modifiers);
+    QApplication::sendEvent(widget, &move);
+}
+
+// The pointer passing over with no button down.
+inline void hover(QWidget *widget, QPoint to)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), widget->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// A press, release or double click of the left button at a point of the widget. QTest reads a
+// null point as the widget's middle, so one at the top left corner is sent here as QTest sends
+// the others: straight to the widget, as if from the window system.
+inline void mouseAt(QTest::MouseAction action, QWidget *widget, QPoint at,
+                    Qt::KeyboardModifiers modifiers = {})
+{
+    if (!at.isNull() || action == QTest::MouseMove) {
+        QTest::mouseEvent(action, widget, Qt::LeftButton, modifiers, at);
+        return;
+    }
+    if (action == QTest::MouseClick) {
+        mouseAt(QTest::MousePress, widget, at, modifiers);
+        mouseAt(QTest::MouseRelease, widget, at, modifiers);
+        return;
+    }
+    const QEvent::Type type = action == QTest::MousePress ? QEvent::MouseButtonPress
+            : action == QTest::MouseRelease               ? QEvent::MouseButtonRelease
+                                                          : QEvent::MouseButtonDblClick;
+    const Qt::MouseButtons held
+            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), widget->mapToGlobal(QPointF(at)), Qt::LeftButton, held,
+                      modifiers);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(widget, &event);
+}
+
+inline void press(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers = {})
+{
+    mouseAt(QTest::MousePress, widget, at, modifiers);
+}
+
+inline void release(QWidget *widget, QPoint at, Qt::KeyboardModifiers modifiers = {})
+{
+    mouseAt(QTest::MouseRelease, widget, at, modifiers);
+}
+
+inline void click(QWidget *widget, QPoint at)
+{
+    mouseAt(QTest::MouseClick, widget, at);
+}
+
 // A double click as the window system delivers it: press, release, double click, release.
 inline void doubleClick(QWidget *widget, QPoint at)
 {
-    QTest::mousePress(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
-    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    press(widget, at);
+    release(widget, at);
+    mouseAt(QTest::MouseDClick, widget, at);
+    release(widget, at);
 }
 
 // A point of the region, drawn from the generator: one of the region's rectangles, then a

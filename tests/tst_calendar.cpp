@@ -158,6 +158,7 @@ private Q_SLOTS:
     void clickIsRaisedAfterTheDoubleClickInterval();
     void doubleClickRaisesOnlyTheDoubleClick();
     void clickOnEmptySpaceRaisesNothing();
+    void clickComesOnTheReleaseWithoutADoubleClickListener();
     void fullDayAppointmentsStayInTheBand();
     void invalidDateTimesFailAndChangeNothing_data();
     void invalidDateTimesFailAndChangeNothing();
@@ -379,6 +380,34 @@ void tst_Calendar::doubleClickRaisesOnlyTheDoubleClick()
     QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 4"));
     QVERIFY(!clicks.wait(3 * QGuiApplication::styleHints()->mouseDoubleClickInterval()));
     QCOMPARE(clicks.count(), 0);
+}
+
+// Nobody to tell a double click to: nothing to wait for. A listener turns the wait back on,
+// and its going turns it off again.
+void tst_Calendar::clickComesOnTheReleaseWithoutADoubleClickListener()
+{
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    f.calendar.show();
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    const QPoint p
+            = f.calendar.viewport()->mapFrom(&f.calendar, rectOf(f.calendar, "Meeting 3").center());
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(clicks.count(), 1);
+    // A double click as a person makes it (QTest's sends the second press alone): two clicks.
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(clicks.count(), 3);
+
+    const auto listener = connect(&f.calendar, &Calendar::activated, this, [] {});
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(clicks.count(), 3);
+    QTRY_COMPARE(clicks.count(), 4);
+    disconnect(listener);
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, p);
+    QCOMPARE(clicks.count(), 5);
+    QCOMPARE(clicks.constLast().at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 3"));
 }
 
 void tst_Calendar::clickOnEmptySpaceRaisesNothing()
@@ -1453,7 +1482,7 @@ void tst_Calendar::editingOffMovesNothing()
     // Clicks go on as before.
     QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
     QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, middle);
-    QVERIFY(clicks.wait(2000));
+    QTRY_COMPARE(clicks.count(), 1);
 
     // Switched off in the middle of a drag, the drag is dropped without a change.
     f.calendar.setEditable(True16);

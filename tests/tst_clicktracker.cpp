@@ -21,34 +21,39 @@ private Q_SLOTS:
 using Id = ClickTracker::Id;
 
 // A sequence is a list of steps: "p<id>" press, "r<id>" release, "d<id>" double press,
-// "w" wait past the double-click interval.
+// "w" wait past the double-click interval. Rows marked "without double clicks" run with nobody
+// to tell a double click to, and wait for nothing.
 void tst_ClickTracker::sequences_data()
 {
+    QTest::addColumn<bool>("doubleClicksWanted");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QList<Id>>("clicks");
     QTest::addColumn<QList<Id>>("doubleClicks");
-    QTest::newRow("click") << QStringLiteral("p1 r1 w") << QList<Id> { 1 } << QList<Id> {};
-    QTest::newRow("double click") << QStringLiteral("p1 r1 d1 r1 w") << QList<Id> {}
+    QTest::newRow("click") << true << QStringLiteral("p1 r1 w") << QList<Id> { 1 } << QList<Id> {};
+    QTest::newRow("double click") << true << QStringLiteral("p1 r1 d1 r1 w") << QList<Id> {}
                                   << QList<Id> { 1 };
     QTest::newRow("released elsewhere")
-            << QStringLiteral("p1 r2 w") << QList<Id> {} << QList<Id> {};
+            << true << QStringLiteral("p1 r2 w") << QList<Id> {} << QList<Id> {};
     QTest::newRow("released on nothing")
-            << QStringLiteral("p1 r0 w") << QList<Id> {} << QList<Id> {};
-    QTest::newRow("press on nothing") << QStringLiteral("p0 r0 w") << QList<Id> {} << QList<Id> {};
+            << true << QStringLiteral("p1 r0 w") << QList<Id> {} << QList<Id> {};
+    QTest::newRow("press on nothing")
+            << true << QStringLiteral("p0 r0 w") << QList<Id> {} << QList<Id> {};
     QTest::newRow("double press on nothing")
-            << QStringLiteral("p1 r1 d0 r0 w") << QList<Id> {} << QList<Id> {};
+            << true << QStringLiteral("p1 r1 d0 r0 w") << QList<Id> {} << QList<Id> {};
     QTest::newRow("two slow clicks")
-            << QStringLiteral("p1 r1 w p2 r2 w") << QList<Id> { 1, 2 } << QList<Id> {};
+            << true << QStringLiteral("p1 r1 w p2 r2 w") << QList<Id> { 1, 2 } << QList<Id> {};
     QTest::newRow("second press elsewhere replaces the first")
-            << QStringLiteral("p1 r1 p2 r2 w") << QList<Id> { 2 } << QList<Id> {};
+            << true << QStringLiteral("p1 r1 p2 r2 w") << QList<Id> { 2 } << QList<Id> {};
 }
 
 void tst_ClickTracker::sequences()
 {
+    QFETCH(bool, doubleClicksWanted);
     QFETCH(QString, steps);
     QFETCH(QList<Id>, clicks);
     QFETCH(QList<Id>, doubleClicks);
     ClickTracker tracker;
+    tracker.setDoubleClicksWanted(doubleClicksWanted);
     QList<Id> gotClicks, gotDoubleClicks;
     connect(&tracker, &ClickTracker::clicked, this, [&](Id id) { gotClicks.append(id); });
     connect(&tracker, &ClickTracker::doubleClicked, this,

@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -71,7 +72,10 @@ void CalendarPrivate::init()
     band->setModel(&model);
     clicks = new ClickTracker(q);
     clicks->setObjectName(QStringLiteral("clickTracker"));
-    QObject::connect(band, &AllDayBand::pressed, clicks, &ClickTracker::press);
+    QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
+        updateClickWaiting();
+        clicks->press(id);
+    });
     QObject::connect(band, &AllDayBand::released, clicks, &ClickTracker::release);
     QObject::connect(band, &AllDayBand::doublePressed, clicks, &ClickTracker::doublePress);
     // A press in the band selects, as one in the hours does.
@@ -562,6 +566,19 @@ void Calendar::resizeEvent(QResizeEvent *event)
     CalendarAccessibility::childrenMoved(this);
 }
 
+// With no receiver for double clicks a click cannot be the first half of one: it is raised on
+// the release instead of after the double-click interval. Asked at each press, the moment it
+// matters (asking from connectNotify could deadlock on the connection lock).
+void CalendarPrivate::updateClickWaiting()
+{
+    static const QMetaMethod doubleClick
+            = QMetaMethod::fromSignal(&Calendar::OnAppointmentDblClick);
+    static const QMetaMethod activated = QMetaMethod::fromSignal(&Calendar::activated);
+    if (clicks)
+        clicks->setDoubleClicksWanted(q->isSignalConnected(doubleClick)
+                                      || q->isSignalConnected(activated));
+}
+
 void Calendar::scrollContentsBy(int, int dy)
 {
     if (d->drag.isDragging()) {
@@ -686,6 +703,7 @@ void CalendarPrivate::press(QPoint viewportPos)
     } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
         drag.pressEmpty(viewportPos, dayGeometry().scale());
     }
+    updateClickWaiting();
     clicks->press(id);
 }
 

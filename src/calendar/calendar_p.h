@@ -98,6 +98,7 @@ public:
     // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
+    void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
     void notifyAccessibleAdded(AppointmentId id);

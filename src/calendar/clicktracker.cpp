@@ -18,7 +18,10 @@ void ClickTracker::press(Id id)
     if (id == 0)
         return;
     m_pressed = id;
-    m_timer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (m_doubleClicksWanted)
+        m_timer.start(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    else
+        m_intervalPassed = true;
 }
 
 void ClickTracker::release(Id id)
@@ -38,9 +41,21 @@ void ClickTracker::release(Id id)
 
 void ClickTracker::doublePress(Id id)
 {
+    if (!m_doubleClicksWanted) {
+        press(id);
+        return;
+    }
     cancel();
     if (id != 0)
         Q_EMIT doubleClicked(id);
+}
+
+void ClickTracker::setDoubleClicksWanted(bool wanted)
+{
+    if (wanted == m_doubleClicksWanted)
+        return;
+    cancel();
+    m_doubleClicksWanted = wanted;
 }
 
 void ClickTracker::cancel()

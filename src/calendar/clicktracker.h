@@ -28,6 +28,11 @@ public:
     void cancel();
     bool isPending() const { return m_pressed != 0; }
 
+    // With nobody to tell a double click to, there is nothing to wait for: a click is raised on
+    // the release, and a second press in quick succession is one more click.
+    void setDoubleClicksWanted(bool wanted);
+    bool doubleClicksWanted() const { return m_doubleClicksWanted; }
+
 Q_SIGNALS:
     void clicked(Id id);
     void doubleClicked(Id id);
@@ -39,6 +44,7 @@ private:
     Id m_pressed = 0;
     bool m_released = false;
     bool m_intervalPassed = false;
+    bool m_doubleClicksWanted = true;
 };
 
 } // namespace Zentrav

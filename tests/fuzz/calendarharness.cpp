@@ -125,6 +125,13 @@ private:
     void inspectDay();
     void accessibility();
     void changeLook();
+    void drag();
+    void editKey();
+    void setEditable();
+    // Runs a call that may move or resize one appointment and checks what it changed against
+    // what the calendar told.
+    template<typename F>
+    void editing(const char *what, F &&call);
 
     void runOp(Op op);
 
@@ -135,6 +142,9 @@ private:
     qsizetype m_textLeft = textBudget;
     bool m_removeOnClick = false;
     bool m_inClick = false;
+    bool m_editing = false; // inside a call that may change an appointment or select a range
+    QList<Appointment> m_changes; // told by OnAppointmentChanged during that call
+    int m_ranges = 0; // told by timeRangeSelected during that call
 };
 
 DateTime Harness::takeDateTime()
@@ -604,6 +614,121 @@ void Harness::changeLook()
     }
 }
 
+template<typename F>
+void Harness::editing(const char *what, F &&call)
+{
+    const QString where = QLatin1StringView(what);
+    const QList<Appointment> before = m_calendar->appointments();
+    const bool editable = m_calendar->isEditable();
+    m_changes.clear();
+    m_ranges = 0;
+    m_editing = true;
+    call();
+    m_editing = false;
+    FUZZ_CHECK(
+            m_changes.size() <= 1 && m_ranges <= 1 && (m_changes.isEmpty() || m_ranges == 0),
+            where + QStringLiteral(": %1 changes, %2 ranges").arg(m_changes.size()).arg(m_ranges));
+    FUZZ_CHECK(editable || m_changes.isEmpty(),
+               where + QStringLiteral(" changed with editing off"));
+    if (!m_changes.isEmpty() && m_removeOnClick)
+        return; // the listener removed everything
+    // Exactly the appointment told of differs, in its times alone.
+    const QList<Appointment> after = m_calendar->appointments();
+    FUZZ_CHECK(after.size() == before.size(), where);
+    qsizetype changed = -1;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after.at(i) == before.at(i))
+            continue;
+        FUZZ_CHECK(changed < 0, where + QStringLiteral(" changed two appointments"));
+        changed = i;
+        const Appointment &a = after.at(i);
+        const Appointment &b = before.at(i);
+        FUZZ_CHECK(a.id() == b.id() && a.Subject() == b.Subject() && a.Note() == b.Note()
+                           && !a.isFullDay() && !b.isFullDay(),
+                   where + QStringLiteral(" changed more than times"));
+    }
+    FUZZ_CHECK(
+            (changed >= 0) == !m_changes.isEmpty(),
+            where + QStringLiteral(": %1 told for %2 changed").arg(m_changes.size()).arg(changed));
+    if (changed < 0)
+        return;
+    const Appointment &moved = after.at(changed);
+    FUZZ_CHECK(m_changes.constFirst() == moved, where + QStringLiteral(" told other times"));
+    // It lay within the shown day (an end given before the start reads as the start), and it
+    // stays there, its end no longer before its start.
+    const qint64 dayStart = shownDay() * msecsPerDay;
+    auto withinDay = [&](qint64 start, qint64 end) {
+        return start >= dayStart && start <= end && end <= dayStart + msecsPerDay;
+    };
+    const Appointment &old = before.at(changed);
+    FUZZ_CHECK(withinDay(old.start().toLinearMSecs(),
+                         std::max(old.start().toLinearMSecs(), old.end().toLinearMSecs())),
+               where + QStringLiteral(" moved one from another day: ") + show(old.start()) + u' '
+                       + show(old.end()));
+    FUZZ_CHECK(withinDay(moved.start().toLinearMSecs(), moved.end().toLinearMSecs()),
+               where + QStringLiteral(" left the day: ") + show(moved.start()) + u' '
+                       + show(moved.end()));
+}
+
+void Harness::drag()
+{
+    // A press, a few moves with the button held, with Shift or not, maybe Escape, the release:
+    // what a person does to move, resize and select time.
+    const QPoint from = takePoint(false);
+    const Qt::KeyboardModifiers modifiers = m_in.flag() ? Qt::ShiftModifier : Qt::NoModifier;
+    QList<QPoint> through;
+    for (qint64 n = m_in.inRange(1, longestDrag); n > 0; --n)
+        through.append(takePoint(false));
+    const bool escape = m_in.flag();
+    QWidget *viewport = m_calendar->viewport();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        const QPointF local = viewport->mapFrom(m_calendar.get(), QPointF(at));
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, viewport->mapToGlobal(local), button, held, modifiers);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    editing("drag", [&] {
+        const QList<Appointment> before = m_calendar->appointments();
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        for (const QPoint &p : through)
+            send(QEvent::MouseMove, p, Qt::LeftButton);
+        if (escape) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(m_calendar.get(), &key);
+            // Nothing of a cancelled drag is applied, whatever the release.
+            send(QEvent::MouseButtonRelease, through.constLast(), Qt::NoButton);
+            FUZZ_CHECK(m_changes.isEmpty() && m_ranges == 0
+                               && (m_removeOnClick || m_calendar->appointments() == before),
+                       QStringLiteral("a drag cancelled with Escape changed something"));
+            return;
+        }
+        send(QEvent::MouseButtonRelease, through.constLast(), Qt::NoButton);
+    });
+}
+
+void Harness::editKey()
+{
+    const Qt::Key key = m_in.flag() ? Qt::Key_Down : Qt::Key_Up;
+    const Qt::KeyboardModifiers modifiers
+            = Qt::ControlModifier | (m_in.flag() ? Qt::ShiftModifier : Qt::NoModifier);
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    editing("edit key", [&] {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(m_calendar.get(), &event);
+    });
+    // Only the selected appointment is changed by a key.
+    FUZZ_CHECK(m_changes.isEmpty() || m_changes.constFirst().id() == selected,
+               QString::number(selected));
+}
+
+void Harness::setEditable()
+{
+    const qint16 raw = m_in.flag() ? m_in.take<qint16>() : qint16(-qint16(m_in.flag()));
+    m_calendar->setEditable(Bool16(raw));
+    FUZZ_CHECK(m_calendar->Editable() == Bool16::fromBool(raw == -1),
+               QStringLiteral("%1 -> %2").arg(raw).arg(m_calendar->Editable().raw));
+}
+
 void Harness::run()
 {
     // A child of a small shown window: it gets its events and resizes as on screen and may be
@@ -628,6 +753,27 @@ void Harness::run()
     };
     QObject::connect(m_calendar.get(), &Calendar::OnAppointmentClick, listener);
     QObject::connect(m_calendar.get(), &Calendar::OnAppointmentDblClick, listener);
+    // Changes and ranges come only from the calls that make them, each as the calendar holds it.
+    QObject::connect(m_calendar.get(), &Calendar::OnAppointmentChanged,
+                     [this](const Appointment &appointment) {
+                         FUZZ_CHECK(m_editing, QStringLiteral("a change told outside an edit"));
+                         FUZZ_CHECK(m_calendar->appointment(appointment.id()) == appointment,
+                                    QString::number(appointment.id()));
+                         m_changes.append(appointment);
+                         if (m_removeOnClick) {
+                             m_calendar->RemoveAllAppointments();
+                             m_expectedCount = 0;
+                         }
+                         FUZZ_CHECK(m_changes.constLast() == appointment, QString());
+                     });
+    QObject::connect(m_calendar.get(), &Calendar::timeRangeSelected,
+                     [this](const QDateTime &start, const QDateTime &end) {
+                         const QDateTime dayStart(m_calendar->date(), QTime(0, 0));
+                         FUZZ_CHECK(m_editing && dayStart <= start && start < end
+                                            && end <= dayStart.addDays(1),
+                                    start.toString(Qt::ISODate) + u' ' + end.toString(Qt::ISODate));
+                         ++m_ranges;
+                     });
     checkInvariants("construction");
 
     while (!m_in.atEnd()) {
@@ -691,6 +837,12 @@ void Harness::runOp(Op op)
         return toolTip();
     case Op::ChangeLook:
         return changeLook();
+    case Op::Drag:
+        return drag();
+    case Op::EditKey:
+        return editKey();
+    case Op::SetEditable:
+        return setEditable();
     }
 }
 

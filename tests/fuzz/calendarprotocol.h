@@ -33,6 +33,9 @@ enum class Op : uint8_t {
     Accessibility,
     ToolTip,
     ChangeLook,
+    Drag,
+    EditKey,
+    SetEditable,
 };
 
 inline const char *name(Op op)
@@ -56,13 +59,18 @@ inline const char *name(Op op)
         "accessibility",
         "tool tip",
         "look",
+        "drag",
+        "edit key",
+        "setEditable",
     };
     return names[uint8_t(op)];
 }
 
 // What each value of the call byte, taken modulo the number of rows, picks. A row that reads a
-// flag picks from two calls. Additions and mouse events have two rows, so that they come twice as
-// often as the rest.
+// flag picks from two calls. Additions, mouse events and drags have two rows, so that they come
+// twice as often as the rest. Rows are only ever added at the end, so that the call bytes
+// which seeds and saved regressions are written with, each below the number of rows, keep their
+// meaning.
 struct OpByte
 {
     Op op;
@@ -89,6 +97,9 @@ inline constexpr OpByte opBytes[] = {
     { Op::Key },
     { Op::Accessibility, true, Op::InspectDay },
     { Op::ChangeLook, true, Op::ToolTip },
+    { Op::Drag },
+    { Op::Drag, true, Op::EditKey },
+    { Op::SetEditable },
 };
 
 inline Op readOp(FuzzInput &in)
@@ -179,6 +190,8 @@ inline constexpr Qt::MouseButton mouseButtons[]
 inline constexpr Qt::Key keys[] = { Qt::Key_Up,    Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown,
                                     Qt::Key_Home,  Qt::Key_End,    Qt::Key_Left,   Qt::Key_Right,
                                     Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter,  Qt::Key_A };
+// The most points a drag passes through after its press.
+inline constexpr int longestDrag = 6;
 inline constexpr const char *localeNames[] = { "C", "en_US", "de_DE", "ar_EG", "ja_JP", "fa_IR" };
 
 // How far from the shown day TimeKind::NearShownDay and DateKind::NearShownDay go, in days.

@@ -375,6 +375,49 @@ CalendarScript &CalendarScript::focus(bool focused)
     return *this;
 }
 
+CalendarScript &CalendarScript::drag(QPoint from, const QList<QPoint> &through, bool shift,
+                                     bool escape)
+{
+    if (through.isEmpty() || through.size() > longestDrag)
+        qFatal("a drag passes through 1 to %d points", longestDrag);
+    op(Op::Drag);
+    auto point = [this](QPoint p) {
+        m_out.inRange(-pointerMargin, p.x());
+        m_out.inRange(-pointerMargin, p.y());
+    };
+    point(from);
+    m_out.flag(shift);
+    m_out.inRange(1, through.size());
+    for (const QPoint &p : through)
+        point(p);
+    m_out.flag(escape);
+    return *this;
+}
+
+CalendarScript &CalendarScript::editKey(bool later, bool shift)
+{
+    op(Op::EditKey);
+    m_out.flag(later);
+    m_out.flag(shift);
+    return *this;
+}
+
+CalendarScript &CalendarScript::editableRaw(qint16 raw)
+{
+    op(Op::SetEditable);
+    m_out.flag(true);
+    m_out.put(raw);
+    return *this;
+}
+
+CalendarScript &CalendarScript::editable(bool on)
+{
+    op(Op::SetEditable);
+    m_out.flag(false);
+    m_out.flag(on);
+    return *this;
+}
+
 CalendarScript &CalendarScript::sampleMeetings()
 {
     static const QString note = QStringLiteral("Note:\r\nRemember to bring the agenda");

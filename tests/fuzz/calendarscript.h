@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 // Writes a fuzz_calendar input call by call, for the seed corpus: each member writes what the
@@ -70,6 +71,14 @@ public:
     CalendarScript &fontPixels(int pixels);
     CalendarScript &rightToLeft(bool rtl);
     CalendarScript &focus(bool focused);
+
+    // Pressed at `from`, held through the points (at most longestDrag), let go at the last one;
+    // with `escape`, cancelled before the release.
+    CalendarScript &drag(QPoint from, const QList<QPoint> &through, bool shift = false,
+                         bool escape = false);
+    CalendarScript &editKey(bool later, bool shift);
+    CalendarScript &editableRaw(qint16 raw);
+    CalendarScript &editable(bool on);
 
     // Five meetings on the shown day, overlapping, with a note.
     CalendarScript &sampleMeetings();

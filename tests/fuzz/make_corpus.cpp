@@ -183,6 +183,40 @@ const Scenario calendarScenarios[] = {
                                    .locale("ar_EG")
                                    .render(300, 300, 0, 0));
       } },
+    // At 800 pixels high the view stops short of 8:00: 9:00 is at y = 199. One appointment of an
+    // hour, as wide as the day, moved two hours down, moved back and stretched with the keys,
+    // its end dragged on five minutes; a drag cancelled, editing off for a drag and a key, time
+    // selected, and the appointment dragged past the end of the day.
+    { "editing",
+      [] {
+          const S::Text subject = S::utf8(QStringLiteral("Review"));
+          return std::move(S(false).add(S::nearShownDay(0, 9, 0), S::nearShownDay(0, 10, 0),
+                                        subject, S::empty())
+                                   .drag({ 300, 215 }, { { 300, 225 }, { 302, 255 }, { 302, 295 } })
+                                   .inspect(0, DayAction::Select)
+                                   .editKey(false, false)
+                                   .editKey(true, true)
+                                   .drag({ 300, 317 }, { { 300, 327 }, { 300, 337 } }, true)
+                                   .drag({ 300, 290 }, { { 300, 350 } }, false, true)
+                                   .editableRaw(1)
+                                   .drag({ 300, 290 }, { { 300, 350 } })
+                                   .editKey(true, false)
+                                   .editable(true)
+                                   .drag({ 300, 500 }, { { 300, 520 }, { 300, 700 } })
+                                   .drag({ 300, 290 }, { { 300, 300 }, { 300, 860 } })
+                                   .render(300, 300, 0, 0));
+      } },
+    // The listener removes everything on a change.
+    { "change_removes",
+      [] {
+          return std::move(S(true).add(S::nearShownDay(0, 9, 0), S::nearShownDay(0, 10, 0),
+                                       S::utf8(QStringLiteral("Review")), S::empty())
+                                   .drag({ 300, 215 }, { { 300, 225 }, { 300, 255 } })
+                                   .sampleMeetings()
+                                   .inspect(2, DayAction::Select)
+                                   .editKey(true, false)
+                                   .render(300, 300, 0, 0));
+      } },
     // Days a QDate holds but appointments cannot: the earliest QDate, then the years 1600 and
     // 10000.
     { "far_dates",

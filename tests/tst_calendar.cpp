@@ -215,6 +215,10 @@ private Q_SLOTS:
     void dragOverEmptyTimeSelectsARange_data();
     void dragOverEmptyTimeSelectsARange();
     void rangeIsDrawnUntilTheNextClick();
+    void nowLineMarksTheTimeOnToday();
+    void nowLineTimerFollowsTheHourHeight_data();
+    void nowLineTimerFollowsTheHourHeight();
+    void nowLineFollowsMidnight();
 };
 
 void tst_Calendar::initTestCase()
@@ -1595,6 +1599,102 @@ void tst_Calendar::rangeIsDrawnUntilTheNextClick()
     f.calendar.setDate(shownDate.addDays(1));
     QVERIFY(!CalendarPrivate::get(&f.calendar)->selectedRange);
     QCOMPARE(ranges.count(), 3);
+}
+
+// A calendar whose clock the test sets, showing the whole day at a pixel a minute.
+struct ClockFixture
+{
+    QDateTime clock = QDateTime(shownDate, QTime(10, 30));
+    Calendar calendar;
+    CalendarPrivate *d = CalendarPrivate::get(&calendar);
+
+    ClockFixture()
+    {
+        d->now = [this] {
+            return clock;
+        };
+        calendar.setDate(shownDate);
+        calendar.setHourHeight(60);
+        calendar.resize(600, 24 * 60 + 2 * calendar.frameWidth());
+        calendar.show();
+        calendar.ScrollToTime(at(0, 0));
+    }
+    // What the clock's timer does when it fires.
+    static void fire(QTimer &timer) { QVERIFY(QMetaObject::invokeMethod(&timer, "timeout")); }
+};
+
+void tst_Calendar::nowLineMarksTheTimeOnToday()
+{
+    ClockFixture f;
+    QCOMPARE(f.d->nowLineY(), std::optional<int>(10 * 60 + 30));
+    const QImage today = f.calendar.viewport()->grab().toImage();
+    const int x = f.calendar.viewport()->width() / 2;
+    const int gutter = f.d->gutterWidth / 2;
+    // A minute later the timer moves it a minute down.
+    f.clock = f.clock.addSecs(60);
+    ClockFixture::fire(f.d->nowTimer);
+    QCOMPARE(f.d->nowLineY(), std::optional<int>(10 * 60 + 31));
+    // Drawn across the day and in the gutter, where another day has neither.
+    f.calendar.setDate(shownDate.addDays(1));
+    QVERIFY(!f.d->nowLineY());
+    QVERIFY(!f.d->nowTimer.isActive());
+    const QImage otherDay = f.calendar.viewport()->grab().toImage();
+    QVERIFY(today.pixel(x, 630) != otherDay.pixel(x, 630));
+    QVERIFY(today.pixel(gutter, 630) != otherDay.pixel(gutter, 630));
+    QCOMPARE(today.pixel(x, 600), otherDay.pixel(x, 600));
+    // Scrolled, it stays at its time.
+    f.calendar.setDate(shownDate);
+    f.calendar.resize(600, 300);
+    f.calendar.ScrollToTime(at(9, 0));
+    QCOMPARE(f.d->nowLineY(), std::optional<int>(91));
+    // Hidden, nothing keeps time for it.
+    f.calendar.hide();
+    QVERIFY(!f.d->nowTimer.isActive());
+    QVERIFY(!f.d->midnightTimer.isActive());
+    f.calendar.show();
+    QVERIFY(f.d->nowTimer.isActive());
+    QVERIFY(f.d->midnightTimer.isActive());
+}
+
+void tst_Calendar::nowLineTimerFollowsTheHourHeight_data()
+{
+    QTest::addColumn<int>("hourHeight");
+    QTest::newRow("smallest") << Calendar::MinimumHourHeight;
+    QTest::newRow("default") << Calendar::DefaultHourHeight;
+    QTest::newRow("a pixel a minute") << 60;
+    QTest::newRow("largest") << Calendar::MaximumHourHeight;
+}
+
+void tst_Calendar::nowLineTimerFollowsTheHourHeight()
+{
+    QFETCH(int, hourHeight);
+    ClockFixture f;
+    f.calendar.setHourHeight(hourHeight);
+    // A device pixel's worth of time: not every second, nor every minute at every height.
+    const double devicePixelsPerHour = hourHeight * f.calendar.devicePixelRatioF();
+    QVERIFY(f.d->nowTimer.isActive());
+    QCOMPARE(f.d->nowTimer.interval(), int(std::lround(3'600'000 / devicePixelsPerHour)));
+}
+
+void tst_Calendar::nowLineFollowsMidnight()
+{
+    ClockFixture f;
+    f.clock = QDateTime(shownDate, QTime(23, 59));
+    ClockFixture::fire(f.d->nowTimer);
+    QCOMPARE(f.d->nowLineY(), std::optional<int>(23 * 60 + 59));
+    // The other timer wakes just past midnight.
+    QVERIFY(f.d->midnightTimer.isActive());
+    QCOMPARE(f.d->midnightTimer.interval(), 60'001);
+    f.clock = QDateTime(shownDate.addDays(1), QTime(0, 0, 0, 1));
+    ClockFixture::fire(f.d->midnightTimer);
+    // Yesterday has no now line; the day after it, shown, has it at its top.
+    QVERIFY(!f.d->nowLineY());
+    QVERIFY(!f.d->nowTimer.isActive());
+    QVERIFY(f.d->midnightTimer.isActive());
+    QCOMPARE(f.d->midnightTimer.interval(), 24 * 3'600'000);
+    f.calendar.setDate(shownDate.addDays(1));
+    QCOMPARE(f.d->nowLineY(), std::optional<int>(0));
+    QVERIFY(f.d->nowTimer.isActive());
 }
 
 QTEST_MAIN(tst_Calendar)

@@ -10,9 +10,12 @@
 #include "toptime.h"
 #include "workday.h"
 
+#include <QDateTime>
 #include <QStaticText>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace Zentrav {
@@ -95,6 +98,15 @@ public:
     bool clearRange();
     QRect rangeRect(qint32 start, qint32 end) const;
     void paintRange(QPainter &painter, const QRect &exposed);
+
+    // The now line, drawn while the shown day is today. Its timer fires each time the line
+    // would move by a device pixel, and runs only while the calendar is shown and the day is
+    // today; a second timer wakes at the next midnight, when today changes.
+    std::optional<int> nowLineY() const; // in the viewport, where it is drawn
+    int nowLineInterval() const; // milliseconds a device pixel stands for
+    void updateNowLine();
+    QRect nowLineRect(int y) const;
+    void paintNowLine(QPainter &painter, const QRect &exposed);
     // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
@@ -127,6 +139,10 @@ public:
     DragController drag;
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
+    std::function<QDateTime()> now; // the clock the now line reads
+    QTimer nowTimer;
+    QTimer midnightTimer;
+    std::optional<qint32> nowShown; // the time of day the line was last put at
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
 };
 

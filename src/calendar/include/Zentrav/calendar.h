@@ -35,6 +35,9 @@ class CalendarPrivate;
 /// DateTime (not finite, or outside 1601-01-01 to 9999-12-31) throw InvalidArgumentFailure and
 /// change nothing.
 ///
+/// When the day shown is today, a line marks the current time across it, with the time in the
+/// hour gutter.
+///
 /// Notify signals are emitted on every change, whether the user or the program makes it.
 class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
 {
@@ -245,6 +248,8 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
     /// \reimp
     void focusOutEvent(QFocusEvent *event) override;
+    /// \reimp
+    void showEvent(QShowEvent *event) override;
     /// \reimp
     void hideEvent(QHideEvent *event) override;
     /// \reimp

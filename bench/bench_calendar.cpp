@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 // The calendar's benchmarks: layout alone, first paint, one "Insert Appointment" click, hit test
 // and click, and memory per appointment, on the workload of workload.h. Run with the offscreen
 // platform; bench/run.sh turns the JSON output into docs/benchmarks.md.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 // Turns the JSON output of zentrav-bench and zentrav-bench-startup into docs/benchmarks.md:
 // one table of medians against their targets, the machine they came from, and what the view
 // showed at each size.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the release preset, runs every benchmark headless and writes docs/benchmarks.md.
 # Usage: bench/run.sh [extra arguments for zentrav-bench, e.g. --benchmark_filter=layout]
 # (with a filter the table misses rows, and the report says which and fails).

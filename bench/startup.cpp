@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 // Start-up to the first painted frame of the test program's main window, against a bare window
 // with the same standard controls and no calendar. Every measurement runs in a process of its
 // own, so that each start-up pays for loading fonts, styles and plug-ins as the program does.

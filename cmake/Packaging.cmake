@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Debian packages, made by `cpack -G DEB` in the build folder and split as Debian splits a library:
 #   libzentravcalendar1      the shared library and its translations  (component runtime)
 #   libzentravcalendar-dev   headers, CMake package, link, Designer plugin (component dev)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Fails, printing them, when Doxygen wrote any warning.
 file(READ ${LOG} warnings)
 string(STRIP "${warnings}" warnings)

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Run by cpack after it made the packages (CPACK_POST_BUILD_SCRIPTS). For a library under
 # /usr/lib cpack writes a postinst and a postrm that only call ldconfig; the library package's
 # ldconfig trigger does that already, and Debian asks for the trigger alone. This takes the two

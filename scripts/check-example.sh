@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs a build into a temporary prefix, then builds examples/dayview against that prefix
 # alone (not the build tree) and runs it headless, as a user of the installed library would.
 # Usage: check-example.sh <build dir>

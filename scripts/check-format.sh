@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Fails when any C++ file of the project is not formatted as .clang-format says.
 set -euo pipefail
 clang_format=${1:-clang-format}

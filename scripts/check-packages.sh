@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Makes the Debian packages of a configured and built Release (or RelWithDebInfo) build and
 # checks them as Debian and a user would: the desktop entry and the AppStream metadata validate,
 # lintian finds no error, each package holds what it should, and examples/dayview builds and runs

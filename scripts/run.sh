@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Sets up, builds and starts the test program.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Takes screenshots of the running program under Xvfb with a window manager:
 #   docs/screenshot-main.png            the main window after start-up (start-up dialog closed)
 #   docs/screenshot-dialog.png          the dialog opened by "Show Date Picker", with its picker

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages that building, testing and running need, when any is missing.
 # As root it installs them; otherwise it prints the exact command to run and stops.
 set -euo pipefail

@@ -1,5 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, headless: the normal build with the API documentation
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
+# Sets up, builds and runs every test, headless: the license check of every file, the normal
+# build with the API documentation
 # and the example built against an installed prefix, the sanitizer build, the fuzz targets for a
 # bounded time, the end-to-end run over the accessibility bus, and the Debian packages of an
 # optimised build, checked by lintian and used to build the example. Exits non-zero on any
@@ -8,6 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
+reuse lint
 cmake --workflow --preset dev
 cmake --build --preset dev --target docs
 scripts/check-example.sh build/dev

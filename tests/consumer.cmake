@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Installs the build into PREFIX, then builds the project in SOURCE against that prefix alone and
 # runs its PROGRAM: a consumer's view of the installed package.
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}

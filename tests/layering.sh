@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Checks the layers of the calendar component by its #include lines:
 #  - the core (and the public headers it implements) uses Qt Core alone;
 #  - nothing in the component includes the test window;

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "buttoniconstyle.h"
 #include "datetimepicker.h"
 #include "form1.h"

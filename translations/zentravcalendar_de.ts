@@ -1,4 +1,11 @@
 <?xml version="1.0" encoding="utf-8"?>
+
+<!--
+SPDX-FileCopyrightText: 2026 The Zentrav developers
+
+SPDX-License-Identifier: MIT
+-->
+
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 // A day view with a few appointments that says which one was clicked. With --self-test it
 // clicks one itself and exits, so that a build can check it runs.
 #include <Zentrav/calendar.h>

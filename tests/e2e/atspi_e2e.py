@@ -1,4 +1,9 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 """Drives the test program over the accessibility bus, as a screen reader would.
 
 Started by tests/e2e/run.sh, which provides the display, the window manager, the session bus

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Drives the test program over the accessibility bus, as an assistive technology would.
 # Starts everything it needs itself: Xvfb on a free display, openbox, a private D-Bus session
 # bus and the accessibility bus; atspi_e2e.py then starts the program and checks it.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "calendarharness.h"
 
 // Call sequences on a real calendar; the calls and how they are read are in

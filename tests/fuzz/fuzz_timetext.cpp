@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "fuzzinput.h"
 #include "timetext.h"
 #include <Zentrav/failure.h>

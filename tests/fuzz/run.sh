@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Zentrav developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the libFuzzer targets (preset "fuzz", clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer), checks that the seed corpus is what its scenarios write and that
 # each seed still decodes to its scenario's calls, replays every saved regression input, then

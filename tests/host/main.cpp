@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 // A host's first program with the calendar: fill it, click an appointment, check what came back.
 #include <Zentrav/Calendar>
 #include <Zentrav/calendardialog.h>

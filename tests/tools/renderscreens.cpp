@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
 // Renders the main window and the dialog, after "Insert Appointment", into PNG files under a
 // chosen palette, the way a desktop with a dark or high-contrast theme would show them.
 // Usage: render_screens <output folder> <light|dark|contrast>

@@ -5,11 +5,10 @@
 # SPDX-License-Identifier: MIT
 
 # Sets up, builds and runs every test, headless: the license check of every file, the normal
-# build with the API documentation
-# and the example built against an installed prefix, the sanitizer build, the fuzz targets for a
-# bounded time, the end-to-end run over the accessibility bus, and the Debian packages of an
-# optimised build, checked by lintian and used to build the example. Exits non-zero on any
-# failure.
+# build with the API documentation and the example built against an installed prefix, the
+# sanitizer build, the fuzz targets for a bounded time, the end-to-end run over the
+# accessibility bus, and the Debian packages of an optimised build, checked by lintian and used
+# to build the example. Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1658,6 +1658,21 @@ void tst_Calendar::nowLineMarksTheTimeOnToday()
     f.calendar.show();
     QVERIFY(f.d->nowTimer.isActive());
     QVERIFY(f.d->midnightTimer.isActive());
+    // So while its window is minimised, where the calendar itself is still "visible".
+    QWidget window;
+    auto *inWindow = new Calendar(&window);
+    CalendarPrivate::get(inWindow)->now = [&f] {
+        return f.clock;
+    };
+    inWindow->setDate(shownDate);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    window.showMinimized();
+    QTRY_VERIFY(!CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QVERIFY(inWindow->isVisible());
+    window.showNormal();
+    QTRY_VERIFY(CalendarPrivate::get(inWindow)->nowTimer.isActive());
 }
 
 void tst_Calendar::nowLineTimerFollowsTheHourHeight_data()

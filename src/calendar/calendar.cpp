@@ -683,7 +683,7 @@ int CalendarPrivate::nowLineInterval() const
 
 void CalendarPrivate::updateNowLine()
 {
-    const bool shown = q->isVisible();
+    const bool shown = onScreen && q->isVisible();
     const QDateTime current = now();
     std::optional<qint32> time;
     if (shown && current.date() == model.date())
@@ -1136,6 +1136,7 @@ void Calendar::focusInEvent(QFocusEvent *event)
 void Calendar::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
+    d->onScreen = true;
     d->updateNowLine();
 }
 
@@ -1143,7 +1144,10 @@ void Calendar::hideEvent(QHideEvent *event)
 {
     d->cancelDrag();
     QAbstractScrollArea::hideEvent(event);
-    d->updateNowLine(); // no timer runs for a line nobody sees
+    // Also when the window is minimised, which leaves the calendar "visible": no timer runs
+    // for a line nobody sees.
+    d->onScreen = false;
+    d->updateNowLine();
 }
 
 void Calendar::focusOutEvent(QFocusEvent *event)

@@ -147,6 +147,7 @@ public:
     QTimer nowTimer;
     QTimer midnightTimer;
     std::optional<qint32> nowShown; // the time of day the line was last put at
+    bool onScreen = false; // between a show event and a hide event, spontaneous ones too
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
 };
 

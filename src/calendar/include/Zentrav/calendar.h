@@ -39,6 +39,12 @@ class CalendarPrivate;
 /// DateTime (not finite, or outside 1601-01-01 to 9999-12-31) throw InvalidArgumentFailure and
 /// change nothing.
 ///
+/// While editing is on (Editable), the user moves a timed appointment that lies within the day
+/// shown by dragging it, and resizes it by dragging its top or bottom edge, to the quarter hour
+/// (five minutes with Shift held); Control with Up or Down moves the selected one a quarter
+/// hour, and with Shift too its end. Each completed change raises OnAppointmentChanged once. A
+/// drag over empty time selects a range of time and raises timeRangeSelected.
+///
 /// When the day shown is today, a line marks the current time across it, with the time in the
 /// hour gutter.
 ///

@@ -92,14 +92,21 @@ public:
         }
         m_words[word] |= quint64(1) << (column & 63);
         m_summary[word >> 6] |= quint64(1) << (word & 63);
+        m_lowestSummary = std::min(m_lowestSummary, word >> 6);
+        ++m_count;
     }
 
-    // The lowest free column, taken out of the set; -1 when there is none.
+    // The lowest free column, taken out of the set; -1 when there is none. A cluster opens a
+    // new column each time none is free, so that answer comes without a scan.
     qint32 takeLowest()
     {
-        for (size_t s = 0; s < m_summary.size(); ++s) {
+        if (m_count == 0)
+            return -1;
+        --m_count;
+        for (size_t s = m_lowestSummary;; ++s) {
             if (!m_summary[s])
                 continue;
+            m_lowestSummary = s;
             const size_t word = s * 64 + size_t(std::countr_zero(m_summary[s]));
             const int bit = std::countr_zero(m_words[word]);
             m_words[word] &= m_words[word] - 1;
@@ -107,18 +114,20 @@ public:
                 m_summary[s] &= ~(quint64(1) << (word & 63));
             return qint32(word * 64 + size_t(bit));
         }
-        return -1;
     }
 
     void clear()
     {
         std::fill(m_words.begin(), m_words.end(), 0);
         std::fill(m_summary.begin(), m_summary.end(), 0);
+        m_count = 0;
     }
 
 private:
     std::vector<quint64> m_words;
     std::vector<quint64> m_summary;
+    size_t m_lowestSummary = 0; // no summary word before it has a bit
+    size_t m_count = 0;
 };
 
 } // namespace

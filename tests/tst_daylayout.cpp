@@ -53,16 +53,20 @@ std::vector<Span> parseSpans(const QString &text)
     return spans;
 }
 
-// Each placement as "top-bottom column/columns", in input order.
+// Each placement as "top-bottom column/columns", with "+span" when it is drawn across more
+// than its own column, in input order.
 QString describe(const DayLayout &layout)
 {
     QStringList parts;
     for (qsizetype i = 0; i < layout.size(); ++i) {
-        const Placement &p = layout.placement(i);
-        parts << QStringLiteral("%1-%2 %3/%4")
-                         .arg(formatTime(p.top), formatTime(p.bottom))
-                         .arg(p.column)
-                         .arg(p.columns);
+        const Placement p = layout.placement(i);
+        QString part = QStringLiteral("%1-%2 %3/%4")
+                               .arg(formatTime(p.top), formatTime(p.bottom))
+                               .arg(p.column)
+                               .arg(p.columns);
+        if (p.columnSpan != 1)
+            part += QStringLiteral("+%1").arg(p.columnSpan);
+        parts << part;
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -81,6 +85,37 @@ QList<qint32> intersecting(const DayLayout &layout, qint32 from, qint32 to)
     return found;
 }
 
+// Checks the widths by looking at every pair: drawn blocks never share a column at the same
+// time, and each is as wide as it can be, the column after its last being the end of its
+// cluster or one holding a block it overlaps. The first fault found, or an empty string.
+QString widthFault(const std::vector<Placement> &p)
+{
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Placement &a = p[i];
+        const qint32 end = a.column + a.columnSpan;
+        if (a.columnSpan < 1 || end > a.columns)
+            return QStringLiteral(": span %1 drawn across columns %2 to %3 of %4")
+                    .arg(i)
+                    .arg(a.column)
+                    .arg(end - 1)
+                    .arg(a.columns);
+        bool stopped = end == a.columns;
+        for (size_t j = 0; j < p.size(); ++j) {
+            const Placement &b = p[j];
+            if (j == i || !overlap(a, b))
+                continue;
+            stopped = stopped || b.column == end;
+            if (std::max(a.column, b.column) < std::min(end, b.column + b.columnSpan))
+                return QStringLiteral(": spans %1 and %2 are drawn in one column at once")
+                        .arg(i)
+                        .arg(j);
+        }
+        if (!stopped)
+            return QStringLiteral(": span %1 could widen past column %2").arg(i).arg(end - 1);
+    }
+    return QString();
+}
+
 } // namespace
 
 class tst_DayLayout : public QObject
@@ -95,6 +130,7 @@ private Q_SLOTS:
     void randomDaysAgainstBruteForce();
     void extendingGivesTheSameLayout();
     void spanAtFindsTheBlockOfEachColumn();
+    void widensAcrossThousandsOfColumns();
 };
 
 namespace {
@@ -172,14 +208,16 @@ void tst_DayLayout::spanAtFindsTheBlockOfEachColumn()
         QCOMPARE(members, layout.size() - qsizetype(flat));
         for (int probe = 0; probe < 40; ++probe) {
             const qint32 t = qint32(random() % quint32(DayLayout::DayLength));
-            // Brute force: the blocks drawn across t, by column.
+            // Brute force: the blocks drawn across t, by every column they are drawn in.
             std::map<qint32, qint32> byColumn;
             qint32 columns = 0;
             for (qsizetype i = 0; i < layout.size(); ++i) {
-                const Placement &p = layout.placement(i);
+                const Placement p = layout.placement(i);
                 if (p.top <= t && t < p.bottom) {
-                    QVERIFY(!byColumn.count(p.column)); // one per column
-                    byColumn[p.column] = qint32(i);
+                    for (qint32 column = p.column; column < p.column + p.columnSpan; ++column) {
+                        QVERIFY(!byColumn.count(column)); // one per column
+                        byColumn[column] = qint32(i);
+                    }
                     columns = p.columns;
                 }
             }
@@ -197,6 +235,50 @@ void tst_DayLayout::spanAtFindsTheBlockOfEachColumn()
     }
 }
 
+// A long block holds one cluster together. After it, 5000 blocks start a millisecond apart and
+// take a column each, one of them running on past the others. Blocks that come later take the
+// first column the others left and widen across thousands of those they only touch, so the
+// search for how far they reach and the lookup of what is drawn in a column cross every level
+// of their indexes.
+void tst_DayLayout::widensAcrossThousandsOfColumns()
+{
+    constexpr qint32 hour = 60 * minute;
+    constexpr qint32 copies = 5000;
+    constexpr qint32 runsOn = 4900; // also its column
+    std::vector<Span> spans { { 8 * hour, 18 * hour } };
+    for (qint32 i = 1; i <= copies; ++i)
+        spans.push_back(Span { 9 * hour + i, i == runsOn ? 11 * hour + 30 * minute : 10 * hour });
+    const qint32 stopped = qint32(spans.size());
+    spans.push_back(Span { 10 * hour, 12 * hour });
+    const qint32 toTheEnd = qint32(spans.size());
+    spans.push_back(Span { 12 * hour, 12 * hour + 30 * minute });
+    const DayLayout layout = DayLayout::compute(spans, 0);
+
+    QCOMPARE(layout.placement(runsOn).column, runsOn);
+    QCOMPARE(layout.placement(stopped).column, 1);
+    QCOMPARE(layout.placement(stopped).columnSpan, runsOn - 1);
+    QCOMPARE(layout.placement(toTheEnd).column, 1);
+    QCOMPARE(layout.placement(toTheEnd).columnSpan, copies);
+    QCOMPARE(layout.placement(toTheEnd).columns, copies + 1);
+    std::vector<Placement> p;
+    for (qsizetype i = 0; i < layout.size(); ++i)
+        p.push_back(layout.placement(i));
+    const QString fault = widthFault(p);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    QCOMPARE(layout.clusterCount(), 1);
+    const qint32 quarterPast = 11 * hour + 15 * minute;
+    for (const qint32 column : { 1, 2, 63, 64, 65, 4095, 4096, 4097, runsOn - 1 })
+        QCOMPARE(layout.spanAt(0, column, quarterPast), stopped);
+    QCOMPARE(layout.spanAt(0, runsOn, quarterPast), runsOn);
+    QCOMPARE(layout.spanAt(0, runsOn + 1, quarterPast), -1);
+    QCOMPARE(layout.spanAt(0, 0, quarterPast), 0);
+    for (const qint32 column : { 1, 2, 4096, runsOn, copies })
+        QCOMPARE(layout.spanAt(0, column, 12 * hour + 15 * minute), toTheEnd);
+    QCOMPARE(layout.spanAt(0, 3, 9 * hour + 30 * minute), 3);
+    QCOMPARE(layout.spanAt(0, 3, 12 * hour + 45 * minute), -1);
+}
+
 void tst_DayLayout::layout_data()
 {
     QTest::addColumn<QString>("spans");
@@ -208,13 +290,15 @@ void tst_DayLayout::layout_data()
     QTest::newRow("nothing") << QString() << 0 << QString();
     QTest::newRow("one") << QStringLiteral("9:00-10:00") << 0 << QStringLiteral("9:00-10:00 0/1");
     // Meeting 2 ends when meeting 5 begins, so 5 takes over its column; 3 meets 4 and 5 at once.
+    // The third column holds only meeting 3, which begins after meeting 2 ends, so meeting 2
+    // widens into it; the others meet a block in the column after theirs, or have none.
     QTest::newRow("five meetings") << meetings << 0
-                                   << QStringLiteral("9:00-9:45 0/3, 9:30-11:00 1/3, "
+                                   << QStringLiteral("9:00-9:45 0/3, 9:30-11:00 1/3+2, "
                                                      "12:30-14:00 2/3, 10:00-12:45 0/3, "
                                                      "11:00-13:00 1/3");
     QTest::newRow("five meetings, one line long")
             << meetings << 15
-            << QStringLiteral("9:00-9:45 0/3, 9:30-11:00 1/3, "
+            << QStringLiteral("9:00-9:45 0/3, 9:30-11:00 1/3+2, "
                               "12:30-14:00 2/3, 10:00-12:45 0/3, "
                               "11:00-13:00 1/3");
     QTest::newRow("touching pair") << QStringLiteral("9:00-10:00 10:00-11:00") << 0
@@ -238,7 +322,7 @@ void tst_DayLayout::layout_data()
             << QStringLiteral("9:00-10:00 0/3, 9:00-10:00 1/3, 9:00-10:00 2/3");
     QTest::newRow("lowest free column")
             << QStringLiteral("9:00-12:00 9:00-10:00 9:00-10:30 11:00-11:30") << 0
-            << QStringLiteral("9:00-12:00 0/3, 9:00-10:00 2/3, 9:00-10:30 1/3, 11:00-11:30 1/3");
+            << QStringLiteral("9:00-12:00 0/3, 9:00-10:00 2/3, 9:00-10:30 1/3, 11:00-11:30 1/3+2");
     QTest::newRow("separate clusters keep their own counts")
             << QStringLiteral("9:00-10:00 9:00-10:00 11:00-12:00") << 0
             << QStringLiteral("9:00-10:00 0/2, 9:00-10:00 1/2, 11:00-12:00 0/1");
@@ -271,6 +355,37 @@ void tst_DayLayout::layout_data()
     QTest::newRow("a minimum of the whole day")
             << QStringLiteral("9:00-9:15 20:00-20:15") << 24 * 60
             << QStringLiteral("0:00-24:00 0/2, 0:00-24:00 1/2");
+
+    // Widening into the columns to the right.
+    QTest::newRow("widens across every free column")
+            << QStringLiteral("9:00-12:00 9:00-10:00 9:00-10:00 9:00-10:00 10:00-11:00") << 0
+            << QStringLiteral("9:00-12:00 0/4, 9:00-10:00 1/4, 9:00-10:00 2/4, 9:00-10:00 3/4, "
+                              "10:00-11:00 1/4+3");
+    QTest::newRow("stops before a column that holds something it overlaps")
+            << QStringLiteral("9:00-12:00 9:05-9:30 9:10-9:30 9:15-11:00 9:20-9:30 10:00-10:30")
+            << 0
+            << QStringLiteral("9:00-12:00 0/5, 9:05-9:30 1/5, 9:10-9:30 2/5, 9:15-11:00 3/5, "
+                              "9:20-9:30 4/5, 10:00-10:30 1/5+2");
+    QTest::newRow("widens between blocks it only touches")
+            << QStringLiteral("9:00-12:00 9:00-10:00 9:00-10:00 10:00-11:00 11:00-12:00 "
+                              "11:00-11:30")
+            << 0
+            << QStringLiteral("9:00-12:00 0/3, 9:00-10:00 1/3, 9:00-10:00 2/3, "
+                              "10:00-11:00 1/3+2, 11:00-12:00 1/3, 11:00-11:30 2/3");
+    QTest::newRow("widens into columns opened after it ended")
+            << QStringLiteral("9:00-12:00 9:00-9:30 10:00-11:00 10:00-11:00 10:00-11:00") << 0
+            << QStringLiteral("9:00-12:00 0/4, 9:00-9:30 1/4+3, 10:00-11:00 1/4, "
+                              "10:00-11:00 2/4, 10:00-11:00 3/4");
+    // What a block overlaps is decided in drawn time: at the minimum the short one reaches the
+    // next, which then takes the column beside it instead of its own.
+    QTest::newRow("widening by drawn time, no minimum")
+            << QStringLiteral("9:00-12:00 9:00-10:00 9:00-10:00 10:00-10:05 10:20-11:00") << 0
+            << QStringLiteral("9:00-12:00 0/3, 9:00-10:00 1/3, 9:00-10:00 2/3, "
+                              "10:00-10:05 1/3+2, 10:20-11:00 1/3+2");
+    QTest::newRow("widening by drawn time, at the minimum")
+            << QStringLiteral("9:00-12:00 9:00-10:00 9:00-10:00 10:00-10:05 10:20-11:00") << 30
+            << QStringLiteral("9:00-12:00 0/3, 9:00-10:00 1/3, 9:00-10:00 2/3, "
+                              "10:00-10:30 1/3, 10:20-11:00 2/3");
 }
 
 void tst_DayLayout::layout()
@@ -474,6 +589,8 @@ void tst_DayLayout::randomDaysAgainstBruteForce()
                                                .arg(p[size_t(i)].column)));
             }
         }
+        const QString fault = widthFault(p);
+        QVERIFY2(fault.isEmpty(), qPrintable(context + fault));
 
         // Range queries, some reaching past either end of the day.
         for (int q = 0; q < 20; ++q) {

@@ -17,7 +17,8 @@ namespace {
 constexpr int timeBits = 27;
 static_assert(DayLayout::DayLength < (1 << timeBits));
 
-quint64 orderKey(const DayLayout::Placement &p)
+template<typename P>
+quint64 orderKey(const P &p)
 {
     return (quint64(quint32(p.top)) << timeBits) | quint32(DayLayout::DayLength - p.bottom);
 }
@@ -63,8 +64,8 @@ void radixSort(std::vector<T> &v, int bits, Key key)
 }
 
 // Sorts the indices [first, last) by drawing order; ties keep the input order.
-std::vector<qint32> sortedIndices(const std::vector<DayLayout::Placement> &placements, qint32 first,
-                                  qint32 last)
+template<typename P>
+std::vector<qint32> sortedIndices(const std::vector<P> &placements, qint32 first, qint32 last)
 {
     std::vector<Keyed> keyed;
     keyed.reserve(size_t(last - first));
@@ -83,17 +84,19 @@ std::vector<qint32> sortedIndices(const std::vector<DayLayout::Placement> &place
 class FreeColumns
 {
 public:
-    void insert(qint32 column)
+    // Also tells whether the column after it is free.
+    bool insert(qint32 column)
     {
         const size_t word = size_t(column) >> 6;
-        if (word >= m_words.size()) {
-            m_words.resize(word + 1);
-            m_summary.resize((m_words.size() + 63) / 64);
-        }
-        m_words[word] |= quint64(1) << (column & 63);
+        if (word >= m_words.size()) [[unlikely]]
+            grow(word + 1);
+        const quint64 bits = m_words[word] |= quint64(1) << (column & 63);
         m_summary[word >> 6] |= quint64(1) << (word & 63);
         m_lowestSummary = std::min(m_lowestSummary, word >> 6);
         ++m_count;
+        if ((column & 63) != 63) [[likely]]
+            return bits >> ((column & 63) + 1) & 1;
+        return word + 1 < m_words.size() && (m_words[word + 1] & 1);
     }
 
     // The lowest free column, taken out of the set; -1 when there is none. A cluster opens a
@@ -124,10 +127,95 @@ public:
     }
 
 private:
+    void grow(size_t words)
+    {
+        m_words.resize(words);
+        m_summary.resize((words + 63) / 64);
+    }
+
     std::vector<quint64> m_words;
     std::vector<quint64> m_summary;
     size_t m_lowestSummary = 0; // no summary word before it has a bit
     size_t m_count = 0;
+};
+
+// The bottom of the last block placed in each column, with the latest of each 64 of those, of
+// each 64 of these and so on. A column's bottoms only rise (its blocks follow each other), so
+// raising one is a store per level, and the first column from a given one whose bottom is later
+// than a time is found in O(64 log_64 n).
+class LastBottoms
+{
+public:
+    static constexpr size_t None = size_t(-1);
+
+    void raise(size_t column, qint32 bottom)
+    {
+        if (column >= m_bottoms.size()) [[unlikely]]
+            grow(column + 1);
+        m_bottoms[column] = bottom;
+        for (std::vector<qint32> &level : m_upper) {
+            column >>= 6;
+            level[column] = std::max(level[column], bottom);
+        }
+    }
+
+    bool laterThan(size_t column, qint32 t) const
+    {
+        return column < m_bottoms.size() && m_bottoms[column] > t;
+    }
+
+    // The first column from `from` on whose last bottom is later than t, or None.
+    size_t firstLaterThan(size_t from, qint32 t) const
+    {
+        // Up: the rest of each group, then the groups after it one level higher.
+        size_t level = 0;
+        size_t i = from;
+        for (;;) {
+            const std::vector<qint32> &values = this->level(level);
+            const size_t groupEnd = std::min(values.size(), (i | 63) + 1);
+            while (i < groupEnd && values[i] <= t)
+                ++i;
+            if (i < groupEnd)
+                break;
+            if (groupEnd == values.size())
+                return None;
+            i = groupEnd >> 6;
+            ++level;
+        }
+        // Down: the group of a hit holds one.
+        while (level > 0) {
+            const std::vector<qint32> &values = this->level(--level);
+            i <<= 6;
+            while (values[i] <= t)
+                ++i;
+        }
+        return i;
+    }
+
+private:
+    const std::vector<qint32> &level(size_t l) const { return l == 0 ? m_bottoms : m_upper[l - 1]; }
+
+    void grow(size_t columns)
+    {
+        size_t size = std::bit_ceil(columns);
+        m_bottoms.resize(size, -1); // earlier than any time
+        for (size_t l = 0; size > 64; ++l) {
+            size = (size + 63) >> 6;
+            if (l < m_upper.size()) {
+                m_upper[l].resize(size, -1); // above new columns only
+                continue;
+            }
+            // A new level: the latest of what it covers.
+            const std::vector<qint32> &below = level(l);
+            std::vector<qint32> above(size, -1);
+            for (size_t i = 0; i < below.size(); ++i)
+                above[i >> 6] = std::max(above[i >> 6], below[i]);
+            m_upper.push_back(std::move(above));
+        }
+    }
+
+    std::vector<qint32> m_bottoms; // by column
+    std::vector<std::vector<qint32>> m_upper; // each the latest of each 64 of the one below
 };
 
 } // namespace
@@ -138,7 +226,7 @@ DayLayout DayLayout::placeAll(std::span<const Span> spans, qint32 minimumLength)
     const qsizetype n = qsizetype(spans.size());
     const qint32 minLength = std::clamp(minimumLength, qint32(0), DayLength);
     layout.m_minimumLength = minLength;
-    layout.m_placements.resize(size_t(n));
+    layout.m_blocks.resize(size_t(n));
     for (qsizetype i = 0; i < n; ++i) {
         const Span &s = spans[size_t(i)];
         qint32 top = std::clamp(s.start, qint32(0), DayLength);
@@ -148,7 +236,7 @@ DayLayout DayLayout::placeAll(std::span<const Span> spans, qint32 minimumLength)
             bottom = std::min(DayLength, top + minLength);
             top = std::min(top, bottom - minLength);
         }
-        layout.m_placements[size_t(i)] = Placement { top, bottom, 0, 1 };
+        layout.m_blocks[size_t(i)] = Block { top, bottom, 0, 1 };
     }
     return layout;
 }
@@ -156,7 +244,7 @@ DayLayout DayLayout::placeAll(std::span<const Span> spans, qint32 minimumLength)
 DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
 {
     DayLayout layout = placeAll(spans, minimumLength);
-    layout.m_order = sortedIndices(layout.m_placements, 0, qint32(spans.size()));
+    layout.m_order = sortedIndices(layout.m_blocks, 0, qint32(spans.size()));
     layout.sweep();
     return layout;
 }
@@ -169,8 +257,8 @@ DayLayout DayLayout::extend(const DayLayout &previous, std::span<const Span> spa
         return compute(spans, minimumLength);
     DayLayout layout = placeAll(spans, minimumLength);
     const std::vector<qint32> added
-            = sortedIndices(layout.m_placements, qint32(kept), qint32(spans.size()));
-    const auto &p = layout.m_placements;
+            = sortedIndices(layout.m_blocks, qint32(kept), qint32(spans.size()));
+    const auto &p = layout.m_blocks;
     layout.m_order.resize(spans.size());
     std::merge(previous.m_order.begin(), previous.m_order.end(), added.begin(), added.end(),
                layout.m_order.begin(), [&p](qint32 a, qint32 b) {
@@ -188,6 +276,14 @@ void DayLayout::sweep()
     // block's top are the next few of it; `freeColumns` holds the columns they left behind in the
     // current cluster. When nothing is running the cluster is closed and its column count
     // written back to its members.
+    //
+    // A block's width is settled when it ends: every block placed so far began before its
+    // bottom and every later one begins after it, so a column holds something it overlaps
+    // exactly when the last block placed there ends after its top. Mostly the next column does:
+    // it is still taken then, which the free columns tell at once, or its last block ended
+    // after this one's top. Columns opened later hold nothing it overlaps: one that reaches past
+    // the current columns reaches the cluster's last, known when the sweep is done. A cluster's
+    // times lie after every earlier cluster's, so the bottoms those left behind never count.
     struct End
     {
         qint32 bottom;
@@ -197,7 +293,7 @@ void DayLayout::sweep()
     ends.reserve(size_t(n));
     for (qsizetype k = 0; k < n; ++k) {
         const qint32 index = order[size_t(k)];
-        const Placement &p = m_placements[size_t(index)];
+        const Block &p = m_blocks[size_t(index)];
         if (p.top != p.bottom)
             ends.push_back(End { p.bottom, index });
     }
@@ -209,6 +305,17 @@ void DayLayout::sweep()
     qint32 clusterBottom = 0;
     qsizetype clusterBegin = 0;
     qint32 columnsSoFar = 0;
+    LastBottoms lastBottoms;
+    std::vector<qint32> toTheLastColumn;
+    // For the few blocks whose next column holds nothing they overlap.
+    auto settleWidth = [&](qint32 index, const Block &ended) {
+        const size_t taken = lastBottoms.firstLaterThan(size_t(ended.column) + 1, ended.top);
+        if (taken == LastBottoms::None) {
+            toTheLastColumn.push_back(index);
+        } else if (taken > size_t(ended.column) + 1) {
+            m_widths.push_back(Width { index, qint32(taken) - ended.column });
+        }
+    };
     std::vector<qint32> clusterOf(size_t(n), -1);
     auto closeCluster = [&](qsizetype clusterEnd) {
         qint32 top = -1;
@@ -216,7 +323,7 @@ void DayLayout::sweep()
         qsizetype last = -1;
         for (qsizetype k = clusterBegin; k < clusterEnd; ++k) {
             const qint32 index = order[size_t(k)];
-            Placement &member = m_placements[size_t(index)];
+            Block &member = m_blocks[size_t(index)];
             if (member.top == member.bottom)
                 continue;
             member.columns = clusterColumns;
@@ -229,7 +336,7 @@ void DayLayout::sweep()
         }
         if (top >= 0) {
             m_clusters.push_back(Cluster { top, clusterBottom, clusterColumns, columnsSoFar,
-                                           qint32(first), qint32(last + 1) });
+                                           qint32(first), qint32(last + 1), 0, 0 });
             columnsSoFar += clusterColumns + 1;
         }
         clusterBegin = clusterEnd;
@@ -238,14 +345,18 @@ void DayLayout::sweep()
         freeColumns.clear();
     };
     for (qsizetype k = 0; k < n; ++k) {
-        Placement &current = m_placements[size_t(order[size_t(k)])];
+        Block &current = m_blocks[size_t(order[size_t(k)])];
         // Without a minimum length a zero-length block runs at no time and meets no other
         // block, so it keeps a column of its own instead of widening the cluster around it.
         if (current.top == current.bottom)
             continue;
         // A block ends before this one starts only if it began earlier, so it has its column.
         while (nextEnd < ends.size() && ends[nextEnd].bottom <= current.top) {
-            freeColumns.insert(m_placements[size_t(ends[nextEnd].index)].column);
+            const qint32 index = ends[nextEnd].index;
+            const Block &ended = m_blocks[size_t(index)];
+            if ((freeColumns.insert(ended.column) || ended.column + 1 == clusterColumns)
+                && !lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
+                settleWidth(index, ended);
             ++nextEnd;
             --stillRunning;
         }
@@ -253,17 +364,30 @@ void DayLayout::sweep()
             closeCluster(k);
         const qint32 free = freeColumns.takeLowest();
         current.column = free >= 0 ? free : clusterColumns++;
+        lastBottoms.raise(size_t(current.column), current.bottom);
         clusterBottom = std::max(clusterBottom, current.bottom);
         ++stillRunning;
     }
+    // The blocks still running end with the day, when every block has been placed.
+    for (; nextEnd < ends.size(); ++nextEnd) {
+        const qint32 index = ends[nextEnd].index;
+        const Block &ended = m_blocks[size_t(index)];
+        if (!lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
+            settleWidth(index, ended);
+    }
     closeCluster(n);
+    for (const qint32 index : toTheLastColumn) {
+        const Block &b = m_blocks[size_t(index)];
+        if (b.columns - b.column > 1)
+            m_widths.push_back(Width { index, b.columns - b.column });
+    }
 
     // Each cluster's spans by column, in drawing order (so by top): a counting sort.
     m_columnStart.assign(size_t(columnsSoFar), 0);
     for (qsizetype i = 0; i < n; ++i) {
         if (clusterOf[size_t(i)] >= 0) {
             const Cluster &c = m_clusters[size_t(clusterOf[size_t(i)])];
-            ++m_columnStart[size_t(c.firstColumn + m_placements[size_t(i)].column + 1)];
+            ++m_columnStart[size_t(c.firstColumn + m_blocks[size_t(i)].column + 1)];
         }
     }
     qint32 running = 0;
@@ -280,9 +404,12 @@ void DayLayout::sweep()
         if (clusterOf[size_t(index)] < 0)
             continue;
         const Cluster &c = m_clusters[size_t(clusterOf[size_t(index)])];
-        m_byColumn[size_t(fill[size_t(c.firstColumn + m_placements[size_t(index)].column)]++)]
-                = index;
+        m_byColumn[size_t(fill[size_t(c.firstColumn + m_blocks[size_t(index)].column)]++)] = index;
     }
+
+    std::sort(m_widths.begin(), m_widths.end(),
+              [](const Width &a, const Width &b) { return a.index < b.index; });
+    listCovers(clusterOf);
 
     m_position.resize(size_t(n));
     for (qsizetype k = 0; k < n; ++k)
@@ -290,6 +417,54 @@ void DayLayout::sweep()
 
     m_maxBottom.resize(size_t(n));
     buildMaxBottom(0, n);
+}
+
+void DayLayout::listCovers(std::span<const qint32> clusterOf)
+{
+    // Few blocks widen on a full day, so sorting their covers by comparison is cheap.
+    struct Listed
+    {
+        qint32 cluster;
+        Cover cover;
+    };
+    std::vector<Listed> listed;
+    for (const auto &[index, columnSpan] : m_widths) {
+        const qint32 cluster = clusterOf[size_t(index)];
+        const Block &b = m_blocks[size_t(index)];
+        const quint64 leaves = std::bit_ceil(quint64(m_clusters[size_t(cluster)].columns));
+        // The canonical nodes of the columns after its own, bottom up.
+        quint64 lo = leaves + quint64(b.column) + 1;
+        quint64 hi = leaves + quint64(b.column + columnSpan);
+        auto list = [&](quint64 node) {
+            listed.push_back(
+                    Listed { cluster, Cover { node << timeBits | quint32(b.top), index } });
+        };
+        for (; lo < hi; lo >>= 1, hi >>= 1) {
+            if (lo & 1)
+                list(lo++);
+            if (hi & 1)
+                list(--hi);
+        }
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        return a.cluster != b.cluster ? a.cluster < b.cluster : a.cover.key < b.cover.key;
+    });
+    m_covers.reserve(listed.size());
+    size_t next = 0;
+    for (qsizetype c = 0; c < clusterCount(); ++c) {
+        Cluster &cluster = m_clusters[size_t(c)];
+        cluster.firstCover = qint32(m_covers.size());
+        for (; next < listed.size() && listed[next].cluster == c; ++next)
+            m_covers.push_back(listed[next].cover);
+        cluster.endCover = qint32(m_covers.size());
+    }
+}
+
+qint32 DayLayout::columnSpanOf(qsizetype index) const
+{
+    const auto it = std::partition_point(m_widths.begin(), m_widths.end(),
+                                         [index](const Width &w) { return w.index < index; });
+    return it != m_widths.end() && it->index == index ? it->columnSpan : 1;
 }
 
 DayLayout::ClusterRange DayLayout::cluster(qsizetype index) const
@@ -324,11 +499,29 @@ qint32 DayLayout::spanAt(qsizetype cluster, qint32 column, qint32 t) const
     const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column)];
     const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column + 1)];
     const auto it = std::partition_point(
-            begin, end, [this, t](qint32 i) { return m_placements[size_t(i)].top <= t; });
-    if (it == begin)
+            begin, end, [this, t](qint32 i) { return m_blocks[size_t(i)].top <= t; });
+    if (it != begin) {
+        const qint32 index = *std::prev(it);
+        if (m_blocks[size_t(index)].bottom > t)
+            return index;
+    }
+    // Free in its own right: a block widened into it is listed under a node above its leaf.
+    const auto coversBegin = m_covers.begin() + c.firstCover;
+    const auto coversEnd = m_covers.begin() + c.endCover;
+    if (coversBegin == coversEnd)
         return -1;
-    const qint32 index = *std::prev(it);
-    return m_placements[size_t(index)].bottom > t ? index : -1;
+    for (quint64 node = std::bit_ceil(quint64(c.columns)) + quint64(column); node >= 1;
+         node >>= 1) {
+        const quint64 key = node << timeBits | quint32(t);
+        const auto found = std::partition_point(coversBegin, coversEnd,
+                                                [key](const Cover &k) { return k.key <= key; });
+        if (found == coversBegin)
+            continue;
+        const Cover &cover = *std::prev(found);
+        if (cover.key >> timeBits == node && m_blocks[size_t(cover.index)].bottom > t)
+            return cover.index;
+    }
+    return -1;
 }
 
 void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)
@@ -339,7 +532,7 @@ void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)
     const qsizetype mid = lo + (hi - lo) / 2;
     buildMaxBottom(lo, mid);
     buildMaxBottom(mid + 1, hi);
-    qint32 best = m_placements[size_t(m_order[size_t(mid)])].bottom;
+    qint32 best = m_blocks[size_t(m_order[size_t(mid)])].bottom;
     if (lo < mid)
         best = std::max(best, m_maxBottom[size_t(lo + (mid - lo) / 2)]);
     if (mid + 1 < hi)
@@ -350,7 +543,7 @@ void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)
 qsizetype DayLayout::firstTopAtOrAfter(qint32 t) const
 {
     const auto it = std::partition_point(m_order.begin(), m_order.end(), [this, t](qint32 i) {
-        return m_placements[size_t(i)].top < t;
+        return m_blocks[size_t(i)].top < t;
     });
     return qsizetype(it - m_order.begin());
 }

@@ -17,11 +17,14 @@ namespace Zentrav {
 // Places the timed appointments of one day side by side: appointments that overlap, directly or
 // through a chain of others, form a cluster; each takes the first column that is free at its
 // start, and every member of a cluster shares the cluster's column count. Appointments that only
-// touch (one ends when the next starts) do not overlap.
+// touch (one ends when the next starts) do not overlap. A block then widens across the following
+// columns as far as they hold nothing it overlaps, so a short one beside a long one does not
+// leave free columns blank.
 //
 // Every appointment is laid out at least `minimumLength` long, the time that one line of text
 // needs at the current hour height, so that blocks which look overlapping are laid out as
-// overlapping. One sort and one sweep: O(n log n) time and O(n) memory, also when all overlap.
+// overlapping. One sort and one sweep: O(n log n) time, also when all overlap, and O(n) memory
+// with O(log n) more for each block that widens.
 class DayLayout
 {
 public:
@@ -36,13 +39,15 @@ public:
     };
 
     // Where a span is drawn: its time range after the minimum length (kept inside the day), its
-    // column and the column count of its cluster.
+    // column, the column count of its cluster, and how many columns from its own on it is drawn
+    // across. Drawn blocks never share a column at the same time.
     struct Placement
     {
         qint32 top;
         qint32 bottom;
         qint32 column;
         qint32 columns;
+        qint32 columnSpan = 1; // 1 <= columnSpan <= columns - column
     };
 
     DayLayout() = default;
@@ -54,8 +59,14 @@ public:
                             qint32 minimumLength);
     qint32 minimumLength() const { return m_minimumLength; }
 
-    qsizetype size() const { return qsizetype(m_placements.size()); }
-    const Placement &placement(qsizetype index) const { return m_placements[size_t(index)]; }
+    qsizetype size() const { return qsizetype(m_blocks.size()); }
+    // O(1), or O(log w) when w blocks are drawn across more than their own column.
+    Placement placement(qsizetype index) const
+    {
+        const Block &b = m_blocks[size_t(index)];
+        return Placement { b.top, b.bottom, b.column, b.columns,
+                           m_widths.empty() ? 1 : columnSpanOf(index) };
+    }
 
     // Indices of the spans in drawing order: by top, longer first, then by input order.
     std::span<const qint32> order() const { return m_order; }
@@ -100,8 +111,10 @@ public:
     // The one drawn across time t, or -1; O(log n).
     qsizetype clusterAt(qint32 t) const;
     qint32 clusterColumns(qsizetype cluster) const { return m_clusters[size_t(cluster)].columns; }
-    // The span of the cluster drawn across time t in the column, or -1. Blocks of one column
-    // never overlap, so there is at most one; O(log n).
+    // The span of the cluster drawn across time t in the column, its own or one it widens into,
+    // or -1. Drawn blocks never share a column at the same time, so there is at most one.
+    // O(log n) when a block of the column is there, otherwise O(log n) for each of the
+    // log2(columns) + 1 nodes of a tree over the columns, in a cluster with widened blocks.
     qint32 spanAt(qsizetype cluster, qint32 column, qint32 t) const;
 
 private:
@@ -113,10 +126,39 @@ private:
         qint32 firstColumn; // where its columns start in m_columnStart
         qint32 first; // its members' positions in the drawing order
         qint32 end;
+        qint32 firstCover; // its widened blocks' covers in m_covers
+        qint32 endCover;
+    };
+
+    // What the sweep works on: a placement without its width, kept to 16 bytes because the
+    // sweep reaches it in random order. Few blocks widen, so their widths are kept apart.
+    struct Block
+    {
+        qint32 top;
+        qint32 bottom;
+        qint32 column;
+        qint32 columns;
+    };
+    struct Width
+    {
+        qint32 index;
+        qint32 columnSpan; // > 1
+    };
+
+    // A widened block under one node of the binary tree over its cluster's columns (node 1 is
+    // the root, the leaves of c columns are nodes bit_ceil(c) + j): the nodes a block is listed
+    // under together cover the columns it widens into, and blocks under one node never meet in
+    // time, so they stand by top. Sorted by key, node << 27 | top.
+    struct Cover
+    {
+        quint64 key;
+        qint32 index;
     };
 
     static DayLayout placeAll(std::span<const Span> spans, qint32 minimumLength);
     void sweep();
+    void listCovers(std::span<const qint32> clusterOf);
+    qint32 columnSpanOf(qsizetype index) const;
     qsizetype firstTopAtOrAfter(qint32 t) const;
 
     // The order is also an implicit balanced search tree: the node of [lo, hi) sits at its middle
@@ -134,7 +176,7 @@ private:
             if (mid >= end)
                 return;
             const qint32 index = m_order[size_t(mid)];
-            if (mid >= first && m_placements[size_t(index)].bottom > from)
+            if (mid >= first && m_blocks[size_t(index)].bottom > from)
                 f(index);
             lo = mid + 1;
         }
@@ -142,7 +184,8 @@ private:
 
     void buildMaxBottom(qsizetype lo, qsizetype hi);
 
-    std::vector<Placement> m_placements;
+    std::vector<Block> m_blocks;
+    std::vector<Width> m_widths; // by index
     std::vector<qint32> m_order;
     std::vector<qint32> m_position;
     std::vector<qint32> m_maxBottom;
@@ -151,6 +194,7 @@ private:
     // m_columnStart[f + j + 1]) with f = c.firstColumn.
     std::vector<qint32> m_columnStart;
     std::vector<qint32> m_byColumn;
+    std::vector<Cover> m_covers;
     qint32 m_minimumLength = 0;
 };
 

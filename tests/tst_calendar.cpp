@@ -303,15 +303,17 @@ void tst_Calendar::overlappingSampleMeetingsShareTheWidth()
     const QRect m5 = rectOf(f.calendar, "Meeting 5");
     for (const QRect &r : { m1, m2, m3, m4, m5 })
         QVERIFY(!r.isEmpty());
-    for (const QRect &r : { m2, m3, m4, m5 })
+    for (const QRect &r : { m3, m4, m5 })
         QVERIFY(std::abs(r.width() - m1.width()) <= 1);
     QVERIFY(m1.width() * 3 < f.calendar.viewport()->width());
     QVERIFY(m1.width() * 4 > f.calendar.viewport()->width() - 80);
-    // Columns: 1 and 4 in the first, 2 and 5 in the second, 3 in the third.
+    // Columns: 1 and 4 in the first, 2 and 5 in the second, 3 in the third. Meeting 2 overlaps
+    // nothing in the third, which holds only meeting 3 after it, so it is drawn across both.
     QCOMPARE(m4.left(), m1.left());
     QCOMPARE(m5.left(), m2.left());
     QVERIFY(m1.right() < m2.left());
     QVERIFY(m5.right() < m3.left());
+    QCOMPARE(m2.right(), m3.right());
     // Overlapping blocks never intersect on screen.
     const QRect all[] = { m1, m2, m3, m4, m5 };
     for (const QRect &a : all)

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void blockHeight_data();
     void blockHeight();
     void noRoom();
+    void crowdedClusterDrawsNoBlocks();
     void blockAt_data();
     void blockAt();
     void blockAtMatchesTheDrawnBlocks();
@@ -89,6 +90,22 @@ void tst_DayGeometry::columnsTileTheWidth()
     }
     // The last column ends one gap before the right margin.
     QCOMPARE(expectedLeft, right);
+
+    // A block drawn across columns runs from the left edge of its first to the right edge of
+    // its last, over the gaps between them.
+    auto single = [&](qint32 column) {
+        return geometry.blockRect(Placement { 9 * hour, 10 * hour, column, columns });
+    };
+    for (qint32 column = 0; column < columns; ++column) {
+        for (qint32 span = 2; column + span <= columns; ++span) {
+            const QRect rect
+                    = geometry.blockRect(Placement { 9 * hour, 10 * hour, column, columns, span });
+            QCOMPARE(rect.left(), single(column).left());
+            QCOMPARE(rect.right(), single(column + span - 1).right());
+            QCOMPARE(rect.top(), single(column).top());
+            QCOMPARE(rect.height(), single(column).height());
+        }
+    }
 }
 
 void tst_DayGeometry::blockHeight_data()
@@ -135,13 +152,41 @@ void tst_DayGeometry::noRoom()
     QCOMPARE(DayGeometry(30, 50, TimeScale {}).dayArea(100).width(), 0);
 }
 
+// A cluster with more columns than the width can show is painted as one area: none of its
+// blocks is drawn or hit, not even one widened across most of them, while in a wide enough
+// viewport the same block is both.
+void tst_DayGeometry::crowdedClusterDrawsNoBlocks()
+{
+    std::vector<DayLayout::Span> spans { { 8 * hour, 12 * hour } };
+    for (int i = 0; i < 150; ++i)
+        spans.push_back({ 9 * hour, 9 * hour + 30 * minute });
+    spans.push_back({ 10 * hour, 11 * hour });
+    const DayLayout layout = DayLayout::compute(spans, 0);
+    const qsizetype wide = qsizetype(spans.size()) - 1;
+    QCOMPARE(layout.placement(wide).columns, 151);
+    QCOMPARE(layout.placement(wide).columnSpan, 150);
+
+    const DayGeometry narrow(400, 50, TimeScale { 40, 0 });
+    QVERIFY(narrow.isCrowded(151));
+    for (qsizetype i = 0; i < layout.size(); ++i)
+        QVERIFY(narrow.blockRect(layout.placement(i)).isEmpty());
+    QCOMPARE(narrow.blockAt(layout, QPoint(250, 420)), -1);
+
+    const DayGeometry roomy(2000, 50, TimeScale { 40, 0 });
+    QVERIFY(!roomy.isCrowded(151));
+    const QRect drawn = roomy.blockRect(layout.placement(wide));
+    QVERIFY(drawn.width() > 1500);
+    QCOMPARE(roomy.blockAt(layout, drawn.center()), wide);
+}
+
 void tst_DayGeometry::blockAt_data()
 {
     QTest::addColumn<QPoint>("point");
     QTest::addColumn<qsizetype>("expected");
 
     // Five meetings (see spans below) at 40 pixels an hour in a 400 pixel wide viewport with a
-    // 50 pixel gutter: three columns, left edges at x 52, 166 and 280.
+    // 50 pixel gutter: three columns, left edges at x 52, 166 and 280. The second meeting
+    // (9:30-11:00, y 380-439) is drawn across the second and third, x 166-391.
     QTest::newRow("first meeting") << QPoint(100, 370) << qsizetype(0);
     QTest::newRow("second meeting beside it") << QPoint(200, 390) << qsizetype(1);
     QTest::newRow("fourth meeting, under the first") << QPoint(100, 450) << qsizetype(3);
@@ -158,6 +203,12 @@ void tst_DayGeometry::blockAt_data()
     QTest::newRow("before the first meeting") << QPoint(100, 300) << qsizetype(-1);
     QTest::newRow("after the last meeting") << QPoint(300, 600) << qsizetype(-1);
     QTest::newRow("free column") << QPoint(300, 370) << qsizetype(-1);
+    QTest::newRow("second meeting, widened into the third column")
+            << QPoint(300, 400) << qsizetype(1);
+    QTest::newRow("gap the second meeting is drawn over") << QPoint(279, 400) << qsizetype(1);
+    QTest::newRow("right edge of the widened block") << QPoint(391, 400) << qsizetype(1);
+    QTest::newRow("beside the widened block") << QPoint(392, 400) << qsizetype(-1);
+    QTest::newRow("third column after the widened block") << QPoint(300, 460) << qsizetype(-1);
 }
 
 void tst_DayGeometry::blockAt()
@@ -198,7 +249,9 @@ void tst_DayGeometry::blockAtMatchesTheDrawnBlocks()
         const TimeScale scale { hourHeight, below(hourHeight * 24) };
         const DayGeometry geometry(200 + below(500), 30 + below(40), scale,
                                    below(3) == 0 ? Qt::RightToLeft : Qt::LeftToRight);
-        std::vector<DayLayout::Span> spans(static_cast<size_t>(below(40)));
+        // Some days dense, where blocks widen across several columns and next to each other.
+        std::vector<DayLayout::Span> spans(
+                static_cast<size_t>(round % 4 == 3 ? 60 + below(100) : below(40)));
         for (DayLayout::Span &s : spans) {
             s.start = below(DayLayout::DayLength);
             s.end = s.start + below(3 * hour);

@@ -65,12 +65,14 @@ QRect DayGeometry::logicalBlockRect(const DayLayout::Placement &placement) const
     const int left = m_gutterWidth + BlockGap;
     const int right = m_viewportWidth - RightMargin;
     const int columns = std::max(1, int(placement.columns));
-    if (right <= left)
+    // A crowded cluster is drawn as one area, so none of its blocks, however wide, is drawn.
+    if (right <= left || isCrowded(columns))
         return QRect();
     // Column edges are computed from the whole width so that the columns tile it exactly.
     const double columnWidth = double(right - left) / columns;
+    const int end = placement.column + std::max(1, int(placement.columnSpan));
     const int x0 = left + int(std::lround(columnWidth * placement.column));
-    const int x1 = left + int(std::lround(columnWidth * (placement.column + 1))) - BlockGap;
+    const int x1 = left + int(std::lround(columnWidth * end)) - BlockGap;
     const int y0 = int(std::lround(m_scale.y(placement.top)));
     const int y1 = int(std::lround(m_scale.y(placement.bottom))) - 1;
     return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
@@ -85,12 +87,13 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint visualPoint) cons
     if (point.x() < left || point.x() >= right)
         return -1;
     // The cluster at the point's time gives the column count, the x the column, and the column
-    // the one block there: O(log n) however many blocks share the time. Block edges are rounded
-    // to whole pixels, so the neighbours of each guess are tried too.
+    // the one block drawn there, its own or one widened into it: O(log n) however many blocks
+    // share the time. Block edges are rounded to whole pixels, so the neighbours of each guess
+    // are tried too.
     for (const int dy : { 0, -1, 1 }) {
         const qint32 t = m_scale.timeAt(point.y() + dy);
         const qsizetype cluster = layout.clusterAt(t);
-        if (cluster < 0)
+        if (cluster < 0 || isCrowded(layout.clusterColumns(cluster)))
             continue;
         const double columnWidth = double(right - left) / layout.clusterColumns(cluster);
         const auto guess = qint32(std::floor((point.x() - left) / columnWidth));

@@ -51,10 +51,12 @@ public:
     // The area a cluster covers in viewport coordinates.
     QRect clusterRect(const DayLayout::ClusterRange &cluster) const;
 
-    // The block of a placement in viewport coordinates; empty when there is no room.
+    // The block of a placement in viewport coordinates, across the columns it spans; empty when
+    // there is no room, as in a crowded cluster.
     QRect blockRect(const DayLayout::Placement &placement) const;
 
-    // The index of the block under the point, or -1. O(log n).
+    // The index of the block drawn under the point, or -1. O(log n) in a cluster where no block
+    // widens; see DayLayout::spanAt.
     qsizetype blockAt(const DayLayout &layout, QPoint point) const;
 
     friend bool operator==(const DayGeometry &, const DayGeometry &) = default;

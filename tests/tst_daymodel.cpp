@@ -207,6 +207,9 @@ void tst_DayModel::layoutState()
     QCOMPARE(model.layoutState(), State::Current); // nothing timed of this day changed
     add(model, QStringLiteral("9:30-10:30=B"));
     QCOMPARE(model.layoutState(), State::Appended);
+    // Asking whether an appointment is shown lays nothing out: additions stay cheap.
+    QVERIFY(model.isShown(model.store().at(model.store().size() - 1).id()));
+    QCOMPARE(model.layoutState(), State::Appended);
     add(model, QStringLiteral("11:00-12:00=C"));
     QCOMPARE(model.layoutState(), State::Appended);
     (void)model.layout();

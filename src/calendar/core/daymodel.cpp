@@ -140,6 +140,16 @@ AppointmentId DayModel::idAt(qsizetype dayIndex) const
     return timedEntry(layoutIndexAt(dayIndex)).id();
 }
 
+bool DayModel::isShown(AppointmentId id) const
+{
+    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
+    if (storeIndex < 0)
+        return false;
+    return positionIn(m_store.at(storeIndex).appointment.isFullDay() ? m_fullDay : m_timed,
+                      storeIndex)
+            >= 0;
+}
+
 qsizetype DayModel::dayIndexOf(AppointmentId id) const
 {
     const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);

@@ -72,7 +72,8 @@ public:
     qsizetype count() const { return fullDayCount() + timedCount(); }
     qsizetype fullDayCount() const { return qsizetype(m_fullDay.size()); }
     qsizetype timedCount() const { return qsizetype(m_timed.size()); }
-    bool isShown(AppointmentId id) const { return dayIndexOf(id) >= 0; }
+    // Without the layout: asked at every addition, it must not lay out the day each time.
+    bool isShown(AppointmentId id) const;
 
     // Identifier <-> day index. 0 and -1 for none; O(log n).
     AppointmentId idAt(qsizetype dayIndex) const;

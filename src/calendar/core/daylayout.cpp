@@ -428,7 +428,10 @@ void DayLayout::listCovers(std::span<const qint32> clusterOf)
         Cover cover;
     };
     std::vector<Listed> listed;
-    for (const auto &[index, columnSpan] : m_widths) {
+    for (const auto &width : m_widths) {
+        // Plain locals: clang 14 does not let a lambda capture a structured binding.
+        const qint32 index = width.index;
+        const qint32 columnSpan = width.columnSpan;
         const qint32 cluster = clusterOf[size_t(index)];
         const Block &b = m_blocks[size_t(index)];
         const quint64 leaves = std::bit_ceil(quint64(m_clusters[size_t(cluster)].columns));

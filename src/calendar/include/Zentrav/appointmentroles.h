@@ -1,0 +1,35 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QtCore/qnamespace.h>
+
+namespace Zentrav {
+
+/// The item roles through which a calendar reads appointments from a QAbstractItemModel: one row
+/// per appointment, every role read from column 0.
+///
+/// Qt::DisplayRole is read when SubjectRole gives no value, so a plain list model of subjects
+/// with start and end roles is enough to show something.
+enum AppointmentRole : int {
+    /// QDateTime: when it starts, in any time zone; shown in local time.
+    StartRole = Qt::UserRole + 1,
+    /// QDateTime: when it ends. Ignored for a full-day appointment.
+    EndRole,
+    /// QString: the subject, the first line drawn.
+    SubjectRole,
+    /// QString: the note, drawn below the subject.
+    NoteRole,
+    /// QString: where it takes place, shown after the subject.
+    LocationRole,
+    /// bool: a full-day appointment on the date of StartRole.
+    FullDayRole,
+    /// QColor: its colour; the calendar's own accent when none is given.
+    ColorRole,
+    /// QVariant: the host's own identifier, handed back untouched.
+    IdentifierRole,
+};
+
+} // namespace Zentrav

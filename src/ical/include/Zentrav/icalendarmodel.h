@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <Zentrav/appointmentroles.h>
+#include <Zentrav/zentravicalendar_export.h>
+
+#include <QtCore/qabstractitemmodel.h>
+#include <QtCore/qdatetime.h>
+#include <QtGui/qcolor.h>
+
+#include <memory>
+
+namespace Zentrav {
+
+class ICalendarModelPrivate;
+
+/// An item model of the events in iCalendar (RFC 5545) files, one row per occurrence on the
+/// days it is told to show, with the roles of Zentrav::AppointmentRole.
+///
+/// Each file or text is a source of its own. Recurrences (RRULE, RDATE, EXDATE and
+/// RECURRENCE-ID overrides) are expanded only for the dates of setDateRange(), so an event that
+/// repeats forever costs what those days hold. Times with a TZID, of the file's own VTIMEZONEs
+/// or of a zone known by name, are shown in local time; floating times are local times.
+///
+/// A full-day event is one row on each shown day it covers, with FullDayRole set. The colour of
+/// a row is the event's own COLOR, else its calendar's COLOR, else the colour its source was
+/// given. A source that cannot be read changes nothing: errorString() and errorLine() say why.
+class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(QDate firstDate READ firstDate NOTIFY dateRangeChanged)
+    Q_PROPERTY(QDate lastDate READ lastDate NOTIFY dateRangeChanged)
+
+public:
+    explicit ICalendarModel(QObject *parent = nullptr);
+    ~ICalendarModel() override;
+
+    /// Reads the file at path as a source named by the path, replacing the source of that name
+    /// if there is one. False, and nothing changed, when it cannot be read.
+    bool loadFile(const QString &path, const QColor &color = QColor());
+    /// Reads text as the source name, replacing the source of that name if there is one. False,
+    /// and nothing changed, when it cannot be read.
+    bool loadData(const QString &name, const QByteArray &text, const QColor &color = QColor());
+    /// Removes the source name and its rows. False if there is none.
+    bool removeSource(const QString &name);
+    /// Removes every source.
+    void clear();
+    /// The names of the sources, in the order they were first loaded.
+    QStringList sources() const;
+    /// The number of events read from the source name, recurring ones counted once.
+    qsizetype eventCount(const QString &name) const;
+    /// The colour a source's events are shown in when they have none of their own: its
+    /// calendar's COLOR, else the colour it was loaded with.
+    QColor sourceColor(const QString &name) const;
+    /// Why the last loadFile() or loadData() that failed did; empty after one that succeeded.
+    /// Starts with the source's name and, when known, the line: "name:12: ...".
+    QString errorString() const;
+    /// The line (1-based) of that error in its text, or 0 when none is known.
+    int errorLine() const;
+
+    /// Shows the occurrences on the local days first to last, both included. Nothing is shown
+    /// until a range is set. Resets the model when the range changes.
+    void setDateRange(QDate first, QDate last);
+    QDate firstDate() const;
+    QDate lastDate() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    /// The date range changed.
+    void dateRangeChanged();
+    /// A source was loaded, reloaded or removed.
+    void sourcesChanged();
+
+private:
+    std::unique_ptr<ICalendarModelPrivate> d;
+};
+
+} // namespace Zentrav

@@ -40,6 +40,17 @@ namespace {
 
 constexpr qint64 secsPerDay = 86400;
 
+// Instances are named as iCalendar writes a RECURRENCE-ID, in UTC: the same in every zone.
+QString dateFormat()
+{
+    return QStringLiteral("yyyyMMdd");
+}
+
+QString utcFormat()
+{
+    return QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
+}
+
 qint64 julianDay(const icaltimetype &t)
 {
     return QDate(t.year, t.month, t.day).toJulianDay();
@@ -160,19 +171,37 @@ QColor colorOf(icalcomponent *component)
     return color.isValid() ? color : QColor();
 }
 
+// Whether a value libical could not read is one the events are shown from: one of an event's
+// own or of a time zone. To-dos, journals and alarms are not shown, nor their values.
+bool showsValues(icalcomponent *component)
+{
+    switch (icalcomponent_isa(component)) {
+    case ICAL_VCALENDAR_COMPONENT:
+    case ICAL_VEVENT_COMPONENT:
+    case ICAL_VTIMEZONE_COMPONENT:
+    case ICAL_XSTANDARD_COMPONENT:
+    case ICAL_XDAYLIGHT_COMPONENT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The first error libical left in the text that loses what the events need: a value it could
 // not read or a line it could not place. Unknown properties and parameters it also marks; those
 // are ignored.
 void firstError(icalcomponent *component, const ContentLines &lines, CalendarSource::Error &first)
 {
+    const bool read = showsValues(component);
     for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
          p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
         icalparameter *type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
         const icalparameter_xlicerrortype kind
                 = type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
-        if (kind != ICAL_XLICERRORTYPE_VALUEPARSEERROR
-            && kind != ICAL_XLICERRORTYPE_COMPONENTPARSEERROR
-            && kind != ICAL_XLICERRORTYPE_MIMEPARSEERROR)
+        const bool fatal = kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR
+                || kind == ICAL_XLICERRORTYPE_MIMEPARSEERROR
+                || (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR && read);
+        if (!fatal)
             continue;
         const QString message = text(icalproperty_get_xlicerror(p));
         // libical names the text it met after the first ": "; its line is found by that text.
@@ -432,9 +461,9 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
             }
         }
         event.recurrenceId = event.allDay || instance.is_date
-                ? QDate::fromJulianDay(julianDay(instance)).toString(Qt::ISODate)
+                ? QDate::fromJulianDay(julianDay(instance)).toString(dateFormat())
                 : QDateTime::fromSecsSinceEpoch(toSecs(instance), QTimeZone::utc())
-                          .toString(Qt::ISODate);
+                          .toString(utcFormat());
         (event.allDay ? source->m_days : source->m_timed).push_back(std::move(event));
     }
     for (Event &event : recurring)
@@ -502,7 +531,7 @@ void addDays(const CalendarSource::Event &event, qint64 firstDay, const QString 
         o.end = QDateTime(date.addDays(1), QTime(0, 0));
         o.fullDay = true;
         if (event.days > 1)
-            o.identifier += QLatin1Char('#') + date.toString(Qt::ISODate);
+            o.identifier += QLatin1Char('#') + date.toString(dateFormat());
         out.push_back(std::move(o));
     }
 }
@@ -510,8 +539,8 @@ void addDays(const CalendarSource::Event &event, qint64 firstDay, const QString 
 QString instanceIdentifier(const CalendarSource::Event &event, qint64 key)
 {
     const QString instance = event.allDay
-            ? QDate::fromJulianDay(key).toString(Qt::ISODate)
-            : QDateTime::fromSecsSinceEpoch(key, QTimeZone::utc()).toString(Qt::ISODate);
+            ? QDate::fromJulianDay(key).toString(dateFormat())
+            : QDateTime::fromSecsSinceEpoch(key, QTimeZone::utc()).toString(utcFormat());
     return event.uid + QLatin1Char('/') + instance;
 }
 

@@ -4,6 +4,8 @@
 
 #include "contentlines.h"
 
+#include <algorithm>
+
 namespace Zentrav {
 
 namespace {
@@ -74,7 +76,11 @@ ContentLines::Mismatch ContentLines::unbalanced() const
         if (name == "BEGIN") {
             open.push_back({ component, line.number });
         } else if (open.empty() || open.back().component != component) {
-            if (!open.empty())
+            // An END of something begun further out leaves the innermost one unended.
+            const bool begun = std::any_of(open.begin(), open.end(), [&component](const Open &o) {
+                return o.component == component;
+            });
+            if (begun)
                 return { open.back().line, open.back().component, true };
             return { line.number, component, false };
         } else {

@@ -1,0 +1,445 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+// The iCalendar reader on the files of tests/data/ical. Each day's occurrences are written as
+// "09:00-10:00 Subject" in local time ("03-28 12:00" for a time on another day, "all day
+// Subject" for a full-day one), so that a day of 23 or 25 hours shows in the expected text. The
+// test runs twice, in Europe/Berlin and in America/New_York; each row names the zone it holds
+// for.
+#include <Zentrav/icalendarmodel.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Zentrav;
+
+namespace {
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(ZENTRAV_ICAL_DATA "/") + QLatin1String(name);
+}
+
+QString timeOn(const QDateTime &time, QDate day)
+{
+    const QString hm = time.time().toString(QStringLiteral("HH:mm"));
+    return time.date() == day ? hm : time.date().toString(QStringLiteral("MM-dd ")) + hm;
+}
+
+// The shown rows of model, in its order.
+QStringList describe(const ICalendarModel &model, QDate day)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        const QString subject = index.data(SubjectRole).toString();
+        if (index.data(FullDayRole).toBool()) {
+            rows.append(QStringLiteral("all day ") + subject);
+            continue;
+        }
+        rows.append(timeOn(index.data(StartRole).toDateTime(), day) + QLatin1Char('-')
+                    + timeOn(index.data(EndRole).toDateTime(), day) + QLatin1Char(' ') + subject);
+    }
+    return rows;
+}
+
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
+QStringList rowsOf(const ICalendarModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        rows.append(index.data(StartRole).toDateTime().toString(Qt::ISODate)
+                    + index.data(SubjectRole).toString());
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestICalendarModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void occurrences_data();
+    void occurrences();
+    void roles_data();
+    void roles();
+    void rangeOfSeveralDays();
+    void severalFiles();
+    void unreadable_data();
+    void unreadable();
+    void nothingHalfLoaded();
+};
+
+void TestICalendarModel::occurrences_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("expected");
+
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    auto row = [&zone](const char *rowZone, const char *tag, const char *file, QDate day,
+                       std::initializer_list<const char *> expected) {
+        if (zone == rowZone)
+            QTest::newRow(tag) << dataFile(file) << day << strings(expected);
+    };
+    const char *berlin = "Europe/Berlin";
+    const char *newYork = "America/New_York";
+
+    // Recurrences: floating times, the same in any zone.
+    for (const char *z : { berlin, newYork }) {
+        row(z, "first instance", "recurrence.ics", QDate(2026, 3, 2),
+            { "08:00-08:15 Daily forever", "12:00-13:00 Three times",
+              "14:00-15:00 Weekly review" });
+        row(z, "EXDATE leaves out an instance", "recurrence.ics", QDate(2026, 3, 5),
+            { "08:00-08:15 Daily forever", "22:00-03-06 02:00 Night shift" });
+        row(z, "DURATION across midnight", "recurrence.ics", QDate(2026, 3, 6),
+            { "03-05 22:00-02:00 Night shift", "08:00-08:15 Daily forever" });
+        row(z, "RDATE adds an instance", "recurrence.ics", QDate(2026, 3, 7),
+            { "08:00-08:15 Daily forever", "10:00-11:00 Weekly review" });
+        row(z, "RECURRENCE-ID moves an instance away", "recurrence.ics", QDate(2026, 3, 9),
+            { "08:00-08:15 Daily forever" });
+        row(z, "RECURRENCE-ID moves it here", "recurrence.ics", QDate(2026, 3, 10),
+            { "08:00-08:15 Daily forever", "16:00-17:00 Weekly review (moved)" });
+        row(z, "override keeps the length", "recurrence.ics", QDate(2026, 3, 12),
+            { "08:00-08:15 Daily forever", "14:30-15:30 Weekly review with guests" });
+        row(z, "COUNT ends the rule", "recurrence.ics", QDate(2026, 3, 5),
+            { "08:00-08:15 Daily forever", "22:00-03-06 02:00 Night shift" });
+        row(z, "last day of COUNT", "recurrence.ics", QDate(2026, 3, 4),
+            { "08:00-08:15 Daily forever", "12:00-13:00 Three times" });
+        row(z, "UNTIL includes its day", "recurrence.ics", QDate(2026, 3, 26),
+            { "08:00-08:15 Daily forever", "14:00-15:00 Weekly review" });
+        row(z, "after UNTIL", "recurrence.ics", QDate(2026, 3, 30),
+            { "08:00-08:15 Daily forever" });
+        row(z, "BYDAY=-1FR", "recurrence.ics", QDate(2026, 3, 27),
+            { "08:00-08:15 Daily forever", "17:00-18:00 Last Friday drinks" });
+        row(z, "forever, years on", "recurrence.ics", QDate(2031, 7, 14),
+            { "08:00-08:15 Daily forever" });
+        row(z, "before DTSTART", "recurrence.ics", QDate(2019, 12, 31), {});
+
+        row(z, "first day of a span", "allday.ics", QDate(2026, 3, 10), { "all day Conference" });
+        row(z, "span and single day", "allday.ics", QDate(2026, 3, 11),
+            { "all day Conference", "all day Holiday" });
+        row(z, "span ends before DTEND", "allday.ics", QDate(2026, 3, 13), {});
+        row(z, "yearly", "allday.ics", QDate(2026, 3, 12),
+            { "all day Conference", "all day Birthday" });
+        row(z, "span by DURATION", "allday.ics", QDate(2026, 3, 20), { "all day Sprint" });
+        row(z, "after the DURATION", "allday.ics", QDate(2026, 3, 21), {});
+        row(z, "EXDATE of a span's start", "allday.ics", QDate(2026, 3, 10),
+            { "all day Conference" });
+        row(z, "second day of a recurring span", "allday.ics", QDate(2026, 3, 17),
+            { "all day Sprint", "all day Two-day workshop" });
+
+        row(z, "RFC 5545 3.6.1 yearly anniversary", "rfc5545-vevent.ics", QDate(2026, 11, 2),
+            { "all day Our Blissful Anniversary" });
+        row(z, "RFC 5545 3.6.1 span's last day", "rfc5545-vevent.ics", QDate(2007, 7, 8),
+            { "all day Festival International de Jazz de Montreal" });
+        row(z, "RFC 5545 3.6.1 DTEND is exclusive", "rfc5545-vevent.ics", QDate(2007, 7, 9), {});
+    }
+
+    // Time zones in Berlin: 29 March 2026 has 23 hours, 25 October 25.
+    row(berlin, "own VTIMEZONE, daily", "berlin.ics", QDate(2026, 3, 28),
+        { "01:30-03:30 Night batch", "09:00-09:15 Berlin stand-up", "12:00-03-29 12:00 Relay" });
+    row(berlin, "23 hours: exact length from DTEND, nominal from P1D", "berlin.ics",
+        QDate(2026, 3, 29),
+        { "03-28 12:00-12:00 Relay", "01:30-04:30 Night batch", "09:00-09:15 Berlin stand-up" });
+    row(berlin, "25 hours", "berlin.ics", QDate(2026, 10, 25),
+        { "01:00-04:00 Long night", "01:30-02:30 Night batch", "09:00-09:15 Berlin stand-up" });
+    row(berlin, "New York before its change", "newyork.ics", QDate(2026, 3, 7),
+        { "16:00-17:00 New York call" });
+    row(berlin, "New York on its change", "newyork.ics", QDate(2026, 3, 8),
+        { "15:00-16:00 New York call", "17:00-18:00 Lunch in Manhattan" });
+    row(berlin, "New York on Berlin's change", "newyork.ics", QDate(2026, 3, 29),
+        { "16:00-17:00 New York call" });
+    row(berlin, "New York on its 25-hour day", "newyork.ics", QDate(2026, 11, 1),
+        { "05:00-09:00 Overnight shift", "16:00-17:00 New York call" });
+    row(berlin, "RFC 5545 3.6.1 UTC times", "rfc5545-vevent.ics", QDate(1997, 9, 3),
+        { "18:30-21:00 Annual Employee Review" });
+    row(berlin, "RFC 5545 3.6.1 across midnight", "rfc5545-vevent.ics", QDate(1997, 4, 2),
+        { "04-01 18:30-03:00 Laurel is in sensitivity awareness class." });
+    row(berlin, "RFC 5545 4 three days", "rfc5545-objects.ics", QDate(1996, 9, 20),
+        { "09-18 16:30-09-21 00:00 Networld+Interop Conference" });
+    row(berlin, "RFC 5545 4 ends at midnight", "rfc5545-objects.ics", QDate(1996, 9, 21), {});
+    // The example's VTIMEZONE knows no change before October 1998: -04:00 then, by its rules.
+    row(berlin, "RFC 5545 4 the file's own zone rules", "rfc5545-objects.ics", QDate(1998, 3, 12),
+        { "13:30-14:30 XYZ Project Review" });
+    row(berlin, "RFC 5545 4 to-do, journal and free/busy are not events", "rfc5545-objects.ics",
+        QDate(1998, 4, 15), {});
+
+    // The same files in New York: 8 March 2026 has 23 hours, 1 November 25.
+    row(newYork, "Berlin before its change", "berlin.ics", QDate(2026, 3, 28),
+        { "04:00-04:15 Berlin stand-up", "07:00-03-29 06:00 Relay", "20:30-22:30 Night batch" });
+    row(newYork, "Berlin on its change", "berlin.ics", QDate(2026, 3, 29),
+        { "03-28 07:00-06:00 Relay", "03:00-03:15 Berlin stand-up", "19:30-21:30 Night batch" });
+    row(newYork, "23 hours", "newyork.ics", QDate(2026, 3, 8),
+        { "10:00-11:00 New York call", "12:00-13:00 Lunch in Manhattan" });
+    row(newYork, "25 hours", "newyork.ics", QDate(2026, 11, 1),
+        { "00:00-03:00 Overnight shift", "10:00-11:00 New York call" });
+    row(newYork, "RFC 5545 4 the file's own zone rules", "rfc5545-objects.ics", QDate(1998, 3, 12),
+        { "07:30-08:30 XYZ Project Review" });
+}
+
+void TestICalendarModel::occurrences()
+{
+    QFETCH(QString, file);
+    QFETCH(QDate, day);
+    QFETCH(QStringList, expected);
+
+    ICalendarModel model;
+    QVERIFY2(model.loadFile(file), qPrintable(model.errorString()));
+    model.setDateRange(day, day);
+    QCOMPARE(describe(model, day), expected);
+}
+
+void TestICalendarModel::roles_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<QString>("identifier");
+
+    const QColor given(0x33, 0x66, 0x99);
+    QTest::newRow("texts, the colour given to the file")
+            << dataFile("recurrence.ics") << QDate(2026, 3, 2) << QString::fromUtf8("Weekly review")
+            << QString::fromUtf8("Bring the numbers") << QString::fromUtf8("Room 4") << given
+            << QString::fromUtf8("review@zentrav.test/20260302T140000");
+    QTest::newRow("the event's own COLOR")
+            << dataFile("recurrence.ics") << QDate(2026, 3, 2) << QString::fromUtf8("Daily forever")
+            << QString() << QString() << QColor(0x00, 0x80, 0x80)
+            << QString::fromUtf8("forever@zentrav.test/20260302T080000");
+    QTest::newRow("the calendar's COLOR over the given one")
+            << dataFile("allday.ics") << QDate(2026, 3, 12) << QString::fromUtf8("Birthday")
+            << QString() << QString() << QColor(0xff, 0xd7, 0x00)
+            << QString::fromUtf8("birthday@zentrav.test/20260312");
+    QTest::newRow("the event's COLOR over the calendar's")
+            << dataFile("allday.ics") << QDate(2026, 3, 11) << QString::fromUtf8("Holiday")
+            << QString() << QString() << QColor(0xdc, 0x14, 0x3c)
+            << QString::fromUtf8("holiday@zentrav.test");
+    QTest::newRow("a span's day") << dataFile("allday.ics") << QDate(2026, 3, 11)
+                                  << QString::fromUtf8("Conference") << QString() << QString()
+                                  << QColor(0xff, 0xd7, 0x00)
+                                  << QString::fromUtf8("conference@zentrav.test#20260311");
+    QTest::newRow("an override") << dataFile("recurrence.ics") << QDate(2026, 3, 10)
+                                 << QString::fromUtf8("Weekly review (moved)") << QString()
+                                 << QString() << given
+                                 << QString::fromUtf8("review@zentrav.test/20260309T140000");
+    QTest::newRow("escaped text unfolded")
+            << dataFile("rfc5545-objects.ics") << QDate(1996, 9, 19)
+            << QString::fromUtf8("Networld+Interop Conference")
+            << QString::fromUtf8(
+                       "Networld+Interop Conference and Exhibit\nAtlanta World Congress Center\n"
+                       "Atlanta, Georgia")
+            << QString() << given << QString::fromUtf8("uid1@example.com");
+}
+
+void TestICalendarModel::roles()
+{
+    QFETCH(QString, file);
+    QFETCH(QDate, day);
+    QFETCH(QString, subject);
+
+    ICalendarModel model;
+    QVERIFY(model.loadFile(file, QColor(0x33, 0x66, 0x99)));
+    model.setDateRange(day, day);
+    const QModelIndexList found
+            = model.match(model.index(0), SubjectRole, subject, 1, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    const QModelIndex index = found.first();
+    QCOMPARE(index.data(Qt::DisplayRole).toString(), subject);
+    QTEST(index.data(NoteRole).toString(), "note");
+    QTEST(index.data(LocationRole).toString(), "location");
+    QTEST(index.data(ColorRole).value<QColor>(), "color");
+    // An instance is named by its start in UTC, the same wherever it is read; the table gives
+    // it in local time.
+    QFETCH(QString, identifier);
+    const QString shown = index.data(IdentifierRole).toString();
+    QCOMPARE(shown.section(QLatin1Char('/'), 0, 0), identifier.section(QLatin1Char('/'), 0, 0));
+    const QString expectedInstance = identifier.section(QLatin1Char('/'), 1);
+    if (expectedInstance.contains(QLatin1Char('T'))) {
+        const QString format = QStringLiteral("yyyyMMdd'T'HHmmss");
+        const QString instance = shown.section(QLatin1Char('/'), 1);
+        QVERIFY2(instance.endsWith(QLatin1Char('Z')), qPrintable(instance));
+        QDateTime utc = QDateTime::fromString(instance.chopped(1), format);
+        utc.setTimeZone(QTimeZone::utc());
+        QCOMPARE(utc.toLocalTime(), QDateTime::fromString(expectedInstance, format));
+    } else {
+        QCOMPARE(shown, identifier);
+    }
+}
+
+void TestICalendarModel::rangeOfSeveralDays()
+{
+    ICalendarModel model;
+    QVERIFY(model.loadFile(dataFile("allday.ics")));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy ranges(&model, &ICalendarModel::dateRangeChanged);
+    model.setDateRange(QDate(2026, 3, 9), QDate(2026, 3, 13));
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(model.firstDate(), QDate(2026, 3, 9));
+    QCOMPARE(model.lastDate(), QDate(2026, 3, 13));
+    QStringList days;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        QVERIFY(index.data(FullDayRole).toBool());
+        days.append(index.data(StartRole).toDate().toString(QStringLiteral("dd ")) // sorted
+                    + index.data(SubjectRole).toString());
+    }
+    QCOMPARE(days,
+             strings({ "10 Conference", "11 Conference", "11 Holiday", "12 Conference",
+                       "12 Birthday" }));
+    // The same range again is no change.
+    model.setDateRange(QDate(2026, 3, 9), QDate(2026, 3, 13));
+    QCOMPARE(resets.count(), 1);
+
+    // A week of a rule that never ends holds the week's instances and no more.
+    QVERIFY(model.loadFile(dataFile("recurrence.ics")));
+    model.setDateRange(QDate(2040, 1, 1), QDate(2040, 1, 7));
+    QCOMPARE(model.match(model.index(0), SubjectRole, QStringLiteral("Daily forever"), -1,
+                         Qt::MatchExactly)
+                     .size(),
+             7);
+}
+
+void TestICalendarModel::severalFiles()
+{
+    ICalendarModel model;
+    QSignalSpy changed(&model, &ICalendarModel::sourcesChanged);
+    const QColor red(Qt::red);
+    const QColor blue(Qt::blue);
+    QVERIFY(model.loadFile(dataFile("berlin.ics"), red));
+    QVERIFY(model.loadFile(dataFile("newyork.ics"), blue));
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(model.sources(), QStringList({ dataFile("berlin.ics"), dataFile("newyork.ics") }));
+    QCOMPARE(model.eventCount(dataFile("berlin.ics")), 4);
+    QCOMPARE(model.sourceColor(dataFile("newyork.ics")), blue);
+    model.setDateRange(QDate(2026, 3, 8), QDate(2026, 3, 8));
+    QHash<QString, QColor> colors;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        colors.insert(index.data(SubjectRole).toString(), index.data(ColorRole).value<QColor>());
+    }
+    QCOMPARE(colors.size(), 3);
+    QCOMPARE(colors.value(QStringLiteral("Berlin stand-up")), red);
+    QCOMPARE(colors.value(QStringLiteral("New York call")), blue);
+    QCOMPARE(colors.value(QStringLiteral("Lunch in Manhattan")), blue);
+
+    // Loading a name again replaces that source, in its place.
+    QVERIFY(model.loadData(dataFile("berlin.ics"),
+                           "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:x\nDTSTART:20260308T070000\n"
+                           "SUMMARY:Replaced\nEND:VEVENT\nEND:VCALENDAR\n",
+                           red));
+    QCOMPARE(model.sources().size(), 2);
+    QCOMPARE(model.sources().first(), dataFile("berlin.ics"));
+    QVERIFY(!model.match(model.index(0), SubjectRole, QStringLiteral("Replaced")).isEmpty());
+    QVERIFY(model.match(model.index(0), SubjectRole, QStringLiteral("Berlin stand-up")).isEmpty());
+
+    QVERIFY(model.removeSource(dataFile("newyork.ics")));
+    QVERIFY(!model.removeSource(dataFile("newyork.ics")));
+    QCOMPARE(model.rowCount(), 1);
+    model.clear();
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(model.sources().isEmpty());
+}
+
+void TestICalendarModel::unreadable_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("a value libical cannot read")
+            << dataFile("malformed.ics") << QByteArray() << 16
+            << QString::fromUtf8("malformed.ics:16: cannot read the DTSTART value \"2026-03-05 "
+                                 "11:00\" as DATE-TIME");
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    QTest::newRow("an event never ended")
+            << QString::fromUtf8("open.ics")
+            << head + "BEGIN:VEVENT\nDTSTART:20260101T100000Z\nEND:VCALENDAR\n"
+            << 3 << QString::fromUtf8("open.ics:3: BEGIN:VEVENT is never ended");
+    QTest::newRow("an END of nothing")
+            << QString::fromUtf8("end.ics") << head + "END:VEVENT\nEND:VCALENDAR\n"
+            << 3 << QString::fromUtf8("end.ics:3: END:VEVENT ends nothing that was begun");
+    QTest::newRow("a line without a name") << QString::fromUtf8("line.ics")
+                                           << head
+                    + "BEGIN:VEVENT\nDTSTART:20260101T100000Z\nno colon here\nEND:VEVENT\n"
+                      "END:VCALENDAR\n" << 5
+                                           << QString::fromUtf8("line.ics:5: Got a data line");
+    QTest::newRow("an event without a start")
+            << QString::fromUtf8("nostart.ics")
+            << head + "BEGIN:VEVENT\nSUMMARY:Floating\nEND:VEVENT\nEND:VCALENDAR\n"
+            << 3 << QString::fromUtf8("nostart.ics:3: the event \"Floating\" has no DTSTART");
+    QTest::newRow("a time zone nobody knows")
+            << QString::fromUtf8("zone.ics")
+            << head
+                    + "BEGIN:VEVENT\nSUMMARY:Far away\nDTSTART;TZID=Mars/Olympus:20260101T100000\n"
+                      "END:VEVENT\nEND:VCALENDAR\n"
+            << 5 << QString::fromUtf8("zone.ics:5: unknown time zone \"Mars/Olympus\"");
+    QTest::newRow("not a calendar") << QString::fromUtf8("text.ics") << QByteArray("Dear diary,\n")
+                                    << 0 << QString::fromUtf8("text.ics: no calendar in it");
+    QTest::newRow("no file") << dataFile("missing.ics") << QByteArray() << 0
+                             << QString::fromUtf8("missing.ics: ");
+}
+
+void TestICalendarModel::unreadable()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(int, line);
+    QFETCH(QString, message);
+
+    ICalendarModel model;
+    const bool read = text.isEmpty() ? model.loadFile(file) : model.loadData(file, text);
+    QVERIFY(!read);
+    QCOMPARE(model.errorLine(), line);
+    QVERIFY2(model.errorString().contains(message), qPrintable(model.errorString()));
+    QVERIFY(model.sources().isEmpty());
+}
+
+void TestICalendarModel::nothingHalfLoaded()
+{
+    ICalendarModel model;
+    const QString name = dataFile("malformed.ics");
+    QVERIFY(model.loadData(name,
+                           "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:a\n"
+                           "DTSTART:20260305T080000\nSUMMARY:Before\nEND:VEVENT\n"
+                           "END:VCALENDAR\n"));
+    QVERIFY(model.loadFile(dataFile("allday.ics")));
+    model.setDateRange(QDate(2026, 3, 5), QDate(2026, 3, 11));
+    const QStringList before = rowsOf(model);
+    QCOMPARE(before.size(), 4);
+
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy changed(&model, &ICalendarModel::sourcesChanged);
+    // The file's first event can be read; it is not shown, and the old text stays.
+    QVERIFY(!model.loadFile(name, Qt::red));
+    QVERIFY(!model.loadData(QStringLiteral("other"), "BEGIN:VCALENDAR\nBEGIN:VEVENT\n"));
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(rowsOf(model), before);
+    QCOMPARE(model.sources(), QStringList({ name, dataFile("allday.ics") }));
+    QVERIFY(!model.sourceColor(name).isValid());
+
+    // The next load that succeeds clears the error.
+    QVERIFY(model.loadFile(dataFile("recurrence.ics")));
+    QVERIFY(model.errorString().isEmpty());
+    QCOMPARE(model.errorLine(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestICalendarModel)
+#include "tst_icalendarmodel.moc"

@@ -13,6 +13,7 @@
 #include "clicktracker.h"
 #include "colormix.h"
 #include "daypainter.h"
+#include "modelsource.h"
 #include "textlines.h"
 
 #include <QCursor>
@@ -83,6 +84,7 @@ void CalendarPrivate::init()
 
     band = new AllDayBand(q);
     band->setModel(&model);
+    source = new ModelSource(this, q);
     clicks = new ClickTracker(q);
     clicks->setObjectName(QStringLiteral("clickTracker"));
     QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
@@ -120,8 +122,9 @@ Calendar::Calendar(QWidget *parent)
 
 Calendar::~Calendar()
 {
-    // The band and the click tracker would otherwise outlive the model they read, until
-    // QWidget's destructor deletes the children.
+    // The band, the click tracker and the model source would otherwise outlive the model they
+    // read, until QWidget's destructor deletes the children.
+    delete d->source;
     delete d->band;
     delete d->clicks;
 }
@@ -149,6 +152,8 @@ void Calendar::setHourHeight(int pixels)
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
                               const QString &note)
 {
+    if (d->source->model())
+        return;
     const AppointmentId id = d->model.addTimed(start, end, subject, note);
     if (d->model.isShown(id)) {
         viewport()->update();
@@ -172,6 +177,8 @@ AppointmentId Calendar::addAppointment(const QDateTime &start, const QDateTime &
     const DateTime endValue = value(end);
     requireValid(startValue, "Appointment start");
     requireValid(endValue, "Appointment end");
+    if (d->source->model())
+        return 0;
     AddAppointment(startValue, endValue, subject, note);
     return d->model.store().at(d->model.store().size() - 1).id();
 }
@@ -183,6 +190,8 @@ AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject
         throw InvalidArgumentFailure(
                 tr("The full-day appointment's date %1 is not one a calendar can hold.")
                         .arg(date.toString(Qt::ISODate)));
+    if (d->source->model())
+        return 0;
     const AppointmentId id = d->model.addFullDay(DateTime::epoch().daysTo(date), subject, note);
     if (d->model.isShown(id)) {
         d->updateBand();
@@ -194,19 +203,68 @@ AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject
 
 void Calendar::RemoveAllAppointments()
 {
-    d->clicks->cancel();
-    d->cancelDrag();
-    d->accessibleAdded.clear();
-    const bool hadSelection = d->selected != 0;
-    d->selected = 0;
-    d->model.clear();
-    d->texts.clear();
-    d->updateBand();
-    viewport()->update();
-    CalendarAccessibility::childrenChanged(this);
-    if (hadSelection)
-        Q_EMIT selectionChanged(0);
+    if (d->source->model())
+        return;
+    d->clearAppointments();
     Q_EMIT appointmentsChanged();
+}
+
+void CalendarPrivate::clearAppointments()
+{
+    clicks->cancel();
+    cancelDrag();
+    accessibleAdded.clear();
+    const bool hadSelection = selected != 0;
+    selected = 0;
+    model.clear();
+    texts.clear();
+    updateBand();
+    q->viewport()->update();
+    CalendarAccessibility::childrenChanged(q);
+    if (hadSelection)
+        Q_EMIT q->selectionChanged(0);
+}
+
+void Calendar::setModel(QAbstractItemModel *model)
+{
+    if (model != d->source->model())
+        d->source->setModel(model);
+}
+
+QAbstractItemModel *Calendar::model() const
+{
+    return d->source->model();
+}
+
+QModelIndex Calendar::modelIndex(AppointmentId id) const
+{
+    return d->source->indexOf(id);
+}
+
+AppointmentId Calendar::appointmentId(const QModelIndex &index) const
+{
+    return d->source->idOf(index);
+}
+
+void CalendarPrivate::forgetAppointment(AppointmentId id)
+{
+    if (drag.state() != DragController::State::Idle && drag.id() == id)
+        cancelDrag();
+    texts.forget(id);
+}
+
+void CalendarPrivate::appointmentsFromSource(bool shownChanged, bool relisted, bool countChanged)
+{
+    if (shownChanged) {
+        updateBand();
+        q->viewport()->update();
+    }
+    if (relisted)
+        CalendarAccessibility::childrenChanged(q);
+    if (selected != 0 && !model.isShown(selected))
+        q->setSelectedAppointment(0);
+    if (countChanged)
+        Q_EMIT q->appointmentsChanged();
 }
 
 void Calendar::ScrollToTime(DateTime time)
@@ -328,15 +386,17 @@ void CalendarPrivate::dayChanged()
 
 qsizetype Calendar::appointmentCount() const
 {
-    return d->model.store().size();
+    return d->model.store().count();
 }
 
 QList<Appointment> Calendar::appointments() const
 {
     QList<Appointment> result;
-    result.reserve(d->model.store().size());
-    for (const auto &entry : d->model.store().entries())
-        result.append(entry.appointment);
+    result.reserve(d->model.store().count());
+    for (const auto &entry : d->model.store().entries()) {
+        if (!entry.removed)
+            result.append(entry.appointment);
+    }
     return result;
 }
 
@@ -995,12 +1055,19 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
     const auto *entry = model.find(id);
     if (!entry || (entry->startMSecs == startMSecs && entry->endMSecs == endMSecs))
         return false;
-    model.setTimes(id, DateTime::fromLinearMSecs(startMSecs), DateTime::fromLinearMSecs(endMSecs));
+    const DateTime newStart = DateTime::fromLinearMSecs(startMSecs);
+    const DateTime newEnd = DateTime::fromLinearMSecs(endMSecs);
+    if (source->model()) {
+        // The model takes the times, or not, and the row is shown as it then is.
+        raiseChanged(source->writeTimes(id, newStart, newEnd));
+        return true;
+    }
+    model.setTimes(id, newStart, newEnd);
     texts.forget(id);
     q->viewport()->update();
     // The day's order may have changed with the times.
     CalendarAccessibility::childrenChanged(q);
-    raiseChanged(id);
+    raiseChanged(model.find(id)->appointment);
     return true;
 }
 
@@ -1016,13 +1083,12 @@ bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
     return true;
 }
 
-void CalendarPrivate::raiseChanged(AppointmentId id)
+void CalendarPrivate::raiseChanged(const Appointment &appointment)
 {
-    if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
-        Q_EMIT q->appointmentChanged(appointment);
-        Q_EMIT q->OnAppointmentChanged(appointment);
-    }
+    // A copy, so that the listener's appointment survives a change made while it runs.
+    const Appointment lent = appointment;
+    Q_EMIT q->appointmentChanged(lent);
+    Q_EMIT q->OnAppointmentChanged(lent);
 }
 
 void Calendar::mousePressEvent(QMouseEvent *event)

@@ -26,6 +26,7 @@ namespace Zentrav {
 
 class AllDayBand;
 class ClickTracker;
+class ModelSource;
 
 // The inside of Calendar. Beside the state, it offers the shown day by day index (the order in
 // which the view lists it), which the accessibility interface and the project's own tests use;
@@ -94,9 +95,18 @@ public:
     QRect previewRect() const;
     void paintPreview(QPainter &painter);
     // Gives an appointment new times of the shown day and tells the listeners. False when the
-    // times were its own already.
+    // times were its own already. With a model, the times go to the model (ModelSource).
     bool applyTimes(AppointmentId id, qint32 start, qint32 end);
-    void raiseChanged(AppointmentId id);
+    void raiseChanged(const Appointment &appointment);
+
+    // Removes every appointment without a word to the listeners but the selection's.
+    void clearAppointments();
+    // The model source is about to change or remove an appointment: a drag of it ends and its
+    // texts are measured again.
+    void forgetAppointment(AppointmentId id);
+    // The model source changed appointments: the day shown (and then, when its appointments
+    // changed or went, its order), and the count.
+    void appointmentsFromSource(bool shownChanged, bool relisted, bool countChanged);
     // The range selected by a drag over empty time, drawn until the next press. True when there
     // was one to clear.
     bool clearRange();
@@ -138,6 +148,7 @@ public:
 
     AllDayBand *band = nullptr;
     ClickTracker *clicks = nullptr;
+    ModelSource *source = nullptr;
 
     bool editable = true;
     DragController drag;

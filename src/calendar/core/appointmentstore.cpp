@@ -27,8 +27,80 @@ AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, Date
     const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
     // An appointment that ends exactly at midnight does not reach into the next day.
     const qint64 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
-    return Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
-                   dayOf(startMSecs), lastDay };
+    return Entry { Appointment(id, start, end, subject, note),
+                   startMSecs,
+                   endMSecs,
+                   dayOf(startMSecs),
+                   lastDay,
+                   false };
+}
+
+AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &value)
+{
+    // dayNumber() throws for an invalid start; an invalid end is read as the start's day.
+    Entry entry = value.isFullDay()
+            ? fullDayEntry(id, value.start().dayNumber(),
+                           value.end().isValid() ? value.end().dayNumber() : qint64(0),
+                           value.Subject(), value.Note())
+            : timedEntry(id, value.start(), value.end(), value.Subject(), value.Note());
+    entry.appointment.setLocation(value.location());
+    entry.appointment.setColor(value.color());
+    entry.appointment.setIdentifier(value.identifier());
+    return entry;
+}
+
+AppointmentStore::Entry AppointmentStore::fullDayEntry(Id id, qint64 first, qint64 last,
+                                                       const QString &subject, const QString &note)
+{
+    last = std::clamp(last, first, qint64(DateTime::LastDay));
+    const DateTime start = DateTime::fromLinearMSecs(first * DateTime::MSecsPerDay);
+    const DateTime end = DateTime::fromLinearMSecs(last * DateTime::MSecsPerDay);
+    return Entry { Appointment(id, start, end, subject, note, true),
+                   first * DateTime::MSecsPerDay,
+                   (last + 1) * DateTime::MSecsPerDay,
+                   first,
+                   last,
+                   false };
+}
+
+AppointmentStore::Id AppointmentStore::add(const Appointment &value)
+{
+    m_entries.push_back(entryOf(m_nextId, value));
+    return m_nextId++;
+}
+
+bool AppointmentStore::replace(Id id, const Appointment &value)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return false;
+    m_entries[size_t(index)] = entryOf(id, value);
+    return true;
+}
+
+bool AppointmentStore::remove(Id id)
+{
+    const qsizetype index = indexOf(id);
+    if (index < 0)
+        return false;
+    Entry &entry = m_entries[size_t(index)];
+    entry.removed = true;
+    // Its texts go now; the identifier stays for the search.
+    entry.appointment = Appointment(id, entry.appointment.start(), entry.appointment.end(),
+                                    QString(), QString(), entry.appointment.isFullDay());
+    ++m_removed;
+    return true;
+}
+
+bool AppointmentStore::needsCompaction() const
+{
+    return m_removed > 64 && m_removed > count();
+}
+
+void AppointmentStore::compact()
+{
+    std::erase_if(m_entries, [](const Entry &e) { return e.removed; });
+    m_removed = 0;
 }
 
 AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
@@ -45,23 +117,25 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
         return false;
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
-    entry = timedEntry(id, start, end, entry.appointment.Subject(), entry.appointment.Note());
+    Entry changed
+            = timedEntry(id, start, end, entry.appointment.Subject(), entry.appointment.Note());
+    changed.appointment.setLocation(entry.appointment.location());
+    changed.appointment.setColor(entry.appointment.color());
+    changed.appointment.setIdentifier(entry.appointment.identifier());
+    entry = std::move(changed);
     return true;
 }
 
 AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &subject,
                                                   const QString &note)
 {
-    const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
-    const qint64 startMSecs = day * DateTime::MSecsPerDay;
-    const Id id = m_nextId++;
-    m_entries.push_back(Entry { Appointment(id, date, date, subject, note, true), startMSecs,
-                                startMSecs + DateTime::MSecsPerDay, day, day });
-    return id;
+    m_entries.push_back(fullDayEntry(m_nextId, day, day, subject, note));
+    return m_nextId++;
 }
 
 void AppointmentStore::clear()
 {
+    m_removed = 0;
     m_entries.clear();
     m_entries.shrink_to_fit();
 }
@@ -70,7 +144,9 @@ qsizetype AppointmentStore::indexOf(Id id) const
 {
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
                                      [](const Entry &e, Id value) { return e.id() < value; });
-    return (it != m_entries.end() && it->id() == id) ? qsizetype(it - m_entries.begin()) : -1;
+    return (it != m_entries.end() && it->id() == id && !it->removed)
+            ? qsizetype(it - m_entries.begin())
+            : -1;
 }
 
 } // namespace Zentrav

@@ -13,6 +13,11 @@ namespace Zentrav {
 // Every appointment of a calendar, in the order of adding, with each one's place on the time
 // line worked out once. Identifiers grow with every addition and are never reused, so an
 // identifier held across a removal simply stops being found.
+//
+// Costs: adding is amortised O(1); finding, replacing and removing one are O(log n). A removal
+// leaves its entry in place, marked removed, so that store indices held elsewhere stay valid;
+// once more entries are removed than held, compact() drops them in O(n), which the removals
+// before it pay for.
 class AppointmentStore
 {
 public:
@@ -26,6 +31,7 @@ public:
         // Timed: the first and last calendar day it covers; full-day: its day twice.
         qint64 firstDay;
         qint64 lastDay;
+        bool removed; // left in place by remove() until compact()
 
         Id id() const { return appointment.id(); }
     };
@@ -40,14 +46,30 @@ public:
     // that is not held or names a full-day appointment. Throws InvalidArgumentFailure for an
     // invalid time and then changes nothing.
     bool setTimes(Id id, DateTime start, DateTime end);
+    // Adds a copy of the value (its identifier is ignored): timed, read as addTimed reads it, or
+    // full-day from the day of its start to the day of its end (the same day when the end is
+    // not later). Throws InvalidArgumentFailure for an invalid time.
+    Id add(const Appointment &value);
+    // Replaces a held appointment with the value, read as add() reads it; the identifier and
+    // the place in the order of adding stay. False for an identifier not held.
+    bool replace(Id id, const Appointment &value);
+    // Marks a held appointment removed; false for an identifier not held.
+    bool remove(Id id);
+    // Whether removed entries outnumber the held ones (and are worth dropping).
+    bool needsCompaction() const;
+    // Drops the removed entries: store indices change.
+    void compact();
     void clear();
 
+    // Entries, the removed ones among them until compact(): iterate over entries() and skip
+    // those marked removed; count() is the number held.
     qsizetype size() const { return qsizetype(m_entries.size()); }
-    bool isEmpty() const { return m_entries.empty(); }
+    qsizetype count() const { return size() - m_removed; }
+    bool isEmpty() const { return count() == 0; }
     const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
     const std::vector<Entry> &entries() const { return m_entries; }
 
-    // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending.
+    // Index of the held entry with this identifier, or -1. O(log n): identifiers are ascending.
     qsizetype indexOf(Id id) const;
 
     static bool covers(const Entry &entry, qint64 day)
@@ -58,8 +80,12 @@ public:
 private:
     static Entry timedEntry(Id id, DateTime start, DateTime end, const QString &subject,
                             const QString &note);
+    static Entry fullDayEntry(Id id, qint64 first, qint64 last, const QString &subject,
+                              const QString &note);
+    static Entry entryOf(Id id, const Appointment &value);
 
     std::vector<Entry> m_entries;
+    qsizetype m_removed = 0;
     Id m_nextId = 1;
 };
 

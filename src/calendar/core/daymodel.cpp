@@ -83,6 +83,74 @@ bool DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
     return true;
 }
 
+AppointmentId DayModel::add(const Appointment &value)
+{
+    const AppointmentId id = m_store.add(value);
+    const qsizetype index = m_store.size() - 1;
+    const Entry &entry = m_store.at(index);
+    if (AppointmentStore::covers(entry, m_dayNumber)) {
+        // The newest entry has the highest store index: the list stays ascending.
+        if (entry.appointment.isFullDay()) {
+            m_fullDay.push_back(index);
+        } else {
+            m_timed.push_back(index);
+            if (m_layoutState == LayoutState::Current)
+                m_layoutState = LayoutState::Appended;
+        }
+    }
+    return id;
+}
+
+bool DayModel::replace(AppointmentId id, const Appointment &value)
+{
+    const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
+    if (index < 0)
+        return false;
+    const Entry before = m_store.at(index);
+    if (!m_store.replace(id, value))
+        return false;
+    const Entry &after = m_store.at(index);
+    const bool sameTimes = before.appointment.isFullDay() == after.appointment.isFullDay()
+            && before.startMSecs == after.startMSecs && before.endMSecs == after.endMSecs;
+    // Texts and colours leave the day's lists and layout as they were.
+    if (!sameTimes)
+        relist(index, before.appointment.isFullDay());
+    return true;
+}
+
+bool DayModel::remove(AppointmentId id)
+{
+    const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
+    if (index < 0)
+        return false;
+    const bool fullDay = m_store.at(index).appointment.isFullDay();
+    m_store.remove(id);
+    relist(index, fullDay);
+    if (m_store.needsCompaction()) {
+        m_store.compact();
+        collect();
+    }
+    return true;
+}
+
+void DayModel::relist(qsizetype storeIndex, bool wasFullDay)
+{
+    std::vector<qsizetype> &was = wasFullDay ? m_fullDay : m_timed;
+    const auto it = std::lower_bound(was.begin(), was.end(), storeIndex);
+    if (it != was.end() && *it == storeIndex) {
+        was.erase(it);
+        if (!wasFullDay)
+            m_layoutState = LayoutState::Stale;
+    }
+    const Entry &entry = m_store.at(storeIndex);
+    if (entry.removed || !AppointmentStore::covers(entry, m_dayNumber))
+        return;
+    std::vector<qsizetype> &is = entry.appointment.isFullDay() ? m_fullDay : m_timed;
+    is.insert(std::lower_bound(is.begin(), is.end(), storeIndex), storeIndex);
+    if (!entry.appointment.isFullDay())
+        m_layoutState = LayoutState::Stale;
+}
+
 void DayModel::clear()
 {
     m_store.clear();
@@ -97,7 +165,7 @@ void DayModel::collect()
     m_fullDay.clear();
     for (qsizetype i = 0; i < m_store.size(); ++i) {
         const Entry &entry = m_store.at(i);
-        if (AppointmentStore::covers(entry, m_dayNumber))
+        if (!entry.removed && AppointmentStore::covers(entry, m_dayNumber))
             (entry.appointment.isFullDay() ? m_fullDay : m_timed).push_back(i);
     }
     m_layoutState = LayoutState::Stale;

@@ -57,6 +57,14 @@ public:
     // a date go on the shown day. It joins or leaves the shown day as its times say, and the
     // layout starts afresh when the day was or is its day. False for none or a full-day one.
     bool setTimes(AppointmentId id, DateTime start, DateTime end);
+    // The whole of an appointment at once, as AppointmentStore::add and replace read it (no
+    // anchoring: the values carry their dates). Adding costs O(1) and removing or replacing
+    // O(log n) in the store, plus O(d) in the shown day's d appointments when it is on that
+    // day; the layout starts afresh only when the shown day's timed ones changed in time. A
+    // removal now and then compacts the store, O(n), paid for by the removals before it.
+    AppointmentId add(const Appointment &value);
+    bool replace(AppointmentId id, const Appointment &value);
+    bool remove(AppointmentId id);
     void clear();
 
     // The layout lays out every block at least this long (milliseconds).
@@ -91,6 +99,8 @@ public:
 
 private:
     void collect();
+    // Takes a store index into or out of the shown day's lists, as its entry now says.
+    void relist(qsizetype storeIndex, bool wasFullDay);
 
     AppointmentStore m_store;
     QDate m_date;

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
+#include <QVariant>
 
 namespace Zentrav {
 
@@ -19,7 +20,10 @@ using AppointmentId = quint64;
 
 /// One appointment as the calendar hands it to its listeners.
 ///
-/// A value type: copies are cheap because the texts share their data.
+/// A value type: copies are cheap because the texts and the identifier share their data.
+///
+/// An appointment read from an item model (Calendar::setModel) also carries the row's
+/// location, colour and identifier; Calendar::modelIndex() finds its row.
 class ZENTRAVCALENDAR_EXPORT Appointment
 {
     Q_GADGET
@@ -35,6 +39,12 @@ class ZENTRAVCALENDAR_EXPORT Appointment
     Q_PROPERTY(bool allDay READ isFullDay)
     /// The identifier the calendar gave it.
     Q_PROPERTY(Zentrav::AppointmentId id READ id)
+    /// Where it takes place, as location() gives it.
+    Q_PROPERTY(QString location READ location)
+    /// Its colour as 0xAARRGGBB, as color() gives it.
+    Q_PROPERTY(quint32 color READ color)
+    /// The host's identifier, as identifier() gives it.
+    Q_PROPERTY(QVariant identifier READ identifier)
 
 public:
     /// A null appointment: no identifier, empty texts.
@@ -49,7 +59,7 @@ public:
     QString Note() const { return m_note; }
     /// When it starts; for a full-day appointment, the start of its day.
     DateTime start() const { return m_start; }
-    /// When it ends; for a full-day appointment, the start of its day.
+    /// When it ends; for a full-day appointment, the start of its last day.
     DateTime end() const { return m_end; }
     /// The start as a wall-clock time in local time, for Qt's own types.
     QDateTime startDateTime() const;
@@ -62,15 +72,35 @@ public:
     /// True for the null appointment, which names none.
     bool isNull() const { return m_id == 0; }
 
+    /// Where it takes place, drawn after the subject; empty when not given.
+    QString location() const { return m_location; }
+    /// Sets where it takes place.
+    void setLocation(const QString &location) { m_location = location; }
+    /// Its colour as 0xAARRGGBB, the form of QColor::rgba() and QColor::fromRgba(); 0 when it
+    /// has none and the calendar draws it in its own accent colour.
+    quint32 color() const { return m_color; }
+    /// Sets its colour as 0xAARRGGBB; 0 (or any fully transparent value) for none.
+    void setColor(quint32 rgba) { m_color = (rgba >> 24) == 0 ? 0 : rgba; }
+    /// Whether it has a colour of its own.
+    bool hasColor() const { return m_color != 0; }
+    /// The host's own identifier, read from the model's IdentifierRole and handed back
+    /// untouched; null for an appointment added directly.
+    QVariant identifier() const { return m_identifier; }
+    /// Sets the host's own identifier.
+    void setIdentifier(const QVariant &identifier) { m_identifier = identifier; }
+
     /// Equal in every property.
     friend bool operator==(const Appointment &, const Appointment &) = default;
 
 private:
     QString m_subject;
     QString m_note;
+    QString m_location;
+    QVariant m_identifier;
     DateTime m_start;
     DateTime m_end;
     AppointmentId m_id = 0;
+    quint32 m_color = 0;
     bool m_fullDay = false;
 };
 

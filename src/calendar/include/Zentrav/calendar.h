@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QList>
+#include <QModelIndex>
 #include <QTime>
 
 #include <memory>
@@ -47,6 +48,10 @@ class CalendarPrivate;
 ///
 /// When the day shown is today, a line marks the current time across it, with the time in the
 /// hour gutter.
+///
+/// A host may fill the calendar from a QAbstractItemModel instead (setModel): one row per
+/// appointment, read through the roles of AppointmentRole. The calendar follows the model's
+/// changes row by row, and writes a change the user makes back into the model.
 ///
 /// Notify signals are emitted on every change, whether the user or the program makes it.
 class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
@@ -85,10 +90,12 @@ public:
     int HourHeight() const;
 
     /// Adds a timed appointment. An end before the start is read as a zero-length appointment.
+    /// While a model is set it adds nothing (see setModel).
     void AddAppointment(DateTime start, DateTime end, const QString &subject, const QString &note);
-    /// Adds a full-day appointment to the day shown.
+    /// Adds a full-day appointment to the day shown; nothing while a model is set.
     void AddFullDayAppointment(const QString &subject, const QString &note);
-    /// Removes every appointment, of every day. Never fails, also on an empty calendar.
+    /// Removes every appointment, of every day. Never fails, also on an empty calendar. While a
+    /// model is set it removes nothing: the model is the only source then.
     void RemoveAllAppointments();
     /// Puts the time of day at the top of the view, or as near as the end of the day allows.
     void ScrollToTime(DateTime time);
@@ -128,9 +135,40 @@ public:
     /// across resizes and hour heights. Near the end of the day the view stops short of it.
     QTime topTime() const;
 
+    /// Shows the rows of an item model, or, for null, goes back to appointments added one by
+    /// one, starting empty. Every appointment held before is removed. The calendar does not
+    /// own the model, and forgets it when it is destroyed.
+    ///
+    /// Each row of the model's top level is one appointment, every role read from column 0
+    /// (see AppointmentRole). Start and end may be in any time zone and are shown in local
+    /// time. A row without a valid start (or, for a full-day one, a valid date) is not shown
+    /// until its data change.
+    ///
+    /// The calendar follows the model's signals: inserted, removed and moved rows, changed
+    /// data and layout changes cost what the rows they name cost, and only a reset reads the
+    /// whole model again.
+    ///
+    /// While a model is set it is the calendar's only source: AddAppointment and its kin add
+    /// nothing (those that return an identifier return 0) and RemoveAllAppointments removes
+    /// nothing. A move or resize by the user (OnAppointmentChanged) is written back with
+    /// setData to StartRole and EndRole, each in the time zone of the value it replaces, when
+    /// the row's flags include Qt::ItemIsEditable; each changed role is written once per
+    /// completed change. Either way the calendar then shows the row as the model gives it, so
+    /// a refused or read-only change goes back to where it was. OnAppointmentChanged still
+    /// carries the times the user chose.
+    void setModel(QAbstractItemModel *model);
+    /// The model shown, or null when appointments are added one by one.
+    QAbstractItemModel *model() const;
+    /// The model index (column 0) of the row an appointment was read from; an invalid index
+    /// when it came from no model or is no longer held.
+    QModelIndex modelIndex(AppointmentId id) const;
+    /// The appointment read from a row of the model shown (any column of it); 0 when the row
+    /// shows none.
+    AppointmentId appointmentId(const QModelIndex &index) const;
+
     /// How many appointments the calendar holds, of every day.
     qsizetype appointmentCount() const;
-    /// Every appointment held, in the order of adding.
+    /// Every appointment held, in the order of adding (of reading, for a model's rows).
     QList<Appointment> appointments() const;
     /// The appointment with this identifier; a null Appointment (id 0) when there is none.
     Appointment appointment(AppointmentId id) const;
@@ -175,11 +213,13 @@ public Q_SLOTS:
 
     /// Adds a timed appointment from wall-clock times as the values give them (their time zone
     /// is not converted) and returns its identifier. Throws InvalidArgumentFailure, and changes
-    /// nothing, for invalid values or dates outside the range.
+    /// nothing, for invalid values or dates outside the range. Returns 0, adding nothing, while
+    /// a model is set.
     Zentrav::AppointmentId addAppointment(const QDateTime &start, const QDateTime &end,
                                           const QString &subject, const QString &note = QString());
     /// Adds a full-day appointment on a day and returns its identifier. Throws
-    /// InvalidArgumentFailure, and changes nothing, for a date outside the range.
+    /// InvalidArgumentFailure, and changes nothing, for a date outside the range. Returns 0,
+    /// adding nothing, while a model is set.
     Zentrav::AppointmentId addFullDayAppointment(QDate date, const QString &subject,
                                                  const QString &note = QString());
     /// Removes every appointment, as RemoveAllAppointments does.

@@ -71,6 +71,7 @@ class TestICalendarModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void occurrences_data();
     void occurrences();
     void roles_data();
@@ -81,6 +82,13 @@ private Q_SLOTS:
     void unreadable();
     void nothingHalfLoaded();
 };
+
+void TestICalendarModel::initTestCase()
+{
+    // The rows of the table are for these two zones only: another would test nothing.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    QVERIFY2(zone == "Europe/Berlin" || zone == "America/New_York", zone.constData());
+}
 
 void TestICalendarModel::occurrences_data()
 {

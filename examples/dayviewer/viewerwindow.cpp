@@ -1,0 +1,222 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "viewerwindow.h"
+
+#include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
+#include <Zentrav/icalendarmodel.h>
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// Colours for the files, in the order they are opened: dark enough for white text, apart in hue.
+const QColor fileColors[]
+        = { QColor(0x1f, 0x5f, 0xa8), QColor(0xb0, 0x3a, 0x2e), QColor(0x2e, 0x7d, 0x32),
+            QColor(0x6a, 0x3d, 0x9a), QColor(0x9c, 0x5a, 0x00), QColor(0x00, 0x6d, 0x77) };
+
+} // namespace
+
+ViewerWindow::ViewerWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , m_calendar(new Zentrav::Calendar(this))
+    , m_model(new Zentrav::ICalendarModel(this))
+    , m_watcher(new QFileSystemWatcher(this))
+    , m_reloadTimer(new QTimer(this))
+    , m_legend(new QLabel(this))
+{
+    m_calendar->setObjectName(QStringLiteral("calendar"));
+    m_legend->setObjectName(QStringLiteral("legend"));
+    setCentralWidget(m_calendar);
+    statusBar()->addPermanentWidget(m_legend);
+    buildToolBar();
+    setAcceptDrops(true);
+
+    // The model holds the shown day only: it follows the calendar's date.
+    connect(m_calendar, &Zentrav::Calendar::dateChanged, this, [this](QDate day) {
+        m_model->setDateRange(day, day);
+        updateTitle();
+    });
+    m_model->setDateRange(m_calendar->date(), m_calendar->date());
+    m_calendar->setModel(m_model);
+
+    // A save often comes as several changes; the file is read once they have settled.
+    m_reloadTimer->setSingleShot(true);
+    m_reloadTimer->setInterval(150);
+    connect(m_reloadTimer, &QTimer::timeout, this, &ViewerWindow::reloadChanged);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::noteChange);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &dir) {
+        // A file replaced by rename is a new file: the watch on the old one is gone.
+        for (auto it = m_colors.cbegin(); it != m_colors.cend(); ++it) {
+            if (QFileInfo(it.key()).absolutePath() == dir && !m_watcher->files().contains(it.key())
+                && QFileInfo::exists(it.key()))
+                noteChange(it.key());
+        }
+    });
+    m_calendar->scrollToTime(QTime(7, 30));
+    updateTitle();
+    updateLegend();
+    resize(560, 720);
+}
+
+void ViewerWindow::buildToolBar()
+{
+    QToolBar *bar = addToolBar(QStringLiteral("Navigation"));
+    bar->setObjectName(QStringLiteral("navigation"));
+    bar->setMovable(false);
+    auto add = [this, bar](const QString &text, const QString &name, QKeySequence key, auto slot) {
+        QAction *action = bar->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(QStringLiteral("&Open…"), QStringLiteral("open"), QKeySequence::Open,
+        &ViewerWindow::chooseFiles);
+    bar->addSeparator();
+    add(QStringLiteral("◀ &Previous"), QStringLiteral("previous"),
+        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { showDate(date().addDays(-1)); });
+    add(QStringLiteral("&Today"), QStringLiteral("today"), QKeySequence(Qt::ALT | Qt::Key_Home),
+        [this] { showDate(QDate::currentDate()); });
+    add(QStringLiteral("&Next ▶"), QStringLiteral("next"), QKeySequence(Qt::ALT | Qt::Key_Right),
+        [this] { showDate(date().addDays(1)); });
+    add(QStringLiteral("&Date…"), QStringLiteral("pickDate"), QKeySequence(Qt::CTRL | Qt::Key_G),
+        &ViewerWindow::pickDate);
+}
+
+bool ViewerWindow::openFile(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QColor color = m_colors.value(absolute);
+    if (!color.isValid())
+        color = fileColors[m_colors.size() % std::size(fileColors)];
+    if (!m_model->loadFile(absolute, color)) {
+        m_lastError = m_model->errorString();
+        statusBar()->showMessage(m_lastError);
+        return false;
+    }
+    m_lastError.clear();
+    m_colors.insert(absolute, color);
+    watch(absolute);
+    updateLegend();
+    return true;
+}
+
+void ViewerWindow::showDate(QDate day)
+{
+    m_calendar->setDate(day);
+}
+
+QDate ViewerWindow::date() const
+{
+    return m_calendar->date();
+}
+
+void ViewerWindow::chooseFiles()
+{
+    const QStringList paths = QFileDialog::getOpenFileNames(
+            this, QStringLiteral("Open calendars"), QString(),
+            QStringLiteral("iCalendar files (*.ics *.ical *.ifb);;All files (*)"));
+    QStringList errors;
+    for (const QString &path : paths) {
+        if (!openFile(path))
+            errors.append(m_lastError);
+    }
+    if (!errors.isEmpty())
+        QMessageBox::warning(this, QStringLiteral("Cannot open"), errors.join(QLatin1Char('\n')));
+}
+
+void ViewerWindow::pickDate()
+{
+    // The library's own dialog: the shown calendars beside a month grid to pick the day from.
+    Zentrav::CalendarDialog dialog(this);
+    dialog.setShowDatePicker(true);
+    dialog.Calendar()->setDate(date());
+    dialog.datePicker()->setSelectedDate(date());
+    dialog.Calendar()->setModel(m_model);
+    connect(&dialog, &Zentrav::CalendarDialog::OnDateChanged, this,
+            [this](Zentrav::DateTime, Zentrav::Calendar *shown) { showDate(shown->date()); });
+    dialog.ShowDialog(QStringLiteral("Choose a day"), QString(), QStringLiteral("&Show"));
+}
+
+void ViewerWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl &url) { return url.isLocalFile(); }))
+        event->acceptProposedAction();
+}
+
+void ViewerWindow::dropEvent(QDropEvent *event)
+{
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            openFile(url.toLocalFile());
+    }
+    event->acceptProposedAction();
+}
+
+void ViewerWindow::watch(const QString &path)
+{
+    if (!m_watcher->files().contains(path))
+        m_watcher->addPath(path);
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!m_watcher->directories().contains(dir))
+        m_watcher->addPath(dir);
+}
+
+void ViewerWindow::noteChange(const QString &path)
+{
+    if (!m_colors.contains(path))
+        return;
+    m_changed.insert(path);
+    m_reloadTimer->start();
+}
+
+void ViewerWindow::reloadChanged()
+{
+    const QSet<QString> changed = std::exchange(m_changed, {});
+    for (const QString &path : changed) {
+        if (!QFileInfo::exists(path))
+            continue; // gone for now; its folder's next change brings it back
+        if (openFile(path))
+            statusBar()->showMessage(QStringLiteral("Reloaded %1").arg(QFileInfo(path).fileName()),
+                                     3000);
+    }
+}
+
+void ViewerWindow::updateTitle()
+{
+    setWindowTitle(
+            QStringLiteral("%1 — Day viewer").arg(QLocale().toString(date(), QLocale::LongFormat)));
+}
+
+void ViewerWindow::updateLegend()
+{
+    QStringList parts;
+    for (const QString &path : m_model->sources()) {
+        parts.append(QStringLiteral("<span style=\"color:%1\">■</span> %2")
+                             .arg(m_model->sourceColor(path).name(),
+                                  QFileInfo(path).fileName().toHtmlEscaped()));
+    }
+    m_legend->setText(parts.isEmpty() ? QStringLiteral("No calendar open")
+                                      : parts.join(QStringLiteral("&nbsp;&nbsp;")));
+}

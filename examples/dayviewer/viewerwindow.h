@@ -1,0 +1,63 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+
+class QFileSystemWatcher;
+class QLabel;
+class QTimer;
+
+namespace Zentrav {
+class Calendar;
+class ICalendarModel;
+} // namespace Zentrav
+
+// The viewer's window: one day of the events of the .ics files it was given, each file in a
+// colour of its own, with the day's navigation in a tool bar. A file is read again when it
+// changes on disk; an editor that saves by writing a new file in its place is noticed through
+// the file's folder.
+class ViewerWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit ViewerWindow(QWidget *parent = nullptr);
+
+    // Reads a file and shows its events; false, with lastError() saying why and the files
+    // shown before kept as they were, when it cannot be read.
+    bool openFile(const QString &path);
+    void showDate(QDate date);
+    QDate date() const;
+    QString lastError() const { return m_lastError; }
+    Zentrav::Calendar *calendar() const { return m_calendar; }
+    Zentrav::ICalendarModel *model() const { return m_model; }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildToolBar();
+    void chooseFiles();
+    void pickDate();
+    void noteChange(const QString &path);
+    void reloadChanged();
+    void watch(const QString &path);
+    void updateTitle();
+    void updateLegend();
+
+    Zentrav::Calendar *m_calendar;
+    Zentrav::ICalendarModel *m_model;
+    QFileSystemWatcher *m_watcher;
+    QTimer *m_reloadTimer;
+    QLabel *m_legend;
+    QHash<QString, QColor> m_colors; // of each file shown, by its absolute path
+    QSet<QString> m_changed;
+    QString m_lastError;
+};

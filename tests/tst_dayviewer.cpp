@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+// The day viewer of examples/dayviewer, started offscreen on the test files: what it shows is
+// read as a screen reader reads it, from the calendar's accessible children.
+#include "viewerwindow.h"
+
+#include <Zentrav/calendar.h>
+#include <Zentrav/icalendarmodel.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString dataFile(const char *name)
+{
+    return QStringLiteral(ZENTRAV_ICAL_DATA "/") + QLatin1String(name);
+}
+
+QStringList shownSubjects(Zentrav::Calendar *calendar)
+{
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(calendar);
+    QStringList names;
+    if (!iface)
+        return names;
+    for (int i = 0; i < iface->childCount(); ++i)
+        names.append(iface->child(i)->text(QAccessible::Name));
+    names.sort();
+    return names;
+}
+
+QStringList strings(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    list.sort();
+    return list;
+}
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QByteArray oneEvent(const char *subject)
+{
+    return QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:one\n"
+                      "DTSTART:20260329T100000\nDTEND:20260329T110000\nSUMMARY:")
+            + subject + "\nEND:VEVENT\nEND:VCALENDAR\n";
+}
+
+} // namespace
+
+class TestDayViewer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheDaysSubjects_data();
+    void showsTheDaysSubjects();
+    void navigates();
+    void unreadableFileKeepsTheOthers();
+    void reloadsAChangedFile();
+};
+
+void TestDayViewer::showsTheDaysSubjects_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QStringList>("subjects");
+
+    QTest::newRow("one file") << QStringList { dataFile("recurrence.ics") } << QDate(2026, 3, 10)
+                              << strings({ "Daily forever", "Weekly review (moved)" });
+    QTest::newRow("two files on Berlin's 23-hour day")
+            << QStringList { dataFile("berlin.ics"), dataFile("newyork.ics") } << QDate(2026, 3, 29)
+            << strings({ "Relay", "Night batch", "Berlin stand-up", "New York call" });
+    QTest::newRow("full-day spans") << QStringList { dataFile("allday.ics") } << QDate(2026, 3, 12)
+                                    << strings({ "Conference", "Birthday" });
+}
+
+void TestDayViewer::showsTheDaysSubjects()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QDate, date);
+    QFETCH(QStringList, subjects);
+
+    ViewerWindow window;
+    window.showDate(date);
+    for (const QString &file : files)
+        QVERIFY2(window.openFile(file), qPrintable(window.lastError()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.calendar()->date(), date);
+    QCOMPARE(shownSubjects(window.calendar()), subjects);
+    QVERIFY(window.windowTitle().contains(QString::number(date.year())));
+    // Each file named in the legend, in its colour.
+    const QString legend = window.findChild<QLabel *>(QStringLiteral("legend"))->text();
+    for (const QString &file : files) {
+        QVERIFY(legend.contains(QFileInfo(file).fileName()));
+        QVERIFY(legend.contains(window.model()->sourceColor(file).name()));
+    }
+}
+
+void TestDayViewer::navigates()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 9));
+    QVERIFY(window.openFile(dataFile("recurrence.ics")));
+    window.show();
+    auto trigger = [&window](const char *name) {
+        window.findChild<QAction *>(QLatin1String(name))->trigger();
+    };
+    trigger("next");
+    QCOMPARE(window.date(), QDate(2026, 3, 10));
+    QCOMPARE(shownSubjects(window.calendar()),
+             strings({ "Daily forever", "Weekly review (moved)" }));
+    trigger("previous");
+    trigger("previous");
+    QCOMPARE(window.date(), QDate(2026, 3, 8));
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "Daily forever" }));
+    trigger("today");
+    QCOMPARE(window.date(), QDate::currentDate());
+    QCOMPARE(window.model()->firstDate(), QDate::currentDate());
+}
+
+void TestDayViewer::unreadableFileKeepsTheOthers()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 5));
+    QVERIFY(window.openFile(dataFile("recurrence.ics")));
+    QVERIFY(!window.openFile(dataFile("malformed.ics")));
+    QVERIFY2(window.lastError().contains(QStringLiteral("malformed.ics:16:")),
+             qPrintable(window.lastError()));
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "Daily forever", "Night shift" }));
+}
+
+void TestDayViewer::reloadsAChangedFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("live.ics"));
+    QVERIFY(writeFile(path, oneEvent("First version")));
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(path));
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "First version" }));
+
+    // Written in place.
+    QVERIFY(writeFile(path, oneEvent("Second version")));
+    QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Second version" }));
+
+    // Saved as editors do: a new file renamed over the old one.
+    const QString saved = dir.filePath(QStringLiteral("live.ics.new"));
+    QVERIFY(writeFile(saved, oneEvent("Third version")));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QFile::rename(saved, path));
+    QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Third version" }));
+
+    // And it is still watched after that.
+    QVERIFY(writeFile(path, oneEvent("Fourth version")));
+    QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Fourth version" }));
+}
+
+QTEST_MAIN(TestDayViewer)
+#include "tst_dayviewer.moc"

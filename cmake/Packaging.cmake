@@ -6,6 +6,7 @@
 #   libzentravcalendar1      the shared library and its translations  (component runtime)
 #   libzentravcalendar-dev   headers, CMake package, link, Designer plugin (component dev)
 #   zentrav-testprogram      the program and its desktop files          (component program)
+#   libzentravicalendar1     the iCalendar reader's shared library      (component icalendar)
 # Build type Release or RelWithDebInfo: the packages are stripped.
 include(GNUInstallDirs)
 
@@ -47,6 +48,13 @@ add_custom_target(zentrav_packaging_files ALL DEPENDS ${zentrav_gzipped})
 
 set(zentrav_components runtime dev)
 set(zentrav_packages ${zentrav_library_package} libzentravcalendar-dev)
+# The iCalendar reader is a library of its own, packaged as Debian packages a library: named
+# after its SONAME.
+set(zentrav_ical_package libzentravicalendar${PROJECT_VERSION_MAJOR})
+if(TARGET ZentravICalendar)
+    list(APPEND zentrav_components icalendar)
+    list(APPEND zentrav_packages ${zentrav_ical_package})
+endif()
 if(TARGET zentrav-testprogram)
     list(APPEND zentrav_components program)
     list(APPEND zentrav_packages zentrav-testprogram)
@@ -96,6 +104,7 @@ configure_file(${zentrav_packaging_dir}/shlibs.in ${zentrav_packaging_out}/shlib
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
     ${zentrav_packaging_dir}/triggers ${zentrav_packaging_out}/shlibs)
 set(CPACK_POST_BUILD_SCRIPTS ${zentrav_packaging_dir}/without-ldconfig-calls.cmake)
+set(CPACK_ZENTRAV_LIBRARY_PACKAGES ${zentrav_library_package})
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "day-view calendar control for Qt Widgets
 Zentrav::Calendar shows one day: timed appointments side by side where they
 overlap, full-day appointments in a band above the hours, hour height, a 12- or
@@ -106,18 +115,43 @@ with an optional date picker.
 
 This package contains the shared library and its translations.")
 
+if(TARGET ZentravICalendar)
+    set(CPACK_DEBIAN_ICALENDAR_PACKAGE_NAME ${zentrav_ical_package})
+    set(CPACK_DEBIAN_ICALENDAR_PACKAGE_SECTION libs)
+    set(zentrav_soname_base libZentravICalendar)
+    set(zentrav_library_package_saved ${zentrav_library_package})
+    set(zentrav_library_package ${zentrav_ical_package})
+    configure_file(${zentrav_packaging_dir}/shlibs.in ${zentrav_packaging_out}/icalendar/shlibs
+                   @ONLY)
+    set(zentrav_library_package ${zentrav_library_package_saved})
+    set(CPACK_DEBIAN_ICALENDAR_PACKAGE_CONTROL_EXTRA
+        ${zentrav_packaging_dir}/triggers ${zentrav_packaging_out}/icalendar/shlibs)
+    list(APPEND CPACK_ZENTRAV_LIBRARY_PACKAGES ${zentrav_ical_package})
+    get_target_property(zentrav_ical_dir ZentravICalendar BINARY_DIR)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${zentrav_ical_dir})
+    set(CPACK_DEBIAN_ICALENDAR_DESCRIPTION "iCalendar reader for the Zentrav day-view calendar control
+Zentrav::ICalendarModel reads iCalendar (RFC 5545) files through libical into
+an item model that the Zentrav calendar control shows: events with their
+recurrence rules, dates and exceptions, worked out only for the days shown,
+full-day events and times in any time zone, shown in local time.
+
+This package contains the shared library.")
+    set(zentrav_dev_ical_depends ", ${zentrav_ical_package} (= ${PROJECT_VERSION})")
+endif()
+
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME libzentravcalendar-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS
-    "${zentrav_library_package} (= ${PROJECT_VERSION}), qt6-base-dev")
+    "${zentrav_library_package} (= ${PROJECT_VERSION})${zentrav_dev_ical_depends}, qt6-base-dev")
 set(CPACK_DEBIAN_DEV_DESCRIPTION "day-view calendar control for Qt Widgets - development files
 Zentrav::Calendar shows one day: timed appointments side by side where they
 overlap, full-day appointments in a band above the hours, hour height, a 12- or
 24-hour clock, a shaded working day and scrolling to a time.
 
 This package contains the headers, the CMake package (find_package with
-ZentravCalendar 1 gives the target Zentrav::Calendar), the link to the shared
-library and the Qt Designer plugin that offers the control in Designer.")
+ZentravCalendar 1 gives the target Zentrav::Calendar, with COMPONENTS ICalendar
+also Zentrav::ICalendar), the links to the shared libraries and the Qt
+Designer plugin that offers the control in Designer.")
 
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_NAME zentrav-testprogram)
 set(CPACK_DEBIAN_PROGRAM_PACKAGE_SECTION devel)

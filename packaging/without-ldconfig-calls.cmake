@@ -3,13 +3,14 @@
 # SPDX-License-Identifier: MIT
 
 # Run by cpack after it made the packages (CPACK_POST_BUILD_SCRIPTS). For a library under
-# /usr/lib cpack writes a postinst and a postrm that only call ldconfig; the library package's
+# /usr/lib cpack writes a postinst and a postrm that only call ldconfig; each library package's
 # ldconfig trigger does that already, and Debian asks for the trigger alone. This takes the two
 # scripts out of that package again, and stops if they ever hold anything besides that call.
 find_program(DPKG_DEB dpkg-deb REQUIRED)
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
     get_filename_component(name ${deb} NAME)
-    if(NOT name MATCHES "^${CPACK_DEBIAN_RUNTIME_PACKAGE_NAME}_")
+    string(REGEX REPLACE "_.*" "" package ${name})
+    if(NOT package IN_LIST CPACK_ZENTRAV_LIBRARY_PACKAGES)
         continue()
     endif()
     set(tree ${deb}.tree)

@@ -4,8 +4,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs a build into a temporary prefix, then builds examples/dayview against that prefix
-# alone (not the build tree) and runs it headless, as a user of the installed library would.
+# Installs a build into a temporary prefix, then builds examples/dayview (and examples/dayviewer,
+# when the iCalendar reader was built) against that prefix alone (not the build tree) and runs
+# them headless, as a user of the installed library would.
 # Usage: check-example.sh <build dir>
 set -euo pipefail
 build=$(realpath "$1")
@@ -25,3 +26,17 @@ if ldd "$work/build/dayview" | grep -q "$build"; then
     exit 1
 fi
 echo "example built and run against the installed prefix"
+
+# The day viewer, where the iCalendar reader was built: found as the package's component.
+if [[ -f $(dirname "$(find "$work/prefix" -name ZentravCalendarConfig.cmake -print -quit)")/ZentravCalendarICalendarTargets.cmake ]]; then
+    cmake -S examples/dayviewer -B "$work/viewer" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
+        -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >/dev/null
+    cmake --build "$work/viewer" >/dev/null
+    help=$(LD_LIBRARY_PATH="$libdir" QT_QPA_PLATFORM=offscreen "$work/viewer/dayviewer" --help)
+    [[ $help == *"--date <YYYY-MM-DD>"* ]] || { echo "dayviewer --help did not say its options"; exit 1; }
+    if ldd "$work/viewer/dayviewer" | grep -q "$build"; then
+        echo "the day viewer linked the build tree instead of the installed prefix"
+        exit 1
+    fi
+    echo "day viewer built and run against the installed prefix"
+fi

@@ -6,8 +6,9 @@
 
 # Makes the Debian packages of a configured and built Release (or RelWithDebInfo) build and
 # checks them as Debian and a user would: the desktop entry and the AppStream metadata validate,
-# lintian finds no error, each package holds what it should, and examples/dayview builds and runs
-# against the runtime and -dev packages unpacked into an empty folder.
+# lintian finds no error, each package holds what it should, and examples/dayview (and
+# examples/dayviewer, with the iCalendar reader's package) builds and runs against the runtime
+# and -dev packages unpacked into an empty folder.
 # Usage: check-packages.sh <build dir>
 set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 <build dir>" >&2; exit 2; }
@@ -37,8 +38,17 @@ debs=("$library_deb" "$dev_deb" "$program_deb")
 for deb in "${debs[@]}"; do
     [[ -n $deb && $(wc -l <<<"$deb") -eq 1 ]] || fail "cpack did not make the three packages"
 done
-[[ $(find "$packages" -maxdepth 1 -name '*.deb' | wc -l) -eq 3 ]] ||
-    fail "cpack made packages besides the three"
+# The iCalendar reader's library, where it was built (libical found).
+ical_deb=$(find "$packages" -maxdepth 1 -name 'libzentravicalendar[0-9]*_*.deb')
+expected_debs=3
+if grep -q '^ZENTRAV_LIBICAL_FOUND:INTERNAL=1' "$build/CMakeCache.txt"; then
+    [[ -n $ical_deb && $(wc -l <<<"$ical_deb") -eq 1 ]] ||
+        fail "cpack did not make the iCalendar reader's package"
+    debs+=("$ical_deb")
+    expected_debs=4
+fi
+[[ $(find "$packages" -maxdepth 1 -name '*.deb' | wc -l) -eq $expected_debs ]] ||
+    fail "cpack made packages besides the $expected_debs"
 
 for deb in "${debs[@]}"; do
     step "$(basename "$deb")"
@@ -79,6 +89,28 @@ expected_shlibs="${soname%.so.*} ${soname##*.so.} $library (>= $version)"
 [[ $(control shlibs) == "$expected_shlibs" ]] || fail "$library's shlibs is not '$expected_shlibs'"
 [[ -z $(control postinst)$(control postrm) ]] ||
     fail "$library has maintainer scripts; the ldconfig trigger is all it needs"
+if [[ -n $ical_deb ]]; then
+    ical=$(dpkg-deb --field "$ical_deb" Package)
+    ical_so=$(find "$work/$ical$libdir" -maxdepth 1 -name 'libZentravICalendar.so.*.*' -type f)
+    [[ -n $ical_so ]] || fail "$ical has no libZentravICalendar.so.* in $libdir"
+    ical_soname=$(readelf -d "$ical_so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+    has "$ical" "${libdir#/}/$ical_soname"
+    [[ $ical == "$(tr "[:upper:]" "[:lower:]" <<<"${ical_soname%.so.*}")${ical_soname##*.so.}" ]] ||
+        fail "the package $ical does not take its name from the SONAME $ical_soname"
+    ical_control() { dpkg-deb --ctrl-tarfile "$ical_deb" | tar -xO "./$1" 2>/dev/null || true; }
+    [[ $(ical_control triggers) == 'activate-noawait ldconfig' ]] || fail "$ical has no ldconfig trigger"
+    [[ $(ical_control shlibs) == "${ical_soname%.so.*} ${ical_soname##*.so.} $ical (>= $version)" ]] ||
+        fail "$ical's shlibs does not name it"
+    [[ -z $(ical_control postinst)$(ical_control postrm) ]] ||
+        fail "$ical has maintainer scripts; the ldconfig trigger is all it needs"
+    dpkg-deb --field "$ical_deb" Depends | grep -qF "libical3" ||
+        fail "$ical does not depend on libical"
+    has libzentravcalendar-dev usr/include/Zentrav/icalendarmodel.h \
+        "${libdir#/}/libZentravICalendar.so" \
+        "${libdir#/}/cmake/ZentravCalendar/ZentravCalendarICalendarTargets.cmake"
+    dpkg-deb --field "$dev_deb" Depends | grep -qF "$ical (= $version)" ||
+        fail "libzentravcalendar-dev does not depend on $ical (= $version)"
+fi
 has libzentravcalendar-dev "usr/include/Zentrav/calendar.h" "${libdir#/}/libZentravCalendar.so" \
     "${libdir#/}/cmake/ZentravCalendar/ZentravCalendarConfig.cmake" \
     "usr/lib/$triplet/qt6/plugins/designer/libzentravcalendarplugin.so"
@@ -140,5 +172,17 @@ out=$(QT_QPA_PLATFORM=offscreen "$work/example/dayview" --self-test) ||
     fail "dayview --self-test exited with $?"
 echo "$out"
 [[ $out == *"clicked Design review"* ]] || fail "dayview --self-test did not click its appointment"
+
+if [[ -n $ical_deb ]]; then
+    step "examples/dayviewer against the unpacked packages"
+    dpkg-deb --extract "$ical_deb" "$root"
+    cmake -S "$source_dir/examples/dayviewer" -B "$work/viewer" -G Ninja \
+        -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+    cmake --build "$work/viewer"
+    ldd "$work/viewer/dayviewer" | grep -F libZentravICalendar | grep -qF "$root$libdir/" ||
+        fail "the day viewer does not load the reader from the packages"
+    QT_QPA_PLATFORM=offscreen "$work/viewer/dayviewer" --help | grep -qF -- "--date" ||
+        fail "dayviewer --help did not say its options"
+fi
 
 step "packages checked: $(cd "$packages" && echo *.deb)"

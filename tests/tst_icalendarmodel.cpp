@@ -77,6 +77,8 @@ private Q_SLOTS:
     void roles_data();
     void roles();
     void rangeOfSeveralDays();
+    void walkMatchesFreshLoads_data();
+    void walkMatchesFreshLoads();
     void severalFiles();
     void unreadable_data();
     void unreadable();
@@ -321,6 +323,37 @@ void TestICalendarModel::rangeOfSeveralDays()
                          Qt::MatchExactly)
                      .size(),
              7);
+}
+
+void TestICalendarModel::walkMatchesFreshLoads_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *file : { "recurrence.ics", "allday.ics", "berlin.ics", "newyork.ics" })
+        QTest::newRow(file) << dataFile(file);
+}
+
+// One model shown day after day, back again and far away, against a model made for each day:
+// what the model keeps from one range to the next changes nothing.
+void TestICalendarModel::walkMatchesFreshLoads()
+{
+    QFETCH(QString, file);
+    ICalendarModel walked;
+    QVERIFY(walked.loadFile(file));
+    std::vector<QDate> days;
+    for (QDate day(2026, 2, 20); day <= QDate(2026, 4, 10); day = day.addDays(1))
+        days.push_back(day);
+    for (QDate day(2026, 4, 10); day >= QDate(2026, 2, 25); day = day.addDays(-3))
+        days.push_back(day);
+    for (const QDate day : { QDate(2031, 7, 14), QDate(2026, 3, 29), QDate(2026, 10, 25),
+                             QDate(2026, 11, 1), QDate(2026, 3, 8), QDate(2019, 1, 1) })
+        days.push_back(day);
+    for (const QDate day : days) {
+        walked.setDateRange(day, day);
+        ICalendarModel fresh;
+        QVERIFY(fresh.loadFile(file));
+        fresh.setDateRange(day, day);
+        QCOMPARE(describe(walked, day), describe(fresh, day));
+    }
 }
 
 void TestICalendarModel::severalFiles()

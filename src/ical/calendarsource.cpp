@@ -31,7 +31,8 @@ struct CalendarSource::Event
     icaldurationtype duration {};
     qint64 firstDay = 0; // full-day: Julian day
     qint64 days = 1;
-    icalproperty *rrule = nullptr;
+    std::shared_ptr<const icalrecurrencetype> rule; // read once: libical parses it on every get
+    qint64 untilKey = 0; // the rule's UNTIL as an instance key; 0 for none
     std::vector<icaltimetype> rdates;
     std::vector<qint64> excluded; // EXDATEs and overridden instances: seconds, or days
 };
@@ -39,6 +40,8 @@ struct CalendarSource::Event
 namespace {
 
 constexpr qint64 secsPerDay = 86400;
+constexpr qint64 blockDays = 32; // the days the recurring events are expanded for at once
+constexpr size_t maxBlocks = 48;
 
 // Instances are named as iCalendar writes a RECURRENCE-ID, in UTC: the same in every zone.
 QString dateFormat()
@@ -308,7 +311,16 @@ bool readEvent(icalcomponent *vevent, CalendarSource::Event &event, Context &con
 // The rules and dates that make an event recur, read into it.
 bool readRecurrence(icalcomponent *vevent, CalendarSource::Event &event, Context &context)
 {
-    event.rrule = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY);
+    if (icalproperty *rrule = icalcomponent_get_first_property(vevent, ICAL_RRULE_PROPERTY)) {
+        auto rule = std::make_shared<icalrecurrencetype>(icalproperty_get_rrule(rrule));
+        if (!icaltime_is_null_time(rule->until)) {
+            icaltimetype until = rule->until;
+            if (!until.zone && !until.is_date)
+                until.zone = event.start.zone; // a floating UNTIL is in DTSTART's zone
+            event.untilKey = event.allDay ? julianDay(until) : toSecs(until);
+        }
+        event.rule = std::move(rule);
+    }
     for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_RDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(vevent, ICAL_RDATE_PROPERTY)) {
         const icaldatetimeperiodtype value = icalproperty_get_rdate(p);
@@ -413,7 +425,7 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         Event event;
         if (!readEvent(vevent, event, context) || !readRecurrence(vevent, event, context))
             return false;
-        if (event.rrule || !event.rdates.empty()) {
+        if (event.rule || !event.rdates.empty()) {
             recurringByUid.insert(event.uid, recurring.size());
             recurring.push_back(std::move(event));
         } else if (event.allDay) {
@@ -482,6 +494,19 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
     }
     for (const Event &event : source->m_days)
         source->m_longestDays = qMax(source->m_longestDays, event.days);
+    for (const Event &event : source->m_recurring) {
+        if (event.allDay) {
+            source->m_longestRecurringDays = qMax(source->m_longestRecurringDays, event.days);
+        } else {
+            // A nominal day is at most 25 hours.
+            const qint64 length = event.nominal
+                    ? (qint64(event.duration.weeks) * 7 + event.duration.days) * (secsPerDay + 3600)
+                            + event.duration.hours * 3600 + event.duration.minutes * 60
+                            + event.duration.seconds
+                    : event.durationSecs;
+            source->m_longestRecurringSecs = qMax(source->m_longestRecurringSecs, length);
+        }
+    }
     return source;
 }
 
@@ -506,26 +531,29 @@ Occurrence occurrence(const CalendarSource::Event &event, const QString &identif
     return o;
 }
 
+// The identifier is made only for what is shown: most instances looked at are not.
+template<typename Identifier>
 void addTimed(const CalendarSource::Event &event, qint64 startSecs, qint64 endSecs,
-              const QString &identifier, const Range &range, std::vector<Occurrence> &out)
+              const Identifier &identifier, const Range &range, std::vector<Occurrence> &out)
 {
     // An instant at the range's start is shown; one ending there is not.
     if (startSecs >= range.endSecs || (endSecs <= range.startSecs && startSecs < range.startSecs))
         return;
-    Occurrence o = occurrence(event, identifier);
+    Occurrence o = occurrence(event, identifier());
     o.start = QDateTime::fromSecsSinceEpoch(startSecs);
     o.end = QDateTime::fromSecsSinceEpoch(endSecs);
     out.push_back(std::move(o));
 }
 
-void addDays(const CalendarSource::Event &event, qint64 firstDay, const QString &identifier,
+template<typename Identifier>
+void addDays(const CalendarSource::Event &event, qint64 firstDay, const Identifier &identifier,
              const Range &range, std::vector<Occurrence> &out)
 {
     // The calendar shows a full-day appointment on one day: one row for each day it covers.
     const qint64 from = qMax(firstDay, range.firstDay);
     const qint64 to = qMin(firstDay + event.days - 1, range.lastDay);
     for (qint64 day = from; day <= to; ++day) {
-        Occurrence o = occurrence(event, identifier);
+        Occurrence o = occurrence(event, identifier());
         const QDate date = QDate::fromJulianDay(day);
         o.start = QDateTime(date, QTime(0, 0));
         o.end = QDateTime(date.addDays(1), QTime(0, 0));
@@ -544,18 +572,30 @@ QString instanceIdentifier(const CalendarSource::Event &event, qint64 key)
     return event.uid + QLatin1Char('/') + instance;
 }
 
+QString singleIdentifier(const CalendarSource::Event &event)
+{
+    return event.recurrenceId.isEmpty() ? event.uid
+                                        : event.uid + QLatin1Char('/') + event.recurrenceId;
+}
+
 void addInstance(const CalendarSource::Event &event, const icaltimetype &start, const Range &range,
                  std::vector<Occurrence> &out)
 {
     const qint64 key = instanceKey(start, event.allDay);
     if (std::binary_search(event.excluded.begin(), event.excluded.end(), key))
         return;
+    auto identifier = [&event, key] {
+        return instanceIdentifier(event, key);
+    };
     if (event.allDay) {
-        addDays(event, key, instanceIdentifier(event, key), range, out);
+        addDays(event, key, identifier, range, out);
         return;
     }
+    // Most instances looked at end before the range: no need to work out a nominal end then.
+    if (key >= range.endSecs)
+        return;
     const qint64 end = event.nominal ? toSecs(instanceEnd(event, start)) : key + event.durationSecs;
-    addTimed(event, key, end, instanceIdentifier(event, key), range, out);
+    addTimed(event, key, end, identifier, range, out);
 }
 
 } // namespace
@@ -574,53 +614,83 @@ void CalendarSource::collect(QDate first, QDate last, std::vector<Occurrence> &o
     for (; timed != m_timed.end() && timed->startSecs < range.endSecs; ++timed) {
         const qint64 end = timed->nominal ? toSecs(instanceEnd(*timed, timed->start))
                                           : timed->startSecs + timed->durationSecs;
-        const QString id = timed->recurrenceId.isEmpty()
-                ? timed->uid
-                : timed->uid + QLatin1Char('/') + timed->recurrenceId;
-        addTimed(*timed, timed->startSecs, end, id, range, out);
+        const Event &event = *timed;
+        addTimed(
+                event, event.startSecs, end, [&event] { return singleIdentifier(event); }, range,
+                out);
     }
     auto days
             = std::lower_bound(m_days.begin(), m_days.end(), range.firstDay - m_longestDays + 1,
                                [](const Event &event, qint64 day) { return event.firstDay < day; });
     for (; days != m_days.end() && days->firstDay <= range.lastDay; ++days) {
-        const QString id = days->recurrenceId.isEmpty()
-                ? days->uid
-                : days->uid + QLatin1Char('/') + days->recurrenceId;
-        addDays(*days, days->firstDay, id, range, out);
+        const Event &event = *days;
+        addDays(
+                event, event.firstDay, [&event] { return singleIdentifier(event); }, range, out);
     }
 
-    std::vector<qint64> shown; // this event's instances in the range, ascending
-    for (const Event &event : m_recurring) {
-        shown.clear();
-        const qint64 startKey = instanceKey(event.start, event.allDay);
+    // The recurring events' instances come from blocks of days, each expanded once when first
+    // needed: a day next to one shown costs a lookup. Those that start before the range and
+    // reach into it are in the blocks before.
+    const qint64 lookback = QDateTime::fromSecsSinceEpoch(range.startSecs - m_longestRecurringSecs)
+                                    .date()
+                                    .toJulianDay();
+    const qint64 firstBlock
+            = qMin(lookback, range.firstDay - m_longestRecurringDays + 1) / blockDays;
+    for (qint64 block = firstBlock; block <= range.lastDay / blockDays; ++block) {
+        for (const Instance &instance : instancesOf(block)) {
+            const Event &event = m_recurring[instance.event];
+            addInstance(event, instance.start, range, out);
+        }
+    }
+}
+
+const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 block) const
+{
+    if (const auto found = m_blocks.find(block); found != m_blocks.end())
+        return found->second;
+    // Kept for a range of days seen recently; a walk over years forgets the oldest first.
+    if (m_blocks.size() >= maxBlocks)
+        m_blocks.erase(m_blocks.begin()->first < block ? m_blocks.begin()
+                                                       : std::prev(m_blocks.end()));
+    const qint64 firstDay = block * blockDays;
+    const qint64 lastDay = firstDay + blockDays - 1;
+    const qint64 startSecs
+            = QDateTime(QDate::fromJulianDay(firstDay), QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 endSecs
+            = QDateTime(QDate::fromJulianDay(lastDay + 1), QTime(0, 0)).toSecsSinceEpoch();
+
+    std::vector<Instance> instances;
+    std::vector<std::pair<qint64, icaltimetype>> found; // one event's, by key
+    for (size_t index = 0; index < m_recurring.size(); ++index) {
+        const Event &event = m_recurring[index];
         const bool allDay = event.allDay;
-        auto inRange = [&range, allDay](qint64 key) {
-            return allDay ? key <= range.lastDay : key < range.endSecs;
+        const qint64 windowStart = allDay ? firstDay : startSecs;
+        const qint64 windowEnd = allDay ? lastDay + 1 : endSecs;
+        auto inWindow = [windowStart, windowEnd](qint64 key) {
+            return key >= windowStart && key < windowEnd;
         };
+        const qint64 startKey = instanceKey(event.start, allDay);
+        if (startKey >= windowEnd)
+            continue;
+        found.clear();
         // The first instance is DTSTART, whether or not the rule itself yields it.
-        addInstance(event, event.start, range, out);
-        shown.push_back(startKey);
-        if (event.rrule) {
-            const icalrecurrencetype rule = icalproperty_get_rrule(event.rrule);
-            if (icalrecur_iterator *iterator = icalrecur_iterator_new(rule, event.start)) {
-                // Start the rule near the range: at the earliest instance that could still
-                // reach into it. libical cannot jump over a COUNT, which bounds the walk from
-                // DTSTART anyway.
-                if (rule.count == 0) {
+        if (inWindow(startKey))
+            found.emplace_back(startKey, event.start);
+        const bool ruleEnded = event.untilKey != 0 && event.untilKey < windowStart;
+        if (event.rule && !ruleEnded) {
+            if (icalrecur_iterator *iterator = icalrecur_iterator_new(*event.rule, event.start)) {
+                // Start the rule at the block, a day early for safety's sake; libical cannot
+                // jump over a COUNT, which bounds the walk from DTSTART anyway.
+                if (event.rule->count == 0 && windowStart > startKey) {
                     icaltimetype from {};
                     if (allDay) {
-                        const QDate date = QDate::fromJulianDay(range.firstDay - event.days);
+                        const QDate date = QDate::fromJulianDay(firstDay - 1);
                         from = event.start;
                         from.year = date.year();
                         from.month = date.month();
                         from.day = date.day();
                     } else {
-                        const qint64 length = event.nominal
-                                ? (qint64(event.duration.weeks) * 7 + event.duration.days + 1)
-                                                * secsPerDay
-                                        + event.durationSecs
-                                : event.durationSecs;
-                        from = wallAt(range.startSecs - length - secsPerDay, event.start.zone);
+                        from = wallAt(startSecs - secsPerDay, event.start.zone);
                         from.zone = event.start.zone;
                     }
                     if (instanceKey(from, allDay) > startKey)
@@ -630,29 +700,31 @@ void CalendarSource::collect(QDate first, QDate last, std::vector<Occurrence> &o
                      t = icalrecur_iterator_next(iterator)) {
                     t.zone = event.start.zone;
                     const qint64 key = instanceKey(t, allDay);
-                    if (!inRange(key))
+                    if (key >= windowEnd)
                         break;
-                    if (key != startKey) {
-                        addInstance(event, t, range, out);
-                        shown.push_back(key);
-                    }
+                    if (key != startKey && key >= windowStart)
+                        found.emplace_back(key, t);
                 }
                 icalrecur_iterator_free(iterator);
             }
         }
-        std::sort(shown.begin(), shown.end());
         for (const icaltimetype &rdate : event.rdates) {
             icaltimetype start = rdate;
             if (allDay && !start.is_date)
                 start.is_date = 1;
             const qint64 key = instanceKey(start, allDay);
-            // An RDATE that the rule or DTSTART already gives is the same instance.
-            if (!inRange(key) || std::binary_search(shown.begin(), shown.end(), key))
-                continue;
-            addInstance(event, start, range, out);
-            shown.insert(std::upper_bound(shown.begin(), shown.end(), key), key);
+            if (inWindow(key))
+                found.emplace_back(key, start);
+        }
+        // An RDATE that the rule or DTSTART already gives is the same instance.
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (size_t i = 0; i < found.size(); ++i) {
+            if (i == 0 || found[i].first != found[i - 1].first)
+                instances.push_back({ quint32(index), found[i].second });
         }
     }
+    return m_blocks.emplace(block, std::move(instances)).first->second;
 }
 
 } // namespace Zentrav

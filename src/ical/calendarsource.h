@@ -8,13 +8,13 @@
 #include <QtCore/qdatetime.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qstring.h>
-#include <QtGui/qcolor.h>
 
+#include <QtGui/qcolor.h>
+#include <libical/ical.h>
+
+#include <map>
 #include <memory>
 #include <vector>
-
-struct icalcomponent_impl;
-struct icalproperty_impl;
 
 namespace Zentrav {
 
@@ -60,15 +60,26 @@ public:
     struct Event;
 
 private:
-    CalendarSource();
+    struct Instance
+    {
+        quint32 event; // index into m_recurring
+        icaltimetype start;
+    };
 
-    icalcomponent_impl *m_root = nullptr;
+    CalendarSource();
+    // The instances of the recurring events that start in a block of days.
+    const std::vector<Instance> &instancesOf(qint64 block) const;
+
+    icalcomponent *m_root = nullptr;
     QColor m_color;
     std::vector<Event> m_timed; // single timed events, by start
     qint64 m_longestTimed = 0; // seconds
     std::vector<Event> m_days; // single full-day events, by first day
     qint64 m_longestDays = 0;
     std::vector<Event> m_recurring;
+    qint64 m_longestRecurringSecs = 0; // timed
+    qint64 m_longestRecurringDays = 1; // full-day
+    mutable std::map<qint64, std::vector<Instance>> m_blocks; // by block of days
 };
 
 } // namespace Zentrav

@@ -1,0 +1,150 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+// The iCalendar reader: reading a generated file of 10,000 events, showing one of its days in a
+// calendar, and showing a day of an event that repeats daily forever, near its start and far
+// from it (the cost must not grow with the distance).
+#include <Zentrav/calendar.h>
+#include <Zentrav/icalendarmodel.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+namespace {
+
+// 10,000 events over 2026: 8,500 single timed ones (some in New York time), 500 full-day ones,
+// some of them spans, and 1,000 weekly ones in Berlin time with an exception each.
+QByteArray tenThousandEvents()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zentrav//Benchmark//EN\r\n";
+    const QDate first(2026, 1, 1);
+    auto stamp = [](QDateTime t) {
+        return t.toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1();
+    };
+    for (int i = 0; i < 10000; ++i) {
+        text += "BEGIN:VEVENT\r\nUID:event-" + QByteArray::number(i)
+                + "@bench\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Event " + QByteArray::number(i)
+                + "\r\nDESCRIPTION:Generated for the benchmark\r\n";
+        const QDate day = first.addDays(i % 365);
+        const QDateTime start(day, QTime(7 + i % 12, (i % 4) * 15));
+        if (i < 8500) {
+            const QByteArray zone = i % 5 == 0 ? ";TZID=America/New_York" : "";
+            text += "DTSTART" + zone + ":" + stamp(start) + "\r\nDTEND" + zone + ":"
+                    + stamp(start.addSecs(1800 + (i % 6) * 900)) + "\r\n";
+        } else if (i < 9000) {
+            text += "DTSTART;VALUE=DATE:" + day.toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                    + "\r\nDURATION:P" + QByteArray::number(1 + i % 3) + "D\r\n";
+        } else {
+            text += "DTSTART;TZID=Europe/Berlin:" + stamp(start)
+                    + "\r\nDURATION:PT45M\r\nRRULE:FREQ=WEEKLY\r\nEXDATE;TZID=Europe/Berlin:"
+                    + stamp(start.addDays(14)) + "\r\n";
+        }
+        text += "END:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+const QByteArray &generated()
+{
+    static const QByteArray text = tenThousandEvents();
+    return text;
+}
+
+const QByteArray dailyForever = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:forever\r\n"
+                                "DTSTART;TZID=Europe/Berlin:20000103T083000\r\nDURATION:PT30M\r\n"
+                                "RRULE:FREQ=DAILY\r\nSUMMARY:Every day\r\nEND:VEVENT\r\n"
+                                "END:VCALENDAR\r\n";
+
+void BM_ICalLoad10000(benchmark::State &state)
+{
+    const QByteArray &text = generated();
+    for (auto _ : state) {
+        Zentrav::ICalendarModel model;
+        const bool read = model.loadData(QStringLiteral("bench"), text);
+        benchmark::DoNotOptimize(read);
+    }
+    state.counters["bytes"] = double(text.size());
+}
+BENCHMARK(BM_ICalLoad10000)->Unit(benchmark::kMillisecond);
+
+// A day of the 10,000 as the viewer shows it: the calendar moves to the day, the model works
+// out that day's occurrences and the calendar reads them.
+void BM_ICalShowDay10000(benchmark::State &state)
+{
+    Zentrav::ICalendarModel model;
+    if (!model.loadData(QStringLiteral("bench"), generated())) {
+        state.SkipWithError("the generated file was not read");
+        return;
+    }
+    Zentrav::Calendar calendar;
+    QObject::connect(&calendar, &Zentrav::Calendar::dateChanged, &model,
+                     [&model](QDate day) { model.setDateRange(day, day); });
+    calendar.setModel(&model);
+    calendar.resize(600, 800);
+    int i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        calendar.setDate(QDate(2026, 3, 1).addDays(i++ % 60));
+        rows += model.rowCount();
+        benchmark::DoNotOptimize(calendar.appointmentCount());
+    }
+    state.counters["rows/day"]
+            = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ICalShowDay10000)->Unit(benchmark::kMicrosecond);
+
+// A day of the 10,000 far from every day shown recently: the recurring events' instances are
+// worked out for its block of days first.
+void BM_ICalShowFarDay10000(benchmark::State &state)
+{
+    Zentrav::ICalendarModel model;
+    if (!model.loadData(QStringLiteral("bench"), generated())) {
+        state.SkipWithError("the generated file was not read");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const QDate day = QDate(2026, 1, 15).addDays((i++ % 450) * 40);
+        model.setDateRange(day, day);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_ICalShowFarDay10000)->Unit(benchmark::kMicrosecond);
+
+// A day of a rule that started in 2000, shown in the year given: the same cost in 2026 as in
+// 2500 (libical works out no recurrence after 2582).
+void BM_ICalDailyForever(benchmark::State &state)
+{
+    Zentrav::ICalendarModel model;
+    if (!model.loadData(QStringLiteral("forever"), dailyForever)) {
+        state.SkipWithError("the event was not read");
+        return;
+    }
+    const QDate first(int(state.range(0)), 6, 1);
+    int i = 0;
+    for (auto _ : state) {
+        const QDate day = first.addDays(i++ % 30);
+        model.setDateRange(day, day);
+        if (model.rowCount() != 1) {
+            state.SkipWithError("the day does not show the event once");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ICalDailyForever)->Arg(2000)->Arg(2026)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -35,7 +35,9 @@ class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
     Q_PROPERTY(QDate lastDate READ lastDate NOTIFY dateRangeChanged)
 
 public:
+    /// Makes an empty model: no source, no date range, no rows.
     explicit ICalendarModel(QObject *parent = nullptr);
+    /// Frees the sources read.
     ~ICalendarModel() override;
 
     /// Reads the file at path as a source named by the path, replacing the source of that name
@@ -64,11 +66,18 @@ public:
     /// Shows the occurrences on the local days first to last, both included. Nothing is shown
     /// until a range is set. Resets the model when the range changes.
     void setDateRange(QDate first, QDate last);
+    /// The first day shown; invalid until setDateRange().
     QDate firstDate() const;
+    /// The last day shown; invalid until setDateRange().
     QDate lastDate() const;
 
+    /// The number of occurrences shown (none under a valid parent).
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    /// The roles of Zentrav::AppointmentRole, Qt::DisplayRole (the subject) and
+    /// Qt::ToolTipRole (the subject and the location).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color" and
+    /// "identifier".
     QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:

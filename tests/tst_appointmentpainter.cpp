@@ -19,6 +19,8 @@ class tst_AppointmentPainter : public QObject
 private Q_SLOTS:
     void textKeepsItsContrast_data();
     void textKeepsItsContrast();
+    void ownColourKeepsTheContrast_data();
+    void ownColourKeepsTheContrast();
     void contrastRatioOfKnownPairs_data();
     void contrastRatioOfKnownPairs();
     void elisionInputShowsTheSame_data();
@@ -63,6 +65,64 @@ void tst_AppointmentPainter::textKeepsItsContrast()
                                     .arg(ratio)
                                     .arg(selected)));
     }
+}
+
+void tst_AppointmentPainter::ownColourKeepsTheContrast_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QColor>("color");
+    const QPalette light = palette("#ffffff", "#000000", "#308cc6", "#ffffff");
+    const QPalette dark = palette("#2a2a2a", "#e0e0e0", "#2a82da", "#ffffff");
+    const struct
+    {
+        const char *name;
+        QColor color;
+    } colors[] = {
+        { "white", QColor(Qt::white) },
+        { "pale yellow", QColor(0xff, 0xf8, 0xc0) },
+        { "mid grey", QColor(0x80, 0x80, 0x80) },
+        { "saturated red", QColor(0xff, 0x00, 0x00) },
+        { "saturated yellow", QColor(0xff, 0xff, 0x00) },
+        { "saturated blue", QColor(0x00, 0x00, 0xff) },
+        { "green", QColor(0x20, 0xa0, 0x40) },
+        { "navy", QColor(0x10, 0x20, 0x50) },
+        { "black", QColor(Qt::black) },
+        { "half transparent orange", QColor(0xff, 0x80, 0x00, 0x80) },
+    };
+    for (const auto &c : colors) {
+        QTest::addRow("%s, light palette", c.name) << light << c.color;
+        QTest::addRow("%s, dark palette", c.name) << dark << c.color;
+    }
+}
+
+void tst_AppointmentPainter::ownColourKeepsTheContrast()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, color);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor opaque = QColor::fromRgb(color.rgb());
+    for (bool selected : { false, true }) {
+        const auto colors = AppointmentPainter::colors(palette, selected, color.rgba());
+        const qreal ratio = contrastRatio(colors.fill, colors.text);
+        QVERIFY2(ratio >= 4.5,
+                 qPrintable(QStringLiteral("%1 on %2: %3 (selected %4)")
+                                    .arg(colors.text.name(), colors.fill.name())
+                                    .arg(ratio)
+                                    .arg(selected)));
+        if (selected) {
+            QCOMPARE(colors.fill, opaque);
+            continue;
+        }
+        // A tint: between the base and the colour, much nearer the base.
+        QCOMPARE(colors.fill, mixColors(base, opaque, 0.18));
+        // The accent stands out from the base, and is the colour itself wherever it can be.
+        QVERIFY(contrastRatio(colors.border, base) >= 3.0);
+        if (contrastRatio(opaque, base) >= 3.0)
+            QCOMPARE(colors.border, opaque);
+    }
+    // No colour of its own: the palette's colours.
+    QCOMPARE(AppointmentPainter::colors(palette, false, 0).fill,
+             AppointmentPainter::colors(palette, false).fill);
 }
 
 void tst_AppointmentPainter::contrastRatioOfKnownPairs_data()

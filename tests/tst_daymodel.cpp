@@ -65,6 +65,37 @@ QString dayOrder(const DayModel &model)
     return subjects.join(QLatin1Char(' '));
 }
 
+const DayModel::Entry *findSubject(const DayModel &model, const QString &subject)
+{
+    for (const auto &entry : model.store().entries()) {
+        if (!entry.removed && entry.appointment.Subject() == subject)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// The same appointments, in the same order, taken in by a model that never changed one.
+void expectSameAsFresh(const DayModel &model)
+{
+    DayModel fresh(model.date());
+    fresh.setMinimumLength(model.minimumLength());
+    for (const auto &entry : model.store().entries()) {
+        if (!entry.removed)
+            fresh.add(entry.appointment);
+    }
+    QCOMPARE(model.store().count(), fresh.store().count());
+    QCOMPARE(dayOrder(model), dayOrder(fresh));
+    const DayLayout &a = model.layout();
+    const DayLayout &b = fresh.layout();
+    QCOMPARE(a.size(), b.size());
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        QCOMPARE(a.placement(i).top, b.placement(i).top);
+        QCOMPARE(a.placement(i).bottom, b.placement(i).bottom);
+        QCOMPARE(a.placement(i).column, b.placement(i).column);
+        QCOMPARE(a.placement(i).columns, b.placement(i).columns);
+    }
+}
+
 } // namespace
 
 class tst_DayModel : public QObject
@@ -84,6 +115,9 @@ private Q_SLOTS:
     void setTimes_data();
     void setTimes();
     void setTimesRefusesFullDayAndUnknown();
+    void removeAndReplaceShowWhatAFreshModelShows_data();
+    void removeAndReplaceShowWhatAFreshModelShows();
+    void removalsCompactTheStore();
 };
 
 void tst_DayModel::dayOrder_data()
@@ -382,6 +416,93 @@ void tst_DayModel::setTimesRefusesFullDayAndUnknown()
     QVERIFY(model.setTimes(elsewhere, timeOfDay(u"7:00"), timeOfDay(u"8:00")));
     QCOMPARE(::dayOrder(model), QStringLiteral("H elsewhere A"));
     QCOMPARE(model.find(elsewhere)->appointment.start().date(), shownDate);
+}
+
+void tst_DayModel::removeAndReplaceShowWhatAFreshModelShows_data()
+{
+    QTest::addColumn<QString>("change"); // "-B" removes B; "B=<item>" replaces B with the item
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("layoutKept"); // the shown day's layout stays as it was
+
+    QTest::newRow("remove a timed one") << QStringLiteral("-B") << QStringLiteral("H A C") << false;
+    QTest::newRow("remove a full-day one")
+            << QStringLiteral("-H") << QStringLiteral("A B C") << true;
+    QTest::newRow("remove one of another day")
+            << QStringLiteral("-N") << QStringLiteral("H A B C") << true;
+    QTest::newRow("new times, new order")
+            << QStringLiteral("A=13:00-14:00") << QStringLiteral("H B C A") << false;
+    QTest::newRow("to another day")
+            << QStringLiteral("B=+1~9:00-10:00") << QStringLiteral("H A C") << false;
+    QTest::newRow("from another day")
+            << QStringLiteral("N=8:00-8:30") << QStringLiteral("H N A B C") << false;
+    QTest::newRow("timed to full-day")
+            << QStringLiteral("C=all") << QStringLiteral("H C A B") << false;
+    QTest::newRow("full-day to timed")
+            << QStringLiteral("H=7:00-8:00") << QStringLiteral("H A B C") << false;
+    QTest::newRow("same times, a location")
+            << QStringLiteral("B=9:30-11:00") << QStringLiteral("H A B C") << true;
+    QTest::newRow("another day, same times")
+            << QStringLiteral("N=+1~10:00-11:00") << QStringLiteral("H A B C") << true;
+}
+
+void tst_DayModel::removeAndReplaceShowWhatAFreshModelShows()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, expected);
+    QFETCH(bool, layoutKept);
+    DayModel model(shownDate);
+    add(model, QStringLiteral("9:00-9:45=A all=H 9:30-11:00=B +1~9:00-10:00=N 12:00-13:00=C"));
+    (void)model.layout();
+    if (change.startsWith(QLatin1Char('-'))) {
+        const auto *entry = findSubject(model, change.mid(1));
+        const AppointmentId id = entry->id();
+        QVERIFY(model.remove(id));
+        QVERIFY(!model.find(id));
+        QVERIFY(!model.remove(id));
+        QCOMPARE(model.dayIndexOf(id), qsizetype(-1));
+    } else {
+        const QString subject = change.left(change.indexOf(QLatin1Char('=')));
+        const AppointmentId id = findSubject(model, subject)->id();
+        // The replacement, read by the fixture parser from a model of its own.
+        DayModel scratch(shownDate);
+        add(scratch, change.mid(subject.size() + 1) + QLatin1Char('=') + subject);
+        Appointment value = scratch.store().at(0).appointment;
+        value.setLocation(QStringLiteral("Room 2"));
+        QVERIFY(model.replace(id, value));
+        QCOMPARE(model.find(id)->appointment.location(), QStringLiteral("Room 2"));
+        QCOMPARE(model.find(id)->id(), id);
+    }
+    QCOMPARE(model.layoutState() == DayModel::LayoutState::Current, layoutKept);
+    QCOMPARE(::dayOrder(model), expected);
+    expectSameAsFresh(model);
+    QVERIFY(!model.replace(0, Appointment()));
+}
+
+void tst_DayModel::removalsCompactTheStore()
+{
+    DayModel model(shownDate);
+    std::vector<AppointmentId> ids;
+    for (int i = 0; i < 300; ++i) {
+        const qint64 base = (model.dayNumber() + i % 3) * DateTime::MSecsPerDay + i * 60'000;
+        ids.push_back(model.addTimed(DateTime::fromLinearMSecs(base),
+                                     DateTime::fromLinearMSecs(base + 3'600'000),
+                                     QString::number(i), QString()));
+    }
+    (void)model.layout();
+    // Every removal but each tenth: more removed than held, so the store drops them.
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i % 10 != 0)
+            QVERIFY(model.remove(ids[i]));
+    }
+    QVERIFY(model.store().size() < 300);
+    QCOMPARE(model.store().count(), qsizetype(30));
+    for (size_t i = 0; i < ids.size(); ++i)
+        QCOMPARE(model.find(ids[i]) != nullptr, i % 10 == 0);
+    expectSameAsFresh(model);
+    // Identifiers are never reused.
+    const AppointmentId next
+            = model.addFullDay(model.dayNumber(), QStringLiteral("New"), QString());
+    QVERIFY(next > ids.back());
 }
 
 QTEST_GUILESS_MAIN(tst_DayModel)

@@ -7,6 +7,7 @@
 #include "appointmentpainter.h"
 #include "daygeometry.h"
 #include "daymodel.h"
+#include "elidedtextcache.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -200,12 +201,15 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(
-                AppointmentPainter::elisionInput(entry.appointment.Subject(), width),
+                AppointmentPainter::elisionInput(ElidedTextCache::title(entry.appointment), width),
                 Qt::ElideRight, width);
-        AppointmentPainter::paint(painter, block, isSelected ? selected : colors, fonts, subject,
-                                  QString());
+        // The band shows a few rows: their own colours cost nothing worth keeping.
+        const AppointmentPainter::Colors rowColors = entry.appointment.hasColor()
+                ? AppointmentPainter::colors(palette(), isSelected, entry.appointment.color())
+                : (isSelected ? selected : colors);
+        AppointmentPainter::paint(painter, block, rowColors, fonts, subject, QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())
-            AppointmentPainter::paintFocus(painter, block, selected);
+            AppointmentPainter::paintFocus(painter, block, rowColors);
     }
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);

@@ -26,6 +26,25 @@ AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, b
     return { fill, accent, readableOn(fill, palette.color(QPalette::Text)) };
 }
 
+AppointmentPainter::Colors AppointmentPainter::colors(const QPalette &palette, bool selected,
+                                                      quint32 rgba)
+{
+    if (rgba == 0)
+        return colors(palette, selected);
+    const QColor own = QColor::fromRgb(rgba); // opaque: a see-through block would mix with lines
+    if (selected)
+        return { own, own.darker(150), readableOn(own, palette.color(QPalette::HighlightedText)) };
+    const QColor base = palette.color(QPalette::Base);
+    const QColor fill = mixColors(base, own, 0.18);
+    // A colour too close to the base is taken towards black (on a light base) or white until
+    // its bar stands out; a few steps reach 3:1 from any start.
+    const QColor far = relativeLuminance(base) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor accent = own;
+    for (int step = 1; step <= 10 && contrastRatio(accent, base) < 3.0; ++step)
+        accent = mixColors(own, far, step / 10.0);
+    return { fill, accent, readableOn(fill, palette.color(QPalette::Text)) };
+}
+
 QRect AppointmentPainter::textArea(const QRect &block, Qt::LayoutDirection direction)
 {
     return direction == Qt::RightToLeft ? block.adjusted(Padding, 1, -(AccentWidth + Padding), -1)

@@ -41,6 +41,11 @@ public:
     static constexpr int AccentWidth = 3;
 
     static Colors colors(const QPalette &palette, bool selected);
+    // The colours of an appointment with a colour of its own (0xAARRGGBB, its alpha ignored; 0
+    // for none, which gives the palette's). Unselected: a tint of it on the base as the fill
+    // and the colour itself as the accent, kept at 3:1 against the base so that a pale one
+    // still shows. Selected: filled with the colour. The text always keeps 4.5:1 on the fill.
+    static Colors colors(const QPalette &palette, bool selected, quint32 rgba);
     // The same width in either direction.
     static QRect textArea(const QRect &block, Qt::LayoutDirection direction = Qt::LeftToRight);
     // The part of a text that eliding to `width` pixels can show, so that eliding costs what is

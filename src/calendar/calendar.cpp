@@ -19,6 +19,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -510,7 +511,7 @@ QString CalendarPrivate::toolTipText(AppointmentId id) const
     constexpr qsizetype maximumLines = 12;
     const int maximumWidth = 60 * std::max(1, texts.averageCharWidth());
     TextLines kept(maximumLines, 500);
-    kept.add(dayAppointment(index).Subject());
+    kept.add(ElidedTextCache::title(dayAppointment(index)));
     kept.add(dayAppointmentDescription(index));
     QStringList lines = kept.lines();
     const QFontMetrics metrics = q->fontMetrics();
@@ -692,6 +693,15 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
     const bool focused = q->hasFocus();
     const AppointmentId draggedId = drag.isDragging() ? drag.id() : 0;
+    // A day has few colours: each is worked out once per paint, not once per block.
+    QHash<quint64, AppointmentPainter::Colors> colorsOf;
+    auto ownColors = [&](quint32 rgba, bool isSelected) -> const AppointmentPainter::Colors & {
+        const quint64 key = (quint64(rgba) << 1) | quint64(isSelected);
+        auto it = colorsOf.find(key);
+        if (it == colorsOf.end())
+            it = colorsOf.insert(key, AppointmentPainter::colors(q->palette(), isSelected, rgba));
+        return *it;
+    };
     auto paintBlock = [&](qint32 index) {
         const QRect block = geo.blockRect(layout.placement(index));
         if (block.isEmpty() || !block.intersects(exposed))
@@ -703,10 +713,12 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         const bool dragged = e.id() == draggedId;
         if (dragged)
             painter.setOpacity(0.35);
-        AppointmentPainter::paint(painter, block, isSelected ? selectedColors : colors, fonts,
-                                  elided.subject, elided.time);
+        const AppointmentPainter::Colors &blockColors = e.appointment.hasColor()
+                ? ownColors(e.appointment.color(), isSelected)
+                : (isSelected ? selectedColors : colors);
+        AppointmentPainter::paint(painter, block, blockColors, fonts, elided.subject, elided.time);
         if (isSelected && focused && !dragged)
-            AppointmentPainter::paintFocus(painter, block, selectedColors);
+            AppointmentPainter::paintFocus(painter, block, blockColors);
         if (dragged)
             painter.setOpacity(1.0);
     };
@@ -1034,11 +1046,13 @@ void CalendarPrivate::paintPreview(QPainter &painter)
     if (block.isEmpty() || drag.kind() == DragController::Kind::Range)
         return;
     const auto *entry = model.find(drag.id());
-    const Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
-                            DateTime::fromMSecsOfDay(drag.end()), entry->appointment.Subject(),
-                            QString());
+    Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
+                      DateTime::fromMSecsOfDay(drag.end()), entry->appointment.Subject(),
+                      QString());
+    moved.setLocation(entry->appointment.location());
     const ElidedTextCache::Texts elided = texts.elide(moved, block.size(), clock);
-    const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), true);
+    const AppointmentPainter::Colors colors
+            = AppointmentPainter::colors(q->palette(), true, entry->appointment.color());
     AppointmentPainter::paint(painter, block, colors,
                               AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
                               elided.subject, elided.time);

@@ -19,6 +19,13 @@ QFont boldOf(QFont font)
 
 } // namespace
 
+QString ElidedTextCache::title(const Appointment &appointment)
+{
+    const QString location = appointment.location();
+    return location.isEmpty() ? appointment.Subject()
+                              : appointment.Subject() + QStringLiteral(", ") + location;
+}
+
 ElidedTextCache::ElidedTextCache(const QFont &font)
     : m_normal(font)
     , m_bold(boldOf(font))
@@ -63,10 +70,10 @@ ElidedTextCache::Texts ElidedTextCache::elide(const Appointment &appointment, QS
         return texts;
     const QString range = clock.range(appointment.start().time(), appointment.end().time());
     if (lines == 2) {
-        texts.subject = m_bold.elidedText(appointment.Subject(), Qt::ElideRight, width);
+        texts.subject = m_bold.elidedText(title(appointment), Qt::ElideRight, width);
         texts.time = m_normal.elidedText(range, Qt::ElideRight, width);
     } else {
-        texts.subject = m_bold.elidedText(appointment.Subject() + QStringLiteral("  ") + range,
+        texts.subject = m_bold.elidedText(title(appointment) + QStringLiteral("  ") + range,
                                           Qt::ElideRight, width);
     }
     return texts;

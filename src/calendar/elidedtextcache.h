@@ -30,6 +30,9 @@ public:
 
     explicit ElidedTextCache(const QFont &font);
 
+    // The first line's text: the subject, and where it takes place after it.
+    static QString title(const Appointment &appointment);
+
     // The fonts or the clock changed: every text is measured again.
     void reset(const QFont &font);
     void clear() { m_cache.clear(); }

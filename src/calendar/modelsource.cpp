@@ -160,6 +160,7 @@ void ModelSource::reload()
     const int rows = m_model ? m_model->rowCount() : 0;
     if (rows > 0 && m_model->columnCount() > 0) {
         m_ids.reserve(size_t(rows));
+        d->model.reserveMore(rows);
         for (int row = 0; row < rows; ++row)
             m_ids.push_back(add(m_model->index(row, 0), batch));
     } else {

@@ -6,6 +6,7 @@
 
 #include <Zentrav/appointment.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Zentrav {
@@ -60,6 +61,11 @@ public:
     // Drops the removed entries: store indices change.
     void compact();
     void clear();
+    // Room for this many more entries, for a burst of additions of known size.
+    void reserveMore(qsizetype n)
+    {
+        m_entries.reserve(m_entries.size() + size_t(std::max<qsizetype>(0, n)));
+    }
 
     // Entries, the removed ones among them until compact(): iterate over entries() and skip
     // those marked removed; count() is the number held.

@@ -65,6 +65,7 @@ public:
     AppointmentId add(const Appointment &value);
     bool replace(AppointmentId id, const Appointment &value);
     bool remove(AppointmentId id);
+    void reserveMore(qsizetype n) { m_store.reserveMore(n); }
     void clear();
 
     // The layout lays out every block at least this long (milliseconds).

@@ -16,7 +16,10 @@ namespace Zentrav {
 enum AppointmentRole : int {
     /// QDateTime: when it starts, in any time zone; shown in local time.
     StartRole = Qt::UserRole + 1,
-    /// QDateTime: when it ends. Ignored for a full-day appointment.
+    /// QDateTime: when it ends, not included (an end at midnight does not reach into the next
+    /// day); none, or one before the start, gives a zero-length appointment. For a full-day
+    /// appointment, a date (or a QDateTime) after the start makes it span the days up to it,
+    /// not included, as iCalendar's DTEND does; none gives one day.
     EndRole,
     /// QString: the subject, the first line drawn.
     SubjectRole,
@@ -24,9 +27,11 @@ enum AppointmentRole : int {
     NoteRole,
     /// QString: where it takes place, shown after the subject.
     LocationRole,
-    /// bool: a full-day appointment on the date of StartRole.
+    /// bool: a full-day appointment on the date of StartRole (a QDate or a QDateTime, whose date
+    /// is taken in its own time zone).
     FullDayRole,
-    /// QColor: its colour; the calendar's own accent when none is given.
+    /// QColor (or a colour name): its colour, drawn as the accent and as a tint of the fill; the
+    /// calendar's own accent when none is given.
     ColorRole,
     /// QVariant: the host's own identifier, handed back untouched.
     IdentifierRole,

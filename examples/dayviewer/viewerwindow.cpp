@@ -55,6 +55,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     connect(m_calendar, &Zentrav::Calendar::dateChanged, this, [this](QDate day) {
         m_model->setDateRange(day, day);
         updateTitle();
+        scrollToFirst();
     });
     m_model->setDateRange(m_calendar->date(), m_calendar->date());
     m_calendar->setModel(m_model);
@@ -72,7 +73,6 @@ ViewerWindow::ViewerWindow(QWidget *parent)
                 noteChange(it.key());
         }
     });
-    m_calendar->scrollToTime(QTime(7, 30));
     updateTitle();
     updateLegend();
     resize(560, 720);
@@ -115,10 +115,27 @@ bool ViewerWindow::openFile(const QString &path)
         return false;
     }
     m_lastError.clear();
+    const bool reload = m_colors.contains(absolute);
     m_colors.insert(absolute, color);
     watch(absolute);
     updateLegend();
+    if (!reload) // a reload keeps the view where the reader left it
+        scrollToFirst();
     return true;
+}
+
+void ViewerWindow::scrollToFirst()
+{
+    // The day's first timed event in view, or the morning on a day without one.
+    QTime first(7, 30);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        if (index.data(Zentrav::FullDayRole).toBool())
+            continue;
+        const QDateTime start = index.data(Zentrav::StartRole).toDateTime();
+        first = start.date() < date() ? QTime(0, 0) : qMin(first, start.time());
+    }
+    m_calendar->scrollToTime(first);
 }
 
 void ViewerWindow::showDate(QDate day)

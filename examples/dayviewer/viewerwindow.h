@@ -49,6 +49,7 @@ private:
     void noteChange(const QString &path);
     void reloadChanged();
     void watch(const QString &path);
+    void scrollToFirst();
     void updateTitle();
     void updateLegend();
 

@@ -4,13 +4,16 @@
 
 // The day viewer of examples/dayviewer, started offscreen on the test files: what it shows is
 // read as a screen reader reads it, from the calendar's accessible children.
+#include "modalcloser.h"
 #include "viewerwindow.h"
 
 #include <Zentrav/calendar.h>
+#include <Zentrav/calendardialog.h>
 #include <Zentrav/icalendarmodel.h>
 
 #include <QAccessible>
 #include <QAction>
+#include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -67,6 +70,7 @@ private Q_SLOTS:
     void showsTheDaysSubjects_data();
     void showsTheDaysSubjects();
     void navigates();
+    void picksADateInTheDialog();
     void unreadableFileKeepsTheOthers();
     void reloadsAChangedFile();
 };
@@ -129,6 +133,30 @@ void TestDayViewer::navigates()
     trigger("today");
     QCOMPARE(window.date(), QDate::currentDate());
     QCOMPARE(window.model()->firstDate(), QDate::currentDate());
+}
+
+void TestDayViewer::picksADateInTheDialog()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 1));
+    QVERIFY(window.openFile(dataFile("newyork.ics")));
+    window.show();
+    QStringList shownInDialog;
+    ModalCloser closer([&shownInDialog](QWidget *modal) {
+        auto *dialog = qobject_cast<Zentrav::CalendarDialog *>(modal);
+        if (!dialog)
+            return;
+        // The picker starts on the viewer's day; a person picks another.
+        if (dialog->datePicker()->selectedDate() == QDate(2026, 3, 1))
+            dialog->datePicker()->setSelectedDate(QDate(2026, 3, 8));
+        shownInDialog = shownSubjects(dialog->Calendar());
+    });
+    window.findChild<QAction *>(QStringLiteral("pickDate"))->trigger();
+    QCOMPARE(closer.closed(), 1);
+    QCOMPARE(window.date(), QDate(2026, 3, 8));
+    const QStringList expected = strings({ "New York call", "Lunch in Manhattan" });
+    QCOMPARE(shownInDialog, expected);
+    QCOMPARE(shownSubjects(window.calendar()), expected);
 }
 
 void TestDayViewer::unreadableFileKeepsTheOthers()

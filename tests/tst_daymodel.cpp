@@ -68,7 +68,7 @@ QString dayOrder(const DayModel &model)
 const DayModel::Entry *findSubject(const DayModel &model, const QString &subject)
 {
     for (const auto &entry : model.store().entries()) {
-        if (!entry.removed && entry.appointment.Subject() == subject)
+        if (!entry.isRemoved() && entry.appointment.Subject() == subject)
             return &entry;
     }
     return nullptr;
@@ -80,7 +80,7 @@ void expectSameAsFresh(const DayModel &model)
     DayModel fresh(model.date());
     fresh.setMinimumLength(model.minimumLength());
     for (const auto &entry : model.store().entries()) {
-        if (!entry.removed)
+        if (!entry.isRemoved())
             fresh.add(entry.appointment);
     }
     QCOMPARE(model.store().count(), fresh.store().count());

@@ -307,6 +307,7 @@ private Q_SLOTS:
     void completedDragWritesBackOnce_data();
     void completedDragWritesBackOnce();
     void keyEditWritesBackOnce();
+    void aRowChangedUnderADragEndsIt();
     void writtenTimesKeepTheirZone();
 };
 
@@ -726,6 +727,37 @@ void tst_ModelSource::keyEditWritesBackOnce()
     QCOMPARE(changes.count(), 2);
     QCOMPARE(model.writes.size(), 1);
     QCOMPARE(model.writes.at(0).first, int(EndRole));
+}
+
+// The model is the truth: a drag of a row that the model changes or removes meanwhile is
+// dropped without a word, and nothing is written.
+void tst_ModelSource::aRowChangedUnderADragEndsIt()
+{
+    for (bool removed : { false, true }) {
+        TestModel model;
+        model.rows = { timed(0, QTime(9, 0), QTime(10, 0), QStringLiteral("Review")),
+                       timed(0, QTime(15, 0), QTime(16, 0), QStringLiteral("Other")) };
+        Calendar calendar;
+        showCalendar(calendar);
+        calendar.setModel(&model);
+        QSignalSpy changes(&calendar, &Calendar::OnAppointmentChanged);
+        const AppointmentId id = calendar.appointmentId(model.index(0));
+        QWidget *viewport = calendar.viewport();
+        const QPoint from = calendar.appointmentRect(id).translated(-viewport->pos()).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            moveHeld(viewport, from + QPoint(0, 10 * i));
+        QVERIFY(!CalendarPrivate::get(&calendar)->previewRect().isEmpty());
+        if (removed)
+            model.remove(0, 1);
+        else
+            model.set(0, SubjectRole, QStringLiteral("Renamed elsewhere"));
+        QVERIFY(CalendarPrivate::get(&calendar)->previewRect().isEmpty());
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 40));
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(model.writes.isEmpty());
+        QCOMPARE(calendar.appointmentCount(), removed ? qsizetype(1) : qsizetype(2));
+    }
 }
 
 void tst_ModelSource::writtenTimesKeepTheirZone()

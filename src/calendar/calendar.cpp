@@ -395,7 +395,7 @@ QList<Appointment> Calendar::appointments() const
     QList<Appointment> result;
     result.reserve(d->model.store().count());
     for (const auto &entry : d->model.store().entries()) {
-        if (!entry.removed)
+        if (!entry.isRemoved())
             result.append(entry.appointment);
     }
     return result;

@@ -4,7 +4,62 @@
 
 #include <Zentrav/appointment.h>
 
+#include <QSharedData>
+
 namespace Zentrav {
+
+// What only some appointments have, kept out of line so that the others do not pay for it.
+class AppointmentExtras : public QSharedData
+{
+public:
+    QString location;
+    QVariant identifier;
+};
+
+Appointment::Appointment() = default;
+Appointment::Appointment(const Appointment &other) = default;
+Appointment::Appointment(Appointment &&other) noexcept = default;
+Appointment &Appointment::operator=(const Appointment &other) = default;
+Appointment &Appointment::operator=(Appointment &&other) noexcept = default;
+Appointment::~Appointment() = default;
+
+QString Appointment::location() const
+{
+    return m_extras ? m_extras->location : QString();
+}
+
+void Appointment::setLocation(const QString &location)
+{
+    if (!m_extras && location.isEmpty())
+        return;
+    if (!m_extras)
+        m_extras = new AppointmentExtras;
+    m_extras.detach();
+    m_extras->location = location;
+}
+
+QVariant Appointment::identifier() const
+{
+    return m_extras ? m_extras->identifier : QVariant();
+}
+
+void Appointment::setIdentifier(const QVariant &identifier)
+{
+    if (!m_extras && !identifier.isValid())
+        return;
+    if (!m_extras)
+        m_extras = new AppointmentExtras;
+    m_extras.detach();
+    m_extras->identifier = identifier;
+}
+
+bool operator==(const Appointment &a, const Appointment &b)
+{
+    return a.m_subject == b.m_subject && a.m_note == b.m_note && a.m_start == b.m_start
+            && a.m_end == b.m_end && a.m_id == b.m_id && a.m_color == b.m_color
+            && a.m_fullDay == b.m_fullDay && a.location() == b.location()
+            && a.identifier() == b.identifier();
+}
 
 Appointment::Appointment(AppointmentId id, DateTime start, DateTime end, const QString &subject,
                          const QString &note, bool fullDay)

@@ -10,10 +10,11 @@ namespace Zentrav {
 
 namespace {
 
-qint64 dayOf(qint64 linearMSecs)
+// Valid times lie between FirstDay and LastDay, well within 32 bits.
+qint32 dayOf(qint64 linearMSecs)
 {
     const qint64 q = linearMSecs / DateTime::MSecsPerDay;
-    return (linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q;
+    return qint32((linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q);
 }
 
 } // namespace
@@ -26,13 +27,9 @@ AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, Date
     const qint64 startMSecs = start.toLinearMSecs();
     const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
     // An appointment that ends exactly at midnight does not reach into the next day.
-    const qint64 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
-    return Entry { Appointment(id, start, end, subject, note),
-                   startMSecs,
-                   endMSecs,
-                   dayOf(startMSecs),
-                   lastDay,
-                   false };
+    const qint32 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
+    return Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
+                   dayOf(startMSecs), lastDay };
 }
 
 AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &value)
@@ -55,12 +52,8 @@ AppointmentStore::Entry AppointmentStore::fullDayEntry(Id id, qint64 first, qint
     last = std::clamp(last, first, qint64(DateTime::LastDay));
     const DateTime start = DateTime::fromLinearMSecs(first * DateTime::MSecsPerDay);
     const DateTime end = DateTime::fromLinearMSecs(last * DateTime::MSecsPerDay);
-    return Entry { Appointment(id, start, end, subject, note, true),
-                   first * DateTime::MSecsPerDay,
-                   (last + 1) * DateTime::MSecsPerDay,
-                   first,
-                   last,
-                   false };
+    return Entry { Appointment(id, start, end, subject, note, true), first * DateTime::MSecsPerDay,
+                   (last + 1) * DateTime::MSecsPerDay, qint32(first), qint32(last) };
 }
 
 AppointmentStore::Id AppointmentStore::add(const Appointment &value)
@@ -84,7 +77,8 @@ bool AppointmentStore::remove(Id id)
     if (index < 0)
         return false;
     Entry &entry = m_entries[size_t(index)];
-    entry.removed = true;
+    entry.firstDay = 1;
+    entry.lastDay = 0;
     // Its texts go now; the identifier stays for the search.
     entry.appointment = Appointment(id, entry.appointment.start(), entry.appointment.end(),
                                     QString(), QString(), entry.appointment.isFullDay());
@@ -99,7 +93,7 @@ bool AppointmentStore::needsCompaction() const
 
 void AppointmentStore::compact()
 {
-    std::erase_if(m_entries, [](const Entry &e) { return e.removed; });
+    std::erase_if(m_entries, [](const Entry &e) { return e.isRemoved(); });
     m_removed = 0;
 }
 
@@ -144,7 +138,7 @@ qsizetype AppointmentStore::indexOf(Id id) const
 {
     const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
                                      [](const Entry &e, Id value) { return e.id() < value; });
-    return (it != m_entries.end() && it->id() == id && !it->removed)
+    return (it != m_entries.end() && it->id() == id && !it->isRemoved())
             ? qsizetype(it - m_entries.begin())
             : -1;
 }

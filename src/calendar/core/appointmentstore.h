@@ -29,12 +29,15 @@ public:
         Appointment appointment; // carries the identifier
         qint64 startMSecs; // linear milliseconds since the epoch
         qint64 endMSecs; // never before startMSecs
-        // Timed: the first and last calendar day it covers; full-day: its day twice.
-        qint64 firstDay;
-        qint64 lastDay;
-        bool removed; // left in place by remove() until compact()
+        // Timed: the first and last calendar day it covers; full-day: its first and last day.
+        // Day numbers fit 32 bits, which keeps an entry at 112 bytes with the extras pointer.
+        qint32 firstDay;
+        qint32 lastDay;
 
         Id id() const { return appointment.id(); }
+        // Left in place by remove() until compact(), covering no day: a flag would cost each
+        // entry 8 bytes.
+        bool isRemoved() const { return firstDay > lastDay; }
     };
 
     // Adds a timed appointment. An end before the start is read as a zero-length appointment at
@@ -68,7 +71,7 @@ public:
     }
 
     // Entries, the removed ones among them until compact(): iterate over entries() and skip
-    // those marked removed; count() is the number held.
+    // those that are removed; count() is the number held.
     qsizetype size() const { return qsizetype(m_entries.size()); }
     qsizetype count() const { return size() - m_removed; }
     bool isEmpty() const { return count() == 0; }

@@ -143,7 +143,7 @@ void DayModel::relist(qsizetype storeIndex, bool wasFullDay)
             m_layoutState = LayoutState::Stale;
     }
     const Entry &entry = m_store.at(storeIndex);
-    if (entry.removed || !AppointmentStore::covers(entry, m_dayNumber))
+    if (entry.isRemoved() || !AppointmentStore::covers(entry, m_dayNumber))
         return;
     std::vector<qsizetype> &is = entry.appointment.isFullDay() ? m_fullDay : m_timed;
     is.insert(std::lower_bound(is.begin(), is.end(), storeIndex), storeIndex);
@@ -165,7 +165,7 @@ void DayModel::collect()
     m_fullDay.clear();
     for (qsizetype i = 0; i < m_store.size(); ++i) {
         const Entry &entry = m_store.at(i);
-        if (!entry.removed && AppointmentStore::covers(entry, m_dayNumber))
+        if (!entry.isRemoved() && AppointmentStore::covers(entry, m_dayNumber))
             (entry.appointment.isFullDay() ? m_fullDay : m_timed).push_back(i);
     }
     m_layoutState = LayoutState::Stale;

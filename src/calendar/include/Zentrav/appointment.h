@@ -8,6 +8,7 @@
 #include <Zentrav/zentravcalendar_export.h>
 
 #include <QDateTime>
+#include <QExplicitlySharedDataPointer>
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
@@ -18,9 +19,12 @@ namespace Zentrav {
 /// addition and are never reused; 0 names none.
 using AppointmentId = quint64;
 
+class AppointmentExtras;
+
 /// One appointment as the calendar hands it to its listeners.
 ///
-/// A value type: copies are cheap because the texts and the identifier share their data.
+/// A value type: copies are cheap because the texts share their data, and so do the location and
+/// identifier, which take no room at all in an appointment that has neither.
 ///
 /// An appointment read from an item model (Calendar::setModel) also carries the row's
 /// location, colour and identifier; Calendar::modelIndex() finds its row.
@@ -48,7 +52,16 @@ class ZENTRAVCALENDAR_EXPORT Appointment
 
 public:
     /// A null appointment: no identifier, empty texts.
-    Appointment() = default;
+    Appointment();
+    /// A copy, sharing the texts.
+    Appointment(const Appointment &other);
+    /// Takes over the other's values.
+    Appointment(Appointment &&other) noexcept;
+    /// Copies the other's values, sharing the texts.
+    Appointment &operator=(const Appointment &other);
+    /// Takes over the other's values.
+    Appointment &operator=(Appointment &&other) noexcept;
+    ~Appointment();
     /// An appointment as a calendar holds it. An end before the start is kept as given.
     Appointment(AppointmentId id, DateTime start, DateTime end, const QString &subject,
                 const QString &note, bool fullDay = false);
@@ -73,9 +86,9 @@ public:
     bool isNull() const { return m_id == 0; }
 
     /// Where it takes place, drawn after the subject; empty when not given.
-    QString location() const { return m_location; }
+    QString location() const;
     /// Sets where it takes place.
-    void setLocation(const QString &location) { m_location = location; }
+    void setLocation(const QString &location);
     /// Its colour as 0xAARRGGBB, the form of QColor::rgba() and QColor::fromRgba(); 0 when it
     /// has none and the calendar draws it in its own accent colour.
     quint32 color() const { return m_color; }
@@ -85,18 +98,17 @@ public:
     bool hasColor() const { return m_color != 0; }
     /// The host's own identifier, read from the model's IdentifierRole and handed back
     /// untouched; null for an appointment added directly.
-    QVariant identifier() const { return m_identifier; }
+    QVariant identifier() const;
     /// Sets the host's own identifier.
-    void setIdentifier(const QVariant &identifier) { m_identifier = identifier; }
+    void setIdentifier(const QVariant &identifier);
 
     /// Equal in every property.
-    friend bool operator==(const Appointment &, const Appointment &) = default;
+    friend ZENTRAVCALENDAR_EXPORT bool operator==(const Appointment &a, const Appointment &b);
 
 private:
     QString m_subject;
     QString m_note;
-    QString m_location;
-    QVariant m_identifier;
+    QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null while both are empty
     DateTime m_start;
     DateTime m_end;
     AppointmentId m_id = 0;

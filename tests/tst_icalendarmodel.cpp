@@ -9,9 +9,13 @@
 // for.
 #include <Zentrav/icalendarmodel.h>
 
+#include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimeZone>
+
+#include <libical/ical.h>
 
 using namespace Zentrav;
 
@@ -79,6 +83,8 @@ private Q_SLOTS:
     void rangeOfSeveralDays();
     void walkMatchesFreshLoads_data();
     void walkMatchesFreshLoads();
+    void rulesMatchAWalkFromTheStart_data();
+    void rulesMatchAWalkFromTheStart();
     void severalFiles();
     void unreadable_data();
     void unreadable();
@@ -157,6 +163,30 @@ void TestICalendarModel::occurrences_data()
             { "all day Festival International de Jazz de Montreal" });
         row(z, "RFC 5545 3.6.1 DTEND is exclusive", "rfc5545-vevent.ics", QDate(2007, 7, 9), {});
     }
+
+    // Some of RFC 5545's own lists of instances (its section 3.8.5.3), in New York time, with
+    // the file's other rules that fall on the same days.
+    row(newYork, "RFC 5545 first Friday", "rfc5545-rrule.ics", QDate(1998, 6, 5),
+        { "09:00-09:30 Every other day", "09:00-09:30 First Friday for 10" });
+    row(newYork, "RFC 5545 first Friday, COUNT spent", "rfc5545-rrule.ics", QDate(1998, 7, 3),
+        { "09:00-09:30 Every other day" });
+    row(newYork, "RFC 5545 Friday the 13th", "rfc5545-rrule.ics", QDate(1998, 11, 13),
+        { "09:00-09:30 Every other week on Monday, Wednesday and Friday",
+          "09:00-09:30 Friday the 13th" });
+    row(newYork, "RFC 5545 second-to-last weekday", "rfc5545-rrule.ics", QDate(1997, 10, 30),
+        { "09:00-09:30 Daily until 24 December", "09:00-09:30 Every other day",
+          "09:00-09:30 Second-to-last weekday" });
+    // The Friday-the-13th rule's DTSTART is an EXDATE. UNTIL=19970902T170000Z is 13:00 in New
+    // York, so the hourly rule stops at 12:00.
+    row(newYork, "RFC 5545 DTSTART day", "rfc5545-rrule.ics", QDate(1997, 9, 2),
+        { "09:00-09:30 Daily for 10", "09:00-09:30 Daily until 24 December",
+          "09:00-09:30 Every other day", "09:00-09:30 Every 10 days, 5 times",
+          "09:00-09:30 Every 3 hours", "09:00-09:30 Every 15 minutes, 6 times",
+          "09:15-09:45 Every 15 minutes, 6 times", "09:30-10:00 Every 15 minutes, 6 times",
+          "09:45-10:15 Every 15 minutes, 6 times", "10:00-10:30 Every 15 minutes, 6 times",
+          "10:15-10:45 Every 15 minutes, 6 times", "12:00-12:30 Every 3 hours" });
+    row(newYork, "RFC 5545 US election day", "rfc5545-rrule.ics", QDate(2004, 11, 2),
+        { "09:00-09:30 Every other day", "09:00-09:30 US election day" });
 
     // Time zones in Berlin: 29 March 2026 has 23 hours, 25 October 25.
     row(berlin, "own VTIMEZONE, daily", "berlin.ics", QDate(2026, 3, 28),
@@ -353,6 +383,97 @@ void TestICalendarModel::walkMatchesFreshLoads()
         QVERIFY(fresh.loadFile(file));
         fresh.setDateRange(day, day);
         QCOMPARE(describe(walked, day), describe(fresh, day));
+    }
+}
+
+// The starts ("HH:mm Subject", local time) of every instance on each day from first to last,
+// found by walking each event's rule from DTSTART with libical alone: no jump to the range, no
+// blocks of days.
+QMap<QDate, QStringList> walkFromStart(const QString &file, QDate first, QDate last)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = in.readAll();
+    icalcomponent *root = icalparser_parse_string(text.constData());
+    QMap<QDate, QStringList> days;
+    for (icalcomponent *event = icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+         event; event = icalcomponent_get_next_component(root, ICAL_VEVENT_COMPONENT)) {
+        icalproperty *dtstart = icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY);
+        icalparameter *tzid = icalproperty_get_first_parameter(dtstart, ICAL_TZID_PARAMETER);
+        icaltimezone *zone = icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
+        icaltimetype start = icalproperty_get_dtstart(dtstart);
+        start.zone = zone;
+        const QString subject = QString::fromUtf8(icalcomponent_get_summary(event));
+        const qint64 startSecs = qint64(icaltime_as_timet_with_zone(start, zone));
+        QList<qint64> excluded;
+        for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY))
+            excluded.append(qint64(icaltime_as_timet_with_zone(icalproperty_get_exdate(p), zone)));
+        auto add = [&](qint64 secs) {
+            const QDateTime local = QDateTime::fromSecsSinceEpoch(secs);
+            if (excluded.contains(secs))
+                return true;
+            if (local.date() >= first && local.date() <= last)
+                days[local.date()].append(local.time().toString(QStringLiteral("HH:mm "))
+                                          + subject);
+            return local.date() <= last;
+        };
+        add(startSecs);
+        icalproperty *rrule = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY);
+        icalrecur_iterator *it = icalrecur_iterator_new(icalproperty_get_rrule(rrule), start);
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+             t = icalrecur_iterator_next(it)) {
+            const qint64 secs = qint64(icaltime_as_timet_with_zone(t, zone));
+            if (secs != startSecs && !add(secs))
+                break;
+        }
+        icalrecur_iterator_free(it);
+    }
+    icalcomponent_free(root);
+    for (QStringList &list : days)
+        list.sort();
+    return days;
+}
+
+void TestICalendarModel::rulesMatchAWalkFromTheStart_data()
+{
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<int>("step"); // days shown at once
+    QTest::newRow("day by day, 1996 to 1999") << QDate(1996, 10, 1) << QDate(1999, 2, 1) << 1;
+    QTest::newRow("week by week, 1996 to 1999") << QDate(1996, 10, 1) << QDate(1999, 2, 1) << 7;
+    QTest::newRow("an election day years on") << QDate(2004, 10, 20) << QDate(2004, 11, 20) << 1;
+    QTest::newRow("decades on") << QDate(2031, 1, 1) << QDate(2031, 3, 31) << 1;
+}
+
+// The RRULE examples of RFC 5545 (its section 3.8.5.3) in New York time: what the model shows
+// for each range, with its jump to the range and its blocks, is what a plain walk finds.
+void TestICalendarModel::rulesMatchAWalkFromTheStart()
+{
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(int, step);
+    const QString file = dataFile("rfc5545-rrule.ics");
+    const QMap<QDate, QStringList> walked = walkFromStart(file, first, last);
+    QVERIFY(!walked.isEmpty());
+    ICalendarModel model;
+    QVERIFY(model.loadFile(file));
+    for (QDate from = first; from <= last; from = from.addDays(step)) {
+        const QDate to = qMin(from.addDays(step - 1), last);
+        model.setDateRange(from, to);
+        QMap<QDate, QStringList> shown;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            const QDateTime start = index.data(StartRole).toDateTime();
+            shown[start.date()].append(start.time().toString(QStringLiteral("HH:mm "))
+                                       + index.data(SubjectRole).toString());
+        }
+        for (QDate day = from; day <= to; day = day.addDays(1)) {
+            QStringList today = shown.value(day);
+            today.sort();
+            QCOMPARE(today, walked.value(day));
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,6 +73,7 @@ private Q_SLOTS:
     void navigates();
     void picksADateInTheDialog();
     void unreadableFileKeepsTheOthers();
+    void opensDroppedFiles();
     void reloadsAChangedFile();
 };
 
@@ -168,6 +170,35 @@ void TestDayViewer::unreadableFileKeepsTheOthers()
     QVERIFY2(window.lastError().contains(QStringLiteral("malformed.ics:16:")),
              qPrintable(window.lastError()));
     QCOMPARE(shownSubjects(window.calendar()), strings({ "Daily forever", "Night shift" }));
+}
+
+void TestDayViewer::opensDroppedFiles()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 8));
+    window.show();
+    QMimeData mime;
+    mime.setUrls({ QUrl::fromLocalFile(dataFile("newyork.ics")),
+                   QUrl::fromLocalFile(dataFile("berlin.ics")) });
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QCOMPARE(window.model()->sources(),
+             QStringList({ dataFile("newyork.ics"), dataFile("berlin.ics") }));
+    QCOMPARE(shownSubjects(window.calendar()),
+             strings({ "New York call", "Lunch in Manhattan", "Berlin stand-up" }));
+    // Two files, two colours.
+    QVERIFY(window.model()->sourceColor(dataFile("newyork.ics"))
+            != window.model()->sourceColor(dataFile("berlin.ics")));
+
+    // Text that is no file is not taken.
+    QMimeData text;
+    text.setText(QStringLiteral("BEGIN:VCALENDAR"));
+    QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &other);
+    QVERIFY(!other.isAccepted());
 }
 
 void TestDayViewer::reloadsAChangedFile()

@@ -680,7 +680,8 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
         if (event.rule && !ruleEnded) {
             if (icalrecur_iterator *iterator = icalrecur_iterator_new(*event.rule, event.start)) {
                 // Start the rule at the block, a day early for safety's sake; libical cannot
-                // jump over a COUNT, which bounds the walk from DTSTART anyway.
+                // jump over a COUNT, which bounds the walk from DTSTART anyway. A new iterator
+                // each time: one that has run gives wrong instances after a second jump.
                 if (event.rule->count == 0 && windowStart > startKey) {
                     icaltimetype from {};
                     if (allDay) {

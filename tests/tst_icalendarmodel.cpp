@@ -552,6 +552,12 @@ void TestICalendarModel::unreadable_data()
                     + "BEGIN:VEVENT\nSUMMARY:Far away\nDTSTART;TZID=Mars/Olympus:20260101T100000\n"
                       "END:VEVENT\nEND:VCALENDAR\n"
             << 5 << QString::fromUtf8("zone.ics:5: unknown time zone \"Mars/Olympus\"");
+    QTest::newRow("a date that is no day")
+            << "day.ics"
+            << head
+                    + "BEGIN:VEVENT\nDTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:13108424\n"
+                      "END:VEVENT\nEND:VCALENDAR\n"
+            << 5 << "day.ics:5: the DTEND value is not a valid date or time";
     QTest::newRow("not a calendar") << QString::fromUtf8("text.ics") << QByteArray("Dear diary,\n")
                                     << 0 << QString::fromUtf8("text.ics: no calendar in it");
     QTest::newRow("no file") << dataFile("missing.ics") << QByteArray() << 0

@@ -42,6 +42,11 @@ namespace {
 constexpr qint64 secsPerDay = 86400;
 constexpr qint64 blockDays = 32; // the days the recurring events are expanded for at once
 constexpr size_t maxBlocks = 48;
+constexpr qint64 maxRecurringDays = 366;
+// The instances of one rule in one block that are kept: more than a rule every minute gives.
+constexpr int maxInstancesPerBlock = 50000;
+// The steps of a rule walked from DTSTART to a block (a COUNT cannot be jumped over).
+constexpr int maxSteps = 1000000;
 
 // Instances are named as iCalendar writes a RECURRENCE-ID, in UTC: the same in every zone.
 QString dateFormat()
@@ -153,6 +158,14 @@ bool resolveZone(icalproperty *property, icaltimetype &t, Context &context)
 
 bool readTime(icalproperty *property, icaltimetype t, icaltimetype &out, Context &context)
 {
+    // libical takes some values that are no day, such as month 84.
+    if (icaltime_is_null_time(t) || !QDate(t.year, t.month, t.day).isValid()
+        || (!t.is_date && !QTime(t.hour, t.minute, t.second).isValid())) {
+        const char *name = icalproperty_get_property_name(property);
+        return context.fail(QStringLiteral("the %1 value is not a valid date or time")
+                                    .arg(QString::fromUtf8(name ? name : "")),
+                            QByteArrayView(name ? name : ""));
+    }
     if (!resolveZone(property, t, context))
         return false;
     out = t;
@@ -339,6 +352,23 @@ bool readRecurrence(icalcomponent *vevent, CalendarSource::Event &event, Context
     return true;
 }
 
+// A recurring event's instance is shown for a year at most: the instances that reach into a
+// range are looked for that far back.
+void clampLength(CalendarSource::Event &event)
+{
+    if (event.allDay) {
+        event.days = qMin(event.days, maxRecurringDays);
+        return;
+    }
+    const qint64 longest = maxRecurringDays * secsPerDay;
+    if (event.nominal
+        && qint64(event.duration.weeks) * 7 + event.duration.days >= maxRecurringDays) {
+        event.nominal = false;
+        event.durationSecs = longest;
+    }
+    event.durationSecs = qMin(event.durationSecs, longest);
+}
+
 icaltimetype instanceEnd(const CalendarSource::Event &event, const icaltimetype &start)
 {
     return icaltime_add(start, event.duration);
@@ -426,6 +456,7 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         if (!readEvent(vevent, event, context) || !readRecurrence(vevent, event, context))
             return false;
         if (event.rule || !event.rdates.empty()) {
+            clampLength(event);
             recurringByUid.insert(event.uid, recurring.size());
             recurring.push_back(std::move(event));
         } else if (event.allDay) {
@@ -697,7 +728,9 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
                     if (instanceKey(from, allDay) > startKey)
                         icalrecur_iterator_set_start(iterator, from);
                 }
-                for (icaltimetype t = icalrecur_iterator_next(iterator); !icaltime_is_null_time(t);
+                int steps = 0;
+                for (icaltimetype t = icalrecur_iterator_next(iterator); !icaltime_is_null_time(t)
+                     && ++steps < maxSteps && found.size() < size_t(maxInstancesPerBlock);
                      t = icalrecur_iterator_next(iterator)) {
                     t.zone = event.start.zone;
                     const qint64 key = instanceKey(t, allDay);

@@ -25,6 +25,11 @@ work=$build/fuzz-work
 
 cmake --preset fuzz -B "$build"
 cmake --build "$build"
+# The iCalendar reader's fuzzer, where libical was found; its seeds are the reader's test files.
+[[ -x $bin/fuzz_icalendar ]] && targets+=(fuzz_icalendar)
+seeds() { # <target>
+    if [[ $1 == fuzz_icalendar ]]; then echo tests/data/ical; else echo "tests/fuzz/corpus/$1"; fi
+}
 
 export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
@@ -68,7 +73,7 @@ for t in "${targets[@]}"; do
     echo "== $t: fuzzing for ${seconds}s"
     status=0
     "$bin/$t" "${common[@]}" -max_total_time="$seconds" -print_final_stats=1 \
-        -artifact_prefix="$crashes/" "$work/$t" "tests/fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+        -artifact_prefix="$crashes/" "$work/$t" "$(seeds "$t")" >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)
     summary+=("$(printf '%-14s %10s executions in %ss, peak RSS %s MB' "$t" "${runs:-?}" "$seconds" "${rss:-?}")")

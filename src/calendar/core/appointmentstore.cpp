@@ -40,9 +40,12 @@ AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &valu
                            value.end().isValid() ? value.end().dayNumber() : qint64(0),
                            value.Subject(), value.Note())
             : timedEntry(id, value.start(), value.end(), value.Subject(), value.Note());
-    entry.appointment.setLocation(value.location());
-    entry.appointment.setColor(value.color());
-    entry.appointment.setIdentifier(value.identifier());
+    // The value itself, sharing its texts and extras, with the identifier and times as held.
+    Appointment kept = value;
+    kept.m_id = id;
+    kept.m_start = entry.appointment.m_start;
+    kept.m_end = entry.appointment.m_end;
+    entry.appointment = std::move(kept);
     return entry;
 }
 
@@ -111,11 +114,11 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
         return false;
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
-    Entry changed
-            = timedEntry(id, start, end, entry.appointment.Subject(), entry.appointment.Note());
-    changed.appointment.setLocation(entry.appointment.location());
-    changed.appointment.setColor(entry.appointment.color());
-    changed.appointment.setIdentifier(entry.appointment.identifier());
+    Entry changed = timedEntry(id, start, end, QString(), QString());
+    Appointment kept = entry.appointment;
+    kept.m_start = changed.appointment.m_start;
+    kept.m_end = changed.appointment.m_end;
+    changed.appointment = std::move(kept);
     entry = std::move(changed);
     return true;
 }

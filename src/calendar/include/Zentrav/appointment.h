@@ -106,6 +106,7 @@ public:
     friend ZENTRAVCALENDAR_EXPORT bool operator==(const Appointment &a, const Appointment &b);
 
 private:
+    friend class AppointmentStore; // shares the extras of a value it takes in
     QString m_subject;
     QString m_note;
     QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null while both are empty

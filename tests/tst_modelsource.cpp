@@ -308,6 +308,7 @@ private Q_SLOTS:
     void completedDragWritesBackOnce();
     void keyEditWritesBackOnce();
     void aRowChangedUnderADragEndsIt();
+    void writtenTimesKeepTheirZone_data();
     void writtenTimesKeepTheirZone();
 };
 
@@ -760,27 +761,43 @@ void tst_ModelSource::aRowChangedUnderADragEndsIt()
     }
 }
 
+void tst_ModelSource::writtenTimesKeepTheirZone_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::newRow("local time") << QDateTime(shownDate, QTime(9, 0));
+    QTest::newRow("UTC") << QDateTime(shownDate, QTime(9, 0)).toUTC();
+    QTest::newRow("offset") << QDateTime(shownDate, QTime(11, 0), QTimeZone(2 * 3600));
+    const QTimeZone newYork("America/New_York");
+    if (newYork.isValid())
+        QTest::newRow("zone with daylight saving") << QDateTime(shownDate, QTime(5, 0), newYork);
+}
+
 void tst_ModelSource::writtenTimesKeepTheirZone()
 {
+    QFETCH(QDateTime, start);
     TestModel model;
     Row row = timed(0, QTime(9, 0), QTime(10, 0), QStringLiteral("Call"));
-    const QTimeZone plusTwo(2 * 3600);
-    row.start = QDateTime(shownDate, QTime(11, 0), plusTwo); // 09:00 UTC
-    row.end = QDateTime(shownDate, QTime(10, 0)).toUTC();
+    row.start = start;
+    row.end = start.addSecs(3600);
     model.rows = { row };
     Calendar calendar;
     showCalendar(calendar);
     calendar.setModel(&model);
     const AppointmentId id = calendar.appointmentId(model.index(0));
+    QCOMPARE(calendar.appointment(id).startDateTime(), start.toLocalTime());
     calendar.setSelectedAppointment(id);
     QTest::keyClick(&calendar, Qt::Key_Down, Qt::ControlModifier);
-    const QDateTime start = model.rows[0].start.toDateTime();
-    const QDateTime end = model.rows[0].end.toDateTime();
-    QCOMPARE(start.timeZone(), plusTwo);
-    QCOMPARE(start, QDateTime(shownDate, QTime(9, 15)));
-    QCOMPARE(start.time(), QTime(11, 15));
-    QCOMPARE(end.timeSpec(), Qt::UTC);
-    QCOMPARE(end.time(), QTime(10, 15));
+    for (const auto &[written, old] :
+         { std::pair(model.rows[0].start.toDateTime(), start),
+           std::pair(model.rows[0].end.toDateTime(), start.addSecs(3600)) }) {
+        QCOMPARE(written, old.addSecs(15 * 60));
+        QCOMPARE(written.timeSpec(), old.timeSpec());
+        QCOMPARE(written.offsetFromUtc(), old.offsetFromUtc());
+        if (old.timeSpec() == Qt::TimeZone)
+            QCOMPARE(written.timeZone(), old.timeZone());
+        QCOMPARE(written.time(), old.time().addSecs(15 * 60));
+    }
+    QCOMPARE(calendar.appointment(id).startDateTime(), start.addSecs(15 * 60).toLocalTime());
 }
 
 QTEST_MAIN(tst_ModelSource)

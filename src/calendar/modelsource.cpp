@@ -134,11 +134,9 @@ void ModelSource::setModel(QAbstractItemModel *model)
         connect(model, &M::columnsInserted, this, &ModelSource::columnsChanged);
         connect(model, &M::columnsRemoved, this, &ModelSource::columnsChanged);
         connect(model, &M::columnsMoved, this,
-                [this](const QModelIndex &parent, int first, int last, const QModelIndex &,
-                       int column) {
+                [this](const QModelIndex &parent, int first, int, const QModelIndex &, int column) {
                     if (first == 0 || column == 0)
                         columnsChanged(parent, 0);
-                    Q_UNUSED(last);
                 });
         connect(model, &QObject::destroyed, this, [this] {
             // Nothing may be read from it any more.

@@ -106,15 +106,16 @@ bool DayModel::replace(AppointmentId id, const Appointment &value)
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
     if (index < 0)
         return false;
-    const Entry before = m_store.at(index);
+    const Entry &entry = m_store.at(index);
+    const bool wasFullDay = entry.appointment.isFullDay();
+    const qint64 start = entry.startMSecs;
+    const qint64 end = entry.endMSecs;
     if (!m_store.replace(id, value))
         return false;
-    const Entry &after = m_store.at(index);
-    const bool sameTimes = before.appointment.isFullDay() == after.appointment.isFullDay()
-            && before.startMSecs == after.startMSecs && before.endMSecs == after.endMSecs;
     // Texts and colours leave the day's lists and layout as they were.
-    if (!sameTimes)
-        relist(index, before.appointment.isFullDay());
+    if (wasFullDay != entry.appointment.isFullDay() || start != entry.startMSecs
+        || end != entry.endMSecs)
+        relist(index, wasFullDay);
     return true;
 }
 

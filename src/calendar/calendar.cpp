@@ -336,14 +336,14 @@ QList<Appointment> Calendar::appointments() const
     QList<Appointment> result;
     result.reserve(d->model.store().size());
     for (const auto &entry : d->model.store().entries())
-        result.append(entry.appointment);
+        result.append(entry.appointment());
     return result;
 }
 
 Appointment Calendar::appointment(AppointmentId id) const
 {
     const auto *found = d->model.find(id);
-    return found ? found->appointment : Appointment();
+    return found ? found->appointment() : Appointment();
 }
 
 QList<AppointmentId> Calendar::dayAppointments() const
@@ -403,7 +403,7 @@ void Calendar::ensureVisible(AppointmentId id)
 Appointment CalendarPrivate::dayAppointment(qsizetype index) const
 {
     const auto *found = model.find(model.idAt(index));
-    return found ? found->appointment : Appointment();
+    return found ? found->appointment() : Appointment();
 }
 
 QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
@@ -434,7 +434,7 @@ QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
     const auto *e = model.find(model.idAt(index));
     if (!e)
         return QString();
-    const Appointment &a = e->appointment;
+    const Appointment a = e->appointment();
     const QString when = a.isFullDay() ? Calendar::tr("All day")
                                        : clock.range(a.start().time(), a.end().time());
     return a.Note().isEmpty() ? when : when + QLatin1Char('\n') + a.Note();
@@ -637,7 +637,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         if (block.isEmpty() || !block.intersects(exposed))
             return;
         const auto &e = model.timedEntry(index);
-        const ElidedTextCache::Texts elided = texts.texts(e.appointment, block.size(), clock);
+        const ElidedTextCache::Texts elided = texts.texts(e.appointment(), block.size(), clock);
         const bool isSelected = e.id() == selected;
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
@@ -770,18 +770,18 @@ AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 bool CalendarPrivate::isDraggable(AppointmentId id) const
 {
     const auto *entry = model.find(id);
-    if (!editable || !entry || entry->appointment.isFullDay())
+    if (!editable || !entry || entry->isFullDay())
         return false;
     // One that reaches into another day would leave it or lose length when moved.
     const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return entry->startMSecs >= dayStart && entry->endMSecs <= dayStart + DateTime::MSecsPerDay;
+    return entry->startMSecs() >= dayStart && entry->endMSecs() <= dayStart + DateTime::MSecsPerDay;
 }
 
 std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
 {
     const auto *entry = model.find(id);
     const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return { qint32(entry->startMSecs - dayStart), qint32(entry->endMSecs - dayStart) };
+    return { qint32(entry->startMSecs() - dayStart), qint32(entry->endMSecs() - dayStart) };
 }
 
 DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, AppointmentId *id) const
@@ -975,8 +975,7 @@ void CalendarPrivate::paintPreview(QPainter &painter)
         return;
     const auto *entry = model.find(drag.id());
     const Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
-                            DateTime::fromMSecsOfDay(drag.end()), entry->appointment.Subject(),
-                            QString());
+                            DateTime::fromMSecsOfDay(drag.end()), entry->subject(), QString());
     const ElidedTextCache::Texts elided = texts.elide(moved, block.size(), clock);
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), true);
     AppointmentPainter::paint(painter, block, colors,
@@ -993,7 +992,7 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
     const qint64 endMSecs = std::min(dayStart + end, last);
     const qint64 startMSecs = std::min(dayStart + start, endMSecs);
     const auto *entry = model.find(id);
-    if (!entry || (entry->startMSecs == startMSecs && entry->endMSecs == endMSecs))
+    if (!entry || (entry->startMSecs() == startMSecs && entry->endMSecs() == endMSecs))
         return false;
     model.setTimes(id, DateTime::fromLinearMSecs(startMSecs), DateTime::fromLinearMSecs(endMSecs));
     texts.forget(id);
@@ -1019,7 +1018,7 @@ bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
 void CalendarPrivate::raiseChanged(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
+        const Appointment appointment = found->appointment();
         Q_EMIT q->appointmentChanged(appointment);
         Q_EMIT q->OnAppointmentChanged(appointment);
     }
@@ -1199,7 +1198,7 @@ void CalendarPrivate::raiseClick(AppointmentId id)
 {
     // A copy, so that the listener's appointment survives a removal made while it runs.
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
+        const Appointment appointment = found->appointment();
         Q_EMIT q->clicked(appointment);
         Q_EMIT q->OnAppointmentClick(appointment);
     }
@@ -1208,7 +1207,7 @@ void CalendarPrivate::raiseClick(AppointmentId id)
 void CalendarPrivate::raiseDoubleClick(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
+        const Appointment appointment = found->appointment();
         Q_EMIT q->activated(appointment);
         Q_EMIT q->OnAppointmentDblClick(appointment);
     }

@@ -5,6 +5,7 @@
 #include "appointmentstore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Zentrav {
 
@@ -18,34 +19,71 @@ qint64 dayOf(qint64 linearMSecs)
 
 } // namespace
 
+Appointment AppointmentStore::Entry::appointment() const
+{
+    return Appointment(id(), m_start, m_end, m_subject, m_note, isFullDay());
+}
+
+qint64 AppointmentStore::Entry::endMSecs() const
+{
+    const qint64 start = startMSecs();
+    return isFullDay() ? start + DateTime::MSecsPerDay : std::max(start, m_end.toLinearMSecs());
+}
+
+qint64 AppointmentStore::Entry::firstDay() const
+{
+    return dayOf(startMSecs());
+}
+
+qint64 AppointmentStore::Entry::lastDay() const
+{
+    if (isFullDay())
+        return firstDay();
+    const qint64 start = startMSecs();
+    const qint64 end = endMSecs();
+    return end > start ? dayOf(end - 1) : dayOf(start);
+}
+
 AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, DateTime end,
                                                      const QString &subject, const QString &note)
 {
     requireValid(start, "Appointment start");
     requireValid(end, "Appointment end");
-    const qint64 startMSecs = start.toLinearMSecs();
-    const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
-    // An appointment that ends exactly at midnight does not reach into the next day.
-    const qint64 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
-    return Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
-                   dayOf(startMSecs), lastDay };
+    Entry entry;
+    entry.m_subject = subject;
+    entry.m_note = note;
+    entry.m_start = start;
+    entry.m_end = end;
+    entry.m_idAndKind = id;
+    return entry;
+}
+
+void AppointmentStore::append(Entry entry)
+{
+    Q_ASSERT(m_entries.size() < std::numeric_limits<StoreIndex>::max());
+    const auto index = StoreIndex(m_entries.size());
+    m_days.insert(entry.firstDay(), entry.lastDay(), index);
+    m_entries.push_back(std::move(entry));
 }
 
 AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
                                                 const QString &subject, const QString &note)
 {
-    m_entries.push_back(timedEntry(m_nextId, start, end, subject, note));
+    append(timedEntry(m_nextId, start, end, subject, note));
     return m_nextId++;
 }
 
 bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
 {
     const qsizetype index = indexOf(id);
-    if (index < 0 || m_entries[size_t(index)].appointment.isFullDay())
+    if (index < 0 || m_entries[size_t(index)].isFullDay())
         return false;
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
-    entry = timedEntry(id, start, end, entry.appointment.Subject(), entry.appointment.Note());
+    Entry changed = timedEntry(id, start, end, entry.m_subject, entry.m_note);
+    m_days.erase(entry.firstDay(), entry.lastDay(), StoreIndex(index));
+    m_days.insert(changed.firstDay(), changed.lastDay(), StoreIndex(index));
+    entry = std::move(changed);
     return true;
 }
 
@@ -53,10 +91,14 @@ AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &sub
                                                   const QString &note)
 {
     const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
-    const qint64 startMSecs = day * DateTime::MSecsPerDay;
     const Id id = m_nextId++;
-    m_entries.push_back(Entry { Appointment(id, date, date, subject, note, true), startMSecs,
-                                startMSecs + DateTime::MSecsPerDay, day, day });
+    Entry entry;
+    entry.m_subject = subject;
+    entry.m_note = note;
+    entry.m_start = date;
+    entry.m_end = date;
+    entry.m_idAndKind = id | Entry::FullDayBit;
+    append(std::move(entry));
     return id;
 }
 
@@ -64,6 +106,7 @@ void AppointmentStore::clear()
 {
     m_entries.clear();
     m_entries.shrink_to_fit();
+    m_days.clear();
 }
 
 qsizetype AppointmentStore::indexOf(Id id) const

@@ -4,30 +4,61 @@
 
 #pragma once
 
+#include "dayindex.h"
+
 #include <Zentrav/appointment.h>
 
+#include <deque>
 #include <vector>
 
 namespace Zentrav {
 
-// Every appointment of a calendar, in the order of adding, with each one's place on the time
-// line worked out once. Identifiers grow with every addition and are never reused, so an
-// identifier held across a removal simply stops being found.
+// Every appointment of a calendar, in the order of adding, and an index of the days each one
+// covers. Identifiers grow with every addition and are never reused, so an identifier held across
+// a removal simply stops being found.
+//
+// Kept small, since a calendar may hold millions: an entry holds only what was given (72 bytes
+// with the two strings' headers); its place on the time line is worked out when asked, and the
+// Appointment value is built on demand. The entries sit in a deque, which grows without moving
+// them and without the spare half a growing vector keeps.
 class AppointmentStore
 {
 public:
     using Id = AppointmentId;
+    // A position in the order of adding. The day index lists entries by it, so a removal from the
+    // middle must shift every later position in the index too.
+    using StoreIndex = DayIndex::StoreIndex;
 
-    struct Entry
+    class Entry
     {
-        Appointment appointment; // carries the identifier
-        qint64 startMSecs; // linear milliseconds since the epoch
-        qint64 endMSecs; // never before startMSecs
-        // Timed: the first and last calendar day it covers; full-day: its day twice.
-        qint64 firstDay;
-        qint64 lastDay;
+    public:
+        Id id() const { return m_idAndKind & ~FullDayBit; }
+        bool isFullDay() const { return (m_idAndKind & FullDayBit) != 0; }
+        const QString &subject() const { return m_subject; }
+        const QString &note() const { return m_note; }
+        // As given; for a full-day appointment, the start of its day twice.
+        DateTime start() const { return m_start; }
+        DateTime end() const { return m_end; }
+        Appointment appointment() const;
 
-        Id id() const { return appointment.id(); }
+        // Linear milliseconds since the epoch; the end never before the start, and for a
+        // full-day appointment the next midnight.
+        qint64 startMSecs() const { return m_start.toLinearMSecs(); }
+        qint64 endMSecs() const;
+        // The first and last calendar day it covers; a full-day one, its day twice. One that
+        // ends exactly at midnight does not reach into the next day.
+        qint64 firstDay() const;
+        qint64 lastDay() const;
+
+    private:
+        friend class AppointmentStore;
+        static constexpr quint64 FullDayBit = quint64(1) << 63;
+
+        QString m_subject;
+        QString m_note;
+        DateTime m_start;
+        DateTime m_end;
+        quint64 m_idAndKind = 0; // the identifier, and the full-day flag in the top bit
     };
 
     // Adds a timed appointment. An end before the start is read as a zero-length appointment at
@@ -45,21 +76,26 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
-    const std::vector<Entry> &entries() const { return m_entries; }
+    const std::deque<Entry> &entries() const { return m_entries; }
 
     // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending.
     qsizetype indexOf(Id id) const;
 
+    // The indices of the entries that cover the day, ascending: O(log n + k) for k of them.
+    std::vector<StoreIndex> indicesOn(qint64 day) const { return m_days.on(day); }
+
     static bool covers(const Entry &entry, qint64 day)
     {
-        return entry.firstDay <= day && day <= entry.lastDay;
+        return entry.firstDay() <= day && day <= entry.lastDay();
     }
 
 private:
     static Entry timedEntry(Id id, DateTime start, DateTime end, const QString &subject,
                             const QString &note);
+    void append(Entry entry);
 
-    std::vector<Entry> m_entries;
+    std::deque<Entry> m_entries;
+    DayIndex m_days;
     Id m_nextId = 1;
 };
 

@@ -644,7 +644,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         if (dragged)
             painter.setOpacity(0.35);
         AppointmentPainter::paint(painter, block, isSelected ? selectedColors : colors, fonts,
-                                  elided.subject, elided.time);
+                                  elided.subjectText, elided.timeText);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, selectedColors);
         if (dragged)

@@ -25,6 +25,23 @@ QColor DayPainter::offHoursColor(const QPalette &palette)
     return mixColors(palette.color(QPalette::Base), palette.color(QPalette::Window), 0.75);
 }
 
+void DayPainter::fillLine(QPainter &painter, const QRect &line, const QColor &color)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (std::abs(dpr - std::round(dpr)) < 1e-6) {
+        painter.fillRect(line, color);
+        return;
+    }
+    const qreal thickness = std::max(1.0, std::floor(dpr)) / dpr;
+    auto snapped = [dpr](int logical) {
+        return std::floor(logical * dpr) / dpr;
+    };
+    if (line.height() == 1)
+        painter.fillRect(QRectF(line.left(), snapped(line.top()), line.width(), thickness), color);
+    else
+        painter.fillRect(QRectF(snapped(line.left()), line.top(), thickness, line.height()), color);
+}
+
 std::pair<int, int> DayPainter::hoursIn(const QRect &exposed) const
 {
     const TimeScale &scale = m_geometry.scale();
@@ -89,9 +106,8 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
                                                  : label.right() - int(text.size().width());
         m_painter.drawStaticText(x, label.top(), text);
     }
-    m_painter.setPen(m_palette.color(QPalette::Mid));
     const int x = m_geometry.visualX(m_geometry.gutterWidth() - 1);
-    m_painter.drawLine(x, gutter.top(), x, gutter.bottom());
+    fillLine(m_painter, QRect(x, gutter.top(), 1, gutter.height()), m_palette.color(QPalette::Mid));
 }
 
 void DayPainter::paintLines(const QRect &exposed)
@@ -104,23 +120,27 @@ void DayPainter::paintLines(const QRect &exposed)
     const QColor hourColor = m_palette.color(QPalette::Mid);
     const QColor halfColor
             = mixColors(m_palette.color(QPalette::Mid), offHoursColor(m_palette), 0.6);
+    auto row = [&](int y, const QColor &color) {
+        const QRect line = QRect(day.left(), y, day.width(), 1).intersected(exposed);
+        if (!line.isEmpty())
+            fillLine(m_painter, line, color);
+    };
     for (int hour = first; hour <= last + 1 && hour <= 24; ++hour) {
-        const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        m_painter.setPen(hourColor);
-        m_painter.drawLine(day.left(), y, day.right(), y);
-        if (hour < 24 && scale.hourHeight >= 16) {
-            const int half = int(std::lround(
-                    scale.y(hour * TimeScale::MSecsPerHour + TimeScale::MSecsPerHour / 2)));
-            m_painter.setPen(halfColor); // solid and lighter: as clear as dots, and cheaper
-            m_painter.drawLine(day.left(), half, day.right(), half);
-        }
+        row(int(std::lround(scale.y(hour * TimeScale::MSecsPerHour))), hourColor);
+        // Solid and lighter: as clear as dots, and cheaper.
+        if (hour < 24 && scale.hourHeight >= 16)
+            row(int(std::lround(
+                        scale.y(hour * TimeScale::MSecsPerHour + TimeScale::MSecsPerHour / 2))),
+                halfColor);
     }
     // The hour lines also cross the gutter a little, as a tick beside each label.
-    m_painter.setPen(hourColor);
+    const QRect tick
+            = m_geometry.visual(QRect(m_geometry.gutterWidth() - TickLength, 0, TickLength, 1));
     for (int hour = first; hour <= last; ++hour) {
         const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        m_painter.drawLine(m_geometry.visualX(m_geometry.gutterWidth() - TickLength), y,
-                           m_geometry.visualX(m_geometry.gutterWidth() - 1), y);
+        const QRect line = tick.translated(0, y).intersected(exposed);
+        if (!line.isEmpty())
+            fillLine(m_painter, line, hourColor);
     }
 }
 

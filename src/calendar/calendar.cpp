@@ -149,9 +149,10 @@ void Calendar::setHourHeight(int pixels)
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
                               const QString &note)
 {
+    const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
     const AppointmentId id = d->model.addTimed(start, end, subject, note);
     if (d->model.isShown(id)) {
-        viewport()->update();
+        d->updateAdded(id, layoutWasCurrent);
         d->notifyAccessibleAdded(id);
     }
     Q_EMIT appointmentsChanged();
@@ -199,6 +200,7 @@ void Calendar::RemoveAllAppointments()
     d->accessibleAdded.clear();
     const bool hadSelection = d->selected != 0;
     d->selected = 0;
+    d->addedUnpainted.clear();
     d->model.clear();
     d->texts.clear();
     d->updateBand();
@@ -376,9 +378,10 @@ void Calendar::setSelectedAppointment(AppointmentId id)
         id = 0;
     if (id == d->selected)
         return;
+    const AppointmentId previous = d->selected;
     d->selected = id;
-    viewport()->update();
-    d->band->viewport()->update();
+    d->updateAppointment(previous);
+    d->updateAppointment(id);
     d->notifyAccessibleSelection();
     Q_EMIT selectionChanged(id);
 }
@@ -1211,6 +1214,62 @@ void CalendarPrivate::raiseDoubleClick(AppointmentId id)
         Q_EMIT q->activated(appointment);
         Q_EMIT q->OnAppointmentDblClick(appointment);
     }
+}
+
+void CalendarPrivate::updateAppointment(AppointmentId id)
+{
+    const qsizetype index = model.dayIndexOf(id);
+    if (index < 0)
+        return;
+    if (index < model.fullDayCount()) {
+        band->viewport()->update();
+        return;
+    }
+    if (model.layoutState() != DayModel::LayoutState::Current) {
+        q->viewport()->update();
+        return;
+    }
+    const QRect block
+            = dayGeometry().blockRect(model.layout().placement(model.layoutIndexAt(index)));
+    q->viewport()->update(block.intersected(q->viewport()->rect()));
+}
+
+void CalendarPrivate::updateAdded(AppointmentId id, bool layoutWasCurrent)
+{
+    if (addedUnpainted.empty() && !layoutWasCurrent) {
+        q->viewport()->update();
+        return;
+    }
+    addedUnpainted.push_back(id);
+    if (addedUnpainted.size() == 1)
+        QMetaObject::invokeMethod(
+                q, [this] { flushAdded(); }, Qt::QueuedConnection);
+}
+
+void CalendarPrivate::flushAdded()
+{
+    std::vector<AppointmentId> ids;
+    ids.swap(addedUnpainted);
+    // Past a few dozen, the rectangles would cost more than they save.
+    constexpr size_t individually = 64;
+    if (ids.empty())
+        return;
+    if (ids.size() > individually || model.layoutState() == DayModel::LayoutState::Stale) {
+        q->viewport()->update();
+        return;
+    }
+    const DayLayout &layout = model.layout();
+    const DayGeometry geometry = dayGeometry();
+    QRegion region;
+    for (AppointmentId id : ids) {
+        const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(id));
+        if (layoutIndex < 0)
+            continue;
+        const qsizetype cluster = layout.clusterAt(layout.placement(layoutIndex).top);
+        if (cluster >= 0)
+            region += geometry.clusterRect(layout.cluster(cluster));
+    }
+    q->viewport()->update(region.intersected(q->viewport()->rect()));
 }
 
 void CalendarPrivate::notifyAccessibleAdded(AppointmentId id)

@@ -117,6 +117,14 @@ public:
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
+    // Repaints where an appointment is drawn: its block, or the band's row, or everything when
+    // the layout is not up to date (it may move every block).
+    void updateAppointment(AppointmentId id);
+    // Additions are repainted from the event loop, once per burst, over the clusters they went
+    // into: only those clusters' blocks can move. When the layout was already behind, the whole
+    // day is.
+    void updateAdded(AppointmentId id, bool layoutWasCurrent);
+    void flushAdded();
     void notifyAccessibleAdded(AppointmentId id);
     void flushAccessibleAdded();
     void notifyAccessibleSelection();
@@ -133,6 +141,7 @@ public:
     bool settingScroll = false;
     AppointmentId selected = 0;
     std::vector<AppointmentId> accessibleAdded; // additions not yet told to assistive technologies
+    std::vector<AppointmentId> addedUnpainted; // additions not yet repainted
     int gutterWidth = 0;
     std::vector<QStaticText> hourLabels;
 

@@ -569,10 +569,52 @@ bool Calendar::event(QEvent *event)
         d->model.invalidateLayout();
         d->updateBand();
         break;
+    case QEvent::Paint: {
+        const bool handled = QAbstractScrollArea::event(event);
+        d->paintFrameLines();
+        return handled;
+    }
     default:
         break;
     }
     return QAbstractScrollArea::event(event);
+}
+
+void CalendarPrivate::paintFrameLines()
+{
+    const int width = q->frameWidth();
+    if (width <= 0)
+        return;
+    QPainter painter(q);
+    const QTransform device = painter.deviceTransform();
+    const auto whole = [](qreal v) {
+        return std::abs(v - std::round(v)) < 1e-6;
+    };
+    if (device.type() > QTransform::TxScale
+        || (whole(device.m11()) && whole(device.m22()) && whole(device.dx()) && whole(device.dy())))
+        return;
+    // Drawn in device pixels, over every one the logical frame touches: the children cover at
+    // most the ones they share with it, so at least one stays the frame's on each side.
+    painter.setWorldTransform(device.inverted());
+    const QRect frame = q->frameRect();
+    const auto x = [&](int logical) {
+        return device.m11() * logical + device.dx();
+    };
+    const auto y = [&](int logical) {
+        return device.m22() * logical + device.dy();
+    };
+    const auto fill = [&](qreal left, qreal top, qreal right, qreal bottom) {
+        const int l = int(std::floor(left));
+        const int t = int(std::floor(top));
+        painter.fillRect(QRect(l, t, int(std::ceil(right)) - l, int(std::ceil(bottom)) - t),
+                         q->palette().color(QPalette::Mid));
+    };
+    const int right = frame.left() + frame.width();
+    const int bottom = frame.top() + frame.height();
+    fill(x(frame.left()), y(frame.top()), x(right), y(frame.top() + width));
+    fill(x(frame.left()), y(bottom - width), x(right), y(bottom));
+    fill(x(frame.left()), y(frame.top()), x(frame.left() + width), y(bottom));
+    fill(x(right - width), y(frame.top()), x(right), y(bottom));
 }
 
 void Calendar::resizeEvent(QResizeEvent *event)

@@ -130,6 +130,10 @@ public:
     void notifyAccessibleSelection();
     QString toolTipText(AppointmentId id) const;
     void paintDay(QPainter &painter, const QRect &exposed);
+    // At a fractional scale factor the style's frame lines fall on device pixels that the
+    // children then paint over, and vanish on some sides: they are drawn again in whole device
+    // pixels.
+    void paintFrameLines();
 
     Calendar *const q;
     DayModel model;

@@ -27,19 +27,30 @@ QColor DayPainter::offHoursColor(const QPalette &palette)
 
 void DayPainter::fillLine(QPainter &painter, const QRect &line, const QColor &color)
 {
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    if (std::abs(dpr - std::round(dpr)) < 1e-6) {
+    const QTransform device = painter.deviceTransform();
+    const auto whole = [](qreal v) {
+        return std::abs(v - std::round(v)) < 1e-6;
+    };
+    if (device.type() > QTransform::TxScale
+        || (whole(device.m11()) && whole(device.m22()) && whole(device.dx())
+            && whole(device.dy()))) {
         painter.fillRect(line, color);
         return;
     }
-    const qreal thickness = std::max(1.0, std::floor(dpr)) / dpr;
-    auto snapped = [dpr](int logical) {
-        return std::floor(logical * dpr) / dpr;
+    // From the device pixel the line starts in, whole pixels: the widget itself may start
+    // part-way into one, so the pixels are counted from the device's origin.
+    const auto snapped = [](int logical, qreal scale, qreal offset) {
+        const qreal first = std::floor(logical * scale + offset);
+        const qreal thickness = std::max(1.0, std::floor(scale));
+        return std::pair((first - offset) / scale, thickness / scale);
     };
-    if (line.height() == 1)
-        painter.fillRect(QRectF(line.left(), snapped(line.top()), line.width(), thickness), color);
-    else
-        painter.fillRect(QRectF(snapped(line.left()), line.top(), thickness, line.height()), color);
+    if (line.height() == 1) {
+        const auto [top, height] = snapped(line.top(), device.m22(), device.dy());
+        painter.fillRect(QRectF(line.left(), top, line.width(), height), color);
+    } else {
+        const auto [left, width] = snapped(line.left(), device.m11(), device.dx());
+        painter.fillRect(QRectF(left, line.top(), width, line.height()), color);
+    }
 }
 
 std::pair<int, int> DayPainter::hoursIn(const QRect &exposed) const

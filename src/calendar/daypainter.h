@@ -36,8 +36,8 @@ public:
     static QColor offHoursColor(const QPalette &palette);
 
     // A line along a logical rectangle one pixel high or wide, filled rather than stroked (a
-    // fraction of the cost). At a fractional device pixel ratio it is put on whole device
-    // pixels, as many as the ratio holds, so that it is never blurred, lost or uneven.
+    // fraction of the cost). At a fractional scale it is put on whole device pixels, as many as
+    // the scale holds, so that it is never blurred, lost or uneven.
     static void fillLine(QPainter &painter, const QRect &line, const QColor &color);
 
 private:

@@ -200,7 +200,7 @@ void Calendar::RemoveAllAppointments()
     d->accessibleAdded.clear();
     const bool hadSelection = d->selected != 0;
     d->selected = 0;
-    d->addedUnpainted.clear();
+    d->addedUnpainted = {};
     d->model.clear();
     d->texts.clear();
     d->updateBand();
@@ -1278,25 +1278,36 @@ void CalendarPrivate::updateAppointment(AppointmentId id)
 
 void CalendarPrivate::updateAdded(AppointmentId id, bool layoutWasCurrent)
 {
-    if (addedUnpainted.empty() && !layoutWasCurrent) {
-        q->viewport()->update();
-        return;
-    }
-    addedUnpainted.push_back(id);
-    if (addedUnpainted.size() == 1)
+    // Past a few dozen, the rectangles would cost more than they save: the whole day is
+    // repainted, and the rest of the burst asks for nothing more.
+    constexpr size_t individually = 64;
+    if (addedUnpainted.empty() && !addedFlushQueued) {
+        addedFlushQueued = true;
         QMetaObject::invokeMethod(
                 q, [this] { flushAdded(); }, Qt::QueuedConnection);
+        if (!layoutWasCurrent) {
+            q->viewport()->update();
+            return;
+        }
+    } else if (addedUnpainted.empty()) {
+        return; // the whole day is repainted already
+    }
+    if (addedUnpainted.size() < individually) {
+        addedUnpainted.push_back(id);
+        return;
+    }
+    addedUnpainted = {};
+    q->viewport()->update();
 }
 
 void CalendarPrivate::flushAdded()
 {
+    addedFlushQueued = false;
     std::vector<AppointmentId> ids;
     ids.swap(addedUnpainted);
-    // Past a few dozen, the rectangles would cost more than they save.
-    constexpr size_t individually = 64;
     if (ids.empty())
         return;
-    if (ids.size() > individually || model.layoutState() == DayModel::LayoutState::Stale) {
+    if (model.layoutState() == DayModel::LayoutState::Stale) {
         q->viewport()->update();
         return;
     }

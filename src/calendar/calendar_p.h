@@ -145,7 +145,8 @@ public:
     bool settingScroll = false;
     AppointmentId selected = 0;
     std::vector<AppointmentId> accessibleAdded; // additions not yet told to assistive technologies
-    std::vector<AppointmentId> addedUnpainted; // additions not yet repainted
+    std::vector<AppointmentId> addedUnpainted; // additions not yet repainted, a few dozen at most
+    bool addedFlushQueued = false;
     int gutterWidth = 0;
     std::vector<QStaticText> hourLabels;
 

@@ -377,6 +377,9 @@ void tst_AppointmentStore::dayIndexMatchesAFullScan_data()
     // Many keys: the index's chunks fill, split and take keys at either end.
     QTest::newRow("many, random order") << even << QStringLiteral("random:3000:30 12/900");
     QTest::newRow("many, in order") << even << QStringLiteral("ordered:3000:30 all@2");
+    // A busy day's keys share their block: they fill chunks of store indices alone.
+    QTest::newRow("one busy day") << even << QStringLiteral("random:3000:1 -2/30 all@0");
+    QTest::newRow("busy days, in order") << even << QStringLiteral("ordered:5000:2 12/13");
 }
 
 void tst_AppointmentStore::dayIndexMatchesAFullScan()

@@ -19,6 +19,20 @@ qint64 dayOf(qint64 linearMSecs)
 
 } // namespace
 
+void AppointmentStore::Entries::push_back(Entry entry)
+{
+    if (m_size == m_blocks.size() * BlockSize)
+        m_blocks.push_back(std::make_unique<Entry[]>(BlockSize));
+    (*this)[m_size++] = std::move(entry);
+}
+
+void AppointmentStore::Entries::clear()
+{
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_size = 0;
+}
+
 Appointment AppointmentStore::Entry::appointment() const
 {
     return Appointment(id(), m_start, m_end, m_subject, m_note, isFullDay());
@@ -105,15 +119,21 @@ AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &sub
 void AppointmentStore::clear()
 {
     m_entries.clear();
-    m_entries.shrink_to_fit();
     m_days.clear();
 }
 
 qsizetype AppointmentStore::indexOf(Id id) const
 {
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                     [](const Entry &e, Id value) { return e.id() < value; });
-    return (it != m_entries.end() && it->id() == id) ? qsizetype(it - m_entries.begin()) : -1;
+    size_t low = 0;
+    size_t high = m_entries.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (m_entries[middle].id() < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return (low < m_entries.size() && m_entries[low].id() == id) ? qsizetype(low) : -1;
 }
 
 } // namespace Zentrav

@@ -8,7 +8,7 @@
 
 #include <Zentrav/appointment.h>
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 namespace Zentrav {
@@ -19,8 +19,8 @@ namespace Zentrav {
 //
 // Kept small, since a calendar may hold millions: an entry holds only what was given (72 bytes
 // with the two strings' headers); its place on the time line is worked out when asked, and the
-// Appointment value is built on demand. The entries sit in a deque, which grows without moving
-// them and without the spare half a growing vector keeps.
+// Appointment value is built on demand. The entries sit in blocks of a fixed count, which grow
+// without moving them and without the spare half that a growing vector keeps.
 class AppointmentStore
 {
 public:
@@ -61,6 +61,47 @@ public:
         quint64 m_idAndKind = 0; // the identifier, and the full-day flag in the top bit
     };
 
+    // The entries in the order of adding, in blocks of BlockSize.
+    class Entries
+    {
+    public:
+        static constexpr size_t BlockSize = 256;
+
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        Entry &operator[](size_t i) { return m_blocks[i / BlockSize][i % BlockSize]; }
+        const Entry &operator[](size_t i) const { return m_blocks[i / BlockSize][i % BlockSize]; }
+        void push_back(Entry entry);
+        void clear();
+
+        class const_iterator
+        {
+        public:
+            const Entry &operator*() const { return (*m_entries)[m_index]; }
+            const_iterator &operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            bool operator==(const const_iterator &) const = default;
+
+        private:
+            friend class Entries;
+            const_iterator(const Entries *entries, size_t index)
+                : m_entries(entries)
+                , m_index(index)
+            { }
+            const Entries *m_entries;
+            size_t m_index;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, m_size); }
+
+    private:
+        std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        size_t m_size = 0;
+    };
+
     // Adds a timed appointment. An end before the start is read as a zero-length appointment at
     // the start. Throws InvalidArgumentFailure for an invalid time.
     Id addTimed(DateTime start, DateTime end, const QString &subject, const QString &note);
@@ -76,7 +117,7 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
-    const std::deque<Entry> &entries() const { return m_entries; }
+    const Entries &entries() const { return m_entries; }
 
     // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending.
     qsizetype indexOf(Id id) const;
@@ -94,7 +135,7 @@ private:
                             const QString &note);
     void append(Entry entry);
 
-    std::deque<Entry> m_entries;
+    Entries m_entries;
     DayIndex m_days;
     Id m_nextId = 1;
 };

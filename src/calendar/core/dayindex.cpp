@@ -63,57 +63,147 @@ void DayIndex::clear()
     m_keysPerLevel.fill(0);
 }
 
+DayIndex::Chunk::Chunk(quint64 key)
+    : size(1)
+    , prefix(quint32(key >> 32))
+{
+    words[0] = quint32(key);
+}
+
+int DayIndex::Chunk::lowerBound(quint64 key) const
+{
+    int low = 0;
+    int high = size;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (at(middle) < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void DayIndex::Chunk::insert(int position, quint64 key)
+{
+    Q_ASSERT(size < capacity() && holds(key));
+    const int width = narrow ? 1 : 2;
+    auto *base = words.data();
+    std::copy_backward(base + position * width, base + size * width, base + (size + 1) * width);
+    if (narrow) {
+        words[size_t(position)] = quint32(key);
+    } else {
+        words[size_t(2 * position)] = quint32(key >> 32);
+        words[size_t(2 * position + 1)] = quint32(key);
+    }
+    ++size;
+}
+
+void DayIndex::Chunk::erase(int position)
+{
+    const int width = narrow ? 1 : 2;
+    auto *base = words.data();
+    std::copy(base + (position + 1) * width, base + size * width, base + position * width);
+    --size;
+}
+
+void DayIndex::Chunk::widen()
+{
+    Q_ASSERT(narrow && size <= Words / 2);
+    // From the back, so that each word is read before the pair written over it.
+    for (int i = size - 1; i >= 0; --i) {
+        const quint32 index = words[size_t(i)];
+        words[size_t(2 * i)] = prefix;
+        words[size_t(2 * i + 1)] = index;
+    }
+    narrow = false;
+}
+
+void DayIndex::Chunk::narrowIfShared()
+{
+    if (narrow || size == 0)
+        return;
+    const quint32 shared = words[0];
+    for (int i = 1; i < size; ++i) {
+        if (words[size_t(2 * i)] != shared)
+            return;
+    }
+    // From the front, so that each pair is read before a word is written over it.
+    for (int i = 0; i < size; ++i)
+        words[size_t(i)] = words[size_t(2 * i + 1)];
+    prefix = shared;
+    narrow = true;
+}
+
+std::unique_ptr<DayIndex::Chunk> DayIndex::Chunk::splitAt(int position)
+{
+    auto tail = std::make_unique<Chunk>(at(position));
+    tail->narrow = narrow;
+    tail->prefix = prefix;
+    tail->size = size - position;
+    const int width = narrow ? 1 : 2;
+    std::copy(words.begin() + position * width, words.begin() + size * width, tail->words.begin());
+    size = position;
+    narrowIfShared();
+    tail->narrowIfShared();
+    return tail;
+}
+
 size_t DayIndex::chunkFor(quint64 key) const
 {
-    const auto it = std::partition_point(m_chunks.begin(), m_chunks.end(), [key](const auto &c) {
-        return c->keys[size_t(c->size - 1)] < key;
-    });
+    const auto it = std::partition_point(m_chunks.begin(), m_chunks.end(),
+                                         [key](const auto &c) { return c->last() < key; });
     return size_t(it - m_chunks.begin());
 }
 
 void DayIndex::insertKey(quint64 key)
 {
-    size_t c = chunkFor(key);
-    // Between two chunks (or after the last): onto the end of the one before while it has room.
-    if (c > 0 && m_chunks[c - 1]->size < ChunkSize
-        && (c == m_chunks.size() || m_chunks[c]->keys[0] > key))
-        --c;
-    else if (c == m_chunks.size())
-        m_chunks.push_back(std::make_unique<Chunk>());
+    const size_t c = chunkFor(key);
+    const auto roomFor = [key](const Chunk &chunk) {
+        return chunk.holds(key) ? chunk.size < chunk.capacity() : chunk.size < Chunk::Words / 2;
+    };
+    const auto place = [key](Chunk &chunk, int position) {
+        if (!chunk.holds(key))
+            chunk.widen();
+        chunk.insert(position, key);
+    };
+    if (c == m_chunks.size() || key < m_chunks[c]->at(0)) {
+        // Between two chunks (or before the first, after the last): at the end of the one before
+        // or the start of the one after, whichever has room, else in a chunk of its own. So a
+        // full chunk is left full, and a busy day's keys are not mixed with their neighbours'.
+        if (c > 0 && roomFor(*m_chunks[c - 1]))
+            place(*m_chunks[c - 1], m_chunks[c - 1]->size);
+        else if (c < m_chunks.size() && roomFor(*m_chunks[c]))
+            place(*m_chunks[c], 0);
+        else
+            m_chunks.insert(m_chunks.begin() + qsizetype(c), std::make_unique<Chunk>(key));
+        return;
+    }
+    // Within the chunk's keys, so under its prefix if it has one.
     Chunk *chunk = m_chunks[c].get();
-    auto *begin = chunk->keys.data();
-    int at = int(std::lower_bound(begin, begin + chunk->size, key) - begin);
-    Q_ASSERT(at == chunk->size || begin[at] != key);
-    if (chunk->size == ChunkSize) {
-        // Split where the key goes, so that keys arriving in order leave full chunks behind;
-        // never into an empty half.
-        const int split = std::clamp(at, 1, ChunkSize - 1);
-        auto tail = std::make_unique<Chunk>();
-        std::copy(begin + split, begin + ChunkSize, tail->keys.data());
-        tail->size = ChunkSize - split;
-        chunk->size = split;
-        m_chunks.insert(m_chunks.begin() + qsizetype(c) + 1, std::move(tail));
+    int at = chunk->lowerBound(key);
+    Q_ASSERT(at < chunk->size && chunk->at(at) != key && chunk->holds(key));
+    if (chunk->size == chunk->capacity()) {
+        // Where the key goes, never into an empty half.
+        const int split = std::clamp(at, 1, chunk->size - 1);
+        m_chunks.insert(m_chunks.begin() + qsizetype(c) + 1, chunk->splitAt(split));
         if (at >= split) {
             chunk = m_chunks[c + 1].get();
             at -= split;
-            begin = chunk->keys.data();
         }
     }
-    std::copy_backward(begin + at, begin + chunk->size, begin + chunk->size + 1);
-    begin[at] = key;
-    ++chunk->size;
+    place(*chunk, at);
 }
 
 void DayIndex::eraseKey(quint64 key)
 {
     const size_t c = chunkFor(key);
     Q_ASSERT(c < m_chunks.size());
-    Chunk *chunk = m_chunks[c].get();
-    auto *begin = chunk->keys.data();
-    auto *it = std::lower_bound(begin, begin + chunk->size, key);
-    Q_ASSERT(it != begin + chunk->size && *it == key);
-    std::copy(it + 1, begin + chunk->size, it);
-    if (--chunk->size == 0)
+    Chunk &chunk = *m_chunks[c];
+    const int at = chunk.lowerBound(key);
+    Q_ASSERT(at < chunk.size && chunk.at(at) == key);
+    chunk.erase(at);
+    if (chunk.size == 0)
         m_chunks.erase(m_chunks.begin() + qsizetype(c));
 }
 
@@ -132,12 +222,10 @@ std::vector<DayIndex::StoreIndex> DayIndex::on(qint64 day) const
         const size_t first = chunkFor(from);
         for (size_t c = first; c < m_chunks.size(); ++c) {
             const Chunk &chunk = *m_chunks[c];
-            const auto *begin = chunk.keys.data();
-            const auto *end = begin + chunk.size;
-            const auto *it = c == first ? std::lower_bound(begin, end, from) : begin;
-            for (; it != end && *it <= last; ++it)
-                result.push_back(StoreIndex(*it));
-            if (it != end)
+            int i = c == first ? chunk.lowerBound(from) : 0;
+            for (; i < chunk.size && chunk.at(i) <= last; ++i)
+                result.push_back(StoreIndex(chunk.at(i)));
+            if (i < chunk.size)
                 break;
         }
         // Each level's entries come ascending; merged with the levels before.

@@ -23,9 +23,10 @@ namespace Zentrav {
 // and blocks that tile one range never overlap, so looking a day up at each level in use finds
 // every entry that covers it once, and nothing else.
 //
-// The keys are kept sorted in chunks of at most ChunkSize: an insertion moves at most one chunk's
-// keys, a full chunk splits where the key went in, so keys added in order (the usual case, ids
-// grow) leave the chunks full. About 8 to 12 bytes per key.
+// The keys are kept sorted in chunks of 4 KiB: an insertion moves at most one chunk's keys, and a
+// full chunk splits where the key went in, so keys added in order (the usual case: store indices
+// grow) leave the chunks full. A chunk whose keys all name one block (a busy day) keeps only
+// their store indices, 4 bytes a key; others keep whole keys, 8 bytes.
 class DayIndex
 {
 public:
@@ -47,12 +48,36 @@ public:
 
 private:
     static constexpr int Levels = 22; // 2^22 days hold the whole range
-    static constexpr int ChunkSize = 512;
 
+    // Sorted keys, as 32-bit words: a store index each under one shared prefix (the key's
+    // upper half), or two words (upper, lower) a key.
     struct Chunk
     {
+        static constexpr int Words = 1024;
+
+        explicit Chunk(quint64 key);
+        int capacity() const { return narrow ? Words : Words / 2; }
+        quint64 at(int i) const
+        {
+            return narrow ? (quint64(prefix) << 32 | words[size_t(i)])
+                          : (quint64(words[size_t(2 * i)]) << 32 | words[size_t(2 * i + 1)]);
+        }
+        quint64 last() const { return at(size - 1); }
+        bool holds(quint64 key) const { return !narrow || quint32(key >> 32) == prefix; }
+        int lowerBound(quint64 key) const;
+        void insert(int position, quint64 key);
+        void erase(int position);
+        // Whole keys from here on, for a key under another prefix; at most half full.
+        void widen();
+        // Back to store indices when every key shares one prefix.
+        void narrowIfShared();
+        // Moves the keys from `position` on into a new chunk.
+        std::unique_ptr<Chunk> splitAt(int position);
+
         int size = 0;
-        std::array<quint64, ChunkSize> keys;
+        bool narrow = true;
+        quint32 prefix = 0;
+        std::array<quint32, Words> words;
     };
 
     template<typename F>

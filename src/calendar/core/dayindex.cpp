@@ -184,10 +184,23 @@ void DayIndex::insertKey(quint64 key)
     int at = chunk->lowerBound(key);
     Q_ASSERT(at < chunk->size && chunk->at(at) != key && chunk->holds(key));
     if (chunk->size == chunk->capacity()) {
-        // Where the key goes, never into an empty half.
-        const int split = std::clamp(at, 1, chunk->size - 1);
+        // In the middle, or where one block's keys give way to the next nearest to it, so that
+        // each half may keep store indices only.
+        int split = chunk->size / 2;
+        if (!chunk->narrow) {
+            int best = -1;
+            for (int i = 1; i < chunk->size; ++i) {
+                if ((chunk->at(i) >> 32) != (chunk->at(i - 1) >> 32)
+                    && (best < 0
+                        || std::abs(i - chunk->size / 2) < std::abs(best - chunk->size / 2)))
+                    best = i;
+            }
+            if (best > 0)
+                split = best;
+        }
         m_chunks.insert(m_chunks.begin() + qsizetype(c) + 1, chunk->splitAt(split));
-        if (at >= split) {
+        // At the seam, onto the end of the first half when it takes the key as it is.
+        if (at > split || (at == split && !chunk->holds(key))) {
             chunk = m_chunks[c + 1].get();
             at -= split;
         }

@@ -61,10 +61,10 @@ AppointmentPainter::Fonts::Fonts(const QFont &font, Qt::LayoutDirection textDire
 
 namespace {
 
-// The rounded corner's radius and the border's half pixel, and the block the corners and edges
-// are copied from: its middle row and column are all fill, so they stretch to any size.
+// The rounded corner's radius and the border's half pixel, and the size of the block the corners
+// and edges are taken from: its middle row and column stretch to any size.
 constexpr int Corner = 5;
-constexpr int Tile = 2 * Corner + 1;
+constexpr int TileSize = 2 * Corner + 1;
 
 // A block drawn as a path, antialiased: the look the copied corners are taken from, and what
 // fractional device pixel ratios draw directly.
@@ -91,10 +91,17 @@ void paintPath(QPainter &painter, const QRect &block, const AppointmentPainter::
     painter.restore();
 }
 
-// The tile of one look at one device pixel ratio. Few looks are in use at once (plain and
-// selected, in the palettes of the moment), so a short list searched in order does.
-const QImage &tileFor(const AppointmentPainter::Colors &colors, int ratio,
-                      Qt::LayoutDirection direction)
+// The tile of one look at one device pixel ratio: its corners are copied, and its middle row and
+// column, which stretch, are kept as the colours of their device pixels, to be filled: a
+// stretched image costs many times a fill, and far more under the clip of a partial repaint.
+struct Tile
+{
+    QImage image;
+    std::vector<QColor> top, bottom, left, right; // by device pixel across each edge
+};
+
+const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
+                    Qt::LayoutDirection direction)
 {
     struct Kept
     {
@@ -102,24 +109,50 @@ const QImage &tileFor(const AppointmentPainter::Colors &colors, int ratio,
         QRgb border;
         int ratio;
         Qt::LayoutDirection direction;
-        QImage image;
+        Tile tile;
     };
+    // Few looks are in use at once (plain and selected, in the palettes of the moment), so a
+    // short list searched in order does.
     static std::vector<Kept> kept;
     for (const Kept &k : kept) {
         if (k.fill == colors.fill.rgba() && k.border == colors.border.rgba() && k.ratio == ratio
             && k.direction == direction)
-            return k.image;
+            return k.tile;
     }
     if (kept.size() >= 16)
         kept.erase(kept.begin());
-    QImage image(Tile * ratio, Tile * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paintPath(painter, QRect(0, 0, Tile, Tile), colors, direction);
+    Tile tile;
+    tile.image = QImage(TileSize * ratio, TileSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    tile.image.setDevicePixelRatio(ratio);
+    tile.image.fill(Qt::transparent);
+    QPainter painter(&tile.image);
+    paintPath(painter, QRect(0, 0, TileSize, TileSize), colors, direction);
     painter.end();
-    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, image });
-    return kept.back().image;
+    const int middle = Corner * ratio;
+    const int far = (TileSize - Corner) * ratio;
+    for (int i = 0; i < Corner * ratio; ++i) {
+        tile.top.push_back(QColor::fromRgba(tile.image.pixel(middle, i)));
+        tile.bottom.push_back(QColor::fromRgba(tile.image.pixel(middle, far + i)));
+        tile.left.push_back(QColor::fromRgba(tile.image.pixel(i, middle)));
+        tile.right.push_back(QColor::fromRgba(tile.image.pixel(far + i, middle)));
+    }
+    kept.push_back(
+            Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, std::move(tile) });
+    return kept.back().tile;
+}
+
+// Fills an edge device pixel by device pixel across it, a run of one colour at a time.
+template<typename Rect>
+void fillAcross(QPainter &painter, const std::vector<QColor> &colors, int ratio, Rect rect)
+{
+    for (size_t from = 0; from < colors.size();) {
+        size_t to = from + 1;
+        while (to < colors.size() && colors[to] == colors[from])
+            ++to;
+        if (colors[from].alpha() > 0)
+            painter.fillRect(rect(qreal(from) / ratio, qreal(to - from) / ratio), colors[from]);
+        from = to;
+    }
 }
 
 } // namespace
@@ -136,7 +169,7 @@ void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const
         painter.fillRect(block, colors.border);
         return;
     }
-    if (w < Tile || h < Tile) {
+    if (w < TileSize || h < TileSize) {
         // Too small to show a rounding: a bordered rectangle with its accent bar.
         painter.fillRect(block, colors.border);
         const QRect inside = direction == Qt::RightToLeft ? block.adjusted(1, 1, -AccentWidth, -1)
@@ -150,29 +183,33 @@ void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const
         paintPath(painter, block, colors, direction);
         return;
     }
-    const QImage &tile = tileFor(colors, ratio, direction);
+    const Tile &tile = tileFor(colors, ratio, direction);
     const int l = block.left();
     const int t = block.top();
     const int r = l + w - Corner; // where the right corners start
     const int b = t + h - Corner;
     const int mw = w - 2 * Corner;
     const int mh = h - 2 * Corner;
-    constexpr int far = Tile - Corner;
-    auto copy = [&](int x, int y, int width, int height, int sx, int sy, int sw, int sh) {
-        painter.drawImage(QRect(x, y, width, height), tile,
-                          QRect(sx * ratio, sy * ratio, sw * ratio, sh * ratio));
+    constexpr int far = TileSize - Corner;
+    auto corner = [&](int x, int y, int sx, int sy) {
+        painter.drawImage(QRect(x, y, Corner, Corner), tile.image,
+                          QRect(sx * ratio, sy * ratio, Corner * ratio, Corner * ratio));
     };
-    copy(l, t, Corner, Corner, 0, 0, Corner, Corner);
-    copy(r, t, Corner, Corner, far, 0, Corner, Corner);
-    copy(l, b, Corner, Corner, 0, far, Corner, Corner);
-    copy(r, b, Corner, Corner, far, far, Corner, Corner);
+    corner(l, t, 0, 0);
+    corner(r, t, far, 0);
+    corner(l, b, 0, far);
+    corner(r, b, far, far);
     if (mw > 0) {
-        copy(l + Corner, t, mw, Corner, Corner, 0, 1, Corner);
-        copy(l + Corner, b, mw, Corner, Corner, far, 1, Corner);
+        fillAcross(painter, tile.top, ratio,
+                   [&](qreal y, qreal height) { return QRectF(l + Corner, t + y, mw, height); });
+        fillAcross(painter, tile.bottom, ratio,
+                   [&](qreal y, qreal height) { return QRectF(l + Corner, b + y, mw, height); });
     }
     if (mh > 0) {
-        copy(l, t + Corner, Corner, mh, 0, Corner, Corner, 1);
-        copy(r, t + Corner, Corner, mh, far, Corner, Corner, 1);
+        fillAcross(painter, tile.left, ratio,
+                   [&](qreal x, qreal width) { return QRectF(l + x, t + Corner, width, mh); });
+        fillAcross(painter, tile.right, ratio,
+                   [&](qreal x, qreal width) { return QRectF(r + x, t + Corner, width, mh); });
     }
     if (mw > 0 && mh > 0)
         painter.fillRect(QRect(l + Corner, t + Corner, mw, mh), colors.fill);

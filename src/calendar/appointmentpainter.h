@@ -59,9 +59,10 @@ public:
     // cost more than the rest of the block.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
                       const Fonts &fonts, const QStaticText &subject, const QStaticText &time);
-    // The block without its texts. At whole device pixel ratios its rounded corners and edges
-    // are copied from a small block drawn once per look and ratio, so that a frame does not
-    // stroke an antialiased path per block; blocks too small to round are plain rectangles.
+    // The block without its texts. At whole device pixel ratios its rounded corners are copied
+    // from a small block drawn once per look and ratio, and its edges filled in that block's
+    // colours, so that a frame strokes no antialiased path per block; blocks too small to round
+    // are plain rectangles.
     static void paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
                            Qt::LayoutDirection direction);
     // A cluster too crowded to show its blocks: a hatched area with the count in its middle.

@@ -583,7 +583,9 @@ bool Calendar::event(QEvent *event)
 void CalendarPrivate::paintFrameLines()
 {
     const int width = q->frameWidth();
-    if (width <= 0)
+    const qreal ratio = q->devicePixelRatioF();
+    // At a whole ratio every logical pixel is whole device pixels, wherever the widget stands.
+    if (width <= 0 || std::abs(ratio - std::round(ratio)) < 1e-6)
         return;
     QPainter painter(q);
     const QTransform device = painter.deviceTransform();

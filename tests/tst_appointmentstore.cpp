@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 #include <set>
 #include <vector>
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void setTimesKeepsTheDayRangeRight_data();
     void setTimesKeepsTheDayRangeRight();
     void setTimesRefusesWhatItCannotChange();
+    void timesAreDateTimesMilliseconds();
     void dayIndexMatchesAFullScan_data();
     void dayIndexMatchesAFullScan();
 };
@@ -351,6 +353,39 @@ void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
     // The identifier counter is not moved by an update.
     QCOMPARE(store.addTimed(DateTime(0.5), DateTime(0.6), QStringLiteral("Next"), QString()),
              holiday + 1);
+}
+
+// An entry works its milliseconds out itself, without DateTime's checks: to the same result,
+// rounding halves and days before the epoch included.
+void tst_AppointmentStore::timesAreDateTimesMilliseconds()
+{
+    QList<double> values = { 0.0,
+                             0.5,
+                             -0.25,
+                             -1.75,
+                             37563.375,
+                             double(DateTime::FirstDay),
+                             double(DateTime::LastDay) + 0.999 };
+    for (const double base : { 0.0, 3.0, -3.0 }) {
+        // Half a millisecond, and a hair either side of it.
+        const double half = 0.5 / double(day);
+        for (const double fraction : { half, std::nextafter(half, 0.0), std::nextafter(half, 1.0) })
+            values << base + fraction << base + 1.0 / 3 + fraction;
+    }
+    QRandomGenerator random(5);
+    for (int i = 0; i < 2000; ++i)
+        values << DateTime::FirstDay
+                        + random.generateDouble() * double(DateTime::LastDay - DateTime::FirstDay);
+    AppointmentStore store;
+    for (const double value : values) {
+        const DateTime end(value > 0 ? value - 0.25 : value + 0.25);
+        store.addTimed(DateTime(value), end, QString(), QString());
+        const AppointmentStore::Entry &entry = store.at(store.size() - 1);
+        QCOMPARE(entry.startMSecs(), DateTime(value).toLinearMSecs());
+        // An end before the start (as -0.25 to 0.0 is: the first is 6:00 of day 0) is read as
+        // the start.
+        QCOMPARE(entry.endMSecs(), std::max(DateTime(value).toLinearMSecs(), end.toLinearMSecs()));
+    }
 }
 
 void tst_AppointmentStore::dayIndexMatchesAFullScan_data()

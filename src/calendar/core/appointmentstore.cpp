@@ -38,12 +38,6 @@ Appointment AppointmentStore::Entry::appointment() const
     return Appointment(id(), m_start, m_end, m_subject, m_note, isFullDay());
 }
 
-qint64 AppointmentStore::Entry::endMSecs() const
-{
-    const qint64 start = startMSecs();
-    return isFullDay() ? start + DateTime::MSecsPerDay : std::max(start, m_end.toLinearMSecs());
-}
-
 qint64 AppointmentStore::Entry::firstDay() const
 {
     return dayOf(startMSecs());
@@ -51,10 +45,9 @@ qint64 AppointmentStore::Entry::firstDay() const
 
 qint64 AppointmentStore::Entry::lastDay() const
 {
+    const auto [start, end] = times();
     if (isFullDay())
-        return firstDay();
-    const qint64 start = startMSecs();
-    const qint64 end = endMSecs();
+        return dayOf(start);
     return end > start ? dayOf(end - 1) : dayOf(start);
 }
 
@@ -75,8 +68,7 @@ AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, Date
 void AppointmentStore::append(Entry entry)
 {
     Q_ASSERT(m_entries.size() < std::numeric_limits<StoreIndex>::max());
-    const auto index = StoreIndex(m_entries.size());
-    m_days.insert(entry.firstDay(), entry.lastDay(), index);
+    m_days.insert(entry.firstDay(), entry.lastDay(), entry.id());
     m_entries.push_back(std::move(entry));
 }
 
@@ -95,8 +87,8 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
     Entry changed = timedEntry(id, start, end, entry.m_subject, entry.m_note);
-    m_days.erase(entry.firstDay(), entry.lastDay(), StoreIndex(index));
-    m_days.insert(changed.firstDay(), changed.lastDay(), StoreIndex(index));
+    m_days.erase(entry.firstDay(), entry.lastDay(), id);
+    m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
     return true;
 }
@@ -124,6 +116,11 @@ void AppointmentStore::clear()
 
 qsizetype AppointmentStore::indexOf(Id id) const
 {
+    if (m_entries.empty())
+        return -1;
+    const Id first = m_entries[0].id();
+    if (id >= first && id - first < m_entries.size() && m_entries[size_t(id - first)].id() == id)
+        return qsizetype(id - first);
     size_t low = 0;
     size_t high = m_entries.size();
     while (low < high) {
@@ -134,6 +131,16 @@ qsizetype AppointmentStore::indexOf(Id id) const
             high = middle;
     }
     return (low < m_entries.size() && m_entries[low].id() == id) ? qsizetype(low) : -1;
+}
+
+std::vector<AppointmentStore::StoreIndex> AppointmentStore::indicesOn(qint64 day) const
+{
+    const std::vector<DayIndex::Id> ids = m_days.on(day);
+    std::vector<StoreIndex> result;
+    result.reserve(ids.size());
+    for (const DayIndex::Id id : ids)
+        result.push_back(StoreIndex(indexOf(id)));
+    return result;
 }
 
 } // namespace Zentrav

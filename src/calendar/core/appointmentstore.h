@@ -8,7 +8,9 @@
 
 #include <Zentrav/appointment.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Zentrav {
@@ -25,9 +27,9 @@ class AppointmentStore
 {
 public:
     using Id = AppointmentId;
-    // A position in the order of adding. The day index lists entries by it, so a removal from the
-    // middle must shift every later position in the index too.
-    using StoreIndex = DayIndex::StoreIndex;
+    // A position in the order of adding, which a removal from the middle shifts; the day index
+    // lists identifiers, which it does not.
+    using StoreIndex = quint32;
 
     class Entry
     {
@@ -43,8 +45,15 @@ public:
 
         // Linear milliseconds since the epoch; the end never before the start, and for a
         // full-day appointment the next midnight.
-        qint64 startMSecs() const { return m_start.toLinearMSecs(); }
-        qint64 endMSecs() const;
+        qint64 startMSecs() const { return linear(m_start); }
+        qint64 endMSecs() const { return times().second; }
+        // Both at once, for the day's layout.
+        std::pair<qint64, qint64> times() const
+        {
+            const qint64 start = linear(m_start);
+            return { start,
+                     isFullDay() ? start + DateTime::MSecsPerDay : std::max(start, linear(m_end)) };
+        }
         // The first and last calendar day it covers; a full-day one, its day twice. One that
         // ends exactly at midnight does not reach into the next day.
         qint64 firstDay() const;
@@ -53,6 +62,20 @@ public:
     private:
         friend class AppointmentStore;
         static constexpr quint64 FullDayBit = quint64(1) << 63;
+        // DateTime::toLinearMSecs without its checks, for a value known to be valid: laying out
+        // a day converts each of its appointments' times.
+        static qint64 linear(DateTime value)
+        {
+            const double days = value.days();
+            const double whole = double(qint64(days)); // towards zero
+            // The time of day counts forwards from the day's start also before the epoch; the
+            // fraction rounds half away from zero, as DateTime rounds it.
+            const double msecs
+                    = (days < whole ? whole - days : days - whole) * double(DateTime::MSecsPerDay);
+            const qint64 down = qint64(msecs);
+            return qint64(whole) * DateTime::MSecsPerDay + down
+                    + (msecs - double(down) >= 0.5 ? 1 : 0);
+        }
 
         QString m_subject;
         QString m_note;
@@ -119,11 +142,13 @@ public:
     const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
     const Entries &entries() const { return m_entries; }
 
-    // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending.
+    // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending; O(1)
+    // while they run without a gap, as they do until something is removed.
     qsizetype indexOf(Id id) const;
 
-    // The indices of the entries that cover the day, ascending: O(log n + k) for k of them.
-    std::vector<StoreIndex> indicesOn(qint64 day) const { return m_days.on(day); }
+    // The indices of the entries that cover the day, ascending: O(log n + k) for k of them (k
+    // times O(log n) once something was removed).
+    std::vector<StoreIndex> indicesOn(qint64 day) const;
 
     static bool covers(const Entry &entry, qint64 day)
     {

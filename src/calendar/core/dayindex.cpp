@@ -10,11 +10,12 @@
 
 namespace Zentrav {
 
-// A key: level (5 bits), block number at that level (22 bits), store index (32 bits). Sorted, a
-// block's entries stand together and by store index.
-quint64 DayIndex::key(int level, qint64 node, StoreIndex index)
+// A key: level (5 bits), block number at that level (22 bits), identifier (37 bits). Sorted, a
+// block's appointments stand together and by identifier.
+quint64 DayIndex::key(int level, qint64 node, Id id)
 {
-    return quint64(level) << 59 | quint64(node) << 32 | quint64(index);
+    Q_ASSERT(id < IdLimit);
+    return quint64(level) << 59 | quint64(node) << 37 | id;
 }
 
 template<typename F>
@@ -40,18 +41,18 @@ DayIndex::~DayIndex() = default;
 DayIndex::DayIndex(DayIndex &&) noexcept = default;
 DayIndex &DayIndex::operator=(DayIndex &&) noexcept = default;
 
-void DayIndex::insert(qint64 firstDay, qint64 lastDay, StoreIndex index)
+void DayIndex::insert(qint64 firstDay, qint64 lastDay, Id id)
 {
     forEachNode(firstDay, lastDay, [&](int level, qint64 node) {
-        insertKey(key(level, node, index));
+        insertKey(key(level, node, id));
         ++m_keysPerLevel[size_t(level)];
     });
 }
 
-void DayIndex::erase(qint64 firstDay, qint64 lastDay, StoreIndex index)
+void DayIndex::erase(qint64 firstDay, qint64 lastDay, Id id)
 {
     forEachNode(firstDay, lastDay, [&](int level, qint64 node) {
-        eraseKey(key(level, node, index));
+        eraseKey(key(level, node, id));
         --m_keysPerLevel[size_t(level)];
     });
 }
@@ -190,7 +191,7 @@ void DayIndex::insertKey(quint64 key)
         if (!chunk->narrow) {
             int best = -1;
             for (int i = 1; i < chunk->size; ++i) {
-                if ((chunk->at(i) >> 32) != (chunk->at(i - 1) >> 32)
+                if ((chunk->at(i) >> 37) != (chunk->at(i - 1) >> 37)
                     && (best < 0
                         || std::abs(i - chunk->size / 2) < std::abs(best - chunk->size / 2)))
                     best = i;
@@ -220,9 +221,9 @@ void DayIndex::eraseKey(quint64 key)
         m_chunks.erase(m_chunks.begin() + qsizetype(c));
 }
 
-std::vector<DayIndex::StoreIndex> DayIndex::on(qint64 day) const
+std::vector<DayIndex::Id> DayIndex::on(qint64 day) const
 {
-    std::vector<StoreIndex> result;
+    std::vector<Id> result;
     if (day < DateTime::FirstDay || day > DateTime::LastDay)
         return result;
     const qint64 offset = day - DateTime::FirstDay;
@@ -230,14 +231,14 @@ std::vector<DayIndex::StoreIndex> DayIndex::on(qint64 day) const
         if (m_keysPerLevel[size_t(level)] == 0)
             continue;
         const quint64 from = key(level, offset >> level, 0);
-        const quint64 last = key(level, offset >> level, ~StoreIndex(0));
+        const quint64 last = key(level, offset >> level, IdLimit - 1);
         const size_t before = result.size();
         const size_t first = chunkFor(from);
         for (size_t c = first; c < m_chunks.size(); ++c) {
             const Chunk &chunk = *m_chunks[c];
             int i = c == first ? chunk.lowerBound(from) : 0;
             for (; i < chunk.size && chunk.at(i) <= last; ++i)
-                result.push_back(StoreIndex(chunk.at(i)));
+                result.push_back(chunk.at(i) & (IdLimit - 1));
             if (i < chunk.size)
                 break;
         }

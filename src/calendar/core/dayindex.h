@@ -12,9 +12,10 @@
 
 namespace Zentrav {
 
-// Which store entries cover each calendar day, so that a day's appointments are found in
+// Which appointments cover each calendar day, so that a day's appointments are found in
 // O(log n + k) for k of them instead of a scan of all n, and an addition, a removal or a change
-// of times costs O(log n).
+// of times costs O(log n). Appointments are listed by identifier, which a removal of another
+// does not shift; identifiers are held up to 2^37 (a hundred billion additions).
 //
 // An entry covering the days [first, last] is listed under the aligned blocks of 2^level days
 // that tile the range exactly (the nodes a segment tree splits it into): one key for a day, one
@@ -24,13 +25,14 @@ namespace Zentrav {
 // every entry that covers it once, and nothing else.
 //
 // The keys are kept sorted in chunks of 4 KiB: an insertion moves at most one chunk's keys, and a
-// full chunk splits where the key went in, so keys added in order (the usual case: store indices
-// grow) leave the chunks full. A chunk whose keys all name one block (a busy day) keeps only
-// their store indices, 4 bytes a key; others keep whole keys, 8 bytes.
+// full chunk splits where the key went in, so keys added in order (the usual case: identifiers
+// grow) leave the chunks full. A chunk whose keys share their upper half (one busy day's, below
+// 2^32 identifiers) keeps only the lower halves, 4 bytes a key; others keep whole keys, 8 bytes.
 class DayIndex
 {
 public:
-    using StoreIndex = quint32;
+    using Id = quint64;
+    static constexpr Id IdLimit = Id(1) << 37;
 
     DayIndex();
     ~DayIndex();
@@ -38,19 +40,19 @@ public:
     DayIndex &operator=(DayIndex &&) noexcept;
 
     // Days are day numbers (days since the DateTime epoch) within the range DateTime holds,
-    // first <= last.
-    void insert(qint64 firstDay, qint64 lastDay, StoreIndex index);
-    void erase(qint64 firstDay, qint64 lastDay, StoreIndex index);
+    // first <= last; 0 < id < IdLimit. An erase names the days its insert named.
+    void insert(qint64 firstDay, qint64 lastDay, Id id);
+    void erase(qint64 firstDay, qint64 lastDay, Id id);
     void clear();
 
-    // The store indices of the entries covering the day, ascending.
-    std::vector<StoreIndex> on(qint64 day) const;
+    // The identifiers of the appointments covering the day, ascending.
+    std::vector<Id> on(qint64 day) const;
 
 private:
     static constexpr int Levels = 22; // 2^22 days hold the whole range
 
-    // Sorted keys, as 32-bit words: a store index each under one shared prefix (the key's
-    // upper half), or two words (upper, lower) a key.
+    // Sorted keys, as 32-bit words: the lower half of each under one shared prefix (the upper
+    // half), or two words (upper, lower) a key.
     struct Chunk
     {
         static constexpr int Words = 1024;
@@ -82,7 +84,7 @@ private:
 
     template<typename F>
     static void forEachNode(qint64 firstDay, qint64 lastDay, F &&f);
-    static quint64 key(int level, qint64 node, StoreIndex index);
+    static quint64 key(int level, qint64 node, Id id);
 
     void insertKey(quint64 key);
     void eraseKey(quint64 key);

@@ -123,10 +123,9 @@ const DayLayout &DayModel::layout() const
     std::vector<DayLayout::Span> spans;
     spans.reserve(m_timed.size());
     for (StoreIndex index : m_timed) {
-        const Entry &e = m_store.at(index);
-        const qint64 start
-                = std::clamp(e.startMSecs() - dayStart, qint64(0), DateTime::MSecsPerDay);
-        const qint64 end = std::clamp(e.endMSecs() - dayStart, qint64(0), DateTime::MSecsPerDay);
+        const auto [startMSecs, endMSecs] = m_store.at(index).times();
+        const qint64 start = std::clamp(startMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
+        const qint64 end = std::clamp(endMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
         spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
     }
     m_layout = m_layoutState == LayoutState::Appended

@@ -305,10 +305,8 @@ void click(benchmark::State &state, Pattern pattern, qsizetype n, ClickKind kind
     state.counters["rects_checked"] = double(w.rectsChecked);
     state.counters["hit_disagreed"] = double(w.hitDisagreed);
     if (w.targets.empty()) {
-        state.SkipWithError(w.rectsChecked == 0
-                                    ? "no appointment is drawn with a rectangle in view"
-                                    : "no drawn appointment is hit at the middle of its "
-                                      "rectangle");
+        state.SkipWithError(w.rectsChecked == 0 ? "no appointment drawn in view"
+                                                : "none hit at the middle of its rectangle");
         return;
     }
 

@@ -110,6 +110,8 @@ QString appendWords(Mulberry32 &random, QString text, qsizetype length)
         text += u' ';
     }
     text.chop(1);
+    // As tight as a text read from a file, so that its bytes are not the builder's slack.
+    text.squeeze();
     return text;
 }
 
@@ -123,6 +125,7 @@ QString distinctSubject(qsizetype i)
     text = appendWords(random, text, length - 9);
     text += QStringLiteral(" with ");
     text += QLatin1StringView(names[random.below(std::uint32_t(names.size()))]);
+    text.squeeze();
     return text;
 }
 

@@ -20,12 +20,12 @@ namespace Zentrav {
 // covers. Identifiers grow with every addition and are never reused, so an identifier held across
 // a removal simply stops being found.
 //
-// Kept small, since a calendar may hold millions: an entry holds only what was given (72 bytes
-// with the two strings' headers); its place on the time line is worked out when asked, and the
-// Appointment value is built on demand. The entries sit in blocks of a fixed count, which grow
-// without moving them and without the spare half that a growing vector keeps. A location, a
-// colour and the host's identifier (an item model's rows have them) sit behind one more pointer,
-// null for the others.
+// Kept small, since a calendar may hold millions: an entry holds only what was given (80 bytes
+// with the two strings' headers and the extras pointer); its place on the time line is worked out
+// when asked, and the Appointment value is built on demand. The entries sit in blocks of a fixed
+// count, which grow without moving them and without the spare half that a growing vector keeps. A
+// location, a colour and the host's identifier (an item model's rows have them) sit behind one more
+// pointer, null for the others.
 //
 // Costs: adding is amortised O(1) and O(log n) in the day index; finding, replacing and removing
 // one are O(log n). A removal leaves its entry in place, marked removed, so that store indices

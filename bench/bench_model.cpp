@@ -260,7 +260,7 @@ void dataChangedAlone(benchmark::State &state, Shape shape)
     dataChanged(state, shape, false);
 }
 
-void insertAndPaint(benchmark::State &state, Shape shape)
+void insertRow(benchmark::State &state, Shape shape, bool paint)
 {
     auto shown = std::make_unique<Shown>(shape);
     Random random;
@@ -273,12 +273,13 @@ void insertAndPaint(benchmark::State &state, Shape shape)
         const int at = int(random.below(std::uint32_t(shown->model->rows.size())));
         const auto start = Clock::now();
         shown->model->insert(at, row);
-        shown->paint();
+        if (paint)
+            shown->paint();
         state.SetIterationTime(seconds(start, Clock::now()));
     }
 }
 
-void removeAndPaint(benchmark::State &state, Shape shape)
+void removeRow(benchmark::State &state, Shape shape, bool paint)
 {
     auto shown = std::make_unique<Shown>(shape);
     Random random;
@@ -289,9 +290,30 @@ void removeAndPaint(benchmark::State &state, Shape shape)
         const int at = int(random.below(std::uint32_t(shown->model->rows.size())));
         const auto start = Clock::now();
         shown->model->remove(at);
-        shown->paint();
+        if (paint)
+            shown->paint();
         state.SetIterationTime(seconds(start, Clock::now()));
     }
+}
+
+void insertAndPaint(benchmark::State &state, Shape shape)
+{
+    insertRow(state, shape, true);
+}
+
+void insertAlone(benchmark::State &state, Shape shape)
+{
+    insertRow(state, shape, false);
+}
+
+void removeAndPaint(benchmark::State &state, Shape shape)
+{
+    removeRow(state, shape, true);
+}
+
+void removeAlone(benchmark::State &state, Shape shape)
+{
+    removeRow(state, shape, false);
 }
 
 template<typename F>
@@ -323,7 +345,9 @@ int main(int argc, char **argv)
         add("repaint", repaint, shape);
         add("data_changed", dataChangedAlone, shape);
         add("data_changed_paint", dataChangedAndPaint, shape);
+        add("insert_row", insertAlone, shape);
         add("insert_row_paint", insertAndPaint, shape);
+        add("remove_row", removeAlone, shape);
         add("remove_row_paint", removeAndPaint, shape);
     }
     benchmark::RunSpecifiedBenchmarks();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QMouseEvent>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -238,6 +239,23 @@ QStringList dayContents(const Calendar &calendar)
     return fullDays + timedOnes;
 }
 
+// The same, but blind to the order of appointments with equal times, which follows the order in
+// which the calendar took them in: what is shown, and the set of places drawn.
+QStringList dayShape(const Calendar &calendar)
+{
+    QStringList shown;
+    QStringList places;
+    for (AppointmentId id : calendar.dayAppointments()) {
+        shown.append(describe(calendar.appointment(id)));
+        const QRect r = calendar.appointmentRect(id);
+        places.append(
+                QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()));
+    }
+    shown.sort();
+    places.sort();
+    return shown + places;
+}
+
 QStringList everything(const Calendar &calendar)
 {
     QStringList all;
@@ -245,6 +263,14 @@ QStringList everything(const Calendar &calendar)
         all.append(describe(a));
     all.sort();
     return all;
+}
+
+// The full-day band sets its scroll range once the event loop turns, and the scroll bar shows
+// or hides at the turn after.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
 }
 
 void showCalendar(Calendar &calendar)
@@ -299,6 +325,8 @@ private Q_SLOTS:
     void rowsAreReadThroughTheRoles();
     void followsEachChangeAsAFreshLoadWouldShowIt_data();
     void followsEachChangeAsAFreshLoadWouldShowIt();
+    void randomChangesMatchAFreshLoad_data();
+    void randomChangesMatchAFreshLoad();
     void removingTheShownRowsClearsTheSelection();
     void directAdditionsWaitForTheModelToGo();
     void aDestroyedModelIsForgotten();
@@ -308,6 +336,7 @@ private Q_SLOTS:
     void completedDragWritesBackOnce();
     void keyEditWritesBackOnce();
     void aRowChangedUnderADragEndsIt();
+    void writtenTimesKeepTheirZone_data();
     void writtenTimesKeepTheirZone();
 };
 
@@ -508,6 +537,7 @@ void tst_ModelSource::followsEachChangeAsAFreshLoadWouldShowIt()
     for (int offset : { 0, -1, 1, -2, 2, 5 }) {
         followed.setDate(shownDate.addDays(offset));
         fresh.setDate(shownDate.addDays(offset));
+        settle();
         QCOMPARE(dayContents(followed), dayContents(fresh));
     }
     QCOMPARE(followed.appointmentCount(), fresh.appointmentCount());
@@ -526,6 +556,107 @@ void tst_ModelSource::followsEachChangeAsAFreshLoadWouldShowIt()
             const auto it = idsBefore.find(identifier);
             if (it != idsBefore.end())
                 QCOMPARE(id, it->second);
+        }
+    }
+}
+
+void tst_ModelSource::randomChangesMatchAFreshLoad_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : { 1u, 2u, 3u, 4u })
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+// Long runs of every kind of change, mixed, compared with a fresh load now and then: the row
+// table must never drift from the model's rows. Random times tie, so the day is compared
+// blind to the order of ties.
+void tst_ModelSource::randomChangesMatchAFreshLoad()
+{
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    int made = 0;
+    auto newRow = [&random, &made]() {
+        const QString name = QStringLiteral("row %1").arg(++made);
+        const int day = random.bounded(-1, 2);
+        if (random.bounded(6) == 0)
+            return fullDay(day, name, random.bounded(1, 3));
+        const QTime start(random.bounded(0, 23), random.bounded(0, 60));
+        return timed(day, start, start.addSecs(60 * random.bounded(5, 180)), name);
+    };
+    TestModel model;
+    for (int i = 0; i < 20; ++i)
+        model.rows.push_back(newRow());
+    Calendar followed;
+    showCalendar(followed);
+    followed.setModel(&model);
+    Calendar fresh;
+    showCalendar(fresh);
+    for (int step = 1; step <= 300; ++step) {
+        const int count = model.rowCount();
+        const int kind = random.bounded(count == 0 ? 1 : 8);
+        if (kind <= 1) {
+            std::vector<Row> added;
+            for (int i = random.bounded(1, 4); i > 0; --i)
+                added.push_back(newRow());
+            model.insert(random.bounded(count + 1), added);
+        } else if (kind == 2) {
+            const int first = random.bounded(count);
+            model.remove(first, random.bounded(1, std::min(3, count - first) + 1));
+        } else if (kind == 3) {
+            const int first = random.bounded(count);
+            const int n = random.bounded(1, std::min(3, count - first) + 1);
+            int destination = random.bounded(count + 1);
+            if (destination >= first && destination <= first + n)
+                destination = destination <= first + n / 2 ? 0 : count;
+            if (destination < first || destination > first + n)
+                model.move(first, n, destination);
+        } else if (kind <= 5) {
+            const int row = random.bounded(count);
+            const Row other = newRow();
+            switch (random.bounded(4)) {
+            case 0:
+                model.set(row, StartRole, other.start);
+                break;
+            case 1:
+                model.set(row, FullDayRole, other.fullDay);
+                break;
+            case 2:
+                model.set(row, ColorRole, QColor::fromRgb(random.generate() | 0xff000000u));
+                break;
+            default:
+                model.set(row, StartRole, random.bounded(8) == 0 ? QVariant() : other.start, false);
+                break;
+            }
+        } else if (kind == 6) {
+            model.reorder([&random](int, int) { return false; }); // the same order, told anyway
+            model.reorder([&model](int a, int b) {
+                return model.rows[size_t(a)].subject.toString()
+                        > model.rows[size_t(b)].subject.toString();
+            });
+        } else if (random.bounded(10) == 0) {
+            std::vector<Row> rows = model.rows;
+            if (!rows.empty())
+                rows.erase(rows.begin());
+            model.replaceAll(rows);
+        }
+        if (step % 25 != 0)
+            continue;
+        fresh.setModel(nullptr);
+        fresh.setModel(&model);
+        for (int offset : { -1, 0, 1 }) {
+            followed.setDate(shownDate.addDays(offset));
+            fresh.setDate(shownDate.addDays(offset));
+            settle();
+            QCOMPARE(dayShape(followed), dayShape(fresh));
+        }
+        QCOMPARE(everything(followed), everything(fresh));
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const AppointmentId id = followed.appointmentId(model.index(row));
+            QCOMPARE(id != 0, fresh.appointmentId(model.index(row)) != 0);
+            if (id != 0) {
+                QCOMPARE(followed.appointment(id).identifier(), model.rows[size_t(row)].identifier);
+                QCOMPARE(followed.modelIndex(id), model.index(row));
+            }
         }
     }
 }
@@ -760,27 +891,43 @@ void tst_ModelSource::aRowChangedUnderADragEndsIt()
     }
 }
 
+void tst_ModelSource::writtenTimesKeepTheirZone_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::newRow("local time") << QDateTime(shownDate, QTime(9, 0));
+    QTest::newRow("UTC") << QDateTime(shownDate, QTime(9, 0)).toUTC();
+    QTest::newRow("offset") << QDateTime(shownDate, QTime(11, 0), QTimeZone(2 * 3600));
+    const QTimeZone newYork("America/New_York");
+    if (newYork.isValid())
+        QTest::newRow("zone with daylight saving") << QDateTime(shownDate, QTime(5, 0), newYork);
+}
+
 void tst_ModelSource::writtenTimesKeepTheirZone()
 {
+    QFETCH(QDateTime, start);
     TestModel model;
     Row row = timed(0, QTime(9, 0), QTime(10, 0), QStringLiteral("Call"));
-    const QTimeZone plusTwo(2 * 3600);
-    row.start = QDateTime(shownDate, QTime(11, 0), plusTwo); // 09:00 UTC
-    row.end = QDateTime(shownDate, QTime(10, 0)).toUTC();
+    row.start = start;
+    row.end = start.addSecs(3600);
     model.rows = { row };
     Calendar calendar;
     showCalendar(calendar);
     calendar.setModel(&model);
     const AppointmentId id = calendar.appointmentId(model.index(0));
+    QCOMPARE(calendar.appointment(id).startDateTime(), start.toLocalTime());
     calendar.setSelectedAppointment(id);
     QTest::keyClick(&calendar, Qt::Key_Down, Qt::ControlModifier);
-    const QDateTime start = model.rows[0].start.toDateTime();
-    const QDateTime end = model.rows[0].end.toDateTime();
-    QCOMPARE(start.timeZone(), plusTwo);
-    QCOMPARE(start, QDateTime(shownDate, QTime(9, 15)));
-    QCOMPARE(start.time(), QTime(11, 15));
-    QCOMPARE(end.timeSpec(), Qt::UTC);
-    QCOMPARE(end.time(), QTime(10, 15));
+    for (const auto &[written, old] :
+         { std::pair(model.rows[0].start.toDateTime(), start),
+           std::pair(model.rows[0].end.toDateTime(), start.addSecs(3600)) }) {
+        QCOMPARE(written, old.addSecs(15 * 60));
+        QCOMPARE(written.timeSpec(), old.timeSpec());
+        QCOMPARE(written.offsetFromUtc(), old.offsetFromUtc());
+        if (old.timeSpec() == Qt::TimeZone)
+            QCOMPARE(written.timeZone(), old.timeZone());
+        QCOMPARE(written.time(), old.time().addSecs(15 * 60));
+    }
+    QCOMPARE(calendar.appointment(id).startDateTime(), start.addSecs(15 * 60).toLocalTime());
 }
 
 QTEST_MAIN(tst_ModelSource)

@@ -201,11 +201,12 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(
-                AppointmentPainter::elisionInput(ElidedTextCache::title(entry.appointment), width),
+                AppointmentPainter::elisionInput(
+                        ElidedTextCache::title(entry.subject(), entry.location()), width),
                 Qt::ElideRight, width);
         // The band shows a few rows: their own colours cost nothing worth keeping.
-        const AppointmentPainter::Colors rowColors = entry.appointment.hasColor()
-                ? AppointmentPainter::colors(palette(), isSelected, entry.appointment.color())
+        const AppointmentPainter::Colors rowColors = entry.color() != 0
+                ? AppointmentPainter::colors(palette(), isSelected, entry.color())
                 : (isSelected ? selected : colors);
         AppointmentPainter::paint(painter, block, rowColors, fonts, subject, QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())

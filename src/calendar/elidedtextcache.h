@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 namespace Zentrav {
@@ -26,12 +27,19 @@ public:
     {
         QString subject; // bold; on a one-line block, the subject and the time range together
         QString time; // empty on a one-line block
+        // The same laid out for drawing, in the bold and the normal font.
+        QStaticText subjectText;
+        QStaticText timeText;
     };
 
     explicit ElidedTextCache(const QFont &font);
 
     // The first line's text: the subject, and where it takes place after it.
-    static QString title(const Appointment &appointment);
+    static QString title(const Appointment &appointment)
+    {
+        return title(appointment.Subject(), appointment.location());
+    }
+    static QString title(const QString &subject, const QString &location);
 
     // The fonts or the clock changed: every text is measured again.
     void reset(const QFont &font);
@@ -54,6 +62,8 @@ private:
         Texts texts;
     };
 
+    QFont m_normalFont;
+    QFont m_boldFont;
     QFontMetrics m_normal;
     QFontMetrics m_bold;
     int m_lineHeight = 0;

@@ -134,11 +134,9 @@ void ModelSource::setModel(QAbstractItemModel *model)
         connect(model, &M::columnsInserted, this, &ModelSource::columnsChanged);
         connect(model, &M::columnsRemoved, this, &ModelSource::columnsChanged);
         connect(model, &M::columnsMoved, this,
-                [this](const QModelIndex &parent, int first, int last, const QModelIndex &,
-                       int column) {
+                [this](const QModelIndex &parent, int first, int, const QModelIndex &, int column) {
                     if (first == 0 || column == 0)
                         columnsChanged(parent, 0);
-                    Q_UNUSED(last);
                 });
         connect(model, &QObject::destroyed, this, [this] {
             // Nothing may be read from it any more.
@@ -160,7 +158,6 @@ void ModelSource::reload()
     const int rows = m_model ? m_model->rowCount() : 0;
     if (rows > 0 && m_model->columnCount() > 0) {
         m_ids.reserve(size_t(rows));
-        d->model.reserveMore(rows);
         for (int row = 0; row < rows; ++row)
             m_ids.push_back(add(m_model->index(row, 0), batch));
     } else {
@@ -396,10 +393,11 @@ Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime e
     const auto *entry = d->model.find(id);
     if (!entry)
         return Appointment();
-    Appointment chosen(id, start, end, entry->appointment.Subject(), entry->appointment.Note());
-    chosen.setLocation(entry->appointment.location());
-    chosen.setColor(entry->appointment.color());
-    chosen.setIdentifier(entry->appointment.identifier());
+    const Appointment held = entry->appointment();
+    Appointment chosen(id, start, end, held.Subject(), held.Note());
+    chosen.setLocation(held.location());
+    chosen.setColor(held.color());
+    chosen.setIdentifier(held.identifier());
     const QModelIndex index = indexOf(id);
     if (!index.isValid())
         return chosen;

@@ -4,17 +4,9 @@
 
 #include <Zentrav/appointment.h>
 
-#include <QSharedData>
+#include "appointmentextras.h"
 
 namespace Zentrav {
-
-// What only some appointments have, kept out of line so that the others do not pay for it.
-class AppointmentExtras : public QSharedData
-{
-public:
-    QString location;
-    QVariant identifier;
-};
 
 Appointment::Appointment() = default;
 Appointment::Appointment(const Appointment &other) = default;
@@ -38,6 +30,23 @@ void Appointment::setLocation(const QString &location)
     m_extras->location = location;
 }
 
+quint32 Appointment::color() const
+{
+    return m_extras ? m_extras->color : 0;
+}
+
+void Appointment::setColor(quint32 rgba)
+{
+    if ((rgba >> 24) == 0)
+        rgba = 0; // see-through: none
+    if (!m_extras && rgba == 0)
+        return;
+    if (!m_extras)
+        m_extras = new AppointmentExtras;
+    m_extras.detach();
+    m_extras->color = rgba;
+}
+
 QVariant Appointment::identifier() const
 {
     return m_extras ? m_extras->identifier : QVariant();
@@ -56,8 +65,8 @@ void Appointment::setIdentifier(const QVariant &identifier)
 bool operator==(const Appointment &a, const Appointment &b)
 {
     return a.m_subject == b.m_subject && a.m_note == b.m_note && a.m_start == b.m_start
-            && a.m_end == b.m_end && a.m_id == b.m_id && a.m_color == b.m_color
-            && a.m_fullDay == b.m_fullDay && a.location() == b.location()
+            && a.m_end == b.m_end && a.m_id == b.m_id && a.m_fullDay == b.m_fullDay
+            && a.location() == b.location() && a.color() == b.color()
             && a.identifier() == b.identifier();
 }
 

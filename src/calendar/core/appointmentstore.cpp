@@ -5,31 +5,99 @@
 #include "appointmentstore.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Zentrav {
 
 namespace {
 
-// Valid times lie between FirstDay and LastDay, well within 32 bits.
-qint32 dayOf(qint64 linearMSecs)
+qint64 dayOf(qint64 linearMSecs)
 {
     const qint64 q = linearMSecs / DateTime::MSecsPerDay;
-    return qint32((linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q);
+    return (linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q;
 }
 
 } // namespace
+
+void AppointmentStore::Entries::push_back(Entry entry)
+{
+    if (m_size == m_blocks.size() * BlockSize)
+        m_blocks.push_back(std::make_unique<Entry[]>(BlockSize));
+    (*this)[m_size++] = std::move(entry);
+}
+
+void AppointmentStore::Entries::clear()
+{
+    m_blocks.clear();
+    m_blocks.shrink_to_fit();
+    m_size = 0;
+}
+
+Appointment AppointmentStore::Entry::appointment() const
+{
+    return appointmentOf(*this);
+}
+
+Appointment AppointmentStore::appointmentOf(const Entry &entry)
+{
+    Appointment value(entry.id(), entry.m_start, entry.m_end, entry.m_subject, entry.m_note,
+                      entry.isFullDay());
+    value.m_extras = entry.m_extras;
+    return value;
+}
+
+qint64 AppointmentStore::Entry::firstDay() const
+{
+    return dayOf(startMSecs());
+}
+
+qint64 AppointmentStore::Entry::lastDay() const
+{
+    const auto [start, end] = times();
+    if (isFullDay())
+        return dayOf(linear(m_end));
+    return end > start ? dayOf(end - 1) : dayOf(start);
+}
 
 AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, DateTime end,
                                                      const QString &subject, const QString &note)
 {
     requireValid(start, "Appointment start");
     requireValid(end, "Appointment end");
-    const qint64 startMSecs = start.toLinearMSecs();
-    const qint64 endMSecs = std::max(startMSecs, end.toLinearMSecs());
-    // An appointment that ends exactly at midnight does not reach into the next day.
-    const qint32 lastDay = endMSecs > startMSecs ? dayOf(endMSecs - 1) : dayOf(startMSecs);
-    return Entry { Appointment(id, start, end, subject, note), startMSecs, endMSecs,
-                   dayOf(startMSecs), lastDay };
+    Entry entry;
+    entry.m_subject = subject;
+    entry.m_note = note;
+    entry.m_start = start;
+    entry.m_end = end;
+    entry.m_idAndKind = id;
+    return entry;
+}
+
+void AppointmentStore::append(Entry entry)
+{
+    Q_ASSERT(m_entries.size() < std::numeric_limits<StoreIndex>::max());
+    m_days.insert(entry.firstDay(), entry.lastDay(), entry.id());
+    m_entries.push_back(std::move(entry));
+}
+
+AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
+                                                const QString &subject, const QString &note)
+{
+    append(timedEntry(m_nextId, start, end, subject, note));
+    return m_nextId++;
+}
+
+AppointmentStore::Entry AppointmentStore::fullDayEntry(Id id, qint64 first, qint64 last,
+                                                       const QString &subject, const QString &note)
+{
+    last = std::clamp(last, first, qint64(DateTime::LastDay));
+    Entry entry;
+    entry.m_subject = subject;
+    entry.m_note = note;
+    entry.m_start = DateTime::fromLinearMSecs(first * DateTime::MSecsPerDay);
+    entry.m_end = DateTime::fromLinearMSecs(last * DateTime::MSecsPerDay);
+    entry.m_idAndKind = id | Entry::FullDayBit;
+    return entry;
 }
 
 AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &value)
@@ -40,25 +108,15 @@ AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &valu
                            value.end().isValid() ? value.end().dayNumber() : qint64(0),
                            value.Subject(), value.Note())
             : timedEntry(id, value.start(), value.end(), value.Subject(), value.Note());
-    entry.appointment.setLocation(value.location());
-    entry.appointment.setColor(value.color());
-    entry.appointment.setIdentifier(value.identifier());
+    // Shared with the value, not copied.
+    if (value.m_extras && !value.m_extras->isEmpty())
+        entry.m_extras = value.m_extras;
     return entry;
-}
-
-AppointmentStore::Entry AppointmentStore::fullDayEntry(Id id, qint64 first, qint64 last,
-                                                       const QString &subject, const QString &note)
-{
-    last = std::clamp(last, first, qint64(DateTime::LastDay));
-    const DateTime start = DateTime::fromLinearMSecs(first * DateTime::MSecsPerDay);
-    const DateTime end = DateTime::fromLinearMSecs(last * DateTime::MSecsPerDay);
-    return Entry { Appointment(id, start, end, subject, note, true), first * DateTime::MSecsPerDay,
-                   (last + 1) * DateTime::MSecsPerDay, qint32(first), qint32(last) };
 }
 
 AppointmentStore::Id AppointmentStore::add(const Appointment &value)
 {
-    m_entries.push_back(entryOf(m_nextId, value));
+    append(entryOf(m_nextId, value));
     return m_nextId++;
 }
 
@@ -67,7 +125,11 @@ bool AppointmentStore::replace(Id id, const Appointment &value)
     const qsizetype index = indexOf(id);
     if (index < 0)
         return false;
-    m_entries[size_t(index)] = entryOf(id, value);
+    Entry &entry = m_entries[size_t(index)];
+    Entry changed = entryOf(id, value);
+    m_days.erase(entry.firstDay(), entry.lastDay(), id);
+    m_days.insert(changed.firstDay(), changed.lastDay(), id);
+    entry = std::move(changed);
     return true;
 }
 
@@ -77,11 +139,12 @@ bool AppointmentStore::remove(Id id)
     if (index < 0)
         return false;
     Entry &entry = m_entries[size_t(index)];
-    entry.firstDay = 1;
-    entry.lastDay = 0;
+    m_days.erase(entry.firstDay(), entry.lastDay(), id);
     // Its texts go now; the identifier stays for the search.
-    entry.appointment = Appointment(id, entry.appointment.start(), entry.appointment.end(),
-                                    QString(), QString(), entry.appointment.isFullDay());
+    entry.m_subject = QString();
+    entry.m_note = QString();
+    entry.m_extras.reset();
+    entry.m_idAndKind |= Entry::RemovedBit;
     ++m_removed;
     return true;
 }
@@ -93,29 +156,26 @@ bool AppointmentStore::needsCompaction() const
 
 void AppointmentStore::compact()
 {
-    std::erase_if(m_entries, [](const Entry &e) { return e.isRemoved(); });
+    Entries kept;
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (!m_entries[i].isRemoved())
+            kept.push_back(std::move(m_entries[i]));
+    }
+    m_entries = std::move(kept);
     m_removed = 0;
-}
-
-AppointmentStore::Id AppointmentStore::addTimed(DateTime start, DateTime end,
-                                                const QString &subject, const QString &note)
-{
-    m_entries.push_back(timedEntry(m_nextId, start, end, subject, note));
-    return m_nextId++;
 }
 
 bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
 {
     const qsizetype index = indexOf(id);
-    if (index < 0 || m_entries[size_t(index)].appointment.isFullDay())
+    if (index < 0 || m_entries[size_t(index)].isFullDay())
         return false;
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
-    Entry changed
-            = timedEntry(id, start, end, entry.appointment.Subject(), entry.appointment.Note());
-    changed.appointment.setLocation(entry.appointment.location());
-    changed.appointment.setColor(entry.appointment.color());
-    changed.appointment.setIdentifier(entry.appointment.identifier());
+    Entry changed = timedEntry(id, start, end, entry.m_subject, entry.m_note);
+    changed.m_extras = entry.m_extras;
+    m_days.erase(entry.firstDay(), entry.lastDay(), id);
+    m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
     return true;
 }
@@ -123,24 +183,58 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
 AppointmentStore::Id AppointmentStore::addFullDay(qint64 day, const QString &subject,
                                                   const QString &note)
 {
-    m_entries.push_back(fullDayEntry(m_nextId, day, day, subject, note));
-    return m_nextId++;
+    const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
+    const Id id = m_nextId++;
+    Entry entry;
+    entry.m_subject = subject;
+    entry.m_note = note;
+    entry.m_start = date;
+    entry.m_end = date;
+    entry.m_idAndKind = id | Entry::FullDayBit;
+    append(std::move(entry));
+    return id;
 }
 
 void AppointmentStore::clear()
 {
     m_removed = 0;
     m_entries.clear();
-    m_entries.shrink_to_fit();
+    m_days.clear();
 }
 
 qsizetype AppointmentStore::indexOf(Id id) const
 {
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                     [](const Entry &e, Id value) { return e.id() < value; });
-    return (it != m_entries.end() && it->id() == id && !it->isRemoved())
-            ? qsizetype(it - m_entries.begin())
-            : -1;
+    const qsizetype index = slotOf(id);
+    return index >= 0 && !m_entries[size_t(index)].isRemoved() ? index : -1;
+}
+
+qsizetype AppointmentStore::slotOf(Id id) const
+{
+    if (m_entries.empty())
+        return -1;
+    const Id first = m_entries[0].id();
+    if (id >= first && id - first < m_entries.size() && m_entries[size_t(id - first)].id() == id)
+        return qsizetype(id - first);
+    size_t low = 0;
+    size_t high = m_entries.size();
+    while (low < high) {
+        const size_t middle = low + (high - low) / 2;
+        if (m_entries[middle].id() < id)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return (low < m_entries.size() && m_entries[low].id() == id) ? qsizetype(low) : -1;
+}
+
+std::vector<AppointmentStore::StoreIndex> AppointmentStore::indicesOn(qint64 day) const
+{
+    const std::vector<DayIndex::Id> ids = m_days.on(day);
+    std::vector<StoreIndex> result;
+    result.reserve(ids.size());
+    for (const DayIndex::Id id : ids)
+        result.push_back(StoreIndex(indexOf(id)));
+    return result;
 }
 
 } // namespace Zentrav

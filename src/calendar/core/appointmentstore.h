@@ -4,40 +4,140 @@
 
 #pragma once
 
+#include "appointmentextras.h"
+#include "dayindex.h"
+
 #include <Zentrav/appointment.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Zentrav {
 
-// Every appointment of a calendar, in the order of adding, with each one's place on the time
-// line worked out once. Identifiers grow with every addition and are never reused, so an
-// identifier held across a removal simply stops being found.
+// Every appointment of a calendar, in the order of adding, and an index of the days each one
+// covers. Identifiers grow with every addition and are never reused, so an identifier held across
+// a removal simply stops being found.
 //
-// Costs: adding is amortised O(1); finding, replacing and removing one are O(log n). A removal
-// leaves its entry in place, marked removed, so that store indices held elsewhere stay valid;
-// once more entries are removed than held, compact() drops them in O(n), which the removals
-// before it pay for.
+// Kept small, since a calendar may hold millions: an entry holds only what was given (80 bytes
+// with the two strings' headers and the extras pointer); its place on the time line is worked out
+// when asked, and the Appointment value is built on demand. The entries sit in blocks of a fixed
+// count, which grow without moving them and without the spare half that a growing vector keeps. A
+// location, a colour and the host's identifier (an item model's rows have them) sit behind one more
+// pointer, null for the others.
+//
+// Costs: adding is amortised O(1) and O(log n) in the day index; finding, replacing and removing
+// one are O(log n). A removal leaves its entry in place, marked removed, so that store indices
+// held elsewhere stay valid; once more entries are removed than held, compact() drops them in
+// O(n), which the removals before it pay for.
 class AppointmentStore
 {
 public:
     using Id = AppointmentId;
+    // A position in the order of adding, which a removal from the middle shifts; the day index
+    // lists identifiers, which it does not.
+    using StoreIndex = quint32;
 
-    struct Entry
+    class Entry
     {
-        Appointment appointment; // carries the identifier
-        qint64 startMSecs; // linear milliseconds since the epoch
-        qint64 endMSecs; // never before startMSecs
-        // Timed: the first and last calendar day it covers; full-day: its first and last day.
-        // Day numbers fit 32 bits, which keeps an entry at 112 bytes with the extras pointer.
-        qint32 firstDay;
-        qint32 lastDay;
+    public:
+        Id id() const { return m_idAndKind & ~(FullDayBit | RemovedBit); }
+        bool isFullDay() const { return (m_idAndKind & FullDayBit) != 0; }
+        // Left in place by remove() until compact(), out of the day index.
+        bool isRemoved() const { return (m_idAndKind & RemovedBit) != 0; }
+        const QString &subject() const { return m_subject; }
+        const QString &note() const { return m_note; }
+        QString location() const { return m_extras ? m_extras->location : QString(); }
+        quint32 color() const { return m_extras ? m_extras->color : 0; }
+        // As given; for a full-day appointment, the start of its first and of its last day.
+        DateTime start() const { return m_start; }
+        DateTime end() const { return m_end; }
+        Appointment appointment() const;
 
-        Id id() const { return appointment.id(); }
-        // Left in place by remove() until compact(), covering no day: a flag would cost each
-        // entry 8 bytes.
-        bool isRemoved() const { return firstDay > lastDay; }
+        // Linear milliseconds since the epoch; the end never before the start, and for a
+        // full-day appointment the next midnight.
+        qint64 startMSecs() const { return linear(m_start); }
+        qint64 endMSecs() const { return times().second; }
+        // Both at once, for the day's layout.
+        std::pair<qint64, qint64> times() const
+        {
+            const qint64 start = linear(m_start);
+            return { start,
+                     isFullDay() ? linear(m_end) + DateTime::MSecsPerDay
+                                 : std::max(start, linear(m_end)) };
+        }
+        // The first and last calendar day it covers; a full-day one, its first and last day. One
+        // that ends exactly at midnight does not reach into the next day.
+        qint64 firstDay() const;
+        qint64 lastDay() const;
+
+    private:
+        friend class AppointmentStore;
+        static constexpr quint64 FullDayBit = quint64(1) << 63;
+        static constexpr quint64 RemovedBit = quint64(1) << 62;
+        // DateTime::toLinearMSecs without its checks, for a value known to be valid: laying out
+        // a day converts each of its appointments' times.
+        static qint64 linear(DateTime value)
+        {
+            const double days = value.days();
+            const double whole = double(qint64(days)); // towards zero
+            // The time of day counts forwards from the day's start also before the epoch; the
+            // fraction rounds half away from zero, as DateTime rounds it.
+            const double msecs
+                    = (days < whole ? whole - days : days - whole) * double(DateTime::MSecsPerDay);
+            const qint64 down = qint64(msecs);
+            return qint64(whole) * DateTime::MSecsPerDay + down
+                    + (msecs - double(down) >= 0.5 ? 1 : 0);
+        }
+
+        QString m_subject;
+        QString m_note;
+        DateTime m_start;
+        DateTime m_end;
+        quint64 m_idAndKind = 0; // the identifier, and the full-day and removed flags on top
+        QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null without any
+    };
+
+    // The entries in the order of adding, in blocks of BlockSize.
+    class Entries
+    {
+    public:
+        static constexpr size_t BlockSize = 256;
+
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        Entry &operator[](size_t i) { return m_blocks[i / BlockSize][i % BlockSize]; }
+        const Entry &operator[](size_t i) const { return m_blocks[i / BlockSize][i % BlockSize]; }
+        void push_back(Entry entry);
+        void clear();
+
+        class const_iterator
+        {
+        public:
+            const Entry &operator*() const { return (*m_entries)[m_index]; }
+            const_iterator &operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            bool operator==(const const_iterator &) const = default;
+
+        private:
+            friend class Entries;
+            const_iterator(const Entries *entries, size_t index)
+                : m_entries(entries)
+                , m_index(index)
+            { }
+            const Entries *m_entries;
+            size_t m_index;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, m_size); }
+
+    private:
+        std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        size_t m_size = 0;
     };
 
     // Adds a timed appointment. An end before the start is read as a zero-length appointment at
@@ -50,25 +150,21 @@ public:
     // that is not held or names a full-day appointment. Throws InvalidArgumentFailure for an
     // invalid time and then changes nothing.
     bool setTimes(Id id, DateTime start, DateTime end);
-    // Adds a copy of the value (its identifier is ignored): timed, read as addTimed reads it, or
-    // full-day from the day of its start to the day of its end (the same day when the end is
-    // not later). Throws InvalidArgumentFailure for an invalid time.
+    // Adds the value (its identifier is ignored): timed, read as addTimed reads it, or full-day
+    // from the day of its start to the day of its end (the same day when the end is not later).
+    // Throws InvalidArgumentFailure for an invalid time.
     Id add(const Appointment &value);
     // Replaces a held appointment with the value, read as add() reads it; the identifier and
     // the place in the order of adding stay. False for an identifier not held.
     bool replace(Id id, const Appointment &value);
-    // Marks a held appointment removed; false for an identifier not held.
+    // Marks a held appointment removed and takes it out of the day index; false for an
+    // identifier not held.
     bool remove(Id id);
     // Whether removed entries outnumber the held ones (and are worth dropping).
     bool needsCompaction() const;
     // Drops the removed entries: store indices change.
     void compact();
     void clear();
-    // Room for this many more entries, for a burst of additions of known size.
-    void reserveMore(qsizetype n)
-    {
-        m_entries.reserve(m_entries.size() + size_t(std::max<qsizetype>(0, n)));
-    }
 
     // Entries, the removed ones among them until compact(): iterate over entries() and skip
     // those that are removed; count() is the number held.
@@ -76,14 +172,19 @@ public:
     qsizetype count() const { return size() - m_removed; }
     bool isEmpty() const { return count() == 0; }
     const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
-    const std::vector<Entry> &entries() const { return m_entries; }
+    const Entries &entries() const { return m_entries; }
 
-    // Index of the held entry with this identifier, or -1. O(log n): identifiers are ascending.
+    // Index of the held entry with this identifier, or -1. O(log n): identifiers are ascending;
+    // O(1) while they run without a gap, as they do until something is removed.
     qsizetype indexOf(Id id) const;
+
+    // The indices of the entries that cover the day, ascending: O(log n + k) for k of them (k
+    // times O(log n) once something was removed).
+    std::vector<StoreIndex> indicesOn(qint64 day) const;
 
     static bool covers(const Entry &entry, qint64 day)
     {
-        return entry.firstDay <= day && day <= entry.lastDay;
+        return !entry.isRemoved() && entry.firstDay() <= day && day <= entry.lastDay();
     }
 
 private:
@@ -92,8 +193,13 @@ private:
     static Entry fullDayEntry(Id id, qint64 first, qint64 last, const QString &subject,
                               const QString &note);
     static Entry entryOf(Id id, const Appointment &value);
+    static Appointment appointmentOf(const Entry &entry);
+    // The entry's index, removed or not, or -1.
+    qsizetype slotOf(Id id) const;
+    void append(Entry entry);
 
-    std::vector<Entry> m_entries;
+    Entries m_entries;
+    DayIndex m_days;
     qsizetype m_removed = 0;
     Id m_nextId = 1;
 };

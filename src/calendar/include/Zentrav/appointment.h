@@ -23,8 +23,8 @@ class AppointmentExtras;
 
 /// One appointment as the calendar hands it to its listeners.
 ///
-/// A value type: copies are cheap because the texts share their data, and so do the location and
-/// identifier, which take no room at all in an appointment that has neither.
+/// A value type: copies are cheap because the texts share their data, and so do the location,
+/// colour and identifier, which take no room at all in an appointment that has none of them.
 ///
 /// An appointment read from an item model (Calendar::setModel) also carries the row's
 /// location, colour and identifier; Calendar::modelIndex() finds its row.
@@ -91,11 +91,11 @@ public:
     void setLocation(const QString &location);
     /// Its colour as 0xAARRGGBB, the form of QColor::rgba() and QColor::fromRgba(); 0 when it
     /// has none and the calendar draws it in its own accent colour.
-    quint32 color() const { return m_color; }
+    quint32 color() const;
     /// Sets its colour as 0xAARRGGBB; 0 (or any fully transparent value) for none.
-    void setColor(quint32 rgba) { m_color = (rgba >> 24) == 0 ? 0 : rgba; }
+    void setColor(quint32 rgba);
     /// Whether it has a colour of its own.
-    bool hasColor() const { return m_color != 0; }
+    bool hasColor() const { return color() != 0; }
     /// The host's own identifier, read from the model's IdentifierRole and handed back
     /// untouched; null for an appointment added directly.
     QVariant identifier() const;
@@ -106,13 +106,13 @@ public:
     friend ZENTRAVCALENDAR_EXPORT bool operator==(const Appointment &a, const Appointment &b);
 
 private:
+    friend class AppointmentStore; // shares the extras of a value it takes in
     QString m_subject;
     QString m_note;
-    QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null while both are empty
+    QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null while all are empty
     DateTime m_start;
     DateTime m_end;
     AppointmentId m_id = 0;
-    quint32 m_color = 0;
     bool m_fullDay = false;
 };
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -333,6 +334,8 @@ private Q_SLOTS:
     void aDestroyedModelIsForgotten();
     void otherModelsWork();
     void aSortingFilteringProxyIsFollowed();
+    void aChangeRepaintsWhatItMoves_data();
+    void aChangeRepaintsWhatItMoves();
 
     void completedDragWritesBackOnce_data();
     void completedDragWritesBackOnce();
@@ -765,6 +768,58 @@ void tst_ModelSource::otherModelsWork()
     model.removeColumn(0);
     QCOMPARE(calendar.appointmentCount(), qsizetype(1));
     QCOMPARE(calendar.appointments().first().startDateTime(), QDateTime(shownDate, QTime(1, 0)));
+}
+
+// What the viewport was asked to repaint, from the paint events it gets.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+void tst_ModelSource::aChangeRepaintsWhatItMoves_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("whole"); // the whole day, or the block alone
+    QTest::newRow("colour: the block") << int(ColorRole) << QVariant(QColor(Qt::darkRed)) << false;
+    QTest::newRow("subject: the block")
+            << int(SubjectRole) << QVariant(QStringLiteral("Renamed")) << false;
+    QTest::newRow("start: every block may move")
+            << int(StartRole) << QVariant(QDateTime(shownDate, QTime(9, 15))) << true;
+}
+
+void tst_ModelSource::aChangeRepaintsWhatItMoves()
+{
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    QFETCH(bool, whole);
+    TestModel model;
+    model.rows = sampleRows();
+    Calendar calendar;
+    showCalendar(calendar);
+    calendar.setModel(&model);
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    settle();
+    PaintWatch watch(calendar.viewport());
+    const AppointmentId review = calendar.appointmentId(model.index(2));
+    const QRect block = calendar.appointmentRect(review).translated(-calendar.viewport()->pos());
+    QVERIFY(!block.isEmpty());
+    model.set(2, role, value);
+    QTRY_VERIFY(!watch.painted.isEmpty());
+    if (whole)
+        QCOMPARE(watch.painted.boundingRect(), calendar.viewport()->rect());
+    else
+        QCOMPARE(watch.painted.boundingRect(), block);
 }
 
 // A proxy's filter removes and inserts rows in ranges, its sorting changes the layout: the

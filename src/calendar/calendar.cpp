@@ -256,12 +256,13 @@ void CalendarPrivate::forgetAppointment(AppointmentId id)
     texts.forget(id);
 }
 
-void CalendarPrivate::appointmentsFromSource(bool shownChanged, bool relisted, bool countChanged)
+void CalendarPrivate::appointmentsFromSource(bool shownChanged, bool repaintAll, bool relisted,
+                                             bool countChanged)
 {
-    if (shownChanged) {
+    if (shownChanged)
         updateBand();
+    if (repaintAll)
         q->viewport()->update();
-    }
     if (relisted)
         CalendarAccessibility::childrenChanged(q);
     if (selected != 0 && !model.isShown(selected))

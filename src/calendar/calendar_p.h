@@ -104,9 +104,10 @@ public:
     // The model source is about to change or remove an appointment: a drag of it ends and its
     // texts are measured again.
     void forgetAppointment(AppointmentId id);
-    // The model source changed appointments: the day shown (and then, when its appointments
-    // changed or went, its order), and the count.
-    void appointmentsFromSource(bool shownChanged, bool relisted, bool countChanged);
+    // The model source changed appointments: the day shown (repainted whole when its blocks may
+    // have moved; and when its appointments changed or went, its order), and the count.
+    void appointmentsFromSource(bool shownChanged, bool repaintAll, bool relisted,
+                                bool countChanged);
     // The range selected by a drag over empty time, drawn until the next press. True when there
     // was one to clear.
     bool clearRange();

@@ -35,6 +35,9 @@ echo "== calendar benchmarks, scale 1"
 echo "== calendar benchmarks, scale 2"
 QT_SCALE_FACTOR=2 "$bin/zentrav-bench" --benchmark_out="$results/scaled.json" \
     --benchmark_out_format=json "$@" 2> "$results/scaled.log"
+echo "== a calendar showing an item model"
+"$bin/zentrav-bench-model" --benchmark_out="$results/model.json" --benchmark_out_format=json \
+    2> "$results/model.log"
 echo "== start-up"
 "$bin/zentrav-bench-startup" --runs 21 --json "$results/startup.json" 2> "$results/startup.log"
 profile=()

@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QColor>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimeZone>
@@ -331,6 +333,9 @@ private Q_SLOTS:
     void directAdditionsWaitForTheModelToGo();
     void aDestroyedModelIsForgotten();
     void otherModelsWork();
+    void aSortingFilteringProxyIsFollowed();
+    void aChangeRepaintsWhatItMoves_data();
+    void aChangeRepaintsWhatItMoves();
 
     void completedDragWritesBackOnce_data();
     void completedDragWritesBackOnce();
@@ -763,6 +768,104 @@ void tst_ModelSource::otherModelsWork()
     model.removeColumn(0);
     QCOMPARE(calendar.appointmentCount(), qsizetype(1));
     QCOMPARE(calendar.appointments().first().startDateTime(), QDateTime(shownDate, QTime(1, 0)));
+}
+
+// What the viewport was asked to repaint, from the paint events it gets.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+void tst_ModelSource::aChangeRepaintsWhatItMoves_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("whole"); // the whole day, or the block alone
+    QTest::newRow("colour: the block") << int(ColorRole) << QVariant(QColor(Qt::darkRed)) << false;
+    QTest::newRow("subject: the block")
+            << int(SubjectRole) << QVariant(QStringLiteral("Renamed")) << false;
+    QTest::newRow("start: every block may move")
+            << int(StartRole) << QVariant(QDateTime(shownDate, QTime(9, 15))) << true;
+}
+
+void tst_ModelSource::aChangeRepaintsWhatItMoves()
+{
+    QFETCH(int, role);
+    QFETCH(QVariant, value);
+    QFETCH(bool, whole);
+    TestModel model;
+    model.rows = sampleRows();
+    Calendar calendar;
+    showCalendar(calendar);
+    calendar.setModel(&model);
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    settle();
+    PaintWatch watch(calendar.viewport());
+    const AppointmentId review = calendar.appointmentId(model.index(2));
+    const QRect block = calendar.appointmentRect(review).translated(-calendar.viewport()->pos());
+    QVERIFY(!block.isEmpty());
+    model.set(2, role, value);
+    QTRY_VERIFY(!watch.painted.isEmpty());
+    if (whole)
+        QCOMPARE(watch.painted.boundingRect(), calendar.viewport()->rect());
+    else
+        QCOMPARE(watch.painted.boundingRect(), block);
+}
+
+// A proxy's filter removes and inserts rows in ranges, its sorting changes the layout: the
+// calendar follows both as a fresh load of the proxy shows it.
+void tst_ModelSource::aSortingFilteringProxyIsFollowed()
+{
+    TestModel model;
+    model.rows = sampleRows();
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    proxy.setFilterRole(SubjectRole);
+    proxy.setSortRole(SubjectRole);
+    proxy.setDynamicSortFilter(true);
+    proxy.sort(0);
+    Calendar followed;
+    showCalendar(followed);
+    followed.setModel(&proxy);
+    const std::map<QString, AppointmentId> before = idsByIdentifier(followed);
+    auto expectFresh = [&] {
+        Calendar fresh;
+        showCalendar(fresh);
+        fresh.setModel(&proxy);
+        settle();
+        QCOMPARE(dayContents(followed), dayContents(fresh));
+        QCOMPARE(everything(followed), everything(fresh));
+        for (int row = 0; row < proxy.rowCount(); ++row) {
+            const AppointmentId id = followed.appointmentId(proxy.index(row, 0));
+            if (id != 0)
+                QCOMPARE(followed.appointment(id).identifier(),
+                         proxy.index(row, 0).data(IdentifierRole));
+        }
+    };
+    proxy.setFilterFixedString(QStringLiteral("e")); // drops some rows
+    expectFresh();
+    model.set(0, SubjectRole, QStringLiteral("A standup")); // re-sorted by the proxy
+    expectFresh();
+    model.insert(2, { timed(0, QTime(7, 0), QTime(8, 0), QStringLiteral("Breakfast")) });
+    expectFresh();
+    proxy.setFilterFixedString(QString()); // every row back
+    expectFresh();
+    // The rows that stayed throughout kept their appointment.
+    for (const auto &[identifier, id] : idsByIdentifier(followed)) {
+        const auto it = before.find(identifier);
+        if (it != before.end() && identifier.contains(QLatin1Char('e')))
+            QCOMPARE(id, it->second);
+    }
 }
 
 void tst_ModelSource::completedDragWritesBackOnce_data()

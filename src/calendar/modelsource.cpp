@@ -155,6 +155,7 @@ void ModelSource::reload()
     m_rowsKnown = false;
     Batch batch;
     batch.countChanged = true;
+    batch.repaintAll = true;
     const int rows = m_model ? m_model->rowCount() : 0;
     if (rows > 0 && m_model->columnCount() > 0) {
         m_ids.reserve(size_t(rows));
@@ -176,12 +177,18 @@ void ModelSource::columnsChanged(const QModelIndex &parent, int first)
 AppointmentId ModelSource::add(const QModelIndex &index, Batch &batch)
 {
     const std::optional<Appointment> value = read(index);
-    if (!value)
-        return 0;
-    const AppointmentId id = d->model.add(*value);
+    return value ? add(*value, batch) : 0;
+}
+
+AppointmentId ModelSource::add(const Appointment &value, Batch &batch)
+{
+    const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
+    const AppointmentId id = d->model.add(value);
     batch.countChanged = true;
     if (d->model.isShown(id)) {
         batch.shownChanged = true;
+        // Over the cluster it went into, as a direct addition is.
+        d->updateAdded(id, layoutWasCurrent);
         d->notifyAccessibleAdded(id);
     }
     return id;
@@ -198,6 +205,7 @@ void ModelSource::remove(AppointmentId id, Batch &batch)
     if (shown) {
         batch.shownChanged = true;
         batch.relisted = true;
+        batch.repaintAll = true;
     }
 }
 
@@ -285,14 +293,9 @@ void ModelSource::reread(int first, int last, Batch &batch)
         if (id == 0) {
             if (!value)
                 continue;
-            id = d->model.add(*value);
-            batch.countChanged = true;
+            id = add(*value, batch);
             if (m_rowsKnown)
                 m_rows.insert(id, row);
-            if (d->model.isShown(id)) {
-                batch.shownChanged = true;
-                d->notifyAccessibleAdded(id);
-            }
         } else if (!value) {
             remove(id, batch);
             m_rows.remove(id);
@@ -304,6 +307,11 @@ void ModelSource::reread(int first, int last, Batch &batch)
             if (wasShown || d->model.isShown(id)) {
                 batch.shownChanged = true;
                 batch.relisted = true;
+                // Texts and colours alone leave the layout as it was: only the block changes.
+                if (d->model.layoutState() == DayModel::LayoutState::Current)
+                    d->updateAppointment(id);
+                else
+                    batch.repaintAll = true;
             }
         }
     }
@@ -355,7 +363,8 @@ void ModelSource::changeLayout(const QList<QPersistentModelIndex> &parents)
 
 void ModelSource::finish(const Batch &batch)
 {
-    d->appointmentsFromSource(batch.shownChanged, batch.relisted, batch.countChanged);
+    d->appointmentsFromSource(batch.shownChanged, batch.repaintAll, batch.relisted,
+                              batch.countChanged);
 }
 
 int ModelSource::rowOf(AppointmentId id) const

@@ -59,6 +59,7 @@ private:
     struct Batch
     {
         bool shownChanged = false; // the day shown gained, lost or changed one
+        bool repaintAll = false; // its blocks may have moved: what changed was not repainted alone
         bool relisted = false; // one of the day shown changed or went: its order may change
         bool countChanged = false; // appointments were added or removed
     };
@@ -77,6 +78,7 @@ private:
     // Reads rows [first, last] again into the identifiers they have.
     void reread(int first, int last, Batch &batch);
     AppointmentId add(const QModelIndex &index, Batch &batch);
+    AppointmentId add(const Appointment &value, Batch &batch);
     void remove(AppointmentId id, Batch &batch);
     void finish(const Batch &batch);
     int rowOf(AppointmentId id) const;

@@ -146,7 +146,9 @@ public:
     ///
     /// The calendar follows the model's signals: inserted, removed and moved rows, changed
     /// data and layout changes cost what the rows they name cost, and only a reset reads the
-    /// whole model again.
+    /// whole model again. Full-day appointments, and timed ones with equal times, keep the order
+    /// in which the calendar took their rows in, which inserted and moved rows may make differ
+    /// from the order of the rows.
     ///
     /// While a model is set it is the calendar's only source: AddAppointment and its kin add
     /// nothing (those that return an identifier return 0) and RemoveAllAppointments removes

@@ -822,6 +822,7 @@ void CalendarPrivate::openPopup(const std::vector<AppointmentId> &ids, const QRe
         QObject::connect(popup, &AppointmentPopup::doublePressed, q, [this](AppointmentId id) {
             // Done with the list: a listener's box must not open under it.
             popup->close();
+            updateClickWaiting();
             clicks->doublePress(id);
         });
         QObject::connect(popup, &AppointmentPopup::clickRequested, q, [this](AppointmentId id) {

@@ -270,7 +270,7 @@ void tst_CrowdedDay::hitsMatchWhatIsDrawn()
     const int height = workload::ViewHeight;
     const DayGeometry geometry(width, 58, TimeScale { hourHeight, scroll },
                                rightToLeft ? Qt::RightToLeft : Qt::LeftToRight,
-                               DayGeometry::minimumBlockWidth(7));
+                               DayGeometry::minimumBlockWidth(3 * 7 + 8));
     const DayOverflow overflow = DayOverflow::compute(layout, geometry.fittingColumns());
 
     DrawnImage image(width, height);

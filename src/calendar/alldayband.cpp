@@ -230,8 +230,8 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const QRect block = blockRect(row);
         if (row == shownRowCount()) {
             const qsizetype more = appointmentCount() - shownRowCount();
-            AppointmentPainter::paintMarker(painter, block, hiddenSelected ? selected : colors,
-                                            fonts,
+            AppointmentPainter::paintMarker(painter, block, block,
+                                            hiddenSelected ? selected : colors, fonts,
                                             tr("+%1 more").arg(locale().toString(qint64(more))));
             if (hiddenSelected && parentWidget() && parentWidget()->hasFocus())
                 AppointmentPainter::paintFocus(painter, block, selected);

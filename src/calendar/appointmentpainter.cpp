@@ -99,8 +99,8 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
     painter.restore();
 }
 
-void AppointmentPainter::paintMarker(QPainter &painter, const QRect &area, const Colors &colors,
-                                     const Fonts &fonts, const QString &text)
+void AppointmentPainter::paintMarker(QPainter &painter, const QRect &area, const QRect &visible,
+                                     const Colors &colors, const Fonts &fonts, const QString &text)
 {
     if (area.isEmpty())
         return;
@@ -114,7 +114,7 @@ void AppointmentPainter::paintMarker(QPainter &painter, const QRect &area, const
     painter.setPen(QPen(colors.border, 1.0, Qt::DashLine));
     painter.drawPath(path);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    const QRect label = area.adjusted(1, 1, -1, -1);
+    const QRect label = visible.intersected(area).adjusted(1, 1, -1, -1);
     if (label.height() >= fonts.lineHeight / 2) {
         const QFontMetrics metrics(fonts.bold);
         painter.setClipRect(label);

@@ -53,10 +53,11 @@ public:
     // Texts for a one-line block are joined by the caller; `time` is then empty.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
                       const Fonts &fonts, const QString &subject, const QString &time);
-    // A "+N" marker for appointments there is no room to show: a block with the text at its
-    // top, centred, so that it reads the same in either direction.
-    static void paintMarker(QPainter &painter, const QRect &area, const Colors &colors,
-                            const Fonts &fonts, const QString &text);
+    // A "+N" marker for appointments there is no room to show: a dashed block with the text
+    // centred at the top of `label` (its visible part), so that it reads the same in either
+    // direction.
+    static void paintMarker(QPainter &painter, const QRect &area, const QRect &label,
+                            const Colors &colors, const Fonts &fonts, const QString &text);
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
 };

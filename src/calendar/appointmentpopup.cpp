@@ -46,6 +46,7 @@ public:
         const AppointmentPopup::Entry &e = m_entries[size_t(index.row())];
         switch (role) {
         case Qt::DisplayRole:
+            return e.time.isEmpty() ? e.subject : e.time + QStringLiteral("  ") + e.subject;
         case Qt::AccessibleTextRole:
             return e.subject;
         case Qt::ToolTipRole:
@@ -138,8 +139,9 @@ void AppointmentPopup::popUp(const QRect &anchor, Side side)
     const int rowHeight = std::max(m_list->sizeHintForRow(0), metrics.height());
     const int rows = int(std::clamp<qsizetype>(count(), 1, MaximumVisibleRows));
     const int frame = 2 * (frameWidth() + 1);
-    int width = std::clamp(anchor.width(), 16 * metrics.averageCharWidth(),
-                           32 * metrics.averageCharWidth());
+    // Room for a time range and a short subject.
+    int width = std::clamp(anchor.width(), 30 * metrics.averageCharWidth(),
+                           48 * metrics.averageCharWidth());
     if (count() > MaximumVisibleRows)
         width += m_list->verticalScrollBar()->sizeHint().width();
     const QSize size(width + frame, rows * rowHeight + frame);

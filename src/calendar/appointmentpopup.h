@@ -32,7 +32,8 @@ public:
     struct Entry
     {
         Id id;
-        QString subject;
+        QString subject; // what an assistive technology names it by
+        QString time; // shown before the subject
         QString description; // its time range and note, for the tooltip and the reader
     };
 

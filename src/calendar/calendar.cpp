@@ -517,7 +517,10 @@ void CalendarPrivate::updateFormats()
         hourLabels.push_back(std::move(label));
     }
     gutterWidth = widest + GutterPadding;
-    minimumBlockWidth = DayGeometry::minimumBlockWidth(texts.averageCharWidth());
+    // Three characters of a subject and the ellipsis that cuts it.
+    const QFontMetrics bold(AppointmentPainter::Fonts(q->font()).bold);
+    minimumBlockWidth = DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
+                                                       + bold.horizontalAdvance(QChar(0x2026)) + 1);
     band->setGutterWidth(gutterWidth);
     updateMinimumLength();
     q->viewport()->update();
@@ -659,7 +662,9 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     const qsizetype markerSelected = selectedMarker();
     auto paintMarker = [&](qsizetype marker, const QRect &rect) {
         const bool isSelected = marker == markerSelected;
-        AppointmentPainter::paintMarker(painter, rect, isSelected ? selectedColors : colors, fonts,
+        // Its count at the top of its visible part, as long as any of it is in view.
+        AppointmentPainter::paintMarker(painter, rect, rect.intersected(q->viewport()->rect()),
+                                        isSelected ? selectedColors : colors, fonts,
                                         markerText(q->locale(), overflow().marker(marker).count));
         if (isSelected && focused)
             AppointmentPainter::paintFocus(painter, rect, selectedColors);
@@ -840,7 +845,11 @@ void CalendarPrivate::openPopup(const std::vector<AppointmentId> &ids, const QRe
     entries.reserve(ids.size());
     for (const AppointmentId id : ids) {
         const qsizetype index = model.dayIndexOf(id);
-        entries.push_back(AppointmentPopup::Entry { id, dayAppointment(index).Subject(),
+        const Appointment appointment = dayAppointment(index);
+        const QString when = appointment.isFullDay()
+                ? Calendar::tr("All day")
+                : clock.range(appointment.start().time(), appointment.end().time());
+        entries.push_back(AppointmentPopup::Entry { id, appointment.Subject(), when,
                                                     dayAppointmentDescription(index) });
     }
     popup->setEntries(std::move(entries));

@@ -10,8 +10,10 @@ namespace Zentrav {
 
 namespace {
 
-// The padding a block keeps around its text on either side (AppointmentPainter's).
+// The room a block keeps around its text on either side and its accent bar
+// (AppointmentPainter's).
 constexpr int textPadding = 4;
+constexpr int accentWidth = 3;
 
 } // namespace
 
@@ -24,9 +26,9 @@ DayGeometry::DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale,
     , m_minimumBlockWidth(std::max(1, minimumBlockWidth))
 { }
 
-int DayGeometry::minimumBlockWidth(int averageCharWidth)
+int DayGeometry::minimumBlockWidth(int textWidth)
 {
-    return 3 * std::max(1, averageCharWidth) + 2 * textPadding;
+    return std::max(1, textWidth) + accentWidth + 2 * textPadding;
 }
 
 QRect DayGeometry::visual(const QRect &logical) const

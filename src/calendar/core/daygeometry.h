@@ -26,9 +26,9 @@ public:
     // characters); a cluster with more columns than fit at it shows "+N" markers for the rest.
     static constexpr int DefaultMinimumBlockWidth = 24;
 
-    // The narrowest block that shows about three characters of a font whose average character
-    // is this wide, with the block's padding on both sides.
-    static int minimumBlockWidth(int averageCharWidth);
+    // The narrowest block that shows a text this wide (about three characters and an ellipsis
+    // of the view's font) beside its accent bar, with the block's padding on both sides.
+    static int minimumBlockWidth(int textWidth);
 
     // The shortest time a block is laid out for: what one line of text needs at the hour
     // height. Painting, hit testing and the benchmarks all lay out with this.

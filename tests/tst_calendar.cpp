@@ -1035,6 +1035,17 @@ void tst_Calendar::fullDayBandShowsMoreRow()
     QCOMPARE(doubleClicks.count(), 1);
     QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(),
              QStringLiteral("Holiday %1").arg(count - more + 1));
+    QVERIFY(!popup->isVisible());
+    // From the keyboard: Right reaches the first one behind "+N more", Return opens the list at it.
+    f.calendar.setFocus();
+    f.calendar.setSelectedAppointment(f.calendar.dayAppointments().at(count - more - 1));
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    const AppointmentId behind = f.calendar.dayAppointments().at(count - more);
+    QCOMPARE(f.calendar.selectedAppointment(), behind);
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->current(), behind);
     popup->close();
 }
 

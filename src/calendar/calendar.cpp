@@ -1061,6 +1061,8 @@ void CalendarPrivate::updateCursor(QPoint viewportPos)
                && q->viewport()->rect().contains(viewportPos)) {
         AppointmentId id = 0;
         shape = cursorFor(pressKindAt(viewportPos, &id));
+        if (id == 0 && markerAt(viewportPos) >= 0)
+            shape = Qt::PointingHandCursor; // a click opens its list
     } else if (drag.state() == DragController::State::Pressed) {
         shape = cursorShape; // what the press promised
     }
@@ -1288,7 +1290,13 @@ bool Calendar::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const AppointmentId id = d->timedIdAt(help->pos());
-        if (id == 0) {
+        const qsizetype marker = id == 0 ? d->markerAt(help->pos()) : -1;
+        if (marker >= 0) {
+            QToolTip::showText(
+                    help->globalPos(),
+                    tr("%n more appointments", nullptr, int(d->overflow().marker(marker).count)),
+                    viewport());
+        } else if (id == 0) {
             QToolTip::hideText();
             event->ignore();
         } else {

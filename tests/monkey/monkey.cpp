@@ -885,6 +885,13 @@ void Monkey::dragCalendar()
     if (!viewport->visibleRegion().contains(from)
         || m_calendar->appointmentAt(viewport->mapTo(m_calendar, from)) != id)
         return skip();
+    // Empty time that a "+N" marker covers is not empty: a press there opens its list, which
+    // the clicks try; the pointing hand tells it.
+    if (grab == Empty) {
+        UserInput::hover(viewport, from);
+        if (viewport->cursor().shape() == Qt::PointingHandCursor)
+            return skip();
+    }
 
     const int distance = QGuiApplication::styleHints()->startDragDistance();
     // 0: stays within the drag distance, 1: Escape, 2: far, past the day's ends, 3: held at the

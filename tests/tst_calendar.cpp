@@ -915,6 +915,10 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
     }
     QTest::keyClick(popup->list(), Qt::Key_Escape);
     QVERIFY(!popup->isVisible());
+    // Its entries belong to the day it was opened on: another day closes it.
+    QVERIFY(openMarker(f.calendar, 0));
+    f.calendar.setDate(shownDate.addDays(1));
+    QVERIFY(!popup->isVisible());
 }
 
 // An entry of the list is clicked and double clicked as a block is, through the same rules:
@@ -989,6 +993,8 @@ void tst_Calendar::returnOnAHiddenAppointmentOpensItsPopup()
     QTest::keyClick(&f.calendar, Qt::Key_Return);
     QCOMPARE(doubleClicks.count(), 1);
     QVERIFY(!popup->isVisible());
+    // The calendar may go while its list is open; the list goes with it.
+    QVERIFY(openMarker(f.calendar, 0));
 }
 
 void tst_Calendar::fullDayBandShowsMoreRow_data()

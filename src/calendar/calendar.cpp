@@ -133,6 +133,7 @@ Calendar::~Calendar()
     // QWidget's destructor deletes the children.
     delete d->band;
     delete d->clicks;
+    delete d->popup;
 }
 
 int Calendar::HourHeight() const
@@ -205,6 +206,7 @@ void Calendar::RemoveAllAppointments()
 {
     d->clicks->cancel();
     d->cancelDrag();
+    d->closePopup();
     d->accessibleAdded.clear();
     const bool hadSelection = d->selected != 0;
     d->selected = 0;
@@ -328,6 +330,7 @@ void Calendar::setDate(QDate date)
 
 void CalendarPrivate::dayChanged()
 {
+    closePopup();
     texts.clear();
     updateBand();
     q->viewport()->update();
@@ -857,6 +860,13 @@ void CalendarPrivate::openPopup(const std::vector<AppointmentId> &ids, const QRe
     popup->setLayoutDirection(q->layoutDirection());
     popup->setFont(q->font());
     popup->popUp(anchor, below ? AppointmentPopup::Side::Below : AppointmentPopup::Side::Before);
+}
+
+void CalendarPrivate::closePopup()
+{
+    // Its entries belong to the day it was opened on.
+    if (popup)
+        popup->close();
 }
 
 bool CalendarPrivate::openSelectedPopup()

@@ -91,6 +91,7 @@ public:
     // Return on a selected appointment that is hidden behind a marker or the "+N more" row
     // opens its popup; false when it is shown.
     bool openSelectedPopup();
+    void closePopup();
 
     // Editing in the hours. An appointment can be dragged while editing is on when it is timed
     // and lies within the shown day; its times are then milliseconds of that day.

@@ -10,7 +10,15 @@ namespace workload {
 
 const char *name(Pattern pattern)
 {
-    return pattern == Pattern::Sample ? "sample" : "random";
+    switch (pattern) {
+    case Pattern::Sample:
+        return "sample";
+    case Pattern::Random:
+        return "random";
+    case Pattern::Distinct:
+        break;
+    }
+    return "distinct";
 }
 
 std::vector<Item> items(Pattern pattern, qsizetype n)
@@ -29,7 +37,8 @@ std::vector<Item> items(Pattern pattern, qsizetype n)
         // Two draws per appointment, start first.
         const qint64 start = 5 * qint64(random.below(276));
         const qint64 duration = 15 + 5 * qint64(random.below(34));
-        result.push_back(Item { start * Minute, (start + duration) * Minute, int(i % 5) });
+        result.push_back(Item { start * Minute, (start + duration) * Minute,
+                                pattern == Pattern::Distinct ? -1 : int(i % 5) });
     }
     return result;
 }

@@ -39,7 +39,9 @@ inline constexpr std::array<std::array<qint64, 2>, 5> sampleMeetings = { {
         { 11 * 60, 13 * 60 },
 } };
 
-enum class Pattern { Sample, Random };
+// Sample: the five sample meetings over and over; Random: drawn times; Distinct: the random
+// times, each appointment with a subject and note of its own.
+enum class Pattern { Sample, Random, Distinct };
 
 const char *name(Pattern pattern);
 
@@ -76,7 +78,7 @@ struct Item
 {
     qint64 start;
     qint64 end;
-    int subject; // 0..4: which of the five shared subjects
+    int subject; // 0..4: which of the five shared subjects; -1: texts of its own
 };
 
 // The first n appointments of the pattern, in the order they are added.

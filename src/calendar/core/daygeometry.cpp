@@ -63,6 +63,15 @@ qint32 DayGeometry::fittingColumns() const
     return std::max(1, width / (m_minimumBlockWidth + BlockGap));
 }
 
+QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
+{
+    const int left = m_gutterWidth + BlockGap;
+    const int right = m_viewportWidth - RightMargin - BlockGap;
+    const int y0 = int(std::lround(m_scale.y(cluster.top)));
+    const int y1 = int(std::lround(m_scale.y(cluster.bottom))) - 1;
+    return visual(QRect(left, y0, std::max(0, right - left), std::max(0, y1 - y0)));
+}
+
 QRect DayGeometry::blockRect(const DayLayout::Placement &placement) const
 {
     return visual(logicalBlockRect(placement));

@@ -63,6 +63,8 @@ public:
     {
         return DayOverflow::isCrowded(columns, fittingColumns());
     }
+    // The area a cluster covers in viewport coordinates, its blocks and markers.
+    QRect clusterRect(const DayLayout::ClusterRange &cluster) const;
 
     // The block of a placement in viewport coordinates, across the columns it spans and are
     // shown; empty when there is no room or its column is hidden in a crowded cluster.

@@ -130,10 +130,11 @@ Calendar::Calendar(QWidget *parent)
 Calendar::~Calendar()
 {
     // The band and the click tracker would otherwise outlive the model they read, until
-    // QWidget's destructor deletes the children.
+    // QWidget's destructor deletes the children. The list of hidden appointments goes first:
+    // closing it gives the focus back to the calendar, whose focus-in event reads the band.
+    delete d->popup;
     delete d->band;
     delete d->clicks;
-    delete d->popup;
 }
 
 int Calendar::HourHeight() const

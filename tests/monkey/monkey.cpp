@@ -385,14 +385,15 @@ void Monkey::checkInvariants()
     QCOMPARE(m_changesTold, m_model.changes);
     QCOMPARE(m_aliasTold, m_model.changes);
 
-    // However crowded the day, no drawn block is narrower than about three characters (unless
-    // the whole day area is): the rest are behind "+N" markers.
+    // However crowded the day, no drawn block is narrower than about three characters: the rest
+    // are behind "+N" markers. Only a view with no room beside the hour gutter (a hundred
+    // pixels is more than it takes) may have a narrower one, as wide as the day allows.
     const int readable = 3 * QFontMetrics(m_calendar->font()).averageCharWidth();
-    const int dayWidth = m_calendar->viewport()->width() - 60;
+    const int roomless = m_calendar->viewport()->width() - 100;
     for (const AppointmentId id : m_calendar->dayAppointments()) {
         const QRect rect = m_calendar->appointmentRect(id);
-        if (!rect.isEmpty() && !m_calendar->appointment(id).isFullDay() && dayWidth > readable)
-            QVERIFY2(rect.width() >= readable || rect.right() >= m_calendar->viewport()->width(),
+        if (!rect.isEmpty() && !m_calendar->appointment(id).isFullDay())
+            QVERIFY2(rect.width() >= readable || rect.width() >= roomless,
                      qPrintable(QStringLiteral("a block %1 pixels wide").arg(rect.width())));
     }
 

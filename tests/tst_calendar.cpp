@@ -182,6 +182,11 @@ private Q_SLOTS:
     void keysScrollTheHours();
     void keysMoveTheSelectionInDayOrder();
     void spaceAndEnterRaiseTheEvents();
+    void slotCursorMovesAndTheViewFollows_data();
+    void slotCursorMovesAndTheViewFollows();
+    void enterRaisesTheSlotOrTheShiftRange_data();
+    void enterRaisesTheSlotOrTheShiftRange();
+    void escapeGoesBackToTheSlotCursor();
     void mousePressSelects();
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
@@ -644,10 +649,11 @@ void tst_Calendar::appointmentsAreAccessibleChildren()
     f.calendar.show();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
     QVERIFY(iface);
-    QCOMPARE(iface->childCount(), 0);
+    // The day's slots follow the appointments.
+    QCOMPARE(iface->childCount(), SlotCursor::SlotCount);
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
-    QCOMPARE(iface->childCount(), 6);
+    QCOMPARE(iface->childCount(), 6 + SlotCursor::SlotCount);
     QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Fullday appointment 1"));
     // Timed ones follow in time order.
     const QStringList expected = { QStringLiteral("Meeting 1"), QStringLiteral("Meeting 2"),
@@ -668,34 +674,53 @@ void tst_Calendar::appointmentsAreAccessibleChildren()
         QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), child);
     }
     f.calendar.RemoveAllAppointments();
-    QCOMPARE(iface->childCount(), 0);
+    QCOMPARE(iface->childCount(), SlotCursor::SlotCount);
 }
 
 void tst_Calendar::keysScrollTheHours_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("selected"); // an appointment (a full-day one) is selected
     QTest::addColumn<int>("expected"); // scroll value from a start at 10:00 (400 px)
-    // 40 px an hour, 300 px of view: a small step is half an hour, a page is the view.
-    QTest::newRow("Up") << int(Qt::Key_Up) << 380;
-    QTest::newRow("Down") << int(Qt::Key_Down) << 420;
-    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 100;
-    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 660;
-    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
-    QTest::newRow("End") << int(Qt::Key_End) << 660;
+    // 40 px an hour, 300 px of view: a small step is half an hour, a page is the view. Up and
+    // Down scroll only while an appointment is selected (else they move the slot cursor), or
+    // with Control when there is nothing to edit.
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Up, selected") << int(Qt::Key_Up) << none << true << 380;
+    QTest::newRow("Down, selected") << int(Qt::Key_Down) << none << true << 420;
+    QTest::newRow("Shift+Down, selected")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 420;
+    QTest::newRow("Control+Up, nothing to edit")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << 380;
+    QTest::newRow("Control+Down, nothing to edit")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 420;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << false << 100;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << false << 660;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << false << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << none << false << 660;
 }
 
 void tst_Calendar::keysScrollTheHours()
 {
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, selected);
     QFETCH(int, expected);
     Calendar calendar;
     calendar.setHourHeight(40);
     calendar.resize(500, 300 + 2 * calendar.frameWidth());
     calendar.show();
     calendar.ScrollToTime(at(10, 0));
-    QCOMPARE(calendar.verticalScrollBar()->value(), 400);
-    QTest::keyClick(&calendar, Qt::Key(key));
-    QCOMPARE(calendar.verticalScrollBar()->value(), expected);
+    if (selected)
+        calendar.setSelectedAppointment(
+                calendar.addFullDayAppointment(calendar.date(), QStringLiteral("Holiday")));
+    calendar.ScrollToTime(at(10, 0)); // the band may have taken some of the view
+    const int start = calendar.verticalScrollBar()->value();
+    QTest::keyClick(&calendar, Qt::Key(key), modifiers);
+    QCOMPARE(calendar.verticalScrollBar()->value(),
+             std::min(expected - 400 + start, calendar.verticalScrollBar()->maximum()));
+    QVERIFY(!CalendarPrivate::get(&calendar)->selectedRange);
 }
 
 void tst_Calendar::keysMoveTheSelectionInDayOrder()
@@ -753,6 +778,200 @@ void tst_Calendar::spaceAndEnterRaiseTheEvents()
     QCOMPARE(doubleClicks.count(), 2);
     QCOMPARE(doubleClicks.at(1).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
     QCOMPARE(clicks.count(), 1);
+}
+
+namespace {
+
+// A focused calendar at 40 px an hour (10 px a slot) with 300 px of view, scrolled to 10:00,
+// the five sample meetings on it.
+struct SlotFixture
+{
+    Calendar calendar;
+    SlotFixture(QTime top = QTime(10, 0))
+    {
+        calendar.setDate(shownDate);
+        calendar.setHourHeight(40);
+        calendar.setMilitaryTime(true);
+        calendar.resize(500, 300 + 2 * calendar.frameWidth());
+        addSampleMeetings(calendar);
+        calendar.show();
+        calendar.scrollToTime(top);
+        QApplication::setActiveWindow(&calendar);
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        calendar.setFocus();
+    }
+    CalendarPrivate *d() { return CalendarPrivate::get(&calendar); }
+    QString cursor() { return d()->slotName(d()->slotCursor.index()); }
+    // Keys as "D" (Down), "U" (Up), "S" before one for Shift, "P"/"p" Page Down/Up, "E" Enter,
+    // "X" Escape, "R" Right; "12*D" repeats.
+    void type(const QString &keys)
+    {
+        for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qsizetype star = token.indexOf(QLatin1Char('*'));
+            const int times = star < 0 ? 1 : token.left(star).toInt();
+            QStringView key = star < 0 ? QStringView(token) : QStringView(token).mid(star + 1);
+            Qt::KeyboardModifiers modifiers;
+            if (key.startsWith(u'S')) {
+                modifiers = Qt::ShiftModifier;
+                key = key.mid(1);
+            }
+            static const QHash<QChar, Qt::Key> keyOf
+                    = { { u'D', Qt::Key_Down },     { u'U', Qt::Key_Up },
+                        { u'P', Qt::Key_PageDown }, { u'p', Qt::Key_PageUp },
+                        { u'E', Qt::Key_Return },   { u'X', Qt::Key_Escape },
+                        { u'R', Qt::Key_Right } };
+            QVERIFY(keyOf.contains(key.at(0)));
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(&calendar, keyOf.value(key.at(0)), modifiers);
+        }
+    }
+};
+
+} // namespace
+
+void tst_Calendar::slotCursorMovesAndTheViewFollows_data()
+{
+    QTest::addColumn<QTime>("top");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<int>("scroll");
+    // The focus puts the cursor on the first slot in view.
+    QTest::newRow("focus alone") << QTime(10, 0) << ""
+                                 << "10:00" << 400;
+    QTest::newRow("down a step") << QTime(10, 0) << "D"
+                                 << "10:15" << 400;
+    QTest::newRow("up, past the view's top") << QTime(10, 0) << "U"
+                                             << "09:45" << 390;
+    QTest::newRow("down to the view's bottom") << QTime(10, 0) << "29*D"
+                                               << "17:15" << 400;
+    QTest::newRow("down, past the view's bottom") << QTime(10, 0) << "30*D"
+                                                  << "17:30" << 410;
+    QTest::newRow("kept at the top of the day") << QTime(0, 30) << "4*U"
+                                                << "00:00" << 0;
+    QTest::newRow("kept at the end of the day") << QTime(22, 0) << "40*D"
+                                                << "23:45" << 660;
+    // Page Down scrolls and leaves the cursor; the next step brings the view back to it.
+    QTest::newRow("page down leaves it") << QTime(10, 0) << "P"
+                                         << "10:00" << 660;
+    QTest::newRow("and a step brings it back") << QTime(10, 0) << "P D"
+                                               << "10:15" << 410;
+    // Up and Down over appointments step through time all the same.
+    QTest::newRow("over the meetings") << QTime(8, 0) << "6*D"
+                                       << "09:30" << 320;
+}
+
+void tst_Calendar::slotCursorMovesAndTheViewFollows()
+{
+    QFETCH(QTime, top);
+    QFETCH(QString, keys);
+    QFETCH(QString, cursor);
+    QFETCH(int, scroll);
+    SlotFixture f(top);
+    QVERIFY(f.calendar.hasFocus());
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    f.type(keys);
+    QCOMPARE(f.cursor(), cursor);
+    QCOMPARE(f.calendar.verticalScrollBar()->value(), scroll);
+    QVERIFY(f.d()->slotCursorShown());
+    // Drawn where it is, and in view unless the view was scrolled away from it.
+    const QRect drawn = f.d()->slotRect(f.d()->slotCursor.index());
+    const bool inView = !keys.endsWith(u'P');
+    QCOMPARE(f.calendar.viewport()->rect().contains(drawn.adjusted(0, 1, 0, -1)), inView);
+    QCOMPARE(f.d()->slotAt(drawn.center()), inView ? f.d()->slotCursor.index() : -1);
+    QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
+    QCOMPARE(ranges.count(), 0);
+}
+
+void tst_Calendar::enterRaisesTheSlotOrTheShiftRange_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("range"); // what Enter raises, from the cursor at 10:00
+    QTest::addColumn<bool>("drawn"); // a range stays drawn
+    QTest::newRow("the cursor's slot") << "E"
+                                       << "03-09 10:00 03-09 10:15" << false;
+    QTest::newRow("after a step") << "D E"
+                                  << "03-09 10:15 03-09 10:30" << false;
+    QTest::newRow("shift down twice") << "SD SD E"
+                                      << "03-09 10:00 03-09 10:45" << true;
+    QTest::newRow("shift up") << "SU E"
+                              << "03-09 09:45 03-09 10:15" << true;
+    QTest::newRow("shift across the start") << "SD SU SU E"
+                                            << "03-09 09:45 03-09 10:15" << true;
+    QTest::newRow("a plain step ends the range") << "SD SD D E"
+                                                 << "03-09 10:45 03-09 11:00" << false;
+    QTest::newRow("escape ends the range") << "SD X E"
+                                           << "03-09 10:15 03-09 10:30" << false;
+    QTest::newRow("the last slot ends at midnight") << "60*D E"
+                                                    << "03-09 23:45 03-10 00:00" << false;
+    QTest::newRow("a range to midnight") << "52*D 8*SD E"
+                                         << "03-09 23:00 03-10 00:00" << true;
+}
+
+void tst_Calendar::enterRaisesTheSlotOrTheShiftRange()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, range);
+    QFETCH(bool, drawn);
+    SlotFixture f;
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    QSignalSpy changes(&f.calendar, &Calendar::OnAppointmentChanged);
+    f.type(keys);
+    QCOMPARE(ranges.count(), 1);
+    const QDateTime start = ranges.at(0).at(0).toDateTime();
+    const QDateTime end = ranges.at(0).at(1).toDateTime();
+    QCOMPARE(start.toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char(' ')
+                     + end.toString(QStringLiteral("MM-dd HH:mm")),
+             range);
+    QCOMPARE(bool(f.d()->selectedRange), drawn);
+    if (drawn) {
+        const QDateTime midnight = shownDate.startOfDay();
+        QCOMPARE(f.d()->selectedRange->first, midnight.msecsTo(start));
+        QCOMPARE(f.d()->selectedRange->second, midnight.msecsTo(end));
+    }
+    // A slot is no appointment: nothing else is raised, nothing changes.
+    QCOMPARE(doubleClicks.count(), 0);
+    QCOMPARE(changes.count(), 0);
+}
+
+void tst_Calendar::escapeGoesBackToTheSlotCursor()
+{
+    QDialog dialog;
+    auto *calendar = new Calendar(&dialog);
+    calendar->setDate(shownDate);
+    calendar->setHourHeight(40);
+    calendar->setMilitaryTime(true);
+    calendar->resize(500, 300);
+    addSampleMeetings(*calendar);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    QSignalSpy ranges(calendar, &Calendar::timeRangeSelected);
+    calendar->scrollToTime(QTime(14, 0));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    calendar->setFocus();
+    CalendarPrivate *d = CalendarPrivate::get(calendar);
+    QVERIFY(d->slotCursorShown());
+    QTest::keyClick(calendar, Qt::Key_Down);
+    QCOMPARE(d->slotName(d->slotCursor.index()), QStringLiteral("14:15"));
+    // Right selects Meeting 1 (scrolling to it); the cursor is not drawn meanwhile.
+    QTest::keyClick(calendar, Qt::Key_Right);
+    QVERIFY(calendar->selectedAppointment() != 0);
+    QVERIFY(!d->slotCursorShown());
+    // Escape drops the selection back to the cursor, where it was, and the view follows it;
+    // the dialog stays.
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QCOMPARE(calendar->selectedAppointment(), AppointmentId(0));
+    QVERIFY(d->slotCursorShown());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(calendar->viewport()->rect().contains(d->slotRect(d->slotCursor.index()).center()));
+    QTest::keyClick(calendar, Qt::Key_Return);
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime(), QDateTime(shownDate, QTime(14, 15)));
+    QCOMPARE(rejected.count(), 0);
+    // With nothing left to drop, Escape is the dialog's.
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 1);
 }
 
 void tst_Calendar::mousePressSelects()

@@ -4,6 +4,7 @@
 
 #include "calendar_p.h"
 #include "calendaraccessible.h"
+#include "slotcursor.h"
 #include <Zentrav/calendar.h>
 
 #include <QAccessible>
@@ -35,6 +36,9 @@ DateTime at(int hours, int minutes)
     return DateTime::fromMSecsOfDay((hours * 60 + minutes) * 60'000LL);
 }
 
+// The day's slots follow its appointments among the children.
+constexpr int slotCount = SlotCursor::SlotCount;
+
 const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
 
 // A shown calendar with three meetings, 40 px an hour, scrolled to 09:00.
@@ -53,7 +57,9 @@ struct Fixture
         calendar.AddAppointment(at(20, 0), at(21, 0), QStringLiteral("Late"), QString());
         calendar.ScrollToTime(at(9, 0));
         iface = QAccessible::queryAccessibleInterface(&calendar);
-        QCoreApplication::sendPostedEvents(); // what the set-up itself told
+        // What the set-up itself told, the focus it gets as the active window included.
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        QCoreApplication::sendPostedEvents();
         updates.clear();
     }
     QAccessibleInterface *child(const QString &name) const
@@ -121,7 +127,7 @@ void tst_CalendarAccessible::calendarIsOneNamedObject()
     QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Calendar"));
     f.calendar.setAccessibleName(QStringLiteral("Main calendar"));
     QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Main calendar"));
-    QCOMPARE(f.iface->childCount(), 3);
+    QCOMPARE(f.iface->childCount(), 3 + slotCount);
 }
 
 void tst_CalendarAccessible::factoryGoesByTypeNotByName()
@@ -135,7 +141,7 @@ void tst_CalendarAccessible::factoryGoesByTypeNotByName()
     branded.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
     QAccessibleInterface *brandedFace = QAccessible::queryAccessibleInterface(&branded);
     QVERIFY(dynamic_cast<CalendarAccessible *>(brandedFace));
-    QCOMPARE(brandedFace->childCount(), 1);
+    QCOMPARE(brandedFace->childCount(), 1 + slotCount);
     QCOMPARE(brandedFace->child(0)->text(QAccessible::Name), QStringLiteral("Holiday"));
 }
 
@@ -207,7 +213,7 @@ void tst_CalendarAccessible::actionsRaiseTheEvents()
     f.calendar.RemoveAllAppointments();
     QVERIFY(!clicks.wait(50));
     QCOMPARE(clicks.count(), 1);
-    QVERIFY(!f.iface->child(0));
+    QCOMPARE(f.iface->child(0)->text(QAccessible::Name), QStringLiteral("00:00"));
 }
 
 void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
@@ -220,7 +226,7 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
     // Full-day ones come first. (The band that appears moves the hours: that is told too.)
     QTRY_VERIFY(updates.contains(Update { QAccessible::ObjectCreated, 0 }));
-    QCOMPARE(f.iface->childCount(), 5);
+    QCOMPARE(f.iface->childCount(), 5 + slotCount);
     // A burst is told as one change of the children.
     updates.clear();
     for (int i = 0; i < 1000; ++i)
@@ -228,14 +234,14 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     QCOMPARE(updates.size(), 0);
     QTRY_VERIFY(!updates.isEmpty());
     QCOMPARE(updates, (QList<Update> { { QAccessible::ObjectReorder, -1 } }));
-    QCOMPARE(f.iface->childCount(), 1005);
+    QCOMPARE(f.iface->childCount(), 1005 + slotCount);
     updates.clear();
     f.calendar.verticalScrollBar()->setValue(f.calendar.verticalScrollBar()->value() + 40);
     QVERIFY(updates.contains(Update { QAccessible::VisibleDataChanged, -1 }));
     updates.clear();
     f.calendar.RemoveAllAppointments();
     QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
-    QCOMPARE(f.iface->childCount(), 0);
+    QCOMPARE(f.iface->childCount(), 0 + slotCount);
 }
 
 QTEST_MAIN(tst_CalendarAccessible)

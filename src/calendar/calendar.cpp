@@ -308,7 +308,7 @@ void Calendar::setDate(QDate date)
         return;
     d->clicks->cancel();
     d->cancelDrag();
-    d->selectedRange.reset();
+    d->clearRange();
     d->dayChanged();
     if (d->selected != 0 && !d->model.isShown(d->selected)) {
         d->selected = 0;
@@ -664,6 +664,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         else
             layout.forEachIntersecting(from, to, cluster.first, cluster.end, paintBlock);
     }
+    paintSlotCursor(painter, exposed);
     paintPreview(painter);
     paintNowLine(painter, exposed);
 }
@@ -806,6 +807,10 @@ void CalendarPrivate::press(QPoint viewportPos)
         drag.pressAppointment(kind, id, start, end, viewportPos, dayGeometry().scale());
     } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
         drag.pressEmpty(viewportPos, dayGeometry().scale());
+        // The keys go on from the time clicked.
+        q->viewport()->update(slotRect(slotCursor.index()));
+        slotCursor.place(dayGeometry().scale().timeAt(viewportPos.y()));
+        q->viewport()->update(slotRect(slotCursor.index()));
     }
     updateClickWaiting();
     clicks->press(id);
@@ -839,19 +844,26 @@ void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     if (result->kind == DragController::Kind::Range) {
         selectedRange = std::pair(result->start, result->end);
         q->viewport()->update(rangeRect(result->start, result->end));
-        const QDate date = model.date();
-        auto at = [&date](qint32 msecs) {
-            return QDateTime(date.addDays(msecs / TimeScale::DayLength),
-                             QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
-        };
-        Q_EMIT q->timeRangeSelected(at(result->start), at(result->end));
+        raiseRange(result->start, result->end);
     } else if (result->changed) {
         applyTimes(result->id, result->start, result->end);
     }
 }
 
+void CalendarPrivate::raiseRange(qint32 start, qint32 end)
+{
+    const QDate date = model.date();
+    auto at = [&date](qint32 msecs) {
+        return QDateTime(date.addDays(msecs / TimeScale::DayLength),
+                         QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
+    };
+    Q_EMIT q->timeRangeSelected(at(start), at(end));
+}
+
 bool CalendarPrivate::clearRange()
 {
+    // A range made with Shift ends with the range drawn.
+    slotCursor.dropRange();
     if (!selectedRange)
         return false;
     q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
@@ -1016,6 +1028,102 @@ bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
     return true;
 }
 
+bool CalendarPrivate::slotCursorShown() const
+{
+    return slotCursor.isPlaced() && selected == 0 && q->hasFocus() && !drag.isDragging();
+}
+
+void CalendarPrivate::ensureSlotCursor()
+{
+    if (!slotCursor.isPlaced()) {
+        slotCursor.place(SlotCursor::slotFrom(dayGeometry().scale().timeAt(0)));
+        q->viewport()->update(slotRect(slotCursor.index()));
+    }
+}
+
+void CalendarPrivate::moveSlotCursor(int steps, bool extend)
+{
+    ensureSlotCursor();
+    q->viewport()->update(slotRect(slotCursor.index()));
+    slotCursor.move(steps, extend);
+    if (extend) {
+        if (selectedRange)
+            q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+        selectedRange = slotCursor.range();
+        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+    } else {
+        clearRange();
+    }
+    showSlotCursor();
+}
+
+void CalendarPrivate::setSlotCursor(int slot)
+{
+    q->viewport()->update(slotRect(slotCursor.index()));
+    clearRange();
+    slotCursor.place(qint64(slot) * SlotCursor::Step);
+    q->setSelectedAppointment(0);
+    showSlotCursor();
+}
+
+void CalendarPrivate::showSlotCursor()
+{
+    ensureSlotCursor();
+    const qint32 start = slotCursor.slot();
+    QScrollBar *bar = q->verticalScrollBar();
+    bar->setValue(SlotCursor::scrollToShow(start, start + SlotCursor::Step, dayGeometry().scale(),
+                                           q->viewport()->height()));
+    q->viewport()->update(slotRect(slotCursor.index()));
+    CalendarAccessibility::slotFocused(q, slotCursor.index());
+}
+
+QRect CalendarPrivate::slotRect(int slot) const
+{
+    const qint32 start = slot * SlotCursor::Step;
+    // With room for the cursor's frame around it.
+    return rangeRect(start, start + SlotCursor::Step).adjusted(0, -1, 0, 1);
+}
+
+int CalendarPrivate::slotAt(QPoint viewportPos) const
+{
+    const DayGeometry geometry = dayGeometry();
+    if (!geometry.dayArea(q->viewport()->height()).contains(viewportPos))
+        return -1;
+    return SlotCursor::slotAt(geometry.scale().timeAt(viewportPos.y())) / SlotCursor::Step;
+}
+
+void CalendarPrivate::paintSlotCursor(QPainter &painter, const QRect &exposed)
+{
+    if (!slotCursorShown())
+        return;
+    const QRect area = slotRect(slotCursor.index()).adjusted(0, 1, -1, -1);
+    if (!area.intersects(exposed))
+        return;
+    painter.save();
+    QColor fill = q->palette().color(QPalette::Highlight);
+    fill.setAlphaF(0.15f);
+    painter.fillRect(area, fill);
+    painter.setPen(QPen(q->palette().color(QPalette::Highlight), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+    // Its time, where the slot has room for a line.
+    const QRect text
+            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
+    if (text.height() >= lineHeight()) {
+        painter.setPen(q->palette().color(QPalette::Text));
+        painter.drawText(text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
+                         slotName(slotCursor.index()));
+    }
+    painter.restore();
+}
+
+void CalendarPrivate::raiseSlotRange()
+{
+    ensureSlotCursor();
+    const auto [start, end] = selectedRange.value_or(slotCursor.range());
+    raiseRange(start, end);
+}
+
 void CalendarPrivate::raiseChanged(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
@@ -1062,13 +1170,19 @@ void Calendar::keyPressEvent(QKeyEvent *event)
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     switch (event->key()) {
     case Qt::Key_Up:
-        if (!(control && d->keyEdit(false, shift)))
-            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    case Qt::Key_Down: {
+        const bool later = event->key() == Qt::Key_Down;
+        // Control edits the selected appointment; with none to edit, it scrolls. Without
+        // Control the keys move the slot cursor, or scroll while an appointment is selected.
+        const bool edited = control && d->keyEdit(later, shift);
+        if (!edited && !control && d->selected == 0
+            && d->drag.state() == DragController::State::Idle)
+            d->moveSlotCursor(later ? 1 : -1, shift);
+        else if (!edited)
+            bar->triggerAction(later ? QAbstractSlider::SliderSingleStepAdd
+                                     : QAbstractSlider::SliderSingleStepSub);
         break;
-    case Qt::Key_Down:
-        if (!(control && d->keyEdit(true, shift)))
-            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
+    }
     case Qt::Key_PageUp:
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         break;
@@ -1097,14 +1211,20 @@ void Calendar::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         if (current >= 0)
             d->raiseDoubleClick(d->selected);
+        else if (d->drag.state() == DragController::State::Idle)
+            d->raiseSlotRange();
         break;
     case Qt::Key_Escape:
-        // Unused, it goes on to the window (a dialog closes on it).
-        if (!d->cancelDrag() && !d->clearRange()) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
+        if (d->cancelDrag() || d->clearRange())
+            break;
+        if (d->selected != 0) {
+            setSelectedAppointment(0);
+            d->showSlotCursor();
+            break;
         }
-        break;
+        // Unused, it goes on to the window (a dialog closes on it).
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     case Qt::Key_Shift:
         // Holding or letting go of Shift changes the step under a still pointer.
         if (d->drag.isDragging())
@@ -1131,6 +1251,10 @@ void Calendar::focusInEvent(QFocusEvent *event)
     viewport()->update();
     d->band->viewport()->update();
     d->notifyAccessibleSelection();
+    if (d->selected == 0) {
+        d->ensureSlotCursor();
+        CalendarAccessibility::slotFocused(this, d->slotCursor.index());
+    }
 }
 
 void Calendar::showEvent(QShowEvent *event)

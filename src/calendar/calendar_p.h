@@ -11,6 +11,7 @@
 #include "daymodel.h"
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
+#include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
 
@@ -114,6 +115,28 @@ public:
     // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
+
+    // The slot cursor, which Up and Down move while no appointment is selected. It is drawn
+    // while the calendar has the focus, nothing is selected and no drag goes on.
+    bool slotCursorShown() const;
+    // Puts it on the first slot in view when it has no place yet.
+    void ensureSlotCursor();
+    // Up or Down, with Shift a range from the cursor; the view follows the cursor.
+    void moveSlotCursor(int steps, bool extend);
+    // Puts it on a slot (by index) and shows it there, as a click on the slot's item does.
+    void setSlotCursor(int slot);
+    // Scrolls the cursor into view, repaints it and tells assistive technologies where it is.
+    void showSlotCursor();
+    QRect slotRect(int slot) const; // in the viewport
+    int slotAt(QPoint viewportPos) const; // the slot under a point of the day area, or -1
+    QString slotName(int slot) const
+    {
+        return clock.time(QTime::fromMSecsSinceStartOfDay(slot * SlotCursor::Step));
+    }
+    void paintSlotCursor(QPainter &painter, const QRect &exposed);
+    // Enter on a slot: the range drawn, or else the cursor's slot.
+    void raiseSlotRange();
+    void raiseRange(qint32 start, qint32 end);
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
@@ -141,6 +164,7 @@ public:
 
     bool editable = true;
     DragController drag;
+    SlotCursor slotCursor;
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     std::function<QDateTime()> now; // the clock the now line reads

@@ -106,6 +106,10 @@ private Q_SLOTS:
     void statesFollowSelectionAndFocus();
     void actionsRaiseTheEvents();
     void updatesFollowAddRemoveAndScroll();
+    void slotsAreNamedOnTheClock_data();
+    void slotsAreNamedOnTheClock();
+    void slotCursorMovesTheFocus();
+    void slotActions();
 };
 
 void tst_CalendarAccessible::initTestCase()
@@ -242,6 +246,106 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     f.calendar.RemoveAllAppointments();
     QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
     QCOMPARE(f.iface->childCount(), 0 + slotCount);
+}
+
+void tst_CalendarAccessible::slotsAreNamedOnTheClock_data()
+{
+    QTest::addColumn<bool>("military");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("24-hour, 09:30") << true << 38 << QStringLiteral("09:30");
+    QTest::newRow("12-hour, 9:30 AM") << false << 38 << QStringLiteral("9:30 AM");
+    QTest::newRow("24-hour, midnight") << true << 0 << QStringLiteral("00:00");
+    QTest::newRow("12-hour, midnight") << false << 0 << QStringLiteral("12:00 AM");
+    QTest::newRow("12-hour, the last slot") << false << 95 << QStringLiteral("11:45 PM");
+}
+
+void tst_CalendarAccessible::slotsAreNamedOnTheClock()
+{
+    QFETCH(bool, military);
+    QFETCH(int, slot);
+    QFETCH(QString, name);
+    Fixture f;
+    f.calendar.setMilitaryTime(military);
+    const int appointments = f.iface->childCount() - slotCount;
+    QCOMPARE(appointments, 3);
+    QAccessibleInterface *item = f.iface->child(appointments + slot);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::ListItem);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    QCOMPARE(item->parent(), f.iface);
+    QCOMPARE(f.iface->indexOfChild(item), appointments + slot);
+    QCOMPARE(f.iface->child(appointments + slot), item); // kept, not made anew
+    QVERIFY(!f.iface->child(appointments + slotCount));
+    // A slot added before moves along with the appointments.
+    f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QCOMPARE(f.iface->indexOfChild(item), appointments + 1 + slot);
+    QCOMPARE(f.iface->child(appointments + 1 + slot), item);
+}
+
+void tst_CalendarAccessible::slotCursorMovesTheFocus()
+{
+    Fixture f;
+    QVERIFY(f.calendar.hasFocus());
+    // The focus put the cursor on 09:00, the first slot in view.
+    QAccessibleInterface *nine = f.iface->child(3 + 36);
+    QCOMPARE(nine->text(QAccessible::Name), QStringLiteral("09:00"));
+    QVERIFY(nine->state().focused);
+    QTest::keyClick(&f.calendar, Qt::Key_Down);
+    QCOMPARE(updates, (QList<Update> { { QAccessible::Focus, 3 + 37 } }));
+    QAccessibleInterface *quarterPast = f.iface->child(3 + 37);
+    QCOMPARE(quarterPast->text(QAccessible::Name), QStringLiteral("09:15"));
+    QVERIFY(quarterPast->state().focused);
+    QVERIFY(!nine->state().focused);
+    QVERIFY(!quarterPast->state().offscreen);
+    // Its rectangle is the slot across the day, and the point there, empty time, finds it.
+    const QRect local = CalendarPrivate::get(&f.calendar)->slotRect(37).adjusted(0, 1, 0, -1);
+    QCOMPARE(quarterPast->rect(),
+             QRect(f.calendar.viewport()->mapToGlobal(local.topLeft()), local.size()));
+    const QPoint empty = quarterPast->rect().topRight() + QPoint(-3, 2);
+    QCOMPARE(f.iface->childAt(empty.x(), empty.y()), quarterPast);
+    // Shift extends: the range's slots say they are selected.
+    updates.clear();
+    QTest::keyClick(&f.calendar, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(updates, (QList<Update> { { QAccessible::Focus, 3 + 38 } }));
+    QVERIFY(quarterPast->state().selected);
+    QVERIFY(f.iface->child(3 + 38)->state().selected);
+    QVERIFY(!nine->state().selected);
+    // An appointment selected takes the focus from the slots; Escape gives it back.
+    updates.clear();
+    QTest::keyClick(&f.calendar, Qt::Key_Escape); // the range first
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    QVERIFY(!f.iface->child(3 + 38)->state().focused);
+    QVERIFY(f.iface->child(0)->state().focused);
+    QTest::keyClick(&f.calendar, Qt::Key_Escape);
+    QVERIFY(f.iface->child(3 + 38)->state().focused);
+    QCOMPARE(updates.constLast(), (Update { QAccessible::Focus, 3 + 38 }));
+    // Slots far from the view say so.
+    QVERIFY(f.iface->child(3 + 80)->state().offscreen);
+    QVERIFY(f.iface->child(3 + 80)->rect().isEmpty());
+}
+
+void tst_CalendarAccessible::slotActions()
+{
+    Fixture f;
+    QAccessibleInterface *slot = f.iface->child(3 + 60); // 15:00
+    QAccessibleActionInterface *actions = slot->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(),
+             (QStringList { QAccessibleActionInterface::pressAction(),
+                            QAccessibleActionInterface::setFocusAction() }));
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(ranges.count(), 0); // from the event loop, as an appointment's press
+    QTRY_COMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime().time(), QTime(15, 0));
+    QCOMPARE(ranges.at(0).at(1).toDateTime().time(), QTime(15, 15));
+    // Set focus moves the cursor there and the view to it.
+    updates.clear();
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    QVERIFY(slot->state().focused);
+    QVERIFY(!slot->state().offscreen);
+    QVERIFY(updates.contains(Update { QAccessible::Focus, 3 + 60 }));
 }
 
 QTEST_MAIN(tst_CalendarAccessible)

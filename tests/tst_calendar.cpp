@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "appointmentpainter.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
 #include <Zentrav/calendar.h>
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -187,6 +189,7 @@ private Q_SLOTS:
     void enterRaisesTheSlotOrTheShiftRange_data();
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
+    void textsStayAtTheTopOfABlockScrolledUp();
     void mousePressSelects();
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
@@ -972,6 +975,83 @@ void tst_Calendar::escapeGoesBackToTheSlotCursor()
     // With nothing left to drop, Escape is the dialog's.
     QTest::keyClick(calendar, Qt::Key_Escape);
     QCOMPARE(rejected.count(), 1);
+}
+
+namespace {
+
+// Rows of an image, within columns [left, right], holding anything but the fill colour: the
+// texts' pixels on a block.
+int inkRows(const QImage &image, int left, int right, int top, int bottom, QRgb fill)
+{
+    int rows = 0;
+    for (int y = std::max(0, top); y <= bottom && y < image.height(); ++y) {
+        for (int x = left; x <= right; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const QColor f = QColor::fromRgb(fill);
+            if (std::abs(c.red() - f.red()) + std::abs(c.green() - f.green())
+                        + std::abs(c.blue() - f.blue())
+                > 60) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Collects what the viewport is asked to paint.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+} // namespace
+
+void tst_Calendar::textsStayAtTheTopOfABlockScrolledUp()
+{
+    Calendar calendar;
+    calendar.setDate(shownDate);
+    calendar.setHourHeight(40);
+    calendar.setFocusPolicy(Qt::NoFocus); // no slot cursor over the texts
+    calendar.resize(500, 300 + 2 * calendar.frameWidth());
+    const AppointmentId id = calendar.addAppointment(QDateTime(shownDate, QTime(8, 0)),
+                                                     QDateTime(shownDate, QTime(14, 0)),
+                                                     QStringLiteral("Long workshop"));
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    const int lineHeight = CalendarPrivate::get(&calendar)->lineHeight();
+    const QRgb fill = AppointmentPainter::colors(calendar.palette(), false).fill.rgb();
+    for (const QTime top : { QTime(7, 0), QTime(11, 0) }) {
+        calendar.scrollToTime(top);
+        const QRect visible = calendar.appointmentRect(id).translated(-calendar.viewport()->pos());
+        const QRect area = AppointmentPainter::textArea(visible);
+        const QImage image = calendar.viewport()->grab().toImage();
+        // Two lines of text at the top of what is seen of the block, and plain fill below.
+        const int ink = inkRows(image, area.left(), area.right(), area.top(),
+                                area.top() + 2 * lineHeight, fill);
+        QVERIFY2(ink >= lineHeight / 2, qPrintable(QString::number(ink)));
+        QCOMPARE(inkRows(image, area.left(), area.right(), area.top() + 2 * lineHeight + 4,
+                         area.bottom(), fill),
+                 0);
+    }
+    // Scrolling moves the pixels it can keep: the strip at the top, where the texts were and
+    // are, is painted afresh.
+    QApplication::processEvents(); // what the scrolls above asked for
+    PaintRecorder recorder;
+    calendar.viewport()->installEventFilter(&recorder);
+    calendar.verticalScrollBar()->setValue(calendar.verticalScrollBar()->value() - 7);
+    QTRY_VERIFY(!recorder.painted.isEmpty());
+    const QRect strip(0, 0, calendar.viewport()->width(), 2 * lineHeight + 1 + 7);
+    QCOMPARE(recorder.painted.intersected(strip), QRegion(strip));
+    // The rest moved, and was not painted again.
+    QVERIFY(recorder.painted.boundingRect().height() < calendar.viewport()->height() / 2);
 }
 
 void tst_Calendar::mousePressSelects()

@@ -46,6 +46,13 @@ int AppointmentPainter::lineCount(const QRect &block, int lineHeight)
     return height >= lineHeight - 4 ? 1 : 0;
 }
 
+QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)
+{
+    if (block.top() >= view.top() || block.bottom() < view.top())
+        return block;
+    return QRect(QPoint(block.left(), view.top()), block.bottomRight());
+}
+
 AppointmentPainter::Fonts::Fonts(const QFont &font, Qt::LayoutDirection textDirection)
     : normal(font)
     , bold(font)
@@ -56,7 +63,8 @@ AppointmentPainter::Fonts::Fonts(const QFont &font, Qt::LayoutDirection textDire
 }
 
 void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
-                               const Fonts &fonts, const QString &subject, const QString &time)
+                               const Fonts &fonts, const QString &subject, const QString &time,
+                               const QRect &textBlock)
 {
     if (block.isEmpty())
         return;
@@ -81,7 +89,7 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
     painter.drawPath(path);
     painter.setRenderHint(QPainter::Antialiasing, false);
 
-    const QRect area = textArea(block, fonts.direction);
+    const QRect area = textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
     if (!area.isEmpty() && !(subject.isEmpty() && time.isEmpty())) {
         const int lineHeight = fonts.lineHeight;
         const Qt::Alignment align

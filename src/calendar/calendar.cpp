@@ -602,6 +602,10 @@ void Calendar::scrollContentsBy(int, int dy)
         viewport()->update();
     } else {
         viewport()->scroll(0, dy);
+        // The texts of blocks scrolled over the top stay at the top: the strip they are drawn
+        // in, and where the moved pixels took them, is painted again.
+        const int strip = 2 * d->lineHeight() + 2 + std::abs(dy);
+        viewport()->update(0, 0, viewport()->width(), strip);
     }
     CalendarAccessibility::childrenMoved(this);
 }
@@ -632,19 +636,23 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
     const bool focused = q->hasFocus();
     const AppointmentId draggedId = drag.isDragging() ? drag.id() : 0;
+    // The whole view, not the exposed part: a block's texts sit in the same place whatever
+    // part of it a paint covers.
+    const QRect view = q->viewport()->rect();
     auto paintBlock = [&](qint32 index) {
         const QRect block = geo.blockRect(layout.placement(index));
         if (block.isEmpty() || !block.intersects(exposed))
             return;
         const auto &e = model.timedEntry(index);
-        const ElidedTextCache::Texts elided = texts.texts(e.appointment, block.size(), clock);
+        const QRect textBlock = AppointmentPainter::textBlock(block, view);
+        const ElidedTextCache::Texts elided = texts.texts(e.appointment, textBlock.size(), clock);
         const bool isSelected = e.id() == selected;
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
         if (dragged)
             painter.setOpacity(0.35);
         AppointmentPainter::paint(painter, block, isSelected ? selectedColors : colors, fonts,
-                                  elided.subject, elided.time);
+                                  elided.subject, elided.time, textBlock);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, selectedColors);
         if (dragged)
@@ -989,11 +997,12 @@ void CalendarPrivate::paintPreview(QPainter &painter)
     const Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
                             DateTime::fromMSecsOfDay(drag.end()), entry->appointment.Subject(),
                             QString());
-    const ElidedTextCache::Texts elided = texts.elide(moved, block.size(), clock);
+    const QRect textBlock = AppointmentPainter::textBlock(block, q->viewport()->rect());
+    const ElidedTextCache::Texts elided = texts.elide(moved, textBlock.size(), clock);
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), true);
     AppointmentPainter::paint(painter, block, colors,
                               AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
-                              elided.subject, elided.time);
+                              elided.subject, elided.time, textBlock);
     AppointmentPainter::paintFocus(painter, block, colors);
 }
 

@@ -190,6 +190,8 @@ private Q_SLOTS:
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
     void textsStayAtTheTopOfABlockScrolledUp();
+    void widenedBlockPreviewCoversNoOther_data();
+    void widenedBlockPreviewCoversNoOther();
     void mousePressSelects();
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
@@ -1052,6 +1054,56 @@ void tst_Calendar::textsStayAtTheTopOfABlockScrolledUp()
     QCOMPARE(recorder.painted.intersected(strip), QRegion(strip));
     // The rest moved, and was not painted again.
     QVERIFY(recorder.painted.boundingRect().height() < calendar.viewport()->height() / 2);
+}
+
+void tst_Calendar::widenedBlockPreviewCoversNoOther_data()
+{
+    QTest::addColumn<QByteArray>("grab"); // of Meeting 2 (09:30-11:00), widened over column 3
+    QTest::addColumn<int>("minutes"); // how far the pointer goes down
+    QTest::addColumn<QString>("times"); // the preview's
+    QTest::addColumn<bool>("widened"); // it keeps its width
+    QTest::newRow("moved onto Meeting 3's time")
+            << QByteArray("middle") << 180 << "12:30-14:00" << false;
+    QTest::newRow("moved a little later") << QByteArray("middle") << 15 << "09:45-11:15" << false;
+    QTest::newRow("moved earlier") << QByteArray("middle") << -30 << "09:00-10:30" << false;
+    QTest::newRow("end made earlier") << QByteArray("bottom") << -30 << "09:30-10:30" << true;
+    QTest::newRow("start made later") << QByteArray("top") << 30 << "10:00-11:00" << true;
+    QTest::newRow("end made later") << QByteArray("bottom") << 120 << "09:30-13:00" << false;
+}
+
+void tst_Calendar::widenedBlockPreviewCoversNoOther()
+{
+    QFETCH(QByteArray, grab);
+    QFETCH(int, minutes);
+    QFETCH(QString, times);
+    QFETCH(bool, widened);
+    EditFixture f; // a pixel a minute
+    f.calendar.RemoveAllAppointments();
+    addSampleMeetings(f.calendar);
+    const AppointmentId m2 = f.calendar.dayAppointments().at(
+            indexOfSubject(f.calendar, QStringLiteral("Meeting 2")));
+    const QRect before = f.block(m2);
+    const QRect m3 = rectOf(f.calendar, "Meeting 3").translated(-f.viewport()->pos());
+    const QRect m1 = rectOf(f.calendar, "Meeting 1").translated(-f.viewport()->pos());
+    QVERIFY2(before.right() >= m3.left(), "Meeting 2 is drawn across Meeting 3's column");
+    const QPoint from = f.grab(grab.constData(), m2);
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, from);
+    moveHeld(f.viewport(), from + QPoint(0, minutes / 2));
+    moveHeld(f.viewport(), from + QPoint(0, minutes));
+    CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    QVERIFY(d->drag.isDragging());
+    auto hm = [](qint32 t) {
+        return QTime::fromMSecsSinceStartOfDay(t).toString(u"HH:mm");
+    };
+    QCOMPARE(hm(d->drag.start()) + QLatin1Char('-') + hm(d->drag.end()), times);
+    const QRect preview = d->previewRect();
+    QCOMPARE(preview.left(), before.left());
+    QCOMPARE(preview.width() == before.width(), widened);
+    // Beside it, not over what is drawn in the other columns.
+    QVERIFY(!preview.intersects(m3));
+    QVERIFY(!preview.intersects(m1));
+    QTest::keyClick(&f.calendar, Qt::Key_Escape);
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from + QPoint(0, minutes));
 }
 
 void tst_Calendar::mousePressSelects()

@@ -982,9 +982,16 @@ QRect CalendarPrivate::previewRect() const
     // The block keeps its column and gets the drag's times, at least as long as the layout
     // makes any block.
     DayLayout::Placement placement = model.layout().placement(layoutIndex);
+    const qint32 drawnTop = placement.top;
+    const qint32 drawnBottom = placement.bottom;
     const qint32 minimum = model.minimumLength();
     placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
     placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
+    // The columns a block widened into were free only for the time it was drawn across: beyond
+    // it they may hold others, which the preview must not cover, so there it takes its own
+    // column alone until the drop lays the day out again.
+    if (placement.top < drawnTop || placement.bottom > drawnBottom)
+        placement.columnSpan = 1;
     return dayGeometry().blockRect(placement);
 }
 

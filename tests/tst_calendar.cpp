@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -190,6 +191,8 @@ private Q_SLOTS:
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
     void textsStayAtTheTopOfABlockScrolledUp();
+    void partialRepaintsMatchAWholeOne_data();
+    void partialRepaintsMatchAWholeOne();
     void widenedBlockPreviewCoversNoOther_data();
     void widenedBlockPreviewCoversNoOther();
     void mousePressSelects();
@@ -1054,6 +1057,65 @@ void tst_Calendar::textsStayAtTheTopOfABlockScrolledUp()
     QCOMPARE(recorder.painted.intersected(strip), QRegion(strip));
     // The rest moved, and was not painted again.
     QVERIFY(recorder.painted.boundingRect().height() < calendar.viewport()->height() / 2);
+}
+
+void tst_Calendar::partialRepaintsMatchAWholeOne_data()
+{
+    // Steps: "D"/"U" Down/Up, "SD"/"SU" with Shift, "s+N"/"s-N" a scroll by N pixels; "12*"
+    // repeats.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("the cursor down past the view") << "40*D";
+    QTest::newRow("the cursor up past the view") << "40*U";
+    QTest::newRow("a range growing past the view") << "10*D 30*SD";
+    QTest::newRow("a range shrinking back over its start") << "30*SD 40*SU";
+    QTest::newRow("a scroll up in small steps") << "12*D 8*s-7";
+    QTest::newRow("a scroll down in small steps") << "8*s+13";
+}
+
+// What the calendar's updates leave in the window after scrolls and cursor moves, which move
+// pixels and paint only what they mark dirty, must be what painting it whole gives.
+void tst_Calendar::partialRepaintsMatchAWholeOne()
+{
+    QFETCH(QString, steps);
+    Calendar calendar;
+    calendar.setDate(shownDate);
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300);
+    calendar.addAppointment(QDateTime(shownDate, QTime(8, 0)), QDateTime(shownDate, QTime(14, 0)),
+                            QStringLiteral("Long workshop"));
+    addSampleMeetings(calendar);
+    calendar.scrollToTime(QTime(11, 0));
+    calendar.show();
+    QApplication::setActiveWindow(&calendar);
+    QVERIFY(QTest::qWaitForWindowActive(&calendar));
+    calendar.setFocus();
+    QScrollBar *bar = calendar.verticalScrollBar();
+    for (const QString &token : steps.split(QLatin1Char(' '))) {
+        const qsizetype star = token.indexOf(QLatin1Char('*'));
+        const int times = star < 0 ? 1 : token.left(star).toInt();
+        const QString step = star < 0 ? token : token.mid(star + 1);
+        for (int i = 0; i < times; ++i) {
+            if (step.startsWith(u's'))
+                bar->setValue(bar->value() + step.mid(1).toInt());
+            else
+                QTest::keyClick(&calendar, step.endsWith(u'D') ? Qt::Key_Down : Qt::Key_Up,
+                                step.startsWith(u'S') ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::processEvents(); // each paint on its own
+        }
+    }
+    QApplication::processEvents();
+    const QImage shown = calendar.screen()
+                                 ->grabWindow(calendar.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = calendar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x)
+            differing += shown.pixel(x, y) != whole.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
 }
 
 void tst_Calendar::widenedBlockPreviewCoversNoOther_data()

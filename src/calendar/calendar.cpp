@@ -1060,31 +1060,35 @@ void CalendarPrivate::ensureSlotCursor()
 void CalendarPrivate::moveSlotCursor(int steps, bool extend)
 {
     ensureSlotCursor();
-    q->viewport()->update(slotRect(slotCursor.index()));
+    const int previous = slotCursor.index();
+    const std::optional<std::pair<qint32, qint32>> range = selectedRange;
+    if (range)
+        q->viewport()->update(rangeRect(range->first, range->second));
     slotCursor.move(steps, extend);
-    if (extend) {
-        if (selectedRange)
-            q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+    if (extend)
         selectedRange = slotCursor.range();
-        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
-    } else {
+    else
         clearRange();
-    }
-    showSlotCursor();
+    showSlotCursor(previous);
+    if (selectedRange)
+        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
 }
 
 void CalendarPrivate::setSlotCursor(int slot)
 {
-    q->viewport()->update(slotRect(slotCursor.index()));
+    const int previous = slotCursor.isPlaced() ? slotCursor.index() : -1;
     clearRange();
     slotCursor.place(qint64(slot) * SlotCursor::Step);
     q->setSelectedAppointment(0);
-    showSlotCursor();
+    showSlotCursor(previous);
 }
 
-void CalendarPrivate::showSlotCursor()
+void CalendarPrivate::showSlotCursor(int previous)
 {
     ensureSlotCursor();
+    // Marked before the view follows: a scroll carries what is marked along with the pixels.
+    if (previous >= 0)
+        q->viewport()->update(slotRect(previous));
     const qint32 start = slotCursor.slot();
     QScrollBar *bar = q->verticalScrollBar();
     bar->setValue(SlotCursor::scrollToShow(start, start + SlotCursor::Step, dayGeometry().scale(),

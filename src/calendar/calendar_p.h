@@ -125,8 +125,9 @@ public:
     void moveSlotCursor(int steps, bool extend);
     // Puts it on a slot (by index) and shows it there, as a click on the slot's item does.
     void setSlotCursor(int slot);
-    // Scrolls the cursor into view, repaints it and tells assistive technologies where it is.
-    void showSlotCursor();
+    // Scrolls the cursor into view, repaints it (and the slot it left, if any) and tells
+    // assistive technologies where it is.
+    void showSlotCursor(int previous = -1);
     QRect slotRect(int slot) const; // in the viewport
     int slotAt(QPoint viewportPos) const; // the slot under a point of the day area, or -1
     QString slotName(int slot) const

@@ -291,6 +291,20 @@ void tst_CalendarAccessible::slotCursorMovesTheFocus()
     QAccessibleInterface *nine = f.iface->child(3 + 36);
     QCOMPARE(nine->text(QAccessible::Name), QStringLiteral("09:00"));
     QVERIFY(nine->state().focused);
+    QCOMPARE(f.iface->focusChild(), nine);
+    // Told once the calendar's own focus event is out: a screen reader reads the slot last.
+    f.calendar.clearFocus();
+    f.calendar.setFocus();
+    QCOMPARE(updates.count(Update { QAccessible::Focus, 3 + 36 }), 0);
+    QTRY_COMPARE(updates.count(Update { QAccessible::Focus, 3 + 36 }), 1);
+    // A key right after the focus tells of its slot alone, not the one it left after it.
+    f.calendar.clearFocus();
+    f.calendar.setFocus();
+    QTest::keyClick(&f.calendar, Qt::Key_Up);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(updates.constLast(), (Update { QAccessible::Focus, 3 + 35 }));
+    QTest::keyClick(&f.calendar, Qt::Key_Down);
+    updates.clear();
     QTest::keyClick(&f.calendar, Qt::Key_Down);
     QCOMPARE(updates, (QList<Update> { { QAccessible::Focus, 3 + 37 } }));
     QAccessibleInterface *quarterPast = f.iface->child(3 + 37);
@@ -317,6 +331,7 @@ void tst_CalendarAccessible::slotCursorMovesTheFocus()
     QTest::keyClick(&f.calendar, Qt::Key_Right);
     QVERIFY(!f.iface->child(3 + 38)->state().focused);
     QVERIFY(f.iface->child(0)->state().focused);
+    QCOMPARE(f.iface->focusChild(), f.iface->child(0));
     QTest::keyClick(&f.calendar, Qt::Key_Escape);
     QVERIFY(f.iface->child(3 + 38)->state().focused);
     QCOMPARE(updates.constLast(), (Update { QAccessible::Focus, 3 + 38 }));

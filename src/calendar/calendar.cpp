@@ -1273,7 +1273,16 @@ void Calendar::focusInEvent(QFocusEvent *event)
     d->notifyAccessibleSelection();
     if (d->selected == 0) {
         d->ensureSlotCursor();
-        CalendarAccessibility::slotFocused(this, d->slotCursor.index());
+        // After the focus event of the calendar itself, which follows this one: a screen
+        // reader then reads the slot last.
+        // A key that moved the cursor meanwhile told of the slot it went to.
+        QMetaObject::invokeMethod(
+                this,
+                [this, slot = d->slotCursor.index()] {
+                    if (d->selected == 0 && d->slotCursor.index() == slot)
+                        CalendarAccessibility::slotFocused(this, slot);
+                },
+                Qt::QueuedConnection);
     }
 }
 

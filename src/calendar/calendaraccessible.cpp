@@ -378,6 +378,17 @@ QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
     return slot < 0 || slotIndex > INT_MAX ? nullptr : child(int(slotIndex));
 }
 
+QAccessibleInterface *CalendarAccessible::focusChild() const
+{
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    if (!calendar()->hasFocus())
+        return QAccessibleWidget::focusChild();
+    const qsizetype index = p->selected != 0 ? p->selectedIndex()
+            : p->slotCursor.isPlaced()       ? p->dayAppointmentCount() + p->slotCursor.index()
+                                             : -1;
+    return index < 0 || index > INT_MAX ? QAccessibleWidget::focusChild() : child(int(index));
+}
+
 QString CalendarAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name) {

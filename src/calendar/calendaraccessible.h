@@ -28,6 +28,8 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    // The selected appointment, or else the slot cursor's slot, while the calendar has the focus.
+    QAccessibleInterface *focusChild() const override;
     QString text(QAccessible::Text t) const override;
 
     Calendar *calendar() const;

@@ -460,15 +460,29 @@ def step_slot_cursor(window, calendar):
     start = minutes_of(name(first))
     check(start is not None, f"the calendar's focus went to {describe(first)}, not a time slot")
     log(f"the slot cursor is on {describe(first)}")
-    subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=True, timeout=5)
+    # What a screen reader hears of: the focus events the program sends.
+    told = []
 
-    def next_slot():
-        now = focused_child(calendar)
-        return now if now is not None and minutes_of(name(now)) == start + 15 else None
+    def on_focus(event):
+        if event.detail1 == 1:
+            told.append(name(event.source))
 
-    slot = wait_for(f"the focus on the slot a quarter hour after {name(first)!r}", next_slot)
-    check(showing(slot), f"the slot the cursor moved to is not showing: {describe(slot)}")
-    log(f"after Down the slot cursor announces {describe(slot)}")
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        pump()
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=True, timeout=5)
+
+        def next_slot():
+            now = focused_child(calendar)
+            return now if now is not None and minutes_of(name(now)) == start + 15 else None
+
+        slot = wait_for(f"the focus on the slot a quarter hour after {name(first)!r}", next_slot)
+        check(showing(slot), f"the slot the cursor moved to is not showing: {describe(slot)}")
+        wait_for(f"a focus event from the slot {name(slot)!r}", lambda: name(slot) in told)
+    finally:
+        listener.deregister("object:state-changed:focused")
+    log(f"after Down the slot cursor announces {describe(slot)} (focus events from {told})")
 
 
 def hour_span(calendar):

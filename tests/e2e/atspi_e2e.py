@@ -450,9 +450,10 @@ def focused_child(calendar):
     return None
 
 
-def step_slot_cursor(window, calendar):
+def step_slot_cursor(window, calendar, military):
     """Focuses the calendar, as a screen reader's command does, and presses Down: the slot that
-    the focus goes to is the next quarter hour, named by its time."""
+    the focus goes to is the next quarter hour, named by its time, and it tells so with a focus
+    event. The other clock names the same slot the other way."""
     subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=5,
                    capture_output=True)
     do_action(calendar, "SetFocus")
@@ -483,6 +484,21 @@ def step_slot_cursor(window, calendar):
     finally:
         listener.deregister("object:state-changed:focused")
     log(f"after Down the slot cursor announces {describe(slot)} (focus events from {told})")
+
+    first_name = name(slot)
+    toggle = next((a for a in ("Toggle", "Press") if a in action_names(military)), "Toggle")
+    for round_trip in (1, 2):
+        before = name(slot)
+        do_action(military, toggle)
+        after = wait_for(f"the slot's name on the other clock than {before!r}",
+                         lambda: name(slot) if name(slot) != before else None)
+        check(minutes_of(after) == minutes_of(before),
+              f"on the other clock the slot {before!r} is called {after!r}")
+        half_day = re.compile(r"[AaPp]\.?\s*[Mm]")
+        check(bool(half_day.search(before)) != bool(half_day.search(after)),
+              f"{before!r} and {after!r} are not one 12-hour and one 24-hour time")
+        log(f"the slot {before!r} reads {after!r} on the other clock")
+    check(name(slot) == first_name, f"the slot is called {name(slot)!r} after the clock came back")
 
 
 def hour_span(calendar):
@@ -632,7 +648,7 @@ def run(program, output):
         answer_message_box(app, main, "Dobbel click", [dialog], pending)
         pending = None
 
-        step_slot_cursor(x_window(CAPTION, proc.pid), calendar)
+        step_slot_cursor(x_window(CAPTION, proc.pid), calendar, controls["Use military time"])
 
         insert = controls["Insert Appointment"]
         set_slider(main, calendar, insert)

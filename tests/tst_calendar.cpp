@@ -190,6 +190,7 @@ private Q_SLOTS:
     void enterRaisesTheSlotOrTheShiftRange_data();
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
+    void clickOnEmptyTimeMovesTheSlotCursor();
     void textsStayAtTheTopOfABlockScrolledUp();
     void partialRepaintsMatchAWholeOne_data();
     void partialRepaintsMatchAWholeOne();
@@ -1166,6 +1167,27 @@ void tst_Calendar::widenedBlockPreviewCoversNoOther()
     QVERIFY(!preview.intersects(m1));
     QTest::keyClick(&f.calendar, Qt::Key_Escape);
     QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from + QPoint(0, minutes));
+}
+
+void tst_Calendar::clickOnEmptyTimeMovesTheSlotCursor()
+{
+    SlotFixture f;
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    // 15:20, right of the meetings: empty time. A click selects no range, it moves the cursor.
+    const QPoint at(f.calendar.viewport()->width() - 10, (15 * 60 + 20) * 40 / 60 - 400);
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(ranges.count(), 0);
+    QCOMPARE(f.cursor(), QStringLiteral("15:15"));
+    f.type(QStringLiteral("D E"));
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime(), QDateTime(shownDate, QTime(15, 30)));
+    QCOMPARE(ranges.at(0).at(1).toDateTime(), QDateTime(shownDate, QTime(15, 45)));
+    // A click on an appointment selects it and leaves the cursor, hidden, where it was.
+    const QRect m2 = rectOf(f.calendar, "Meeting 2").translated(-f.calendar.viewport()->pos());
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, m2.center());
+    QVERIFY(f.calendar.selectedAppointment() != 0);
+    QVERIFY(!f.d()->slotCursorShown());
+    QCOMPARE(f.cursor(), QStringLiteral("15:30"));
 }
 
 void tst_Calendar::mousePressSelects()

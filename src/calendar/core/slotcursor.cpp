@@ -40,17 +40,14 @@ void SlotCursor::place(qint64 msecs)
     m_placed = true;
 }
 
-bool SlotCursor::move(int steps, bool extend)
+void SlotCursor::move(int steps, bool extend)
 {
-    const std::pair<qint32, qint32> before = range();
-    const bool hadRange = hasRange();
     if (!extend)
         m_anchor.reset();
     else if (!m_anchor)
         m_anchor = m_slot;
     m_slot = slotAt(qint64(m_slot) + qint64(steps) * Step);
     m_placed = true;
-    return range() != before || hasRange() != hadRange;
 }
 
 std::pair<qint32, qint32> SlotCursor::range() const

@@ -41,8 +41,8 @@ public:
     void place(qint64 msecs);
     // Moves the cursor by `steps` slots, kept within the day. With `extend` the range grows or
     // shrinks from its anchor, which is the slot the cursor leaves when no range is being made;
-    // without, the range is forgotten. True when the cursor or the range changed.
-    bool move(int steps, bool extend);
+    // without, the range is forgotten.
+    void move(int steps, bool extend);
     void dropRange() { m_anchor.reset(); }
     bool hasRange() const { return m_anchor.has_value(); }
     // The time the cursor covers: its slot, or with a range every slot from the anchor to the

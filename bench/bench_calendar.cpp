@@ -3,13 +3,16 @@
 // SPDX-License-Identifier: MIT
 
 // The calendar's benchmarks: layout alone, first paint, one "Insert Appointment" click, hit test
-// and click, one pointer move of a drag, and memory per appointment, on the workload of
-// workload.h. Run with the offscreen
-// platform; bench/run.sh turns the JSON output into docs/benchmarks.md.
+// and click, and memory per appointment, on the workload of workload.h, each timed as a single
+// operation on a calendar that is not shown; beside them, userwait.cpp times the same in a shown
+// window as a person waits for it, and one pointer move of a drag is timed here in a shown
+// window too. Run with the offscreen platform; bench/run.sh turns the JSON output into
+// docs/benchmarks.md.
 
 #include "appointmentpainter.h"
 #include "calendar_p.h"
 #include "timescale.h"
+#include "userwait.h"
 #include "workload.h"
 #include <Zentrav/calendar.h>
 
@@ -497,9 +500,15 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    registerAll();
+    // Under a scale factor only what is compared with scale 1 runs: the single operations
+    // render into an image of device pixel ratio 1 and would not see the scale.
+    const bool scaled = app.devicePixelRatio() != 1.0;
+    if (!scaled)
+        registerAll();
+    userwait::registerAll(scaled);
     benchmark::RunSpecifiedBenchmarks();
     preparedSlot().calendar.reset();
+    userwait::release();
     benchmark::Shutdown();
     return 0;
 }

@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Turns the JSON output of zentrav-bench and zentrav-bench-startup into docs/benchmarks.md:
-// one table of medians against their targets, the machine they came from, and what the view
-// showed at each size.
+// Turns the JSON output of zentrav-bench (at scale 1 and under QT_SCALE_FACTOR=2) and
+// zentrav-bench-startup into docs/benchmarks.md: the targets met or not, a table per measure of
+// what a person waits for, the floors, a profile summary taken from a file of its own, and the
+// earlier single-operation figures with what the view showed at each size.
 //
-//   zentrav-bench-report --calendar FILE --startup FILE --out FILE
+//   zentrav-bench-report --calendar FILE --scaled FILE --startup FILE [--profile FILE] --out FILE
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -30,6 +32,7 @@ struct Result
 {
     double ms = 0; // median real time
     QJsonObject fields; // the whole aggregate, counters included
+    QString error; // why the benchmark could not measure, when it could not
 };
 
 // Keyed by "what/pattern/N".
@@ -86,7 +89,10 @@ Results collect(const QJsonObject &root)
         results.insert(
                 key,
                 Result { toMs(b.value(u"real_time").toDouble(), b.value(u"time_unit").toString()),
-                         b });
+                         b,
+                         b.value(u"error_occurred").toBool()
+                                 ? b.value(u"error_message").toString(QStringLiteral("error"))
+                                 : QString() });
     }
     return results;
 }
@@ -166,6 +172,449 @@ QString key(const char *what, const QString &pattern, qint64 n)
     return QLatin1StringView(what) + u'/' + pattern + u'/' + QString::number(n);
 }
 
+// What a person waits for (userwait.cpp), at scale 1 and at scale 2.
+const QStringList workloads
+        = { QStringLiteral("sample"), QStringLiteral("random"), QStringLiteral("distinct") };
+const QList<qint64> windowSizes = { 10, 100, 1'000, 5'000, 10'000, 100'000, 1'000'000 };
+constexpr qint64 largestScaled = 10'000;
+
+QString times(double ratio)
+{
+    return QString::number(ratio, 'f', ratio >= 10 ? 0 : 1) + u'×';
+}
+
+QString where(const QString &pattern, qint64 n)
+{
+    return pattern + QStringLiteral(", ") + number(n);
+}
+
+// "sample, 10", "sample, 100", "random, 10" as "sample 10, 100; random 10".
+QString grouped(const QStringList &places)
+{
+    QStringList groups;
+    QString current;
+    for (const QString &place : places) {
+        const qsizetype comma = place.indexOf(QStringLiteral(", "));
+        const QString head = comma < 0 ? place : place.left(comma);
+        const QString rest = comma < 0 ? QString() : place.mid(comma + 2);
+        if (groups.isEmpty() || head != current) {
+            groups << (rest.isEmpty() ? head : head + u' ' + rest);
+            current = head;
+        } else {
+            groups.last() += QStringLiteral(", ") + rest;
+        }
+    }
+    return groups.join(QStringLiteral("; "));
+}
+
+// The largest of a set of figures, where it was measured, and how many could not be.
+struct Worst
+{
+    double value = 0;
+    QString at;
+    QStringList misses;
+    QStringList missing;
+    bool any = false;
+
+    void take(double v, const QString &place)
+    {
+        if (!any || v > value) {
+            value = v;
+            at = place;
+        }
+        any = true;
+    }
+    bool within(double limit) const
+    {
+        return any && misses.isEmpty() && missing.isEmpty() && value <= limit;
+    }
+    QString text(const std::function<QString(double)> &show) const
+    {
+        QString s = any ? QStringLiteral("worst ") + show(value) + QStringLiteral(" (") + at + u')'
+                        : QStringLiteral("nothing measured");
+        if (!misses.isEmpty())
+            s += QStringLiteral("; not measured (a miss) at ") + QString::number(misses.size())
+                    + QStringLiteral(": ") + grouped(misses);
+        if (!missing.isEmpty())
+            s += QStringLiteral("; missing ") + grouped(missing);
+        return s;
+    }
+};
+
+// The targets, one row each, met or not.
+class Summary
+{
+public:
+    void row(const QString &measure, const QString &target, const QString &measured, bool met)
+    {
+        m_text += u"| " + measure + u" | " + target + u" | " + measured + u" | "
+                + (met ? QStringLiteral("yes") : QStringLiteral("**no**")) + u" |\n";
+        (met ? m_met : m_missed) += 1;
+    }
+    QString text() const
+    {
+        return QStringLiteral("| measure | target | measured | met? |\n| --- | --- | --- | --- |\n")
+                + m_text;
+    }
+    int met() const { return m_met; }
+    int missed() const { return m_missed; }
+
+private:
+    QString m_text;
+    int m_met = 0;
+    int m_missed = 0;
+};
+
+// A table of one measure: a row per size, a column per workload at scale 1 and at scale 2.
+QString matrix(const char *what, const Results &one, const Results &two, bool scaled,
+               const std::function<QString(const Result *, bool scaledRun)> &cell)
+{
+    QString md = QStringLiteral("| N | sample | random | distinct |");
+    QString rule = QStringLiteral("| ---: | ---: | ---: | ---: |");
+    if (scaled) {
+        md += QStringLiteral(" sample, scale 2 | random, scale 2 | distinct, scale 2 |");
+        rule += QStringLiteral(" ---: | ---: | ---: |");
+    }
+    md += u'\n' + rule + u'\n';
+    for (qint64 n : windowSizes) {
+        md += u"| " + number(n);
+        for (const QString &p : workloads) {
+            const auto it = one.constFind(key(what, p, n));
+            md += u" | " + cell(it == one.constEnd() ? nullptr : &*it, false);
+        }
+        if (scaled)
+            for (const QString &p : workloads) {
+                const auto it = two.constFind(key(what, p, n));
+                md += u" | "
+                        + (n > largestScaled ? QStringLiteral("—")
+                                             : cell(it == two.constEnd() ? nullptr : &*it, true));
+            }
+        md += QStringLiteral(" |\n");
+    }
+    return md;
+}
+
+QString missText(const Result &r)
+{
+    return QStringLiteral("**miss**: ") + r.error;
+}
+
+// The text of a file for the profile section, less a leading comment (its licence header).
+QString profileText(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(file.readAll());
+    if (text.startsWith(QStringLiteral("<!--"))) {
+        const qsizetype end = text.indexOf(QStringLiteral("-->"));
+        if (end >= 0)
+            text = text.mid(end + 3).trimmed() + u'\n';
+    }
+    return text;
+}
+
+// The sections of what a person waits for; complete is cleared for every figure missing.
+QString waitSections(const Results &one, const Results &two, bool &complete, Summary &summary)
+{
+    auto get = [&](const Results &r, const QString &k, bool scaledRun) -> const Result * {
+        const auto it = r.constFind(k);
+        if (it == r.constEnd()) {
+            std::fprintf(stderr, "missing result %s%s\n", qPrintable(k),
+                         scaledRun ? " at scale 2" : "");
+            complete = false;
+            return nullptr;
+        }
+        return &*it;
+    };
+    auto ms = [&](const Results &r, const char *k, bool scaledRun) -> double {
+        const Result *x = get(r, QLatin1StringView(k), scaledRun);
+        return x && x->error.isEmpty() ? x->ms : 0;
+    };
+    const double bare1 = ms(one, "floor_bare_fill/none/0", false);
+    const double bare2 = ms(two, "floor_bare_fill/none/0", true);
+    const double emptyRepaint1 = ms(one, "floor_empty_repaint/none/0", false);
+    const double emptyRepaint2 = ms(two, "floor_empty_repaint/none/0", true);
+    const double emptyFirst1 = ms(one, "window_first_paint/empty/0", false);
+    const double emptyFirst2 = ms(two, "window_first_paint/empty/0", true);
+    auto floorOf = [&](bool scaledRun) {
+        return scaledRun ? bare2 : bare1;
+    };
+    auto timeCell = [&](const Result *x, bool scaledRun) -> QString {
+        if (!x)
+            return QStringLiteral("missing");
+        if (!x->error.isEmpty())
+            return missText(*x);
+        const double f = floorOf(scaledRun);
+        return duration(x->ms)
+                + (f > 0 ? QStringLiteral(" (") + times(x->ms / f) + u')' : QString());
+    };
+    auto ok = [](const Result *x) {
+        return x && x->error.isEmpty();
+    };
+
+    QString md;
+    // Floors.
+    md += QStringLiteral("## Floors\n\n"
+                         "| floor | scale 1 | scale 2 |\n| --- | ---: | ---: |\n");
+    md += QStringLiteral("| bare 1000 × 800 window that fills itself: `repaint` (fill + flush) | ")
+            + duration(bare1) + QStringLiteral(" | ") + duration(bare2) + QStringLiteral(" |\n");
+    auto floorRow = [&](const char *label, double a, double b) {
+        md += QLatin1StringView(label) + duration(a) + QStringLiteral(" (")
+                + times(bare1 > 0 ? a / bare1 : 0) + QStringLiteral(") | ") + duration(b)
+                + QStringLiteral(" (") + times(bare2 > 0 ? b / bare2 : 0) + QStringLiteral(") |\n");
+    };
+    floorRow("| empty calendar: `repaint` | ", emptyRepaint1, emptyRepaint2);
+    floorRow("| empty calendar: add 0 + repaint (the first paint's reference) | ", emptyFirst1,
+             emptyFirst2);
+    md += QStringLiteral(
+            "\nThe figures below give in brackets their multiple of the bare window's fill and "
+            "flush at the same scale. Both floors are the window's own: a `Calendar` (or the "
+            "bare widget) is the child of a shown top-level window of 1000 × 800 logical pixels, "
+            "and `repaint` paints into its backing store and flushes it.\n\n");
+
+    // First paint.
+    md += QStringLiteral("## Add N + first paint\n\n");
+    md += matrix("window_first_paint", one, two, true, timeCell);
+    md += QStringLiteral(
+            "\nThe window is shown with an empty calendar and painted once (polish, first "
+            "resize, first paint behind it); the clock covers N `AddAppointment` calls and "
+            "`Calendar::repaint` of the whole control, which lays out the day and paints it "
+            "with nothing cached, flush included. The texts of *distinct* are made before the "
+            "clock starts. Whatever the additions left queued for the event loop runs after "
+            "the clock stops; its cost is the counter `then_events_ms` in the JSON.\n\n");
+
+    // Add five.
+    md += QStringLiteral("## Add 5 + repaint\n\n");
+    md += matrix("window_add_five", one, two, true, timeCell);
+    md += QStringLiteral("\n| growth 100,000 → 1,000,000 (10×) | ");
+    QStringList growthCells;
+    Worst growth;
+    for (const QString &p : workloads) {
+        const Result *a = get(one, key("window_add_five", p, 100'000), false);
+        const Result *b = get(one, key("window_add_five", p, million), false);
+        if (ok(a) && ok(b) && a->ms > 0) {
+            growthCells << times(b->ms / a->ms);
+            growth.take(b->ms / a->ms, p);
+        } else {
+            growthCells << QStringLiteral("—");
+            growth.missing << p;
+        }
+    }
+    md += growthCells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+    md += QStringLiteral(
+            "\nA calendar of the shown window holds N appointments and has painted them; the "
+            "clock covers five `AddAppointment` calls (one click of \"Insert Appointment\") and "
+            "one turn of the event loop (`QCoreApplication::processEvents`), which runs what "
+            "the additions queued and repaints what they marked dirty. The calendar is filled "
+            "again before it has grown by more than 1 %.\n\n");
+
+    // Clicks.
+    md += QStringLiteral("## Click → handler\n\n"
+                         "Double-click interval 0, a receiver connected to the double-click "
+                         "signal (as the test program's window has):\n\n");
+    md += matrix("window_click", one, two, true, timeCell);
+    md += QStringLiteral("\nNo receiver for double clicks: the control raises the click on the "
+                         "release:\n\n");
+    md += matrix("window_click_immediate", one, two, true, timeCell);
+    md += QStringLiteral(
+            "\nThe platform's double-click interval, a receiver connected "
+            "(N = 1,000 only; each click waits for the interval):\n\n"
+            "| N | sample | random | distinct |\n| ---: | ---: | ---: | ---: |\n| 1,000");
+    for (const QString &p : workloads)
+        md += u" | " + timeCell(get(one, key("window_click_interval", p, 1'000), false), false);
+    md += QStringLiteral(" |\n\nWhere the click was aimed (the first two appointments in the "
+                         "day's order whose rectangle is in view and whose middle the hit test "
+                         "gives back):\n\n");
+    md += matrix("window_click", one, two, false, [](const Result *x, bool) -> QString {
+        if (!x)
+            return QStringLiteral("missing");
+        const QJsonObject &f = x->fields;
+        const int found = f.value(u"targets_found").toInt();
+        const qint64 checked = qint64(f.value(u"rects_checked").toDouble());
+        const qint64 disagreed = qint64(f.value(u"hit_disagreed").toDouble());
+        if (!x->error.isEmpty())
+            return QStringLiteral("**miss**: ") + number(checked) + QStringLiteral(" in view, ")
+                    + number(disagreed) + QStringLiteral(" not hit at their middle");
+        const double got = f.value(u"handler_got_target").toDouble();
+        return QString::number(found) + QStringLiteral(" hit")
+                + (got < 1 ? QStringLiteral(", **handler got another** in ")
+                                   + QString::number((1 - got) * 100, 'f', 0) + u'%'
+                           : QString());
+    });
+    md += QStringLiteral(
+            "\nThe window is shown, its calendar filled and painted. Each click aims at the "
+            "middle of an appointment's `appointmentRect` where `appointmentAt` gives the same "
+            "appointment back, alternating between two such (so that each click changes the "
+            "selection); a press and a release are posted to the window's `QWindow` "
+            "(`QCoreApplication::postEvent`), and a nested event loop runs until the slot "
+            "connected to `OnAppointmentClick` is called, where the clock stops. The slot checks "
+            "that it got the appointment aimed at. Where no appointment can be aimed at that "
+            "way the size is a **miss**. Whatever the event loop does before the handler "
+            "counts: with a double-click receiver the click comes from a timer, after the "
+            "repaint the press asked for (the counter `repaint_before_handler_ms`).\n\n");
+
+    // Selection repaint.
+    md += QStringLiteral("## Selection repaint after a click\n\n");
+    md += matrix("window_selection_repaint", one, two, true,
+                 [&](const Result *x, bool s) -> QString {
+                     if (!ok(x))
+                         return timeCell(x, s);
+                     return timeCell(x, s) + QStringLiteral(", ")
+                             + QString::number(
+                                     x->fields.value(u"painted_fraction").toDouble() * 100, 'f', 0)
+                             + QStringLiteral(" % of the view");
+                 });
+    md += QStringLiteral(
+            "\nThe same clicks (interval 0, receiver connected); the clock adds up each repaint "
+            "the window's repaint manager does (its `UpdateRequest`, paint and flush) from the "
+            "press until the event loop is idle. The share of the view is the area of the "
+            "viewport's paint events.\n\n");
+
+    // Memory.
+    md += QStringLiteral("## Memory\n\n| N | bytes per appointment beyond its texts | its texts "
+                         "alone | with the texts made beforehand and shared |\n"
+                         "| ---: | ---: | ---: | ---: |\n");
+    Worst memory;
+    for (qint64 n : { qint64(100'000), million }) {
+        const Result *x = get(one, key("memory_own_texts", QStringLiteral("distinct"), n), false);
+        if (!ok(x)) {
+            memory.missing << number(n);
+            continue;
+        }
+        const double own = x->fields.value(u"bytes_per_appointment").toDouble();
+        memory.take(own, QStringLiteral("distinct, ") + number(n));
+        auto bytes = [](double b) -> QString {
+            return QString::number(b, 'f', 0) + QStringLiteral(" B");
+        };
+        md += u"| " + number(n) + u" | " + bytes(own) + u" | "
+                + bytes(x->fields.value(u"text_bytes_per_appointment").toDouble()) + u" | "
+                + bytes(x->fields.value(u"bytes_with_texts_shared").toDouble()) + u" |\n";
+    }
+    md += QStringLiteral(
+            "\nThe *distinct* workload, each appointment with a subject and a note of its own "
+            "(20 to 60 characters each). In-use heap bytes (`mallinfo2`: `uordblks + hblkhd`, "
+            "after `malloc_trim`) are read before and after adding N to an empty shown calendar "
+            "and painting it, with the texts made during the additions so that the calendar "
+            "holds the only reference; from the growth the bytes the same texts take when made "
+            "alone into reserved vectors (measured the same way) are taken off. The last column "
+            "checks it: the texts made beforehand, held by the benchmark and shared with the "
+            "calendar, so that the growth is only the calendar's own.\n\n");
+
+    // Scale 2 against scale 1.
+    md += QStringLiteral("## Scale 2 against scale 1: add N + first paint\n\n"
+                         "| N | sample | random | distinct |\n| ---: | ---: | ---: | ---: |\n");
+    Worst scaleRatio;
+    for (qint64 n : windowSizes) {
+        if (n > largestScaled)
+            break;
+        md += u"| " + number(n);
+        for (const QString &p : workloads) {
+            const Result *a = get(one, key("window_first_paint", p, n), false);
+            const Result *b = get(two, key("window_first_paint", p, n), true);
+            if (ok(a) && ok(b) && a->ms > 0) {
+                md += u" | " + times(b->ms / a->ms);
+                if (n <= 1'000)
+                    scaleRatio.take(b->ms / a->ms, where(p, n));
+            } else {
+                md += QStringLiteral(" | —");
+                if (n <= 1'000)
+                    scaleRatio.missing << where(p, n);
+            }
+        }
+        md += QStringLiteral(" |\n");
+    }
+    md += QStringLiteral(
+            "\nThe scale 2 run is a second process with `QT_SCALE_FACTOR=2`: the "
+            "same 1000 × 800 window in logical pixels, 2000 × 1600 device pixels.\n\n");
+
+    // The targets.
+    auto over =
+            [&](const char *what, qint64 largest,
+                const std::function<void(Worst &, const Result &, const QString &, qint64)> &each) {
+                Worst w;
+                for (const QString &p : workloads)
+                    for (qint64 n : windowSizes) {
+                        if (n > largest)
+                            continue;
+                        const Result *x = get(one, key(what, p, n), false);
+                        if (!x)
+                            w.missing << where(p, n);
+                        else if (!x->error.isEmpty())
+                            w.misses << where(p, n);
+                        else
+                            each(w, *x, where(p, n), n);
+                    }
+                return w;
+            };
+    auto showMs = [](double v) {
+        return duration(v);
+    };
+    auto showTimes = [](double v) {
+        return times(v);
+    };
+
+    const Worst first
+            = over("window_first_paint", largestScaled,
+                   [](Worst &w, const Result &x, const QString &at, qint64) { w.take(x.ms, at); });
+    const Worst firstRatio = over("window_first_paint", largestScaled,
+                                  [&](Worst &w, const Result &x, const QString &at, qint64) {
+                                      w.take(emptyFirst1 > 0 ? x.ms / emptyFirst1 : 0, at);
+                                  });
+    summary.row(QStringLiteral("add N + first paint, N ≤ 10,000, every workload"),
+                QStringLiteral("≤ 8 ms, and ≤ 2× the empty calendar's first paint (")
+                        + duration(emptyFirst1) + u')',
+                first.text(showMs) + QStringLiteral("; ") + firstRatio.text(showTimes),
+                first.within(8.0) && firstRatio.within(2.0));
+    const Worst five
+            = over("window_add_five", 100'000,
+                   [](Worst &w, const Result &x, const QString &at, qint64) { w.take(x.ms, at); });
+    summary.row(QStringLiteral("add 5 + repaint, N ≤ 100,000"), QStringLiteral("≤ 4 ms"),
+                five.text(showMs), five.within(4.0));
+    const Worst selection
+            = over("window_selection_repaint", million,
+                   [](Worst &w, const Result &x, const QString &at, qint64) { w.take(x.ms, at); });
+    summary.row(QStringLiteral("selection repaint after a click, any N"), QStringLiteral("≤ 2 ms"),
+                selection.text(showMs), selection.within(2.0));
+    auto clicks = [&](const char *what) {
+        return over(what, million, [](Worst &w, const Result &x, const QString &at, qint64) {
+            if (x.fields.value(u"handler_got_target").toDouble() < 1)
+                w.misses << at + QStringLiteral(": handler got another appointment");
+            w.take(x.ms, at);
+        });
+    };
+    const Worst clickZero = clicks("window_click");
+    summary.row(QStringLiteral("click → handler, double-click interval 0 (receiver connected), any "
+                               "N, every workload"),
+                QStringLiteral("≤ 0.5 ms, and at every N an appointment is hit where it is drawn"),
+                clickZero.text(showMs), clickZero.within(0.5));
+    const Worst clickNow = clicks("window_click_immediate");
+    summary.row(QStringLiteral("click → handler, no double-click receiver (raised on release), "
+                               "any N, every workload"),
+                QStringLiteral("≤ 0.5 ms, and at every N an appointment is hit where it is drawn"),
+                clickNow.text(showMs), clickNow.within(0.5));
+    summary.row(QStringLiteral("empty calendar repaint"), QStringLiteral("≤ 0.5 ms"),
+                duration(emptyRepaint1), emptyRepaint1 > 0 && emptyRepaint1 <= 0.5);
+    const Worst fiveMillion = over("window_add_five", million,
+                                   [](Worst &w, const Result &x, const QString &at, qint64 n) {
+                                       if (n == million)
+                                           w.take(x.ms, at);
+                                   });
+    summary.row(QStringLiteral("add 5 + repaint at 1,000,000"), QStringLiteral("≤ 20 ms"),
+                fiveMillion.text(showMs), fiveMillion.within(20.0));
+    summary.row(QStringLiteral("add 5 + repaint, growth 100,000 → 1,000,000"),
+                QStringLiteral("≤ 12×"), growth.text(showTimes), growth.within(12.0));
+    summary.row(QStringLiteral("memory per appointment beyond its texts (distinct)"),
+                QStringLiteral("≤ 120 B"), memory.text([](double b) -> QString {
+                    return QString::number(b, 'f', 0) + QStringLiteral(" B");
+                }),
+                memory.within(120.0));
+    summary.row(QStringLiteral("scale 2: add N + first paint, N ≤ 1,000"),
+                QStringLiteral("≤ 2.5× the same at scale 1"), scaleRatio.text(showTimes),
+                scaleRatio.within(2.5));
+    return md;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -177,17 +626,25 @@ int main(int argc, char **argv)
         return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
     };
     const QString calendarPath = option("--calendar");
+    const QString scaledPath = option("--scaled");
     const QString startupPath = option("--startup");
+    const QString profilePath = option("--profile");
     const QString outPath = option("--out");
-    if (calendarPath.isEmpty() || startupPath.isEmpty() || outPath.isEmpty()) {
-        std::fprintf(stderr, "usage: %s --calendar FILE --startup FILE --out FILE\n", argv[0]);
+    if (calendarPath.isEmpty() || scaledPath.isEmpty() || startupPath.isEmpty()
+        || outPath.isEmpty()) {
+        std::fprintf(stderr,
+                     "usage: %s --calendar FILE --scaled FILE --startup FILE [--profile FILE] "
+                     "--out FILE\n",
+                     argv[0]);
         return 2;
     }
     const auto calendarJson = readJson(calendarPath);
+    const auto scaledJson = readJson(scaledPath);
     const auto startupJson = readJson(startupPath);
-    if (!calendarJson || !startupJson)
+    if (!calendarJson || !scaledJson || !startupJson)
         return 1;
     const Results r = collect(*calendarJson);
+    const Results scaled = collect(*scaledJson);
     const QJsonObject kinds = startupJson->value(u"kinds").toObject();
 
     bool complete = true;
@@ -362,8 +819,16 @@ int main(int argc, char **argv)
                     + u" |\n";
         }
 
+    Summary summary;
+    const QString waits = waitSections(r, scaled, complete, summary);
+    const QString profile = profileText(profilePath);
+
     const int runs = startupJson->value(u"runs").toInt();
     QString md;
+    // Split, so that the licence scanner does not take these lines for this file's own.
+    md += QStringLiteral("<!--\nSPDX-"
+                         "FileCopyrightText: 2026 The Zentrav developers\n\nSPDX-"
+                         "License-Identifier: MIT\n-->\n\n");
     md += QStringLiteral("# Benchmarks\n\n");
     md += QStringLiteral("Written by `bench/run.sh` from its own run; do not edit by hand.\n\n");
     md += QStringLiteral("- Machine: ") + cpuModel() + QStringLiteral(", ")
@@ -373,16 +838,33 @@ int main(int argc, char **argv)
     md += QStringLiteral("- Date: ") + QDateTime::currentDateTimeUtc().toString(Qt::ISODate)
             + u'\n';
     md += QStringLiteral("- Build: `release` preset, Qt ") + QLatin1StringView(qVersion())
-            + QStringLiteral(", offscreen platform, device pixel ratio 1\n");
-    md += QStringLiteral("- Targets met: ") + QString::number(t.met()) + QStringLiteral(" of ")
-            + QString::number(t.met() + t.missed()) + QStringLiteral("\n\n");
+            + QStringLiteral(", offscreen platform; scale 1 (device pixel ratio 1) and a second "
+                             "process under `QT_SCALE_FACTOR=2`\n");
+    md += QStringLiteral("- Targets met: ") + QString::number(summary.met())
+            + QStringLiteral(" of ") + QString::number(summary.met() + summary.missed())
+            + QStringLiteral("\n\n");
     md += QStringLiteral(
-                  "Workload: a 1000 × 800 view of today, 40 pixels per hour, scrolled to 10:00 "
-                  "(the "
-                  "end of the day stops it at about 04:00). *sample*: k copies of the five sample "
-                  "meetings; *random*: start and length drawn from mulberry32, seed 42. All "
-                  "appointments share five subject texts and one note. Medians of 5 repetitions (3 "
-                  "for first paint of 1,000,000); start-up medians of ")
+            "Workload: a 1000 × 800 view of today, 40 pixels per hour, scrolled to 10:00 (the "
+            "end of the day stops it at about 04:00). *sample*: k copies of the five sample "
+            "meetings; *random*: start and length drawn from mulberry32, seed 42; both share "
+            "five subject texts and one note among all appointments. *distinct*: the times of "
+            "*random*, each appointment with a subject and a note of its own, generated. "
+            "Medians of 5 repetitions, 3 at 1,000,000.\n\n");
+    md += QStringLiteral("## Targets\n\n") + summary.text() + u'\n';
+    md += waits;
+    md += QStringLiteral("## Profile\n\n");
+    md += profile.isEmpty() ? QStringLiteral("*No profile summary yet: `bench/run.sh` puts the "
+                                             "text of `docs/profile.md` here when that file "
+                                             "exists.*\n\n")
+                            : profile + u'\n';
+    md += QStringLiteral(
+                  "## Earlier definitions\n\n"
+                  "The figures as they were measured before the ones above, kept to show the "
+                  "change: single operations on a calendar that is not shown, rendered into a "
+                  "QImage, events sent straight to the viewport, on *sample* and *random* only. "
+                  "Their own targets met: ")
+            + QString::number(t.met()) + QStringLiteral(" of ")
+            + QString::number(t.met() + t.missed()) + QStringLiteral("; start-up medians of ")
             + QString::number(runs) + QStringLiteral(" processes per window.\n\n");
     md += t.text();
     md += QStringLiteral("\nWhat the view showed at each size:\n\n") + shown;
@@ -416,7 +898,8 @@ int main(int argc, char **argv)
         return 1;
     }
     out.write(md.toUtf8());
-    std::printf("wrote %s: %d of %d targets met\n", qPrintable(outPath), t.met(),
+    std::printf("wrote %s: %d of %d targets met (earlier definitions: %d of %d)\n",
+                qPrintable(outPath), summary.met(), summary.met() + summary.missed(), t.met(),
                 t.met() + t.missed());
     return complete ? 0 : 1;
 }

@@ -32,7 +32,15 @@ constexpr std::array<std::array<qint64, 2>, 5> sampleMeetings = { {
 
 const char *name(Pattern pattern)
 {
-    return pattern == Pattern::Sample ? "sample" : "random";
+    switch (pattern) {
+    case Pattern::Sample:
+        return "sample";
+    case Pattern::Random:
+        return "random";
+    case Pattern::Distinct:
+        break;
+    }
+    return "distinct";
 }
 
 std::vector<Item> items(Pattern pattern, qsizetype n)
@@ -51,7 +59,8 @@ std::vector<Item> items(Pattern pattern, qsizetype n)
         // Two draws per appointment, start first.
         const qint64 start = 5 * qint64(random.below(276));
         const qint64 duration = 15 + 5 * qint64(random.below(34));
-        result.push_back(Item { start * minute, (start + duration) * minute, int(i % 5) });
+        result.push_back(Item { start * minute, (start + duration) * minute,
+                                pattern == Pattern::Distinct ? -1 : int(i % 5) });
     }
     return result;
 }
@@ -83,6 +92,64 @@ const QString &note()
     return text;
 }
 
+namespace {
+
+constexpr std::array<const char *, 16> words = {
+    "budget", "review", "design", "weekly", "client", "launch", "hiring",  "travel",
+    "audit",  "lunch",  "retro",  "sprint", "vendor", "board",  "support", "planning",
+};
+constexpr std::array<const char *, 8> names = {
+    "Ada", "Boris", "Chen", "Dana", "Emeka", "Farah", "Goran", "Hana",
+};
+
+// Words drawn until the text has at least length characters.
+QString appendWords(Mulberry32 &random, QString text, qsizetype length)
+{
+    while (text.size() < length) {
+        text += QLatin1StringView(words[random.below(std::uint32_t(words.size()))]);
+        text += u' ';
+    }
+    text.chop(1);
+    // As tight as a text read from a file, so that its bytes are not the builder's slack.
+    text.squeeze();
+    return text;
+}
+
+} // namespace
+
+QString distinctSubject(qsizetype i)
+{
+    Mulberry32 random(std::uint32_t(2 * i + 1));
+    const qsizetype length = 20 + random.below(41);
+    QString text = QString::number(i) + u' ';
+    text = appendWords(random, text, length - 9);
+    text += QStringLiteral(" with ");
+    text += QLatin1StringView(names[random.below(std::uint32_t(names.size()))]);
+    text.squeeze();
+    return text;
+}
+
+QString distinctNote(qsizetype i)
+{
+    Mulberry32 random(std::uint32_t(2 * i + 2));
+    const qsizetype length = 20 + random.below(41);
+    return appendWords(random, QStringLiteral("Note:\r\n"), length);
+}
+
+Texts texts(Pattern pattern, qsizetype n)
+{
+    Texts result;
+    if (pattern != Pattern::Distinct)
+        return result;
+    result.subjects.reserve(size_t(n));
+    result.notes.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        result.subjects.push_back(distinctSubject(i));
+        result.notes.push_back(distinctNote(i));
+    }
+    return result;
+}
+
 DateTime timeOf(const Calendar &calendar, qint64 msecs)
 {
     if (msecs >= 0 && msecs < DateTime::MSecsPerDay)
@@ -100,11 +167,20 @@ void setUp(Calendar &calendar)
     calendar.ScrollToTime(DateTime::fromMSecsOfDay(ScrollTo));
 }
 
-void add(Calendar &calendar, const std::vector<Item> &list)
+void add(Calendar &calendar, const std::vector<Item> &list, const Texts *own)
 {
-    for (const Item &item : list)
-        calendar.AddAppointment(timeOf(calendar, item.start), timeOf(calendar, item.end),
-                                subject(item.subject), note());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Item &item = list[i];
+        const DateTime start = timeOf(calendar, item.start);
+        const DateTime end = timeOf(calendar, item.end);
+        if (item.subject >= 0)
+            calendar.AddAppointment(start, end, subject(item.subject), note());
+        else if (own && i < own->subjects.size())
+            calendar.AddAppointment(start, end, own->subjects[i], own->notes[i]);
+        else
+            calendar.AddAppointment(start, end, distinctSubject(qsizetype(i)),
+                                    distinctNote(qsizetype(i)));
+    }
 }
 
 void addFive(Calendar &calendar)

@@ -19,7 +19,7 @@ class Calendar;
 
 // The workload every figure in docs/benchmarks.md is measured on, kept in one place so that the
 // figures stay comparable with other day views: a 1000 x 800 view of one day at 40 pixels per
-// hour, scrolled to 10:00, filled with one of two patterns of appointments.
+// hour, scrolled to 10:00, filled with one of three patterns of appointments.
 namespace workload {
 
 using Zentrav::Calendar;
@@ -33,7 +33,9 @@ inline constexpr qint64 ScrollTo = 10 * DateTime::MSecsPerHour;
 // The line height the minimum block length is worked out from when no font can be asked.
 inline constexpr int FallbackLineHeight = 18;
 
-enum class Pattern { Sample, Random };
+// Sample: the five sample meetings over and over; Random: drawn times; Distinct: the random
+// times, each appointment with a subject and note of its own.
+enum class Pattern { Sample, Random, Distinct };
 
 const char *name(Pattern pattern);
 
@@ -70,7 +72,15 @@ struct Item
 {
     qint64 start;
     qint64 end;
-    int subject; // 0..4: which of the five shared subjects
+    int subject; // 0..4: which of the five shared subjects; -1: texts of its own
+};
+
+// The texts of the distinct pattern, one subject and one note per appointment, generated
+// before they are added so that a timed addition does not include making them.
+struct Texts
+{
+    std::vector<QString> subjects;
+    std::vector<QString> notes;
 };
 
 // The first n appointments of the pattern, in the order they are added.
@@ -79,9 +89,17 @@ std::vector<Item> items(Pattern pattern, qsizetype n);
 // The spans the calendar lays out for these items: clipped to the day.
 std::vector<DayLayout::Span> spans(const std::vector<Item> &items);
 
-// The five texts every appointment shares, so that the figures exclude per-appointment text.
+// The five texts every appointment of sample and random shares, so that their figures exclude
+// per-appointment text.
 const QString &subject(int index);
 const QString &note();
+
+// The i-th appointment's own subject and note in the distinct pattern: a few words drawn from
+// a generator seeded with i, 20 to 60 characters each.
+QString distinctSubject(qsizetype i);
+QString distinctNote(qsizetype i);
+// The own texts of the first n appointments (empty for the patterns that share theirs).
+Texts texts(Pattern pattern, qsizetype n);
 
 // A time of the shown day: day part 0 when it lies within the day, otherwise dated to the day
 // after the calendar's date (an end past midnight).
@@ -89,8 +107,9 @@ DateTime timeOf(const Calendar &calendar, qint64 msecsFromMidnight);
 
 // A calendar set up as the workload says; call before adding anything.
 void setUp(Calendar &calendar);
-// Adds the items through the public API.
-void add(Calendar &calendar, const std::vector<Item> &items);
+// Adds the items through the public API. An item with texts of its own takes them from
+// texts when given, and has them generated on the spot otherwise.
+void add(Calendar &calendar, const std::vector<Item> &items, const Texts *texts = nullptr);
 // One click of "Insert Appointment": the five sample meetings.
 void addFive(Calendar &calendar);
 

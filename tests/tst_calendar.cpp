@@ -147,6 +147,25 @@ struct Fixture
     }
 };
 
+// The regions a widget is asked to repaint, gathered from its paint events.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion region;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+bool covers(const QRegion &region, const QRect &rect)
+{
+    return (QRegion(rect) - region).isEmpty();
+}
+
 } // namespace
 
 class tst_Calendar : public QObject
@@ -162,6 +181,7 @@ private Q_SLOTS:
     void overlappingSampleMeetingsShareTheWidth();
     void touchingAppointmentsDoNotOverlap();
     void hitTestPicksTheBlockUnderThePoint();
+    void repaintsOnlyWhatChanged();
     void clickIsRaisedAfterTheDoubleClickInterval();
     void doubleClickRaisesOnlyTheDoubleClick();
     void clickOnEmptySpaceRaisesNothing();
@@ -1005,19 +1025,6 @@ int inkRows(const QImage &image, int left, int right, int top, int bottom, QRgb 
     return rows;
 }
 
-// Collects what the viewport is asked to paint.
-class PaintRecorder : public QObject
-{
-public:
-    QRegion painted;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent *>(event)->region();
-        return false;
-    }
-};
-
 } // namespace
 
 void tst_Calendar::textsStayAtTheTopOfABlockScrolledUp()
@@ -1053,17 +1060,17 @@ void tst_Calendar::textsStayAtTheTopOfABlockScrolledUp()
     PaintRecorder recorder;
     calendar.viewport()->installEventFilter(&recorder);
     calendar.verticalScrollBar()->setValue(calendar.verticalScrollBar()->value() - 7);
-    QTRY_VERIFY(!recorder.painted.isEmpty());
+    QTRY_VERIFY(!recorder.region.isEmpty());
     const QRect strip(0, 0, calendar.viewport()->width(), 2 * lineHeight + 1 + 7);
-    QCOMPARE(recorder.painted.intersected(strip), QRegion(strip));
+    QVERIFY(covers(recorder.region, strip));
     // The rest moved, and was not painted again.
-    QVERIFY(recorder.painted.boundingRect().height() < calendar.viewport()->height() / 2);
+    QVERIFY(recorder.region.boundingRect().height() < calendar.viewport()->height() / 2);
 }
 
 void tst_Calendar::partialRepaintsMatchAWholeOne_data()
 {
-    // Steps: "D"/"U" Down/Up, "SD"/"SU" with Shift, "s+N"/"s-N" a scroll by N pixels; "12*"
-    // repeats.
+    // Steps: "D"/"U" Down/Up, "SD"/"SU" with Shift, "R" Right, "X" Escape, "s+N"/"s-N" a scroll
+    // by N pixels, "d+N" a drag N pixels down from empty time at 15:00; "12*" repeats.
     QTest::addColumn<QString>("steps");
     QTest::newRow("the cursor down past the view") << "40*D";
     QTest::newRow("the cursor up past the view") << "40*U";
@@ -1071,6 +1078,9 @@ void tst_Calendar::partialRepaintsMatchAWholeOne_data()
     QTest::newRow("a range shrinking back over its start") << "30*SD 40*SU";
     QTest::newRow("a scroll up in small steps") << "12*D 8*s-7";
     QTest::newRow("a scroll down in small steps") << "8*s+13";
+    QTest::newRow("an appointment selected hides the cursor") << "3*D R";
+    QTest::newRow("and Escape shows it again") << "3*D R X";
+    QTest::newRow("a range dragged over empty time") << "d+30";
 }
 
 // What the calendar's updates leave in the window after scrolls and cursor moves, which move
@@ -1096,9 +1106,22 @@ void tst_Calendar::partialRepaintsMatchAWholeOne()
         const int times = star < 0 ? 1 : token.left(star).toInt();
         const QString step = star < 0 ? token : token.mid(star + 1);
         for (int i = 0; i < times; ++i) {
-            if (step.startsWith(u's'))
+            if (step.startsWith(u's')) {
                 bar->setValue(bar->value() + step.mid(1).toInt());
-            else
+            } else if (step.startsWith(u'd')) {
+                QWidget *viewport = calendar.viewport();
+                const QPoint from(viewport->width() - 20, 15 * 40 - bar->value());
+                QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+                QApplication::processEvents();
+                for (int y = 1; y <= step.mid(1).toInt(); ++y) {
+                    moveHeld(viewport, from + QPoint(0, y));
+                    QApplication::processEvents();
+                }
+                QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                                    from + QPoint(0, step.mid(1).toInt()));
+            } else if (step == u"R" || step == u"X") {
+                QTest::keyClick(&calendar, step == u"R" ? Qt::Key_Right : Qt::Key_Escape);
+            } else
                 QTest::keyClick(&calendar, step.endsWith(u'D') ? Qt::Key_Down : Qt::Key_Up,
                                 step.startsWith(u'S') ? Qt::ShiftModifier : Qt::NoModifier);
             QApplication::processEvents(); // each paint on its own
@@ -2151,6 +2174,71 @@ void tst_Calendar::nowLineFollowsMidnight()
     f.calendar.setDate(shownDate.addDays(1));
     QCOMPARE(f.d->nowLineY(), std::optional<int>(0));
     QVERIFY(f.d->nowTimer.isActive());
+}
+
+void tst_Calendar::repaintsOnlyWhatChanged()
+{
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.calendar));
+    const auto add = [&f](int from, int to, const char *subject) {
+        return f.calendar.addAppointment(QDateTime(shownDate, QTime(from / 100, from % 100)),
+                                         QDateTime(shownDate, QTime(to / 100, to % 100)),
+                                         QLatin1StringView(subject));
+    };
+    const AppointmentId a = add(900, 1000, "A");
+    const AppointmentId b = add(1300, 1400, "B");
+    const AppointmentId c = add(1100, 1200, "C");
+    QWidget *viewport = f.calendar.viewport();
+    QCoreApplication::processEvents();
+    viewport->repaint();
+    PaintRecorder recorder;
+    viewport->installEventFilter(&recorder);
+    const auto block = [&](AppointmentId id) {
+        return f.calendar.appointmentRect(id).translated(-viewport->pos());
+    };
+    const auto repainted = [&recorder] {
+        recorder.region = QRegion();
+        // Once for what is queued, once for the paint it asks for.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return recorder.region;
+    };
+
+    // With the focus, the slot cursor hides while an appointment is selected.
+    const CalendarPrivate *p = CalendarPrivate::get(&f.calendar);
+    const QRegion cursor = p->slotCursorShown()
+            ? QRegion(p->slotRect(p->slotCursor.index())).intersected(viewport->rect())
+            : QRegion();
+    f.calendar.setSelectedAppointment(a);
+    QCOMPARE(repainted(), QRegion(block(a)) + cursor);
+    f.calendar.setSelectedAppointment(b);
+    QCOMPARE(repainted(), QRegion(block(a)) + block(b));
+    f.calendar.setSelectedAppointment(0);
+    QCOMPARE(repainted(), QRegion(block(b)) + cursor);
+
+    // An addition repaints the cluster it joins, which holds every block it moved, and no other.
+    const QRect cBefore = block(c);
+    const AppointmentId d = add(1130, 1230, "D");
+    const QRegion region = repainted();
+    QVERIFY(block(c) != cBefore); // now in a column of its own
+    QVERIFY(covers(region, cBefore));
+    QVERIFY(covers(region, block(c)));
+    QVERIFY(covers(region, block(d)));
+    QVERIFY(!region.intersects(block(a)));
+    QVERIFY(!region.intersects(block(b)));
+
+    // Additions in a burst are repainted together, after it.
+    const AppointmentId e = add(1500, 1600, "E");
+    const AppointmentId g = add(1700, 1800, "G");
+    const QRegion burst = repainted();
+    QVERIFY(covers(burst, block(e)));
+    QVERIFY(covers(burst, block(g)));
+    for (const AppointmentId other : { a, b, c, d })
+        QVERIFY(!burst.intersects(block(other)));
+
+    // What moves every block repaints the whole view.
+    f.calendar.setHourHeight(41);
+    QCOMPARE(repainted(), QRegion(viewport->rect()));
 }
 
 QTEST_MAIN(tst_Calendar)

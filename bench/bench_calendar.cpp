@@ -355,6 +355,7 @@ void dragMove(benchmark::State &state, Pattern pattern, qsizetype n)
     viewport->removeEventFilter(&counter);
     post(QEvent::MouseButtonRelease, places[next], Qt::LeftButton, Qt::NoButton);
     QCoreApplication::processEvents();
+    state.counters["own_block"] = grabbed == dragged ? 1 : 0; // else one of the pattern's
     state.counters["paints_per_move"] = rounds > 0 ? double(counter.paints) / double(rounds) : 0.0;
 }
 
@@ -447,8 +448,6 @@ void registerAll()
         add(nameOf("hit_test", pattern, million), hitTest, pattern, million);
         add(nameOf("click", pattern, million), click, pattern, million);
     }
-    // A random day of 10,000 is crowded all over: no block is drawn there that a pointer
-    // could grab, and the benchmark says so rather than measure something else.
     for (Pattern pattern : patterns)
         for (qsizetype n : { qsizetype(1'000), qsizetype(10'000) })
             addTimed(nameOf("drag_move", pattern, n), dragMove, pattern, n);

@@ -732,17 +732,15 @@ int main(int argc, char **argv)
             t.row(QStringLiteral("click, press + release dispatch"), number(million), p,
                   duration(x->ms), QStringLiteral("measured"));
     }
-    // A drag: one pointer move. Not on the random day of 10,000, where no block is drawn that a
-    // pointer could grab.
-    for (const auto &[p, n] : { std::pair(QStringLiteral("sample"), qint64(1'000)),
-                                std::pair(QStringLiteral("sample"), qint64(10'000)),
-                                std::pair(QStringLiteral("random"), qint64(1'000)) })
-        if (const Result *x = find(key("drag_move", p, n))) {
-            const bool targeted = n == 10'000;
-            t.row(QStringLiteral("drag, one pointer move + repaint"), number(n), p, duration(x->ms),
-                  targeted ? QStringLiteral("< 2 ms") : QStringLiteral("—"),
-                  targeted ? std::optional<bool>(x->ms < 2.0) : std::nullopt);
-        }
+    // A drag: one pointer move.
+    for (const QString &p : patterns)
+        for (qint64 n : { 1'000, 10'000 })
+            if (const Result *x = find(key("drag_move", p, n))) {
+                const bool targeted = n == 10'000;
+                t.row(QStringLiteral("drag, one pointer move + repaint"), number(n), p,
+                      duration(x->ms), targeted ? QStringLiteral("< 2 ms") : QStringLiteral("—"),
+                      targeted ? std::optional<bool>(x->ms < 2.0) : std::nullopt);
+            }
     // Memory.
     for (const QString &p : patterns)
         if (const Result *x = find(key("memory", p, 100'000)))
@@ -879,7 +877,8 @@ int main(int argc, char **argv)
             "`QCoreApplication::sendEvent`; the click signal itself waits for the double-click "
             "interval and is not part of the figure. Each event runs one hit test.\n"
             "- *drag, one pointer move*: during a drag of an appointment (one more, at 14:00, "
-            "beside the pattern's), a mouse move posted to the calendar's window; the clock runs "
+            "beside the pattern's, or where that one is behind a marker the first block drawn "
+            "with room to grab), a mouse move posted to the calendar's window; the clock runs "
             "until the event loop has delivered it, the preview has moved to the new times and "
             "the viewport has painted what the move marked dirty, into the offscreen backing "
             "store. The moves go back and forth by an hour over the day's busiest hours.\n"

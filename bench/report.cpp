@@ -180,7 +180,7 @@ constexpr qint64 largestScaled = 10'000;
 
 QString times(double ratio)
 {
-    return QString::number(ratio, 'f', ratio >= 10 ? 0 : 1) + u'×';
+    return QString::number(ratio, 'f', ratio >= 10 ? 0 : ratio >= 0.1 ? 1 : 2) + u'×';
 }
 
 QString where(const QString &pattern, qint64 n)
@@ -413,7 +413,13 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
     md += QStringLiteral("## Click → handler\n\n"
                          "Double-click interval 0, a receiver connected to the double-click "
                          "signal (as the test program's window has):\n\n");
-    md += matrix("window_click", one, two, true, timeCell);
+    md += matrix("window_click", one, two, true, [&](const Result *x, bool s) -> QString {
+        if (!ok(x))
+            return timeCell(x, s);
+        const double repaint = x->fields.value(u"repaint_before_handler_ms").toDouble();
+        return timeCell(x, s)
+                + (repaint > 0 ? QStringLiteral(", repaint ") + duration(repaint) : QString());
+    });
     md += QStringLiteral("\nNo receiver for double clicks: the control raises the click on the "
                          "release:\n\n");
     md += matrix("window_click_immediate", one, two, true, timeCell);
@@ -452,7 +458,8 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
             "that it got the appointment aimed at. Where no appointment can be aimed at that "
             "way the size is a **miss**. Whatever the event loop does before the handler "
             "counts: with a double-click receiver the click comes from a timer, after the "
-            "repaint the press asked for (the counter `repaint_before_handler_ms`).\n\n");
+            "repaint the press asked for, shown as *repaint* (the counter "
+            "`repaint_before_handler_ms`).\n\n");
 
     // Selection repaint.
     md += QStringLiteral("## Selection repaint after a click\n\n");

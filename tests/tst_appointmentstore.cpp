@@ -6,10 +6,14 @@
 #include <Zentrav/failure.h>
 
 #include <QList>
+#include <QRandomGenerator>
 #include <QString>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 using namespace Zentrav;
 
@@ -17,6 +21,84 @@ namespace {
 
 constexpr qint64 day = DateTime::MSecsPerDay;
 constexpr qint64 hour = 3'600'000;
+
+using Indices = std::vector<AppointmentStore::StoreIndex>;
+
+// The entries that cover a day, found the slow way.
+Indices scan(const AppointmentStore &store, qint64 dayNumber)
+{
+    Indices result;
+    for (qsizetype i = 0; i < store.size(); ++i) {
+        if (AppointmentStore::covers(store.at(i), dayNumber))
+            result.push_back(AppointmentStore::StoreIndex(i));
+    }
+    return result;
+}
+
+// Adds what a fixture names: "9/10.5" a timed appointment from 9:00 to 10:30 of the base day,
+// hours below 0 or past 24 reaching into other days; "all@2" a full-day one two days after it;
+// "random:3000:30" that many in random order over the first 30 days, some across midnight or
+// several days; "ordered:3000:30" the same, added day by day.
+void add(AppointmentStore &store, qint64 base, const QString &fixture)
+{
+    QRandomGenerator random(7);
+    for (const QString &item : fixture.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (item.startsWith(u"all@")) {
+            store.addFullDay(base + item.mid(4).toLongLong(), QStringLiteral("F"), QString());
+        } else if (item.startsWith(u"random:") || item.startsWith(u"ordered:")) {
+            const QStringList parts = item.split(QLatin1Char(':'));
+            const int count = parts[1].toInt();
+            const int days = parts[2].toInt();
+            for (int i = 0; i < count; ++i) {
+                const qint64 start = parts[0] == u"random"
+                        ? qint64(random.bounded(days * 24)) * hour
+                        : qint64(i) * days * day / count;
+                // Mostly short, some across midnight, a few over days.
+                const qint64 length = i % 10 == 0 ? qint64(random.bounded(4 * 24)) * hour
+                                                  : qint64(random.bounded(4)) * hour;
+                if (i % 97 == 0)
+                    store.addFullDay(base + start / day, QStringLiteral("F"), QString());
+                store.addTimed(DateTime::fromLinearMSecs(base * day + start),
+                               DateTime::fromLinearMSecs(base * day + start + length),
+                               QStringLiteral("T"), QString());
+            }
+        } else {
+            const qsizetype slash = item.indexOf(QLatin1Char('/'));
+            const auto at = [&](QStringView hours) {
+                return DateTime::fromLinearMSecs(base * day + qint64(hours.toDouble() * hour));
+            };
+            store.addTimed(at(QStringView(item).left(slash)), at(QStringView(item).mid(slash + 1)),
+                           QStringLiteral("T"), QString());
+        }
+    }
+}
+
+// The days a day index is most likely to get wrong: around each entry's first and last day,
+// and a sample of the rest (every day when there are few).
+std::set<qint64> daysToCheck(const AppointmentStore &store)
+{
+    std::set<qint64> days;
+    qint64 first = DateTime::LastDay;
+    qint64 last = DateTime::FirstDay;
+    for (const AppointmentStore::Entry &entry : store.entries()) {
+        for (const qint64 edge : { entry.firstDay(), entry.lastDay() }) {
+            for (qint64 d = edge - 1; d <= edge + 1; ++d)
+                days.insert(d);
+        }
+        first = std::min(first, entry.firstDay());
+        last = std::max(last, entry.lastDay());
+    }
+    if (last - first <= 2000) {
+        for (qint64 d = first - 1; d <= last + 1; ++d)
+            days.insert(d);
+    } else {
+        QRandomGenerator random(11);
+        for (int i = 0; i < 500; ++i)
+            days.insert(first + qint64(random.bounded(quint64(last - first + 1))));
+    }
+    std::erase_if(days, [](qint64 d) { return d < DateTime::FirstDay || d > DateTime::LastDay; });
+    return days;
+}
 
 } // namespace
 
@@ -34,6 +116,9 @@ private Q_SLOTS:
     void setTimesKeepsTheDayRangeRight_data();
     void setTimesKeepsTheDayRangeRight();
     void setTimesRefusesWhatItCannotChange();
+    void timesAreDateTimesMilliseconds();
+    void dayIndexMatchesAFullScan_data();
+    void dayIndexMatchesAFullScan();
 };
 
 void tst_AppointmentStore::identifiers()
@@ -57,7 +142,7 @@ void tst_AppointmentStore::identifiers()
         QCOMPARE(store.at(i).id(), ids[i]);
     }
     QCOMPARE(store.indexOf(ids.last() + 1), qsizetype(-1));
-    QCOMPARE(store.at(1).appointment.Subject(), QStringLiteral("Meeting 1"));
+    QCOMPARE(store.at(1).appointment().Subject(), QStringLiteral("Meeting 1"));
 
     store.clear();
     QVERIFY(store.isEmpty());
@@ -122,18 +207,18 @@ void tst_AppointmentStore::timed()
     const AppointmentStore::Id id = store.addTimed(
             DateTime(start), DateTime(end), QStringLiteral("Subject"), QStringLiteral("Note"));
     const AppointmentStore::Entry &entry = store.at(store.indexOf(id));
-    QCOMPARE(entry.startMSecs, startMSecs);
-    QCOMPARE(entry.endMSecs, endMSecs);
-    QCOMPARE(entry.firstDay, firstDay);
-    QCOMPARE(entry.lastDay, lastDay);
+    QCOMPARE(entry.startMSecs(), startMSecs);
+    QCOMPARE(entry.endMSecs(), endMSecs);
+    QCOMPARE(entry.firstDay(), firstDay);
+    QCOMPARE(entry.lastDay(), lastDay);
     QVERIFY(!AppointmentStore::covers(entry, firstDay - 1));
     QVERIFY(AppointmentStore::covers(entry, firstDay));
     QVERIFY(AppointmentStore::covers(entry, lastDay));
     QVERIFY(!AppointmentStore::covers(entry, lastDay + 1));
-    QCOMPARE(entry.appointment.start(), DateTime(start));
-    QCOMPARE(entry.appointment.Subject(), QStringLiteral("Subject"));
-    QCOMPARE(entry.appointment.Note(), QStringLiteral("Note"));
-    QVERIFY(!entry.appointment.isFullDay());
+    QCOMPARE(entry.appointment().start(), DateTime(start));
+    QCOMPARE(entry.appointment().Subject(), QStringLiteral("Subject"));
+    QCOMPARE(entry.appointment().Note(), QStringLiteral("Note"));
+    QVERIFY(!entry.isFullDay());
 }
 
 void tst_AppointmentStore::fullDay()
@@ -143,13 +228,13 @@ void tst_AppointmentStore::fullDay()
         const AppointmentStore::Id id
                 = store.addFullDay(dayNumber, QStringLiteral("Holiday"), QStringLiteral("Note"));
         const AppointmentStore::Entry &entry = store.at(store.indexOf(id));
-        QVERIFY(entry.appointment.isFullDay());
-        QCOMPARE(entry.appointment.start().dayNumber(), dayNumber);
-        QCOMPARE(entry.appointment.start().msecsOfDay(), qint64(0));
-        QCOMPARE(entry.startMSecs, dayNumber * day);
-        QCOMPARE(entry.endMSecs, (dayNumber + 1) * day);
-        QCOMPARE(entry.firstDay, dayNumber);
-        QCOMPARE(entry.lastDay, dayNumber);
+        QVERIFY(entry.isFullDay());
+        QCOMPARE(entry.appointment().start().dayNumber(), dayNumber);
+        QCOMPARE(entry.appointment().start().msecsOfDay(), qint64(0));
+        QCOMPARE(entry.startMSecs(), dayNumber * day);
+        QCOMPARE(entry.endMSecs(), (dayNumber + 1) * day);
+        QCOMPARE(entry.firstDay(), dayNumber);
+        QCOMPARE(entry.lastDay(), dayNumber);
         QVERIFY(AppointmentStore::covers(entry, dayNumber));
         QVERIFY(!AppointmentStore::covers(entry, dayNumber - 1));
         QVERIFY(!AppointmentStore::covers(entry, dayNumber + 1));
@@ -186,7 +271,7 @@ void tst_AppointmentStore::invalidTimesAddNothing()
             InvalidArgumentFailure,
             store.addTimed(DateTime(start), DateTime(end), QStringLiteral("Refused"), QString()));
     QCOMPARE(store.size(), qsizetype(1));
-    QCOMPARE(store.at(0).appointment.Subject(), QStringLiteral("Kept"));
+    QCOMPARE(store.at(0).appointment().Subject(), QStringLiteral("Kept"));
     // The store goes on as before.
     const AppointmentStore::Id after
             = store.addTimed(DateTime(0.5), DateTime(0.75), QStringLiteral("Next"), QString());
@@ -227,20 +312,20 @@ void tst_AppointmentStore::setTimesKeepsTheDayRangeRight()
     fresh.addTimed(DateTime(start), DateTime(end), QStringLiteral("Moved"), QStringLiteral("n"));
     const AppointmentStore::Entry &expected = fresh.at(0);
     const AppointmentStore::Entry &entry = store.at(store.indexOf(first));
-    QCOMPARE(entry.startMSecs, expected.startMSecs);
-    QCOMPARE(entry.endMSecs, expected.endMSecs);
-    QCOMPARE(entry.firstDay, firstDay);
-    QCOMPARE(entry.lastDay, lastDay);
-    QCOMPARE(entry.appointment.start(), DateTime(start));
-    QCOMPARE(entry.appointment.end(), DateTime(end));
+    QCOMPARE(entry.startMSecs(), expected.startMSecs());
+    QCOMPARE(entry.endMSecs(), expected.endMSecs());
+    QCOMPARE(entry.firstDay(), firstDay);
+    QCOMPARE(entry.lastDay(), lastDay);
+    QCOMPARE(entry.appointment().start(), DateTime(start));
+    QCOMPARE(entry.appointment().end(), DateTime(end));
     QCOMPARE(entry.id(), first);
-    QCOMPARE(entry.appointment.Subject(), QStringLiteral("Moved"));
-    QCOMPARE(entry.appointment.Note(), QStringLiteral("n"));
+    QCOMPARE(entry.appointment().Subject(), QStringLiteral("Moved"));
+    QCOMPARE(entry.appointment().Note(), QStringLiteral("n"));
     // The order of adding and the other entry stay.
     QCOMPARE(store.indexOf(first), qsizetype(0));
     QCOMPARE(store.indexOf(second), qsizetype(1));
-    QCOMPARE(store.at(1).startMSecs, 37563 * day + 9 * hour);
-    QCOMPARE(store.at(1).lastDay, qint64(37563));
+    QCOMPARE(store.at(1).startMSecs(), 37563 * day + 9 * hour);
+    QCOMPARE(store.at(1).lastDay(), qint64(37563));
 }
 
 void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
@@ -253,8 +338,8 @@ void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
     QVERIFY(!store.setTimes(holiday, DateTime(37563.5), DateTime(37563.6)));
     QVERIFY(!store.setTimes(holiday + 1, DateTime(37563.5), DateTime(37563.6)));
     QVERIFY(!store.setTimes(0, DateTime(37563.5), DateTime(37563.6)));
-    QVERIFY(store.at(1).appointment.isFullDay());
-    QCOMPARE(store.at(1).startMSecs, 37563 * day);
+    QVERIFY(store.at(1).isFullDay());
+    QCOMPARE(store.at(1).startMSecs(), 37563 * day);
     for (const double bad : { std::numeric_limits<double>::quiet_NaN(), 1e308, -109206.5 }) {
         QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                                  store.setTimes(timed, DateTime(bad), DateTime(37563.6)));
@@ -262,12 +347,109 @@ void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
                                  store.setTimes(timed, DateTime(37563.4), DateTime(bad)));
     }
     const AppointmentStore::Entry &entry = store.at(0);
-    QCOMPARE(entry.startMSecs, 37563 * day + 9 * hour);
-    QCOMPARE(entry.endMSecs, 37563 * day + 12 * hour);
-    QCOMPARE(entry.appointment.end(), DateTime(37563.5));
+    QCOMPARE(entry.startMSecs(), 37563 * day + 9 * hour);
+    QCOMPARE(entry.endMSecs(), 37563 * day + 12 * hour);
+    QCOMPARE(entry.appointment().end(), DateTime(37563.5));
     // The identifier counter is not moved by an update.
     QCOMPARE(store.addTimed(DateTime(0.5), DateTime(0.6), QStringLiteral("Next"), QString()),
              holiday + 1);
+}
+
+// An entry works its milliseconds out itself, without DateTime's checks: to the same result,
+// rounding halves and days before the epoch included.
+void tst_AppointmentStore::timesAreDateTimesMilliseconds()
+{
+    QList<double> values = { 0.0,
+                             0.5,
+                             -0.25,
+                             -1.75,
+                             37563.375,
+                             double(DateTime::FirstDay),
+                             double(DateTime::LastDay) + 0.999 };
+    for (const double base : { 0.0, 3.0, -3.0 }) {
+        // Half a millisecond, and a hair either side of it.
+        const double half = 0.5 / double(day);
+        for (const double fraction : { half, std::nextafter(half, 0.0), std::nextafter(half, 1.0) })
+            values << base + fraction << base + 1.0 / 3 + fraction;
+    }
+    QRandomGenerator random(5);
+    for (int i = 0; i < 2000; ++i)
+        values << DateTime::FirstDay
+                        + random.generateDouble() * double(DateTime::LastDay - DateTime::FirstDay);
+    AppointmentStore store;
+    for (const double value : values) {
+        const DateTime end(value > 0 ? value - 0.25 : value + 0.25);
+        store.addTimed(DateTime(value), end, QString(), QString());
+        const AppointmentStore::Entry &entry = store.at(store.size() - 1);
+        QCOMPARE(entry.startMSecs(), DateTime(value).toLinearMSecs());
+        // An end before the start (as -0.25 to 0.0 is: the first is 6:00 of day 0) is read as
+        // the start.
+        QCOMPARE(entry.endMSecs(), std::max(DateTime(value).toLinearMSecs(), end.toLinearMSecs()));
+    }
+}
+
+void tst_AppointmentStore::dayIndexMatchesAFullScan_data()
+{
+    QTest::addColumn<qint64>("base");
+    QTest::addColumn<QString>("fixture");
+
+    const qint64 even = 37564;
+    QTest::newRow("within a day") << even << QStringLiteral("9/10 13/14.5 all@0 10/9 0/0");
+    QTest::newRow("ending at midnight") << even << QStringLiteral("0/24 12/24 23.5/24 24/24");
+    // A night across midnight starts on an even or an odd day.
+    QTest::newRow("across midnight, even day") << even << QStringLiteral("23/25 -1/1 47/49 all@1");
+    QTest::newRow("across midnight, odd day")
+            << even + 1 << QStringLiteral("23/25 -1/1 47/49 all@1");
+    QTest::newRow("several days") << even << QStringLiteral("22/74 10/130 -30/200 all@3 72/73");
+    QTest::newRow("years") << even << QStringLiteral("0/87600 -8760/17520 12/13 all@4000");
+    QTest::newRow("first day") << DateTime::FirstDay << QStringLiteral("0/1 0/48 23/25 all@0");
+    QTest::newRow("last day") << DateTime::LastDay
+                              << QStringLiteral("-24/23.9 0/23.5 -50/1 all@0 all@-1");
+    QTest::newRow("the whole range")
+            << DateTime::FirstDay
+            << QStringLiteral("0/%1 5/6")
+                       .arg(double(DateTime::LastDay - DateTime::FirstDay) * 24 + 23.9);
+    // Many keys: the index's chunks fill, split and take keys at either end.
+    QTest::newRow("many, random order") << even << QStringLiteral("random:3000:30 12/900");
+    QTest::newRow("many, in order") << even << QStringLiteral("ordered:3000:30 all@2");
+    // A busy day's keys share their block: they fill chunks of store indices alone.
+    QTest::newRow("one busy day") << even << QStringLiteral("random:3000:1 -2/30 all@0");
+    QTest::newRow("busy days, in order") << even << QStringLiteral("ordered:5000:2 12/13");
+}
+
+void tst_AppointmentStore::dayIndexMatchesAFullScan()
+{
+    QFETCH(qint64, base);
+    QFETCH(QString, fixture);
+
+    AppointmentStore store;
+    add(store, base, fixture);
+    for (const qint64 d : daysToCheck(store))
+        QCOMPARE(store.indicesOn(d), scan(store, d));
+
+    // Moved elsewhere, entries leave the days they covered and join others.
+    QRandomGenerator random(3);
+    std::set<qint64> before = daysToCheck(store);
+    for (qsizetype i = 0; i < store.size(); i += 3) {
+        if (store.at(i).isFullDay())
+            continue;
+        const qint64 start
+                = std::clamp(store.at(i).startMSecs() + (qint64(random.bounded(96)) - 48) * hour,
+                             DateTime::FirstDay * day, (DateTime::LastDay + 1) * day - 2 * hour);
+        const qint64 end = start + qint64(random.bounded(30)) * hour;
+        QVERIFY(store.setTimes(
+                store.at(i).id(), DateTime::fromLinearMSecs(start),
+                DateTime::fromLinearMSecs(std::min(end, (DateTime::LastDay + 1) * day - 1))));
+    }
+    before.merge(daysToCheck(store));
+    for (const qint64 d : before)
+        QCOMPARE(store.indicesOn(d), scan(store, d));
+
+    store.clear();
+    for (const qint64 d : before)
+        QVERIFY(store.indicesOn(d).empty());
+    add(store, base, QStringLiteral("9/10"));
+    QCOMPARE(store.indicesOn(base), Indices { 0 });
 }
 
 QTEST_GUILESS_MAIN(tst_AppointmentStore)

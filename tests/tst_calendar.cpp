@@ -144,6 +144,25 @@ struct Fixture
     }
 };
 
+// The regions a widget is asked to repaint, gathered from its paint events.
+class PaintRecorder : public QObject
+{
+public:
+    QRegion region;
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+bool covers(const QRegion &region, const QRect &rect)
+{
+    return (QRegion(rect) - region).isEmpty();
+}
+
 } // namespace
 
 class tst_Calendar : public QObject
@@ -159,6 +178,7 @@ private Q_SLOTS:
     void overlappingSampleMeetingsShareTheWidth();
     void touchingAppointmentsDoNotOverlap();
     void hitTestPicksTheBlockUnderThePoint();
+    void repaintsOnlyWhatChanged();
     void clickIsRaisedAfterTheDoubleClickInterval();
     void doubleClickRaisesOnlyTheDoubleClick();
     void clickOnEmptySpaceRaisesNothing();
@@ -1716,6 +1736,66 @@ void tst_Calendar::nowLineFollowsMidnight()
     f.calendar.setDate(shownDate.addDays(1));
     QCOMPARE(f.d->nowLineY(), std::optional<int>(0));
     QVERIFY(f.d->nowTimer.isActive());
+}
+
+void tst_Calendar::repaintsOnlyWhatChanged()
+{
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.calendar));
+    const auto add = [&f](int from, int to, const char *subject) {
+        return f.calendar.addAppointment(QDateTime(shownDate, QTime(from / 100, from % 100)),
+                                         QDateTime(shownDate, QTime(to / 100, to % 100)),
+                                         QLatin1StringView(subject));
+    };
+    const AppointmentId a = add(900, 1000, "A");
+    const AppointmentId b = add(1300, 1400, "B");
+    const AppointmentId c = add(1100, 1200, "C");
+    QWidget *viewport = f.calendar.viewport();
+    QCoreApplication::processEvents();
+    viewport->repaint();
+    PaintRecorder recorder;
+    viewport->installEventFilter(&recorder);
+    const auto block = [&](AppointmentId id) {
+        return f.calendar.appointmentRect(id).translated(-viewport->pos());
+    };
+    const auto repainted = [&recorder] {
+        recorder.region = QRegion();
+        // Once for what is queued, once for the paint it asks for.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return recorder.region;
+    };
+
+    f.calendar.setSelectedAppointment(a);
+    QCOMPARE(repainted(), QRegion(block(a)));
+    f.calendar.setSelectedAppointment(b);
+    QCOMPARE(repainted(), QRegion(block(a)) + block(b));
+    f.calendar.setSelectedAppointment(0);
+    QCOMPARE(repainted(), QRegion(block(b)));
+
+    // An addition repaints the cluster it joins, which holds every block it moved, and no other.
+    const QRect cBefore = block(c);
+    const AppointmentId d = add(1130, 1230, "D");
+    const QRegion region = repainted();
+    QVERIFY(block(c) != cBefore); // now in a column of its own
+    QVERIFY(covers(region, cBefore));
+    QVERIFY(covers(region, block(c)));
+    QVERIFY(covers(region, block(d)));
+    QVERIFY(!region.intersects(block(a)));
+    QVERIFY(!region.intersects(block(b)));
+
+    // Additions in a burst are repainted together, after it.
+    const AppointmentId e = add(1500, 1600, "E");
+    const AppointmentId g = add(1700, 1800, "G");
+    const QRegion burst = repainted();
+    QVERIFY(covers(burst, block(e)));
+    QVERIFY(covers(burst, block(g)));
+    for (const AppointmentId other : { a, b, c, d })
+        QVERIFY(!burst.intersects(block(other)));
+
+    // What moves every block repaints the whole view.
+    f.calendar.setHourHeight(41);
+    QCOMPARE(repainted(), QRegion(viewport->rect()));
 }
 
 QTEST_MAIN(tst_Calendar)

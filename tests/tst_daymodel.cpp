@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <set>
+
 using namespace Zentrav;
 
 namespace {
@@ -61,7 +63,7 @@ QString dayOrder(const DayModel &model)
 {
     QStringList subjects;
     for (qsizetype i = 0; i < model.count(); ++i)
-        subjects << model.find(model.idAt(i))->appointment.Subject();
+        subjects << model.find(model.idAt(i))->appointment().Subject();
     return subjects.join(QLatin1Char(' '));
 }
 
@@ -84,6 +86,8 @@ private Q_SLOTS:
     void setTimes_data();
     void setTimes();
     void setTimesRefusesFullDayAndUnknown();
+    void dayContentsMatchAFullScan_data();
+    void dayContentsMatchAFullScan();
 };
 
 void tst_DayModel::dayOrder_data()
@@ -187,7 +191,7 @@ void tst_DayModel::timeOnlyValuesGoOnTheShownDay()
 {
     DayModel model(shownDate);
     model.addTimed(timeOfDay(u"9:00"), timeOfDay(u"9:45"), QStringLiteral("A"), QString());
-    const Appointment a = model.find(model.idAt(0))->appointment;
+    const Appointment a = model.find(model.idAt(0))->appointment();
     QCOMPARE(a.start().date(), shownDate);
     QCOMPARE(a.start().time(), QTime(9, 0));
     QCOMPARE(a.end().date(), shownDate);
@@ -325,7 +329,7 @@ void tst_DayModel::setTimes()
     add(model, fixture);
     AppointmentId id = 0;
     for (const auto &entry : model.store().entries()) {
-        if (entry.appointment.Subject() == subject)
+        if (entry.appointment().Subject() == subject)
             id = entry.id();
     }
     QVERIFY(id != 0);
@@ -337,7 +341,7 @@ void tst_DayModel::setTimes()
             DateTime::fromLinearMSecs(base + msecs(QStringView(times).mid(dash + 1)))));
     QCOMPARE(model.layoutState(), DayModel::LayoutState::Stale);
     QCOMPARE(::dayOrder(model), expected);
-    QCOMPARE(model.find(id)->appointment.Subject(), subject);
+    QCOMPARE(model.find(id)->appointment().Subject(), subject);
     for (qsizetype index = 0; index < model.count(); ++index) {
         const AppointmentId at = model.idAt(index);
         QCOMPARE(model.dayIndexOf(at), index);
@@ -348,8 +352,8 @@ void tst_DayModel::setTimes()
     DayModel fresh(shownDate);
     fresh.setMinimumLength(10 * 60'000);
     for (const auto &entry : model.store().entries())
-        fresh.addTimed(entry.appointment.start(), entry.appointment.end(),
-                       entry.appointment.Subject(), QString());
+        fresh.addTimed(entry.appointment().start(), entry.appointment().end(),
+                       entry.appointment().Subject(), QString());
     QCOMPARE(::dayOrder(fresh), expected);
     const DayLayout &a = model.layout();
     const DayLayout &b = fresh.layout();
@@ -381,7 +385,67 @@ void tst_DayModel::setTimesRefusesFullDayAndUnknown()
     // A time without a date goes on the shown day, as an addition's does.
     QVERIFY(model.setTimes(elsewhere, timeOfDay(u"7:00"), timeOfDay(u"8:00")));
     QCOMPARE(::dayOrder(model), QStringLiteral("H elsewhere A"));
-    QCOMPARE(model.find(elsewhere)->appointment.start().date(), shownDate);
+    QCOMPARE(model.find(elsewhere)->appointment().start().date(), shownDate);
+}
+
+void tst_DayModel::dayContentsMatchAFullScan_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("one day") << "9:00-10:00=A all=H 9:00-9:00=Z";
+    QTest::newRow("across midnight")
+            << "+-1~23:00-25:00=D 22:00-26:00=N +1~23:30-24:30=L 0:00-24:00=W +1~all=H";
+    QTest::newRow("over several days")
+            << "+-3~10:00-100:00=L 8:00-80:00=M +2~all=H +-2~0:00-48:00=E 11:00-11:30=S";
+    QTest::newRow("weeks and years") << "+-10~0:00-600:00=W +-400~0:00-17520:00=Y 9:00-10:00=A";
+}
+
+// Every day around the fixture's shows what a scan of the whole store finds on it, full-day
+// ones in the order of adding, also after appointments moved from day to day.
+void tst_DayModel::dayContentsMatchAFullScan()
+{
+    QFETCH(QString, fixture);
+    DayModel model(shownDate);
+    add(model, fixture);
+    const auto check = [&model] {
+        for (int offset = -5; offset <= 5; ++offset) {
+            model.setDate(shownDate.addDays(offset));
+            QList<AppointmentId> fullDay;
+            std::set<AppointmentId> timed;
+            for (const auto &entry : model.store().entries()) {
+                if (!AppointmentStore::covers(entry, model.dayNumber()))
+                    continue;
+                if (entry.isFullDay())
+                    fullDay.append(entry.id());
+                else
+                    timed.insert(entry.id());
+            }
+            QList<AppointmentId> shownFullDay;
+            std::set<AppointmentId> shownTimed;
+            for (qsizetype i = 0; i < model.count(); ++i) {
+                if (i < model.fullDayCount())
+                    shownFullDay.append(model.idAt(i));
+                else
+                    shownTimed.insert(model.idAt(i));
+            }
+            QCOMPARE(shownFullDay, fullDay);
+            QCOMPARE(shownTimed, timed);
+            QCOMPARE(model.timedCount(), qsizetype(timed.size()));
+        }
+    };
+    check();
+    if (QTest::currentTestFailed())
+        return;
+    // Each timed one a day and a half later, the shown day being another one each time.
+    for (qsizetype i = 0; i < model.store().size(); ++i) {
+        const auto &entry = model.store().at(i);
+        if (entry.isFullDay())
+            continue;
+        const qint64 shift = 36 * DateTime::MSecsPerHour;
+        model.setDate(shownDate.addDays(i % 3));
+        QVERIFY(model.setTimes(entry.id(), DateTime::fromLinearMSecs(entry.startMSecs() + shift),
+                               DateTime::fromLinearMSecs(entry.endMSecs() + shift)));
+    }
+    check();
 }
 
 QTEST_GUILESS_MAIN(tst_DayModel)

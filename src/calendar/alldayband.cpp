@@ -200,8 +200,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(
-                AppointmentPainter::elisionInput(entry.appointment.Subject(), width),
-                Qt::ElideRight, width);
+                AppointmentPainter::elisionInput(entry.subject(), width), Qt::ElideRight, width);
         AppointmentPainter::paint(painter, block, isSelected ? selected : colors, fonts, subject,
                                   QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())

@@ -8,9 +8,13 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+
+#include <cmath>
+#include <vector>
 
 namespace Zentrav {
 
@@ -55,16 +59,18 @@ AppointmentPainter::Fonts::Fonts(const QFont &font, Qt::LayoutDirection textDire
     bold.setBold(true);
 }
 
-void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
-                               const Fonts &fonts, const QString &subject, const QString &time)
+namespace {
+
+// The rounded corner's radius and the border's half pixel, and the size of the block the corners
+// and edges are taken from: its middle row and column stretch to any size.
+constexpr int Corner = 5;
+constexpr int TileSize = 2 * Corner + 1;
+
+// A block drawn as a path, antialiased: the look the copied corners are taken from, and what
+// fractional device pixel ratios draw directly.
+void paintPath(QPainter &painter, const QRect &block, const AppointmentPainter::Colors &colors,
+               Qt::LayoutDirection direction)
 {
-    if (block.isEmpty())
-        return;
-    // Slivers of a crowded day: a plain bar is all that can be seen, and cheap.
-    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth) {
-        painter.fillRect(block, colors.border);
-        return;
-    }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const qreal radius = std::min<qreal>(4.0, std::min(block.width(), block.height()) / 2.0);
@@ -73,30 +79,206 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
     path.addRoundedRect(frame, radius, radius);
     painter.fillPath(path, colors.fill);
     painter.setClipPath(path);
-    const bool rightToLeft = fonts.direction == Qt::RightToLeft;
-    const qreal accentLeft = rightToLeft ? frame.right() - AccentWidth : frame.left();
-    painter.fillRect(QRectF(accentLeft, frame.top(), AccentWidth, frame.height()), colors.border);
+    const qreal accentLeft = direction == Qt::RightToLeft
+            ? frame.right() - AppointmentPainter::AccentWidth
+            : frame.left();
+    painter.fillRect(
+            QRectF(accentLeft, frame.top(), AppointmentPainter::AccentWidth, frame.height()),
+            colors.border);
     painter.setClipping(false);
     painter.setPen(QPen(colors.border, 1.0));
     painter.drawPath(path);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.restore();
+}
 
+// The tile of one look at one device pixel ratio: its corners are copied, and its middle row and
+// column, which stretch, are kept as the colours of their device pixels, to be filled: a
+// stretched image costs many times a fill, and far more under the clip of a partial repaint.
+struct Tile
+{
+    QImage image;
+    std::vector<QColor> top, bottom, left, right; // by device pixel across each edge
+};
+
+const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
+                    Qt::LayoutDirection direction)
+{
+    struct Kept
+    {
+        QRgb fill;
+        QRgb border;
+        int ratio;
+        Qt::LayoutDirection direction;
+        Tile tile;
+    };
+    // Few looks are in use at once (plain and selected, in the palettes of the moment), so a
+    // short list searched in order does.
+    static std::vector<Kept> kept;
+    for (const Kept &k : kept) {
+        if (k.fill == colors.fill.rgba() && k.border == colors.border.rgba() && k.ratio == ratio
+            && k.direction == direction)
+            return k.tile;
+    }
+    if (kept.size() >= 16)
+        kept.erase(kept.begin());
+    Tile tile;
+    tile.image = QImage(TileSize * ratio, TileSize * ratio, QImage::Format_ARGB32_Premultiplied);
+    tile.image.setDevicePixelRatio(ratio);
+    tile.image.fill(Qt::transparent);
+    QPainter painter(&tile.image);
+    paintPath(painter, QRect(0, 0, TileSize, TileSize), colors, direction);
+    painter.end();
+    const int middle = Corner * ratio;
+    const int far = (TileSize - Corner) * ratio;
+    for (int i = 0; i < Corner * ratio; ++i) {
+        tile.top.push_back(QColor::fromRgba(tile.image.pixel(middle, i)));
+        tile.bottom.push_back(QColor::fromRgba(tile.image.pixel(middle, far + i)));
+        tile.left.push_back(QColor::fromRgba(tile.image.pixel(i, middle)));
+        tile.right.push_back(QColor::fromRgba(tile.image.pixel(far + i, middle)));
+    }
+    kept.push_back(
+            Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, std::move(tile) });
+    return kept.back().tile;
+}
+
+// Fills an edge device pixel by device pixel across it, a run of one colour at a time.
+template<typename Rect>
+void fillAcross(QPainter &painter, const std::vector<QColor> &colors, int ratio, Rect rect)
+{
+    for (size_t from = 0; from < colors.size();) {
+        size_t to = from + 1;
+        while (to < colors.size() && colors[to] == colors[from])
+            ++to;
+        if (colors[from].alpha() > 0)
+            painter.fillRect(rect(qreal(from) / ratio, qreal(to - from) / ratio), colors[from]);
+        from = to;
+    }
+}
+
+} // namespace
+
+void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
+                                    Qt::LayoutDirection direction)
+{
+    if (block.isEmpty())
+        return;
+    const int w = block.width();
+    const int h = block.height();
+    // Slivers of a crowded day: a plain bar is all that can be seen, and cheap.
+    if (w < 2 * AccentWidth || h < 2 * AccentWidth) {
+        painter.fillRect(block, colors.border);
+        return;
+    }
+    if (w < TileSize || h < TileSize) {
+        // Too small to show a rounding: a bordered rectangle with its accent bar.
+        painter.fillRect(block, colors.border);
+        const QRect inside = direction == Qt::RightToLeft ? block.adjusted(1, 1, -AccentWidth, -1)
+                                                          : block.adjusted(AccentWidth, 1, -1, -1);
+        painter.fillRect(inside, colors.fill);
+        return;
+    }
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const int ratio = int(std::lround(dpr));
+    if (ratio < 1 || std::abs(dpr - ratio) > 1e-6) {
+        paintPath(painter, block, colors, direction);
+        return;
+    }
+    const Tile &tile = tileFor(colors, ratio, direction);
+    const int l = block.left();
+    const int t = block.top();
+    const int r = l + w - Corner; // where the right corners start
+    const int b = t + h - Corner;
+    const int mw = w - 2 * Corner;
+    const int mh = h - 2 * Corner;
+    constexpr int far = TileSize - Corner;
+    auto corner = [&](int x, int y, int sx, int sy) {
+        painter.drawImage(QRect(x, y, Corner, Corner), tile.image,
+                          QRect(sx * ratio, sy * ratio, Corner * ratio, Corner * ratio));
+    };
+    corner(l, t, 0, 0);
+    corner(r, t, far, 0);
+    corner(l, b, 0, far);
+    corner(r, b, far, far);
+    if (mw > 0) {
+        fillAcross(painter, tile.top, ratio,
+                   [&](qreal y, qreal height) { return QRectF(l + Corner, t + y, mw, height); });
+        fillAcross(painter, tile.bottom, ratio,
+                   [&](qreal y, qreal height) { return QRectF(l + Corner, b + y, mw, height); });
+    }
+    if (mh > 0) {
+        fillAcross(painter, tile.left, ratio,
+                   [&](qreal x, qreal width) { return QRectF(l + x, t + Corner, width, mh); });
+        fillAcross(painter, tile.right, ratio,
+                   [&](qreal x, qreal width) { return QRectF(r + x, t + Corner, width, mh); });
+    }
+    if (mw > 0 && mh > 0)
+        painter.fillRect(QRect(l + Corner, t + Corner, mw, mh), colors.fill);
+}
+
+void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
+                               const Fonts &fonts, const QString &subject, const QString &time)
+{
+    if (block.isEmpty())
+        return;
+    paintFrame(painter, block, colors, fonts.direction);
+    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
+        return;
     const QRect area = textArea(block, fonts.direction);
-    if (!area.isEmpty() && !(subject.isEmpty() && time.isEmpty())) {
-        const int lineHeight = fonts.lineHeight;
-        const Qt::Alignment align
-                = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-        painter.setClipRect(area);
-        painter.setPen(colors.text);
-        painter.setFont(fonts.bold);
-        painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), align, subject);
-        if (!time.isEmpty()) {
-            painter.setFont(fonts.normal);
-            painter.drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight),
-                             align, time);
-        }
+    if (area.isEmpty() || (subject.isEmpty() && time.isEmpty()))
+        return;
+    const int lineHeight = fonts.lineHeight;
+    const Qt::Alignment align
+            = (fonts.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
+            | Qt::AlignVCenter;
+    painter.save();
+    painter.setClipRect(area);
+    painter.setPen(colors.text);
+    painter.setFont(fonts.bold);
+    painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), align, subject);
+    if (!time.isEmpty()) {
+        painter.setFont(fonts.normal);
+        painter.drawText(QRect(area.left(), area.top() + lineHeight, area.width(), lineHeight),
+                         align, time);
     }
     painter.restore();
+}
+
+void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
+                               const Fonts &fonts, const QStaticText &subject,
+                               const QStaticText &time)
+{
+    if (block.isEmpty())
+        return;
+    paintFrame(painter, block, colors, fonts.direction);
+    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
+        return;
+    const QRect area = textArea(block, fonts.direction);
+    const bool hasTime = !time.text().isEmpty();
+    if (area.isEmpty() || (subject.text().isEmpty() && !hasTime))
+        return;
+    const int lineHeight = fonts.lineHeight;
+    const bool rightToLeft = fonts.direction == Qt::RightToLeft;
+    // Each line centred in its row, against the accent bar's side.
+    auto at = [&](const QStaticText &text, int row) {
+        const QSizeF size = text.size();
+        const qreal x = rightToLeft ? area.right() + 1 - size.width() : area.left();
+        return QPointF(x, row + (lineHeight - size.height()) / 2);
+    };
+    // Texts are elided to the width, so only a block lower than its lines needs a clip.
+    const bool clip = area.height() < (hasTime ? 2 : 1) * lineHeight;
+    if (clip) {
+        painter.save();
+        painter.setClipRect(area);
+    }
+    painter.setPen(colors.text);
+    painter.setFont(fonts.bold);
+    painter.drawStaticText(at(subject, area.top()), subject);
+    if (hasTime) {
+        painter.setFont(fonts.normal);
+        painter.drawStaticText(at(time, area.top() + lineHeight), time);
+    }
+    if (clip)
+        painter.restore();
 }
 
 void AppointmentPainter::paintCrowded(QPainter &painter, const QRect &area, const Colors &colors,

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -53,6 +54,17 @@ public:
     // Texts for a one-line block are joined by the caller; `time` is then empty.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
                       const Fonts &fonts, const QString &subject, const QString &time);
+    // The same with texts laid out beforehand (prepared for the fonts' bold and normal font):
+    // what a frame of the day view draws, since laying the texts out again each frame would
+    // cost more than the rest of the block.
+    static void paint(QPainter &painter, const QRect &block, const Colors &colors,
+                      const Fonts &fonts, const QStaticText &subject, const QStaticText &time);
+    // The block without its texts. At whole device pixel ratios its rounded corners are copied
+    // from a small block drawn once per look and ratio, and its edges filled in that block's
+    // colours, so that a frame strokes no antialiased path per block; blocks too small to round
+    // are plain rectangles.
+    static void paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
+                           Qt::LayoutDirection direction);
     // A cluster too crowded to show its blocks: a hatched area with the count in its middle.
     static void paintCrowded(QPainter &painter, const QRect &area, const Colors &colors,
                              const Fonts &fonts, const QString &text);

@@ -149,9 +149,10 @@ void Calendar::setHourHeight(int pixels)
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
                               const QString &note)
 {
+    const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
     const AppointmentId id = d->model.addTimed(start, end, subject, note);
     if (d->model.isShown(id)) {
-        viewport()->update();
+        d->updateAdded(id, layoutWasCurrent);
         d->notifyAccessibleAdded(id);
     }
     Q_EMIT appointmentsChanged();
@@ -199,6 +200,7 @@ void Calendar::RemoveAllAppointments()
     d->accessibleAdded.clear();
     const bool hadSelection = d->selected != 0;
     d->selected = 0;
+    d->addedUnpainted = {};
     d->model.clear();
     d->texts.clear();
     d->updateBand();
@@ -336,14 +338,14 @@ QList<Appointment> Calendar::appointments() const
     QList<Appointment> result;
     result.reserve(d->model.store().size());
     for (const auto &entry : d->model.store().entries())
-        result.append(entry.appointment);
+        result.append(entry.appointment());
     return result;
 }
 
 Appointment Calendar::appointment(AppointmentId id) const
 {
     const auto *found = d->model.find(id);
-    return found ? found->appointment : Appointment();
+    return found ? found->appointment() : Appointment();
 }
 
 QList<AppointmentId> Calendar::dayAppointments() const
@@ -376,9 +378,10 @@ void Calendar::setSelectedAppointment(AppointmentId id)
         id = 0;
     if (id == d->selected)
         return;
+    const AppointmentId previous = d->selected;
     d->selected = id;
-    viewport()->update();
-    d->band->viewport()->update();
+    d->updateAppointment(previous);
+    d->updateAppointment(id);
     d->notifyAccessibleSelection();
     Q_EMIT selectionChanged(id);
 }
@@ -403,7 +406,7 @@ void Calendar::ensureVisible(AppointmentId id)
 Appointment CalendarPrivate::dayAppointment(qsizetype index) const
 {
     const auto *found = model.find(model.idAt(index));
-    return found ? found->appointment : Appointment();
+    return found ? found->appointment() : Appointment();
 }
 
 QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
@@ -434,7 +437,7 @@ QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
     const auto *e = model.find(model.idAt(index));
     if (!e)
         return QString();
-    const Appointment &a = e->appointment;
+    const Appointment a = e->appointment();
     const QString when = a.isFullDay() ? Calendar::tr("All day")
                                        : clock.range(a.start().time(), a.end().time());
     return a.Note().isEmpty() ? when : when + QLatin1Char('\n') + a.Note();
@@ -566,10 +569,54 @@ bool Calendar::event(QEvent *event)
         d->model.invalidateLayout();
         d->updateBand();
         break;
+    case QEvent::Paint: {
+        const bool handled = QAbstractScrollArea::event(event);
+        d->paintFrameLines();
+        return handled;
+    }
     default:
         break;
     }
     return QAbstractScrollArea::event(event);
+}
+
+void CalendarPrivate::paintFrameLines()
+{
+    const int width = q->frameWidth();
+    const qreal ratio = q->devicePixelRatioF();
+    // At a whole ratio every logical pixel is whole device pixels, wherever the widget stands.
+    if (width <= 0 || std::abs(ratio - std::round(ratio)) < 1e-6)
+        return;
+    QPainter painter(q);
+    const QTransform device = painter.deviceTransform();
+    const auto whole = [](qreal v) {
+        return std::abs(v - std::round(v)) < 1e-6;
+    };
+    if (device.type() > QTransform::TxScale
+        || (whole(device.m11()) && whole(device.m22()) && whole(device.dx()) && whole(device.dy())))
+        return;
+    // Drawn in device pixels, over every one the logical frame touches: the children cover at
+    // most the ones they share with it, so at least one stays the frame's on each side.
+    painter.setWorldTransform(device.inverted());
+    const QRect frame = q->frameRect();
+    const auto x = [&](int logical) {
+        return device.m11() * logical + device.dx();
+    };
+    const auto y = [&](int logical) {
+        return device.m22() * logical + device.dy();
+    };
+    const auto fill = [&](qreal left, qreal top, qreal right, qreal bottom) {
+        const int l = int(std::floor(left));
+        const int t = int(std::floor(top));
+        painter.fillRect(QRect(l, t, int(std::ceil(right)) - l, int(std::ceil(bottom)) - t),
+                         q->palette().color(QPalette::Mid));
+    };
+    const int right = frame.left() + frame.width();
+    const int bottom = frame.top() + frame.height();
+    fill(x(frame.left()), y(frame.top()), x(right), y(frame.top() + width));
+    fill(x(frame.left()), y(bottom - width), x(right), y(bottom));
+    fill(x(frame.left()), y(frame.top()), x(frame.left() + width), y(bottom));
+    fill(x(right - width), y(frame.top()), x(right), y(bottom));
 }
 
 void Calendar::resizeEvent(QResizeEvent *event)
@@ -637,14 +684,14 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         if (block.isEmpty() || !block.intersects(exposed))
             return;
         const auto &e = model.timedEntry(index);
-        const ElidedTextCache::Texts elided = texts.texts(e.appointment, block.size(), clock);
+        const ElidedTextCache::Texts elided = texts.texts(e.appointment(), block.size(), clock);
         const bool isSelected = e.id() == selected;
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
         if (dragged)
             painter.setOpacity(0.35);
         AppointmentPainter::paint(painter, block, isSelected ? selectedColors : colors, fonts,
-                                  elided.subject, elided.time);
+                                  elided.subjectText, elided.timeText);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, selectedColors);
         if (dragged)
@@ -770,18 +817,18 @@ AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 bool CalendarPrivate::isDraggable(AppointmentId id) const
 {
     const auto *entry = model.find(id);
-    if (!editable || !entry || entry->appointment.isFullDay())
+    if (!editable || !entry || entry->isFullDay())
         return false;
     // One that reaches into another day would leave it or lose length when moved.
     const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return entry->startMSecs >= dayStart && entry->endMSecs <= dayStart + DateTime::MSecsPerDay;
+    return entry->startMSecs() >= dayStart && entry->endMSecs() <= dayStart + DateTime::MSecsPerDay;
 }
 
 std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
 {
     const auto *entry = model.find(id);
     const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return { qint32(entry->startMSecs - dayStart), qint32(entry->endMSecs - dayStart) };
+    return { qint32(entry->startMSecs() - dayStart), qint32(entry->endMSecs() - dayStart) };
 }
 
 DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, AppointmentId *id) const
@@ -975,8 +1022,7 @@ void CalendarPrivate::paintPreview(QPainter &painter)
         return;
     const auto *entry = model.find(drag.id());
     const Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
-                            DateTime::fromMSecsOfDay(drag.end()), entry->appointment.Subject(),
-                            QString());
+                            DateTime::fromMSecsOfDay(drag.end()), entry->subject(), QString());
     const ElidedTextCache::Texts elided = texts.elide(moved, block.size(), clock);
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), true);
     AppointmentPainter::paint(painter, block, colors,
@@ -993,7 +1039,7 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
     const qint64 endMSecs = std::min(dayStart + end, last);
     const qint64 startMSecs = std::min(dayStart + start, endMSecs);
     const auto *entry = model.find(id);
-    if (!entry || (entry->startMSecs == startMSecs && entry->endMSecs == endMSecs))
+    if (!entry || (entry->startMSecs() == startMSecs && entry->endMSecs() == endMSecs))
         return false;
     model.setTimes(id, DateTime::fromLinearMSecs(startMSecs), DateTime::fromLinearMSecs(endMSecs));
     texts.forget(id);
@@ -1019,7 +1065,7 @@ bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
 void CalendarPrivate::raiseChanged(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
+        const Appointment appointment = found->appointment();
         Q_EMIT q->appointmentChanged(appointment);
         Q_EMIT q->OnAppointmentChanged(appointment);
     }
@@ -1199,7 +1245,7 @@ void CalendarPrivate::raiseClick(AppointmentId id)
 {
     // A copy, so that the listener's appointment survives a removal made while it runs.
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
+        const Appointment appointment = found->appointment();
         Q_EMIT q->clicked(appointment);
         Q_EMIT q->OnAppointmentClick(appointment);
     }
@@ -1208,10 +1254,77 @@ void CalendarPrivate::raiseClick(AppointmentId id)
 void CalendarPrivate::raiseDoubleClick(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment;
+        const Appointment appointment = found->appointment();
         Q_EMIT q->activated(appointment);
         Q_EMIT q->OnAppointmentDblClick(appointment);
     }
+}
+
+void CalendarPrivate::updateAppointment(AppointmentId id)
+{
+    const qsizetype index = model.dayIndexOf(id);
+    if (index < 0)
+        return;
+    if (index < model.fullDayCount()) {
+        band->viewport()->update();
+        return;
+    }
+    if (model.layoutState() != DayModel::LayoutState::Current) {
+        q->viewport()->update();
+        return;
+    }
+    const QRect block
+            = dayGeometry().blockRect(model.layout().placement(model.layoutIndexAt(index)));
+    q->viewport()->update(block.intersected(q->viewport()->rect()));
+}
+
+void CalendarPrivate::updateAdded(AppointmentId id, bool layoutWasCurrent)
+{
+    // Past a few dozen, the rectangles would cost more than they save: the whole day is
+    // repainted, and the rest of the burst asks for nothing more.
+    constexpr size_t individually = 64;
+    if (addedUnpainted.empty() && !addedFlushQueued) {
+        addedFlushQueued = true;
+        QMetaObject::invokeMethod(
+                q, [this] { flushAdded(); }, Qt::QueuedConnection);
+        if (!layoutWasCurrent) {
+            q->viewport()->update();
+            return;
+        }
+    } else if (addedUnpainted.empty()) {
+        return; // the whole day is repainted already
+    }
+    if (addedUnpainted.size() < individually) {
+        addedUnpainted.push_back(id);
+        return;
+    }
+    addedUnpainted = {};
+    q->viewport()->update();
+}
+
+void CalendarPrivate::flushAdded()
+{
+    addedFlushQueued = false;
+    std::vector<AppointmentId> ids;
+    ids.swap(addedUnpainted);
+    if (ids.empty())
+        return;
+    if (model.layoutState() == DayModel::LayoutState::Stale) {
+        q->viewport()->update();
+        return;
+    }
+    const DayLayout &layout = model.layout();
+    const DayGeometry geometry = dayGeometry();
+    QRegion region;
+    for (AppointmentId id : ids) {
+        const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(id));
+        if (layoutIndex < 0)
+            continue;
+        const qsizetype cluster = layout.clusterAt(layout.placement(layoutIndex).top);
+        if (cluster >= 0)
+            region += geometry.clusterRect(layout.cluster(cluster));
+    }
+    q->viewport()->update(region.intersected(q->viewport()->rect()));
 }
 
 void CalendarPrivate::notifyAccessibleAdded(AppointmentId id)

@@ -117,11 +117,23 @@ public:
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
+    // Repaints where an appointment is drawn: its block, or the band's row, or everything when
+    // the layout is not up to date (it may move every block).
+    void updateAppointment(AppointmentId id);
+    // Additions are repainted from the event loop, once per burst, over the clusters they went
+    // into: only those clusters' blocks can move. When the layout was already behind, the whole
+    // day is.
+    void updateAdded(AppointmentId id, bool layoutWasCurrent);
+    void flushAdded();
     void notifyAccessibleAdded(AppointmentId id);
     void flushAccessibleAdded();
     void notifyAccessibleSelection();
     QString toolTipText(AppointmentId id) const;
     void paintDay(QPainter &painter, const QRect &exposed);
+    // At a fractional scale factor the style's frame lines fall on device pixels that the
+    // children then paint over, and vanish on some sides: they are drawn again in whole device
+    // pixels.
+    void paintFrameLines();
 
     Calendar *const q;
     DayModel model;
@@ -133,6 +145,8 @@ public:
     bool settingScroll = false;
     AppointmentId selected = 0;
     std::vector<AppointmentId> accessibleAdded; // additions not yet told to assistive technologies
+    std::vector<AppointmentId> addedUnpainted; // additions not yet repainted, a few dozen at most
+    bool addedFlushQueued = false;
     int gutterWidth = 0;
     std::vector<QStaticText> hourLabels;
 

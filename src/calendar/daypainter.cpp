@@ -25,6 +25,34 @@ QColor DayPainter::offHoursColor(const QPalette &palette)
     return mixColors(palette.color(QPalette::Base), palette.color(QPalette::Window), 0.75);
 }
 
+void DayPainter::fillLine(QPainter &painter, const QRect &line, const QColor &color)
+{
+    const QTransform device = painter.deviceTransform();
+    const auto whole = [](qreal v) {
+        return std::abs(v - std::round(v)) < 1e-6;
+    };
+    if (device.type() > QTransform::TxScale
+        || (whole(device.m11()) && whole(device.m22()) && whole(device.dx())
+            && whole(device.dy()))) {
+        painter.fillRect(line, color);
+        return;
+    }
+    // From the device pixel the line starts in, whole pixels: the widget itself may start
+    // part-way into one, so the pixels are counted from the device's origin.
+    const auto snapped = [](int logical, qreal scale, qreal offset) {
+        const qreal first = std::floor(logical * scale + offset);
+        const qreal thickness = std::max(1.0, std::floor(scale));
+        return std::pair((first - offset) / scale, thickness / scale);
+    };
+    if (line.height() == 1) {
+        const auto [top, height] = snapped(line.top(), device.m22(), device.dy());
+        painter.fillRect(QRectF(line.left(), top, line.width(), height), color);
+    } else {
+        const auto [left, width] = snapped(line.left(), device.m11(), device.dx());
+        painter.fillRect(QRectF(left, line.top(), width, line.height()), color);
+    }
+}
+
 std::pair<int, int> DayPainter::hoursIn(const QRect &exposed) const
 {
     const TimeScale &scale = m_geometry.scale();
@@ -89,9 +117,8 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
                                                  : label.right() - int(text.size().width());
         m_painter.drawStaticText(x, label.top(), text);
     }
-    m_painter.setPen(m_palette.color(QPalette::Mid));
     const int x = m_geometry.visualX(m_geometry.gutterWidth() - 1);
-    m_painter.drawLine(x, gutter.top(), x, gutter.bottom());
+    fillLine(m_painter, QRect(x, gutter.top(), 1, gutter.height()), m_palette.color(QPalette::Mid));
 }
 
 void DayPainter::paintLines(const QRect &exposed)
@@ -104,23 +131,27 @@ void DayPainter::paintLines(const QRect &exposed)
     const QColor hourColor = m_palette.color(QPalette::Mid);
     const QColor halfColor
             = mixColors(m_palette.color(QPalette::Mid), offHoursColor(m_palette), 0.6);
+    auto row = [&](int y, const QColor &color) {
+        const QRect line = QRect(day.left(), y, day.width(), 1).intersected(exposed);
+        if (!line.isEmpty())
+            fillLine(m_painter, line, color);
+    };
     for (int hour = first; hour <= last + 1 && hour <= 24; ++hour) {
-        const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        m_painter.setPen(hourColor);
-        m_painter.drawLine(day.left(), y, day.right(), y);
-        if (hour < 24 && scale.hourHeight >= 16) {
-            const int half = int(std::lround(
-                    scale.y(hour * TimeScale::MSecsPerHour + TimeScale::MSecsPerHour / 2)));
-            m_painter.setPen(halfColor); // solid and lighter: as clear as dots, and cheaper
-            m_painter.drawLine(day.left(), half, day.right(), half);
-        }
+        row(int(std::lround(scale.y(hour * TimeScale::MSecsPerHour))), hourColor);
+        // Solid and lighter: as clear as dots, and cheaper.
+        if (hour < 24 && scale.hourHeight >= 16)
+            row(int(std::lround(
+                        scale.y(hour * TimeScale::MSecsPerHour + TimeScale::MSecsPerHour / 2))),
+                halfColor);
     }
     // The hour lines also cross the gutter a little, as a tick beside each label.
-    m_painter.setPen(hourColor);
+    const QRect tick
+            = m_geometry.visual(QRect(m_geometry.gutterWidth() - TickLength, 0, TickLength, 1));
     for (int hour = first; hour <= last; ++hour) {
         const int y = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        m_painter.drawLine(m_geometry.visualX(m_geometry.gutterWidth() - TickLength), y,
-                           m_geometry.visualX(m_geometry.gutterWidth() - 1), y);
+        const QRect line = tick.translated(0, y).intersected(exposed);
+        if (!line.isEmpty())
+            fillLine(m_painter, line, hourColor);
     }
 }
 

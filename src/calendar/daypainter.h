@@ -35,6 +35,11 @@ public:
 
     static QColor offHoursColor(const QPalette &palette);
 
+    // A line along a logical rectangle one pixel high or wide, filled rather than stroked (a
+    // fraction of the cost). At a fractional scale it is put on whole device pixels, as many as
+    // the scale holds, so that it is never blurred, lost or uneven.
+    static void fillLine(QPainter &painter, const QRect &line, const QColor &color);
+
 private:
     // The hours [first, last] whose slots meet the rows of `exposed`.
     std::pair<int, int> hoursIn(const QRect &exposed) const;

@@ -20,7 +20,9 @@ QFont boldOf(QFont font)
 } // namespace
 
 ElidedTextCache::ElidedTextCache(const QFont &font)
-    : m_normal(font)
+    : m_normalFont(font)
+    , m_boldFont(boldOf(font))
+    , m_normal(font)
     , m_bold(boldOf(font))
 {
     reset(font);
@@ -28,8 +30,10 @@ ElidedTextCache::ElidedTextCache(const QFont &font)
 
 void ElidedTextCache::reset(const QFont &font)
 {
-    m_normal = QFontMetrics(font);
-    m_bold = QFontMetrics(boldOf(font));
+    m_normalFont = font;
+    m_boldFont = boldOf(font);
+    m_normal = QFontMetrics(m_normalFont);
+    m_bold = QFontMetrics(m_boldFont);
     // Kept: painting asks for them once per block, and each font look-up takes a lock.
     m_lineHeight = m_normal.height();
     m_averageCharWidth = m_normal.averageCharWidth();
@@ -69,6 +73,15 @@ ElidedTextCache::Texts ElidedTextCache::elide(const Appointment &appointment, QS
         texts.subject = m_bold.elidedText(appointment.Subject() + QStringLiteral("  ") + range,
                                           Qt::ElideRight, width);
     }
+    const auto prepared = [](const QString &text, const QFont &font) {
+        QStaticText result(text);
+        result.setTextFormat(Qt::PlainText);
+        result.prepare(QTransform(), font);
+        return result;
+    };
+    texts.subjectText = prepared(texts.subject, m_boldFont);
+    if (!texts.time.isEmpty())
+        texts.timeText = prepared(texts.time, m_normalFont);
     return texts;
 }
 

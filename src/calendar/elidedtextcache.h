@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 namespace Zentrav {
@@ -26,6 +27,9 @@ public:
     {
         QString subject; // bold; on a one-line block, the subject and the time range together
         QString time; // empty on a one-line block
+        // The same laid out for drawing, in the bold and the normal font.
+        QStaticText subjectText;
+        QStaticText timeText;
     };
 
     explicit ElidedTextCache(const QFont &font);
@@ -51,6 +55,8 @@ private:
         Texts texts;
     };
 
+    QFont m_normalFont;
+    QFont m_boldFont;
     QFontMetrics m_normal;
     QFontMetrics m_bold;
     int m_lineHeight = 0;

@@ -4,30 +4,125 @@
 
 #pragma once
 
+#include "dayindex.h"
+
 #include <Zentrav/appointment.h>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace Zentrav {
 
-// Every appointment of a calendar, in the order of adding, with each one's place on the time
-// line worked out once. Identifiers grow with every addition and are never reused, so an
-// identifier held across a removal simply stops being found.
+// Every appointment of a calendar, in the order of adding, and an index of the days each one
+// covers. Identifiers grow with every addition and are never reused, so an identifier held across
+// a removal simply stops being found.
+//
+// Kept small, since a calendar may hold millions: an entry holds only what was given (72 bytes
+// with the two strings' headers); its place on the time line is worked out when asked, and the
+// Appointment value is built on demand. The entries sit in blocks of a fixed count, which grow
+// without moving them and without the spare half that a growing vector keeps.
 class AppointmentStore
 {
 public:
     using Id = AppointmentId;
+    // A position in the order of adding, which a removal from the middle shifts; the day index
+    // lists identifiers, which it does not.
+    using StoreIndex = quint32;
 
-    struct Entry
+    class Entry
     {
-        Appointment appointment; // carries the identifier
-        qint64 startMSecs; // linear milliseconds since the epoch
-        qint64 endMSecs; // never before startMSecs
-        // Timed: the first and last calendar day it covers; full-day: its day twice.
-        qint64 firstDay;
-        qint64 lastDay;
+    public:
+        Id id() const { return m_idAndKind & ~FullDayBit; }
+        bool isFullDay() const { return (m_idAndKind & FullDayBit) != 0; }
+        const QString &subject() const { return m_subject; }
+        const QString &note() const { return m_note; }
+        // As given; for a full-day appointment, the start of its day twice.
+        DateTime start() const { return m_start; }
+        DateTime end() const { return m_end; }
+        Appointment appointment() const;
 
-        Id id() const { return appointment.id(); }
+        // Linear milliseconds since the epoch; the end never before the start, and for a
+        // full-day appointment the next midnight.
+        qint64 startMSecs() const { return linear(m_start); }
+        qint64 endMSecs() const { return times().second; }
+        // Both at once, for the day's layout.
+        std::pair<qint64, qint64> times() const
+        {
+            const qint64 start = linear(m_start);
+            return { start,
+                     isFullDay() ? start + DateTime::MSecsPerDay : std::max(start, linear(m_end)) };
+        }
+        // The first and last calendar day it covers; a full-day one, its day twice. One that
+        // ends exactly at midnight does not reach into the next day.
+        qint64 firstDay() const;
+        qint64 lastDay() const;
+
+    private:
+        friend class AppointmentStore;
+        static constexpr quint64 FullDayBit = quint64(1) << 63;
+        // DateTime::toLinearMSecs without its checks, for a value known to be valid: laying out
+        // a day converts each of its appointments' times.
+        static qint64 linear(DateTime value)
+        {
+            const double days = value.days();
+            const double whole = double(qint64(days)); // towards zero
+            // The time of day counts forwards from the day's start also before the epoch; the
+            // fraction rounds half away from zero, as DateTime rounds it.
+            const double msecs
+                    = (days < whole ? whole - days : days - whole) * double(DateTime::MSecsPerDay);
+            const qint64 down = qint64(msecs);
+            return qint64(whole) * DateTime::MSecsPerDay + down
+                    + (msecs - double(down) >= 0.5 ? 1 : 0);
+        }
+
+        QString m_subject;
+        QString m_note;
+        DateTime m_start;
+        DateTime m_end;
+        quint64 m_idAndKind = 0; // the identifier, and the full-day flag in the top bit
+    };
+
+    // The entries in the order of adding, in blocks of BlockSize.
+    class Entries
+    {
+    public:
+        static constexpr size_t BlockSize = 256;
+
+        size_t size() const { return m_size; }
+        bool empty() const { return m_size == 0; }
+        Entry &operator[](size_t i) { return m_blocks[i / BlockSize][i % BlockSize]; }
+        const Entry &operator[](size_t i) const { return m_blocks[i / BlockSize][i % BlockSize]; }
+        void push_back(Entry entry);
+        void clear();
+
+        class const_iterator
+        {
+        public:
+            const Entry &operator*() const { return (*m_entries)[m_index]; }
+            const_iterator &operator++()
+            {
+                ++m_index;
+                return *this;
+            }
+            bool operator==(const const_iterator &) const = default;
+
+        private:
+            friend class Entries;
+            const_iterator(const Entries *entries, size_t index)
+                : m_entries(entries)
+                , m_index(index)
+            { }
+            const Entries *m_entries;
+            size_t m_index;
+        };
+        const_iterator begin() const { return const_iterator(this, 0); }
+        const_iterator end() const { return const_iterator(this, m_size); }
+
+    private:
+        std::vector<std::unique_ptr<Entry[]>> m_blocks;
+        size_t m_size = 0;
     };
 
     // Adds a timed appointment. An end before the start is read as a zero-length appointment at
@@ -45,21 +140,28 @@ public:
     qsizetype size() const { return qsizetype(m_entries.size()); }
     bool isEmpty() const { return m_entries.empty(); }
     const Entry &at(qsizetype index) const { return m_entries[size_t(index)]; }
-    const std::vector<Entry> &entries() const { return m_entries; }
+    const Entries &entries() const { return m_entries; }
 
-    // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending.
+    // Index of the entry with this identifier, or -1. O(log n): identifiers are ascending; O(1)
+    // while they run without a gap, as they do until something is removed.
     qsizetype indexOf(Id id) const;
+
+    // The indices of the entries that cover the day, ascending: O(log n + k) for k of them (k
+    // times O(log n) once something was removed).
+    std::vector<StoreIndex> indicesOn(qint64 day) const;
 
     static bool covers(const Entry &entry, qint64 day)
     {
-        return entry.firstDay <= day && day <= entry.lastDay;
+        return entry.firstDay() <= day && day <= entry.lastDay();
     }
 
 private:
     static Entry timedEntry(Id id, DateTime start, DateTime end, const QString &subject,
                             const QString &note);
+    void append(Entry entry);
 
-    std::vector<Entry> m_entries;
+    Entries m_entries;
+    DayIndex m_days;
     Id m_nextId = 1;
 };
 

@@ -10,11 +10,13 @@ namespace Zentrav {
 
 namespace {
 
+using StoreIndex = AppointmentStore::StoreIndex;
+
 // Position of a store index in an ascending list, or -1.
-qsizetype positionIn(const std::vector<qsizetype> &list, qsizetype storeIndex)
+qsizetype positionIn(const std::vector<StoreIndex> &list, qsizetype storeIndex)
 {
-    const auto it = std::lower_bound(list.begin(), list.end(), storeIndex);
-    return (it != list.end() && *it == storeIndex) ? qsizetype(it - list.begin()) : -1;
+    const auto it = std::lower_bound(list.begin(), list.end(), StoreIndex(storeIndex));
+    return (it != list.end() && *it == StoreIndex(storeIndex)) ? qsizetype(it - list.begin()) : -1;
 }
 
 } // namespace
@@ -50,7 +52,7 @@ AppointmentId DayModel::addTimed(DateTime start, DateTime end, const QString &su
     const AppointmentId id = m_store.addTimed(anchored(start), anchored(end), subject, note);
     const qsizetype index = m_store.size() - 1;
     if (AppointmentStore::covers(m_store.at(index), m_dayNumber)) {
-        m_timed.push_back(index);
+        m_timed.push_back(StoreIndex(index));
         if (m_layoutState == LayoutState::Current)
             m_layoutState = LayoutState::Appended;
     }
@@ -61,7 +63,7 @@ AppointmentId DayModel::addFullDay(qint64 day, const QString &subject, const QSt
 {
     const AppointmentId id = m_store.addFullDay(day, subject, note);
     if (day == m_dayNumber)
-        m_fullDay.push_back(m_store.size() - 1);
+        m_fullDay.push_back(StoreIndex(m_store.size() - 1));
     return id;
 }
 
@@ -71,13 +73,13 @@ bool DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
     if (index < 0 || !m_store.setTimes(id, anchored(start), anchored(end)))
         return false;
     // The timed list stays ascending: the entry keeps its store index.
-    const auto it = std::lower_bound(m_timed.begin(), m_timed.end(), index);
-    const bool listed = it != m_timed.end() && *it == index;
+    const auto it = std::lower_bound(m_timed.begin(), m_timed.end(), StoreIndex(index));
+    const bool listed = it != m_timed.end() && *it == StoreIndex(index);
     const bool shown = AppointmentStore::covers(m_store.at(index), m_dayNumber);
     if (listed && !shown)
         m_timed.erase(it);
     else if (!listed && shown)
-        m_timed.insert(it, index);
+        m_timed.insert(it, StoreIndex(index));
     if (listed || shown)
         m_layoutState = LayoutState::Stale;
     return true;
@@ -93,13 +95,15 @@ void DayModel::clear()
 
 void DayModel::collect()
 {
-    m_timed.clear();
+    m_timed = m_store.indicesOn(m_dayNumber);
+    // Full-day appointments are few: moved out of the list, which stays ascending.
     m_fullDay.clear();
-    for (qsizetype i = 0; i < m_store.size(); ++i) {
-        const Entry &entry = m_store.at(i);
-        if (AppointmentStore::covers(entry, m_dayNumber))
-            (entry.appointment.isFullDay() ? m_fullDay : m_timed).push_back(i);
-    }
+    const auto timedEnd
+            = std::stable_partition(m_timed.begin(), m_timed.end(),
+                                    [this](StoreIndex i) { return !m_store.at(i).isFullDay(); });
+    m_fullDay.assign(timedEnd, m_timed.end());
+    m_timed.erase(timedEnd, m_timed.end());
+    m_timed.shrink_to_fit();
     m_layoutState = LayoutState::Stale;
 }
 
@@ -118,10 +122,10 @@ const DayLayout &DayModel::layout() const
     const qint64 dayStart = m_dayNumber * DateTime::MSecsPerDay;
     std::vector<DayLayout::Span> spans;
     spans.reserve(m_timed.size());
-    for (qsizetype index : m_timed) {
-        const Entry &e = m_store.at(index);
-        const qint64 start = std::clamp(e.startMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
-        const qint64 end = std::clamp(e.endMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
+    for (StoreIndex index : m_timed) {
+        const auto [startMSecs, endMSecs] = m_store.at(index).times();
+        const qint64 start = std::clamp(startMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
+        const qint64 end = std::clamp(endMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
         spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
     }
     m_layout = m_layoutState == LayoutState::Appended
@@ -145,9 +149,7 @@ bool DayModel::isShown(AppointmentId id) const
     const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
     if (storeIndex < 0)
         return false;
-    return positionIn(m_store.at(storeIndex).appointment.isFullDay() ? m_fullDay : m_timed,
-                      storeIndex)
-            >= 0;
+    return positionIn(m_store.at(storeIndex).isFullDay() ? m_fullDay : m_timed, storeIndex) >= 0;
 }
 
 qsizetype DayModel::dayIndexOf(AppointmentId id) const
@@ -155,7 +157,7 @@ qsizetype DayModel::dayIndexOf(AppointmentId id) const
     const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
     if (storeIndex < 0)
         return -1;
-    if (m_store.at(storeIndex).appointment.isFullDay())
+    if (m_store.at(storeIndex).isFullDay())
         return positionIn(m_fullDay, storeIndex);
     const qsizetype layoutIndex = positionIn(m_timed, storeIndex);
     return layoutIndex < 0 ? -1 : dayIndexOfLayoutIndex(qint32(layoutIndex));

@@ -90,6 +90,7 @@ public:
     const Entry &timedEntry(qint32 layoutIndex) const;
 
 private:
+    // Fills the day's lists from the store's day index: O(log n + k), not a scan of the store.
     void collect();
 
     AppointmentStore m_store;
@@ -97,8 +98,8 @@ private:
     qint64 m_dayNumber = 0;
     // Store indices of the shown day's appointments, each list ascending. The timed list is the
     // layout's input, so a position in it is a layout index.
-    std::vector<qsizetype> m_timed;
-    std::vector<qsizetype> m_fullDay;
+    std::vector<AppointmentStore::StoreIndex> m_timed;
+    std::vector<AppointmentStore::StoreIndex> m_fullDay;
     qint32 m_minimumLength = 0;
     mutable DayLayout m_layout;
     mutable LayoutState m_layoutState = LayoutState::Stale;

@@ -405,8 +405,9 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
     md += QStringLiteral(
             "\nA calendar of the shown window holds N appointments and has painted them; the "
             "clock covers five `AddAppointment` calls (one click of \"Insert Appointment\") and "
-            "one turn of the event loop (`QCoreApplication::processEvents`), which runs what "
-            "the additions queued and repaints what they marked dirty. The calendar is filled "
+            "the turns of the event loop (`QCoreApplication::processEvents`) until the window "
+            "has repainted what they marked dirty, what they queued included. The calendar is "
+            "filled "
             "again before it has grown by more than 1 %.\n\n");
 
     // Clicks.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -158,6 +159,12 @@ public:
     }
 };
 
+// QFrame::drawFrame is protected; a pointer to it through a subclass names the same member.
+struct FrameAccess : QFrame
+{
+    using QFrame::drawFrame;
+};
+
 bool covers(const QRegion &region, const QRect &rect)
 {
     return (QRegion(rect) - region).isEmpty();
@@ -179,6 +186,7 @@ private Q_SLOTS:
     void touchingAppointmentsDoNotOverlap();
     void hitTestPicksTheBlockUnderThePoint();
     void repaintsOnlyWhatChanged();
+    void frameIsTheStyles();
     void clickIsRaisedAfterTheDoubleClickInterval();
     void doubleClickRaisesOnlyTheDoubleClick();
     void clickOnEmptySpaceRaisesNothing();
@@ -1796,6 +1804,44 @@ void tst_Calendar::repaintsOnlyWhatChanged()
     // What moves every block repaints the whole view.
     f.calendar.setHourHeight(41);
     QCOMPARE(repainted(), QRegion(viewport->rect()));
+}
+
+// The frame comes from strips kept between paints: they show what the style draws, also after
+// what the style draws it from changed.
+void tst_Calendar::frameIsTheStyles()
+{
+    Fixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.calendar));
+    const auto check = [&f] {
+        const QImage shot = f.calendar.grab().toImage();
+        QImage expected(shot.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(shot.devicePixelRatio());
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            (f.calendar.*(&FrameAccess::drawFrame))(&painter);
+        }
+        const int width = f.calendar.frameWidth();
+        int compared = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const bool ring = x < width || y < width || x >= shot.width() - width
+                        || y >= shot.height() - width;
+                // Only where the style covers the pixel whole: elsewhere it shows what is behind.
+                if (!ring || qAlpha(expected.pixel(x, y)) != 255)
+                    continue;
+                ++compared;
+                if (shot.pixel(x, y) != expected.pixel(x, y))
+                    return QStringLiteral("at %1, %2").arg(x).arg(y);
+            }
+        }
+        return compared > 0 ? QString() : QStringLiteral("nothing drawn");
+    };
+    QCOMPARE(check(), QString());
+    f.calendar.setPalette(QPalette(Qt::darkGreen));
+    QCOMPARE(check(), QString());
+    f.calendar.resize(f.calendar.size() - QSize(37, 55));
+    QCOMPARE(check(), QString());
 }
 
 QTEST_MAIN(tst_Calendar)

@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -28,6 +29,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 namespace Zentrav {
@@ -569,15 +571,74 @@ bool Calendar::event(QEvent *event)
         d->model.invalidateLayout();
         d->updateBand();
         break;
-    case QEvent::Paint: {
-        const bool handled = QAbstractScrollArea::event(event);
-        d->paintFrameLines();
-        return handled;
-    }
+    case QEvent::Paint:
+        // The calendar itself shows only its frame (and no scroll bar corner: it has no
+        // horizontal bar).
+        if (!horizontalScrollBar()->isVisible() && d->paintCachedFrame())
+            return true;
+        {
+            const bool handled = QAbstractScrollArea::event(event);
+            d->paintFrameLines();
+            return handled;
+        }
     default:
         break;
     }
     return QAbstractScrollArea::event(event);
+}
+
+namespace {
+
+// QFrame::drawFrame is protected; a pointer to it through a subclass names the same member.
+struct FrameAccess : QFrame
+{
+    using QFrame::drawFrame;
+};
+
+} // namespace
+
+bool CalendarPrivate::paintCachedFrame()
+{
+    const int width = q->frameWidth();
+    const qreal ratio = q->devicePixelRatioF();
+    // At a fractional ratio the strips would not fall on whole device pixels.
+    if (width <= 0 || std::abs(ratio - std::round(ratio)) > 1e-6)
+        return false;
+    const FrameKey key { q->size(),           int(std::lround(ratio)), q->palette().cacheKey(),
+                         q->style(),          q->frameStyle(),         q->lineWidth(),
+                         q->midLineWidth(),   q->hasFocus(),           q->isEnabled(),
+                         q->isActiveWindow(), q->underMouse() };
+    const QRect whole = q->rect();
+    const std::array<QRect, 4> strips = {
+        QRect(0, 0, whole.width(), width),
+        QRect(0, whole.height() - width, whole.width(), width),
+        QRect(0, width, width, whole.height() - 2 * width),
+        QRect(whole.width() - width, width, width, whole.height() - 2 * width),
+    };
+    if (!(frameKey == key)) {
+        // Each strip drawn by the style through a painter clipped to it: the style's stroke of
+        // the whole frame costs more than the rest of an empty calendar's repaint.
+        frameKey = key;
+        for (size_t i = 0; i < strips.size(); ++i) {
+            const QRect &strip = strips[i];
+            QImage image(strip.size().expandedTo(QSize(0, 0)) * key.ratio,
+                         QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(key.ratio);
+            image.fill(Qt::transparent);
+            if (!image.isNull()) {
+                QPainter painter(&image);
+                painter.translate(-strip.topLeft());
+                (q->*(&FrameAccess::drawFrame))(&painter);
+            }
+            frameStrips[i] = image;
+        }
+    }
+    QPainter painter(q);
+    for (size_t i = 0; i < strips.size(); ++i) {
+        if (!frameStrips[i].isNull())
+            painter.drawImage(strips[i].topLeft(), frameStrips[i]);
+    }
+    return true;
 }
 
 void CalendarPrivate::paintFrameLines()

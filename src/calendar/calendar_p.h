@@ -15,9 +15,11 @@
 #include "workday.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QStaticText>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -134,6 +136,9 @@ public:
     // children then paint over, and vanish on some sides: they are drawn again in whole device
     // pixels.
     void paintFrameLines();
+    // The style's frame, kept as four strips for as long as what it depends on stays: false,
+    // and the style draws it, where the strips cannot be used.
+    bool paintCachedFrame();
 
     Calendar *const q;
     DayModel model;
@@ -163,6 +168,25 @@ public:
     std::optional<qint32> nowShown; // the time of day the line was last put at
     bool onScreen = false; // between a show event and a hide event, spontaneous ones too
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
+
+    // What the style's frame was drawn for, and the frame cut into its four sides.
+    struct FrameKey
+    {
+        QSize size;
+        int ratio = 0;
+        qint64 palette = 0;
+        const QStyle *style = nullptr;
+        int frameStyle = 0;
+        int lineWidth = 0;
+        int midLineWidth = 0;
+        bool focused = false;
+        bool enabled = false;
+        bool active = false;
+        bool hovered = false;
+        bool operator==(const FrameKey &) const = default;
+    };
+    FrameKey frameKey;
+    std::array<QImage, 4> frameStrips; // top, bottom, left, right
 };
 
 } // namespace Zentrav

@@ -15,68 +15,6 @@ using namespace Zentrav;
 
 namespace workload {
 
-namespace {
-
-constexpr qint64 minute = 60'000;
-
-// The five sample meetings, in minutes from midnight, in the order "Insert Appointment" adds them.
-constexpr std::array<std::array<qint64, 2>, 5> sampleMeetings = { {
-        { 9 * 60, 9 * 60 + 45 },
-        { 9 * 60 + 30, 11 * 60 },
-        { 12 * 60 + 30, 14 * 60 },
-        { 10 * 60, 12 * 60 + 45 },
-        { 11 * 60, 13 * 60 },
-} };
-
-} // namespace
-
-const char *name(Pattern pattern)
-{
-    switch (pattern) {
-    case Pattern::Sample:
-        return "sample";
-    case Pattern::Random:
-        return "random";
-    case Pattern::Distinct:
-        break;
-    }
-    return "distinct";
-}
-
-std::vector<Item> items(Pattern pattern, qsizetype n)
-{
-    std::vector<Item> result;
-    result.reserve(size_t(n));
-    if (pattern == Pattern::Sample) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const auto &m = sampleMeetings[size_t(i % 5)];
-            result.push_back(Item { m[0] * minute, m[1] * minute, int(i % 5) });
-        }
-        return result;
-    }
-    Mulberry32 random(42);
-    for (qsizetype i = 0; i < n; ++i) {
-        // Two draws per appointment, start first.
-        const qint64 start = 5 * qint64(random.below(276));
-        const qint64 duration = 15 + 5 * qint64(random.below(34));
-        result.push_back(Item { start * minute, (start + duration) * minute,
-                                pattern == Pattern::Distinct ? -1 : int(i % 5) });
-    }
-    return result;
-}
-
-std::vector<DayLayout::Span> spans(const std::vector<Item> &list)
-{
-    std::vector<DayLayout::Span> result;
-    result.reserve(list.size());
-    for (const Item &item : list) {
-        const qint64 start = std::clamp<qint64>(item.start, 0, DayLayout::DayLength);
-        const qint64 end = std::clamp<qint64>(item.end, 0, DayLayout::DayLength);
-        result.push_back(DayLayout::Span { qint32(start), qint32(end) });
-    }
-    return result;
-}
-
 const QString &subject(int index)
 {
     static const std::array<QString, 5> subjects = {
@@ -186,8 +124,8 @@ void add(Calendar &calendar, const std::vector<Item> &list, const Texts *own)
 void addFive(Calendar &calendar)
 {
     for (size_t i = 0; i < sampleMeetings.size(); ++i)
-        calendar.AddAppointment(DateTime::fromMSecsOfDay(sampleMeetings[i][0] * minute),
-                                DateTime::fromMSecsOfDay(sampleMeetings[i][1] * minute),
+        calendar.AddAppointment(DateTime::fromMSecsOfDay(sampleMeetings[i][0] * Minute),
+                                DateTime::fromMSecsOfDay(sampleMeetings[i][1] * Minute),
                                 subject(int(i)), note());
 }
 

@@ -68,12 +68,13 @@ void tst_AllDayBand::burstOfAdditionsLeavesOneRefresh()
     // A handful, the same for one addition as for a thousand.
     QVERIFY2(counter.count <= 10, qPrintable(QString::number(counter.count)));
 
-    // The range is right once the loop has turned: every row can be scrolled to.
-    const int rowHeight = band->viewport()->height() / std::min(additions, 3);
-    QVERIFY(band->verticalScrollBar()->maximum() >= (additions - 3) * rowHeight - 2);
+    // Once the loop has turned the band holds at most its visible rows, with nothing to scroll
+    // to: past three, the last is behind "+N more", and the first is drawn.
+    QCOMPARE(band->verticalScrollBar()->maximum(), 0);
     const AppointmentId last = calendar.dayAppointments().constLast();
     calendar.ensureVisible(last);
-    QVERIFY(!calendar.appointmentRect(last).isEmpty());
+    QCOMPARE(calendar.appointmentRect(last).isEmpty(), additions > 3);
+    QVERIFY(!calendar.appointmentRect(calendar.dayAppointments().constFirst()).isEmpty());
 }
 
 QTEST_MAIN(tst_AllDayBand)

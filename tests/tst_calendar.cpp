@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "alldayband.h"
+#include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
 #include <Zentrav/calendar.h>
@@ -11,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QListView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -213,7 +216,12 @@ private Q_SLOTS:
     void mousePressSelects();
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
-    void crowdedClusterIsShownAsOneArea();
+    void crowdedClusterShowsAMarkerForWhatDoesNotFit_data();
+    void crowdedClusterShowsAMarkerForWhatDoesNotFit();
+    void popupEntriesRaiseClickAndDoubleClick();
+    void returnOnAHiddenAppointmentOpensItsPopup();
+    void fullDayBandShowsMoreRow_data();
+    void fullDayBandShowsMoreRow();
     void tinyCalendarsKeepTheirPartsInside();
     void toolTipStaysScreenSized();
     void fullDayBandPositionsDoNotOverflow();
@@ -847,29 +855,232 @@ void tst_Calendar::toolTipTellsWhatElisionHides()
              QStringLiteral("All day"));
 }
 
-void tst_Calendar::crowdedClusterIsShownAsOneArea()
+namespace {
+
+// `count` appointments at the same time, each in a column of its own, subjects numbered.
+void addCrowd(Calendar &calendar, int count)
+{
+    for (int k = 0; k < count; ++k)
+        calendar.AddAppointment(at(9, 0), at(10, 0), QStringLiteral("Crowd %1").arg(k), QString());
+}
+
+// Clicks the marker at the centre of its rectangle; returns the popup it opened, or null.
+AppointmentPopup *openMarker(Calendar &calendar, qsizetype marker)
+{
+    const CalendarPrivate *d = CalendarPrivate::get(&calendar);
+    const QRect rect = d->dayGeometry().markerRect(d->overflow().marker(marker));
+    QTest::mouseClick(calendar.viewport(), Qt::LeftButton, {}, rect.center());
+    auto *popup = calendar.findChild<AppointmentPopup *>();
+    return popup && popup->isVisible() ? popup : nullptr;
+}
+
+void clickEntry(AppointmentPopup *popup, qsizetype row, bool doubleClick = false)
+{
+    QWidget *viewport = popup->list()->viewport();
+    const QPoint pos = viewport->mapFromGlobal(popup->entryRect(row).center());
+    if (doubleClick)
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, pos);
+    else
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, pos);
+}
+
+} // namespace
+
+void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("width");
+    QTest::newRow("a few, all fit") << 5 << 600;
+    QTest::newRow("one more than fit") << -1 << 600;
+    QTest::newRow("eight hundred") << 800 << 600;
+    QTest::newRow("eight hundred in a narrow view") << 800 << 150;
+}
+
+// Blocks are never narrower than the minimum; a marker in the last place counts the ones that
+// do not fit, a click there hits no appointment, and the list it opens holds exactly those.
+void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
+{
+    QFETCH(int, count);
+    QFETCH(int, width);
+    Fixture f;
+    f.calendar.resize(width, f.calendar.height());
+    const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    const qint32 fitting = d->dayGeometry().fittingColumns();
+    if (count < 0)
+        count = fitting + 1;
+    addCrowd(f.calendar, count);
+    f.calendar.AddAppointment(at(12, 0), at(13, 0), QStringLiteral("Lunch"), QString());
+    const int hidden = count > fitting ? count - (fitting - 1) : 0;
+
+    int shown = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QRect rect = d->dayAppointmentRect(i);
+        if (rect.isEmpty())
+            continue;
+        ++shown;
+        QVERIFY2(rect.width() >= d->minimumBlockWidth, qPrintable(QString::number(rect.width())));
+        QCOMPARE(d->dayAppointmentAt(rect.center()), i);
+    }
+    QCOMPARE(shown, count - hidden);
+    QCOMPARE(d->overflow().size(), hidden > 0 ? 1 : 0);
+    // The next cluster is laid out as usual and painting copes with both.
+    QVERIFY(rectOf(f.calendar, "Lunch").width() > (width - d->gutterWidth) / 2);
+    QVERIFY(!f.calendar.grab().isNull());
+    if (hidden == 0)
+        return;
+    QCOMPARE(d->overflow().marker(0).count, hidden);
+    const QRect marker = d->dayGeometry().markerRect(d->overflow().marker(0));
+    QVERIFY(marker.width() >= std::min(d->minimumBlockWidth, width));
+    QCOMPARE(d->dayAppointmentAt(marker.center() + f.calendar.viewport()->pos()), -1);
+    AppointmentPopup *popup = openMarker(f.calendar, 0);
+    QVERIFY(popup);
+    QCOMPARE(popup->count(), hidden);
+    // The list holds the hidden ones, none of which is drawn.
+    for (qsizetype row = 0; row < popup->count(); ++row) {
+        const qsizetype index = d->dayIndexOf(popup->idAt(row));
+        QVERIFY(index >= 0);
+        QVERIFY(d->dayAppointmentRect(index).isEmpty());
+    }
+    QTest::keyClick(popup->list(), Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
+    // Its entries belong to the day it was opened on: another day closes it.
+    QVERIFY(openMarker(f.calendar, 0));
+    f.calendar.setDate(shownDate.addDays(1));
+    QVERIFY(!popup->isVisible());
+}
+
+// An entry of the list is clicked and double clicked as a block is, through the same rules:
+// the click once the double-click interval has passed, the double click alone.
+void tst_Calendar::popupEntriesRaiseClickAndDoubleClick()
 {
     Fixture f;
-    for (int k = 0; k < 400; ++k) {
-        f.calendar.AddAppointment(at(9, 0), at(9, 45), QStringLiteral("Meeting 1"), QString());
-        f.calendar.AddAppointment(at(9, 30), at(11, 0), QStringLiteral("Meeting 2"), QString());
-    }
-    f.calendar.AddAppointment(at(12, 0), at(13, 0), QStringLiteral("Lunch"), QString());
-    // 800 columns in a few hundred pixels: no block of the cluster can be seen or hit...
-    for (qsizetype i = 0; i < 800; ++i)
-        QVERIFY(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i).isEmpty());
-    const QPoint inCluster(f.calendar.width() / 2,
-                           f.calendar.viewport()->y() + int(9.6 * f.calendar.HourHeight()));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(inCluster), -1);
-    // ...while the next cluster is laid out as usual and painting copes with both.
-    const QRect lunch = rectOf(f.calendar, "Lunch");
-    QVERIFY(lunch.width() > f.calendar.width() / 2);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)
-                     ->dayAppointment(
-                             CalendarPrivate::get(&f.calendar)->dayAppointmentAt(lunch.center()))
-                     .Subject(),
-             QStringLiteral("Lunch"));
-    QVERIFY(!f.calendar.grab().isNull());
+    addCrowd(f.calendar, 100);
+    QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
+    QSignalSpy clicked(&f.calendar, &Calendar::clicked);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    QSignalSpy activated(&f.calendar, &Calendar::activated);
+
+    AppointmentPopup *popup = openMarker(f.calendar, 0);
+    QVERIFY(popup);
+    QVERIFY(clicks.isEmpty()); // opening the list is no appointment's click
+    const AppointmentId second = popup->idAt(1);
+    clickEntry(popup, 1);
+    QTRY_COMPARE(clicks.count(), 1);
+    QCOMPARE(clicks.at(0).at(0).value<Appointment>().id(), second);
+    QCOMPARE(clicked.count(), 1);
+    QVERIFY(doubleClicks.isEmpty());
+    QCOMPARE(f.calendar.selectedAppointment(), second);
+    QVERIFY(popup->isVisible());
+
+    const AppointmentId third = popup->idAt(2);
+    const QString subject = f.calendar.appointment(third).Subject();
+    clickEntry(popup, 2, true);
+    QCOMPARE(doubleClicks.count(), 1);
+    QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(), subject);
+    QCOMPARE(activated.count(), 1);
+    QVERIFY(!popup->isVisible()); // done with the list
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    QCOMPARE(clicks.count(), 1); // the double click's first half told nothing
+
+    // From the keyboard: Space clicks, Return double clicks the current entry.
+    popup = openMarker(f.calendar, 0);
+    QVERIFY(popup);
+    popup->setCurrent(second);
+    QTest::keyClick(popup->list(), Qt::Key_Space);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(clicks.at(1).at(0).value<Appointment>().id(), second);
+    QTest::keyClick(popup->list(), Qt::Key_Return);
+    QCOMPARE(doubleClicks.count(), 2);
+    QCOMPARE(doubleClicks.at(1).at(0).value<Appointment>().id(), second);
+    popup->close();
+}
+
+// Left and Right go through every appointment, hidden ones too: then the marker that holds it
+// is drawn selected, and Return opens its list there instead of raising the double click.
+void tst_Calendar::returnOnAHiddenAppointmentOpensItsPopup()
+{
+    Fixture f;
+    addCrowd(f.calendar, 60);
+    f.calendar.setFocus();
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    QTest::keyClick(&f.calendar, Qt::Key_Left); // from no selection: the last, which is hidden
+    const AppointmentId last = f.calendar.selectedAppointment();
+    QCOMPARE(d->selectedIndex(), 59);
+    QCOMPARE(d->selectedMarker(), 0);
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    QVERIFY(doubleClicks.isEmpty());
+    auto *popup = f.calendar.findChild<AppointmentPopup *>();
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(popup->current(), last);
+    QTest::keyClick(popup->list(), Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
+    // A shown one raises its double click as before.
+    f.calendar.setSelectedAppointment(f.calendar.dayAppointments().constFirst());
+    QCOMPARE(d->selectedMarker(), -1);
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(!popup->isVisible());
+    // The calendar may go while its list is open; the list goes with it.
+    QVERIFY(openMarker(f.calendar, 0));
+}
+
+void tst_Calendar::fullDayBandShowsMoreRow_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("more");
+    QTest::newRow("three fit") << 3 << 0;
+    QTest::newRow("four: two rows and +2 more") << 4 << 2;
+    QTest::newRow("a thousand") << 1000 << 998;
+}
+
+// Past three rows the band shows the first two and a "+N more" row, which opens the list of
+// the rest; its entries are clicked as rows are.
+void tst_Calendar::fullDayBandShowsMoreRow()
+{
+    QFETCH(int, count);
+    QFETCH(int, more);
+    Fixture f;
+    for (int i = 0; i < count; ++i)
+        f.calendar.AddFullDayAppointment(QStringLiteral("Holiday %1").arg(i), QString());
+    QCoreApplication::sendPostedEvents();
+    auto *band = f.calendar.findChild<AllDayBand *>();
+    QVERIFY(band);
+    QCOMPARE(band->hasMoreRow(), more > 0);
+    QCOMPARE(band->shownRowCount(), qsizetype(count - more));
+    QCOMPARE(band->verticalScrollBar()->maximum(), 0); // nothing to scroll to
+    const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    for (qsizetype i = 0; i < count; ++i)
+        QCOMPARE(d->dayAppointmentRect(i).isEmpty(), i >= count - more);
+    if (more == 0)
+        return;
+    const QRect row = band->moreRowRect();
+    QVERIFY(!row.isEmpty());
+    QCOMPARE(d->dayAppointmentAt(row.center() + band->pos()), -1);
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {},
+                      band->viewport()->mapFrom(band, row.center()));
+    auto *popup = f.calendar.findChild<AppointmentPopup *>();
+    QVERIFY(popup && popup->isVisible());
+    QCOMPARE(popup->count(), more);
+    QCOMPARE(f.calendar.appointment(popup->idAt(0)).Subject(),
+             QStringLiteral("Holiday %1").arg(count - more));
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    clickEntry(popup, 1, true);
+    QCOMPARE(doubleClicks.count(), 1);
+    QCOMPARE(doubleClicks.at(0).at(0).value<Appointment>().Subject(),
+             QStringLiteral("Holiday %1").arg(count - more + 1));
+    QVERIFY(!popup->isVisible());
+    // From the keyboard: Right reaches the first one behind "+N more", Return opens the list at it.
+    f.calendar.setFocus();
+    f.calendar.setSelectedAppointment(f.calendar.dayAppointments().at(count - more - 1));
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    const AppointmentId behind = f.calendar.dayAppointments().at(count - more);
+    QCOMPARE(f.calendar.selectedAppointment(), behind);
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(popup->isVisible());
+    QCOMPARE(popup->current(), behind);
+    popup->close();
 }
 
 void tst_Calendar::tinyCalendarsKeepTheirPartsInside()
@@ -913,7 +1124,8 @@ void tst_Calendar::toolTipStaysScreenSized()
     QToolTip::hideText();
 }
 
-// A huge font and many rows once overflowed the band's row positions in int.
+// A huge font and many rows once overflowed the band's row positions in int: now the rows past
+// the first two are behind "+N more", and a row the band is too short for stays outside it.
 void tst_Calendar::fullDayBandPositionsDoNotOverflow()
 {
     Calendar calendar;
@@ -928,23 +1140,16 @@ void tst_Calendar::fullDayBandPositionsDoNotOverflow()
         calendar.AddFullDayAppointment(QString::number(i), QString());
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
-    QVERIFY(band->verticalScrollBar()->maximum() > 0);
-    // A row far down but within reach of the scroll bar scrolls into view where it is drawn.
     const QList<AppointmentId> day = calendar.dayAppointments();
     const AppointmentId far = day.at(100'000);
     calendar.ensureVisible(far);
-    QVERIFY(band->verticalScrollBar()->value() > 1'000'000'000);
-    const QRect farRect = calendar.appointmentRect(far);
-    QVERIFY(!farRect.isEmpty());
-    QCOMPARE(calendar.appointmentAt(farRect.center()), far);
-    // Past the scroll bar's reach the rows are cut off, not wrapped into view.
-    calendar.ensureVisible(day.constLast());
-    QCOMPARE(band->verticalScrollBar()->value(), band->verticalScrollBar()->maximum());
+    QVERIFY(calendar.appointmentRect(far).isEmpty());
     QVERIFY(calendar.appointmentRect(day.constLast()).isEmpty());
     const QPoint middle = band->geometry().center();
     const AppointmentId shown = calendar.appointmentAt(middle);
-    QVERIFY(shown != 0);
-    QVERIFY(calendar.appointmentRect(shown).contains(middle));
+    QVERIFY(shown == day.at(0) || shown == day.at(1) || shown == 0);
+    if (shown != 0)
+        QVERIFY(calendar.appointmentRect(shown).contains(middle));
     band->viewport()->repaint();
 }
 

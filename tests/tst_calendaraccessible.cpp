@@ -2,11 +2,13 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "calendaraccessible.h"
 #include <Zentrav/calendar.h>
 
 #include <QAccessible>
+#include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -100,6 +102,7 @@ private Q_SLOTS:
     void statesFollowSelectionAndFocus();
     void actionsRaiseTheEvents();
     void updatesFollowAddRemoveAndScroll();
+    void hiddenAppointmentsAreItemsOfTheirList();
 };
 
 void tst_CalendarAccessible::initTestCase()
@@ -236,6 +239,52 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     f.calendar.RemoveAllAppointments();
     QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
     QCOMPARE(f.iface->childCount(), 0);
+}
+
+// On a crowded day the appointments behind a marker stay children of the calendar, invisible
+// there, and nothing is found at the marker; the list it opens holds them as list items named
+// by their subjects and described by their times and notes.
+void tst_CalendarAccessible::hiddenAppointmentsAreItemsOfTheirList()
+{
+    Fixture f;
+    for (int k = 0; k < 60; ++k)
+        f.calendar.AddAppointment(at(9, 0), at(10, 0), QStringLiteral("Crowd %1").arg(k), note);
+    const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    QCOMPARE(f.iface->childCount(), 63);
+    QCOMPARE(d->overflow().size(), 1);
+    const QRect marker = d->dayGeometry().markerRect(d->overflow().marker(0));
+    const QPoint global = f.calendar.viewport()->mapToGlobal(marker.center());
+    QCOMPARE(f.iface->childAt(global.x(), global.y()), nullptr);
+    // The crowd is longer than Meeting 1 and comes first; Meeting 2 is in the last column.
+    QAccessibleInterface *hidden = f.child(QStringLiteral("Meeting 2"));
+    QVERIFY(hidden);
+    QVERIFY(hidden->state().invisible);
+
+    // Reached as a screen reader does, then Return opens its list.
+    hidden->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QVERIFY(hidden->state().selected);
+    QVERIFY(hidden->state().invisible);
+    QTest::keyClick(&f.calendar, Qt::Key_Return);
+    auto *popup = f.calendar.findChild<AppointmentPopup *>();
+    QVERIFY(popup && popup->isVisible());
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(popup->list());
+    QVERIFY(list);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), QStringLiteral("More appointments"));
+    QCOMPARE(list->childCount(), d->overflow().marker(0).count);
+    for (int row = 0; row < list->childCount(); ++row) {
+        QAccessibleInterface *item = list->child(row);
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        const Appointment a = f.calendar.appointment(popup->idAt(row));
+        QCOMPARE(item->text(QAccessible::Name), a.Subject());
+        QCOMPARE(item->text(QAccessible::Description),
+                 d->dayAppointmentDescription(d->dayIndexOf(a.id())));
+    }
+    QCOMPARE(list->child(list->childCount() - 1)->text(QAccessible::Name),
+             QStringLiteral("Meeting 2"));
+    QCOMPARE(list->child(0)->text(QAccessible::Description),
+             QStringLiteral("09:00 \u2013 10:00\n") + note);
+    popup->close();
 }
 
 QTEST_MAIN(tst_CalendarAccessible)

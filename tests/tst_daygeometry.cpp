@@ -48,7 +48,6 @@ private Q_SLOTS:
     void blockHeight_data();
     void blockHeight();
     void noRoom();
-    void crowdedClusterDrawsNoBlocks();
     void blockAt_data();
     void blockAt();
     void blockAtMatchesTheDrawnBlocks();
@@ -61,12 +60,14 @@ void tst_DayGeometry::columnsTileTheWidth_data()
     QTest::addColumn<int>("viewportWidth");
     QTest::addColumn<int>("gutterWidth");
     QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("minimumWidth");
 
-    QTest::newRow("one column") << 400 << 50 << 1;
-    QTest::newRow("two columns") << 400 << 50 << 2;
-    QTest::newRow("three columns, uneven width") << 401 << 50 << 3;
-    QTest::newRow("seven columns") << 640 << 47 << 7;
-    QTest::newRow("narrow") << 90 << 50 << 4;
+    QTest::newRow("one column") << 400 << 50 << 1 << 24;
+    QTest::newRow("two columns") << 400 << 50 << 2 << 24;
+    QTest::newRow("three columns, uneven width") << 401 << 50 << 3 << 24;
+    QTest::newRow("seven columns") << 640 << 47 << 7 << 24;
+    QTest::newRow("narrow, with a narrow minimum") << 90 << 50 << 4 << 5;
+    QTest::newRow("exactly as many as fit") << 400 << 50 << 13 << 24;
 }
 
 void tst_DayGeometry::columnsTileTheWidth()
@@ -74,8 +75,11 @@ void tst_DayGeometry::columnsTileTheWidth()
     QFETCH(int, viewportWidth);
     QFETCH(int, gutterWidth);
     QFETCH(int, columns);
+    QFETCH(int, minimumWidth);
 
-    const DayGeometry geometry(viewportWidth, gutterWidth, TimeScale { 40, 0 });
+    const DayGeometry geometry(viewportWidth, gutterWidth, TimeScale { 40, 0 }, Qt::LeftToRight,
+                               minimumWidth);
+    QVERIFY(!geometry.isCrowded(columns));
     const int left = gutterWidth + DayGeometry::BlockGap;
     const int right = viewportWidth - DayGeometry::RightMargin;
     int expectedLeft = left;
@@ -86,6 +90,7 @@ void tst_DayGeometry::columnsTileTheWidth()
         const double share = double(right - left) / columns;
         QVERIFY2(std::abs(rect.width() + DayGeometry::BlockGap - share) < 1.0,
                  qPrintable(QString::number(rect.width())));
+        QVERIFY(rect.width() >= minimumWidth);
         expectedLeft = rect.left() + rect.width() + DayGeometry::BlockGap;
     }
     // The last column ends one gap before the right margin.
@@ -150,33 +155,6 @@ void tst_DayGeometry::noRoom()
     QVERIFY(geometry.blockRect(Placement { 9 * hour, 10 * hour, 0, 1 }).isEmpty());
     QVERIFY(DayGeometry(30, 50, TimeScale {}).blockRect(Placement { 0, hour, 0, 1 }).isEmpty());
     QCOMPARE(DayGeometry(30, 50, TimeScale {}).dayArea(100).width(), 0);
-}
-
-// A cluster with more columns than the width can show is painted as one area: none of its
-// blocks is drawn or hit, not even one widened across most of them, while in a wide enough
-// viewport the same block is both.
-void tst_DayGeometry::crowdedClusterDrawsNoBlocks()
-{
-    std::vector<DayLayout::Span> spans { { 8 * hour, 12 * hour } };
-    for (int i = 0; i < 150; ++i)
-        spans.push_back({ 9 * hour, 9 * hour + 30 * minute });
-    spans.push_back({ 10 * hour, 11 * hour });
-    const DayLayout layout = DayLayout::compute(spans, 0);
-    const qsizetype wide = qsizetype(spans.size()) - 1;
-    QCOMPARE(layout.placement(wide).columns, 151);
-    QCOMPARE(layout.placement(wide).columnSpan, 150);
-
-    const DayGeometry narrow(400, 50, TimeScale { 40, 0 });
-    QVERIFY(narrow.isCrowded(151));
-    for (qsizetype i = 0; i < layout.size(); ++i)
-        QVERIFY(narrow.blockRect(layout.placement(i)).isEmpty());
-    QCOMPARE(narrow.blockAt(layout, QPoint(250, 420)), -1);
-
-    const DayGeometry roomy(2000, 50, TimeScale { 40, 0 });
-    QVERIFY(!roomy.isCrowded(151));
-    const QRect drawn = roomy.blockRect(layout.placement(wide));
-    QVERIFY(drawn.width() > 1500);
-    QCOMPARE(roomy.blockAt(layout, drawn.center()), wide);
 }
 
 void tst_DayGeometry::blockAt_data()

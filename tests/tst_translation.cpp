@@ -48,9 +48,8 @@ void tst_Translation::textsFollowTheInstalledTranslation()
     QCOMPARE(describeFirst(calendar), QStringLiteral("Ganzt\u00e4gig"));
     QCOMPARE(nameOf(calendar), QStringLiteral("Kalender"));
     // Numerus forms come from the translation too.
-    QCOMPARE(QCoreApplication::translate("Zentrav::Calendar", "%n overlapping appointments",
-                                         nullptr, 3),
-             QStringLiteral("3 \u00fcberlappende Termine"));
+    QCOMPARE(QCoreApplication::translate("Zentrav::Calendar", "%n more appointments", nullptr, 3),
+             QStringLiteral("3 weitere Termine"));
 }
 
 void tst_Translation::missingTranslationChangesNothing()

@@ -9,6 +9,20 @@ SPDX-License-Identifier: MIT
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Zentrav::AllDayBand</name>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 weitere</translation>
+    </message>
+</context>
+<context>
+    <name>Zentrav::AppointmentPopup</name>
+    <message>
+        <source>More appointments</source>
+        <translation>Weitere Termine</translation>
+    </message>
+</context>
+<context>
     <name>Zentrav::Calendar</name>
     <message>
         <source>The full-day appointment&apos;s date %1 is not one a calendar can hold.</source>
@@ -30,11 +44,15 @@ SPDX-License-Identifier: MIT
         <source>All day</source>
         <translation>Ganztägig</translation>
     </message>
+    <message>
+        <source>+%1</source>
+        <translation>+%1</translation>
+    </message>
     <message numerus="yes">
-        <source>%n overlapping appointments</source>
+        <source>%n more appointments</source>
         <translation>
-            <numerusform>%n überlappender Termin</numerusform>
-            <numerusform>%n überlappende Termine</numerusform>
+            <numerusform>%n weiterer Termin</numerusform>
+            <numerusform>%n weitere Termine</numerusform>
         </translation>
     </message>
     <message>

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace Zentrav {
 
@@ -37,9 +38,38 @@ void AllDayBand::setModel(const DayModel *model)
     refresh();
 }
 
-qsizetype AllDayBand::rowCount() const
+qsizetype AllDayBand::appointmentCount() const
 {
     return m_model ? m_model->fullDayCount() : 0;
+}
+
+bool AllDayBand::hasMoreRow() const
+{
+    return appointmentCount() > MaximumVisibleRows;
+}
+
+qsizetype AllDayBand::shownRowCount() const
+{
+    return hasMoreRow() ? MaximumVisibleRows - 1 : appointmentCount();
+}
+
+qsizetype AllDayBand::rowCount() const
+{
+    return shownRowCount() + (hasMoreRow() ? 1 : 0);
+}
+
+QRect AllDayBand::moreRowRect() const
+{
+    if (!hasMoreRow())
+        return QRect();
+    const QRect block = blockRect(shownRowCount()).intersected(viewport()->rect());
+    return block.isEmpty() ? QRect() : block.translated(viewport()->pos());
+}
+
+bool AllDayBand::isOnMoreRow(QPoint viewportPos) const
+{
+    return hasMoreRow() && blockRect(shownRowCount()).contains(viewportPos)
+            && viewport()->rect().contains(viewportPos);
 }
 
 qint64 AllDayBand::rowTop(qsizetype row) const
@@ -116,7 +146,7 @@ QRect AllDayBand::blockRect(qsizetype row) const
 
 QRect AllDayBand::rowRect(qsizetype row) const
 {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= shownRowCount())
         return QRect();
     const QRect block = blockRect(row).intersected(viewport()->rect());
     return block.isEmpty() ? QRect() : block.translated(viewport()->pos());
@@ -128,7 +158,7 @@ qsizetype AllDayBand::rowAt(QPoint viewportPos) const
     if (y < 0)
         return -1;
     const qsizetype row = qsizetype(y / rowHeight());
-    if (row >= rowCount() || !blockRect(row).contains(viewportPos))
+    if (row >= shownRowCount() || !blockRect(row).contains(viewportPos))
         return -1;
     return row;
 }
@@ -137,7 +167,8 @@ void AllDayBand::ensureRowVisible(qsizetype row)
 {
     applyPendingRefresh(); // the range must reach the row
     QScrollBar *bar = verticalScrollBar();
-    const qint64 top = rowTop(row);
+    // One behind "+N more" is shown by that row.
+    const qint64 top = rowTop(std::min(row, shownRowCount()));
     auto setValue = [bar](qint64 value) {
         bar->setValue(int(std::clamp<qint64>(value, 0, INT_MAX)));
     };
@@ -194,8 +225,18 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
     const AppointmentPainter::Fonts fonts(font(), layoutDirection());
     const QFontMetrics boldMetrics(fonts.bold);
+    const bool hiddenSelected = hasMoreRow() && m_model->dayIndexOf(m_selected) >= shownRowCount();
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);
+        if (row == shownRowCount()) {
+            const qsizetype more = appointmentCount() - shownRowCount();
+            AppointmentPainter::paintMarker(painter, block, block,
+                                            hiddenSelected ? selected : colors, fonts,
+                                            tr("+%1 more").arg(locale().toString(qint64(more))));
+            if (hiddenSelected && parentWidget() && parentWidget()->hasFocus())
+                AppointmentPainter::paintFocus(painter, block, selected);
+            continue;
+        }
         const auto &entry = m_model->fullDayEntry(row);
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
@@ -212,14 +253,19 @@ void AllDayBand::paintEvent(QPaintEvent *event)
 
 void AllDayBand::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT pressed(idAt(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_morePressed = isOnMoreRow(event->position().toPoint());
+    Q_EMIT pressed(idAt(event->position().toPoint()));
 }
 
 void AllDayBand::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT released(idAt(event->position().toPoint()));
+    if (event->button() != Qt::LeftButton)
+        return;
+    Q_EMIT released(idAt(event->position().toPoint()));
+    if (std::exchange(m_morePressed, false) && isOnMoreRow(event->position().toPoint()))
+        Q_EMIT moreClicked();
 }
 
 void AllDayBand::mouseDoubleClickEvent(QMouseEvent *event)

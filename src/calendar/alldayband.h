@@ -13,8 +13,9 @@
 namespace Zentrav {
 
 // The band above the hours that holds a day's full-day appointments, one per row. It shows at
-// most MaximumVisibleRows rows and scrolls on its own beyond that, so it stays in view while the
-// hours scroll and never crowds them out.
+// most MaximumVisibleRows rows, so it stays in view while the hours scroll and never crowds
+// them out: past that many, the first rows and a "+N more" row that stands for the rest and
+// opens their list. It scrolls on its own only when it is given less height than it wants.
 class DayModel;
 
 class AllDayBand : public QAbstractScrollArea
@@ -45,6 +46,13 @@ public:
     void refresh();
 
     int rowHeight() const;
+    // How many appointments have rows of their own; the rest are behind the "+N more" row.
+    qsizetype shownRowCount() const;
+    bool hasMoreRow() const;
+    // The "+N more" row's block in this widget's coordinates (empty when there is none or it
+    // is scrolled out of view), and whether a point of the viewport is on it.
+    QRect moreRowRect() const;
+    bool isOnMoreRow(QPoint viewportPos) const;
     // The height the band wants: 0 when there is nothing to show.
     int preferredHeight() const;
     // The row's block in this widget's coordinates (empty when scrolled out of view).
@@ -64,6 +72,8 @@ Q_SIGNALS:
     void pressed(Id id);
     void released(Id id);
     void doublePressed(Id id);
+    // A click on the "+N more" row: a press and a release on it.
+    void moreClicked();
 
 protected:
     bool viewportEvent(QEvent *event) override;
@@ -76,7 +86,8 @@ protected:
 private:
     Id idAt(QPoint viewportPos) const;
     QRect blockRect(qsizetype row) const; // viewport coordinates
-    qsizetype rowCount() const;
+    qsizetype appointmentCount() const;
+    qsizetype rowCount() const; // drawn rows, the "+N more" one included
     // The top of a row in the band's contents, in 64 bits: rows times height overflows int.
     qint64 rowTop(qsizetype row) const;
     void updateScrollRange();
@@ -86,6 +97,7 @@ private:
     int m_gutterWidth = 0;
     Id m_selected = 0;
     bool m_refreshPending = false;
+    bool m_morePressed = false;
     std::function<QString(Id)> m_toolTipSource;
 };
 

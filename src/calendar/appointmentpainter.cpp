@@ -281,28 +281,31 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
         painter.restore();
 }
 
-void AppointmentPainter::paintCrowded(QPainter &painter, const QRect &area, const Colors &colors,
-                                      const Fonts &fonts, const QString &text)
+void AppointmentPainter::paintMarker(QPainter &painter, const QRect &area, const QRect &visible,
+                                     const Colors &colors, const Fonts &fonts, const QString &text)
 {
     if (area.isEmpty())
         return;
     painter.save();
-    painter.fillRect(area, colors.fill);
-    painter.fillRect(area, QBrush(colors.border, Qt::BDiagPattern));
-    painter.setPen(colors.border);
-    painter.drawRect(area.adjusted(0, 0, -1, -1));
-    const QFontMetrics metrics(fonts.bold);
-    const QRect label = QRect(QPoint(0, 0), metrics.size(Qt::TextSingleLine, text) + QSize(12, 4))
-                                .intersected(QRect(QPoint(0, 0), area.size()));
-    if (label.height() >= fonts.lineHeight) {
-        // On a plain plate of its own, so the hatching never lowers the text's contrast.
-        QRect plate = label;
-        plate.moveCenter(area.center());
-        painter.fillRect(plate, colors.fill);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal radius = std::min<qreal>(4.0, std::min(area.width(), area.height()) / 2.0);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(path, colors.fill);
+    // Dashed, so that it does not read as one more appointment.
+    painter.setPen(QPen(colors.border, 1.0, Qt::DashLine));
+    painter.drawPath(path);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QRect label = visible.intersected(area).adjusted(1, 1, -1, -1);
+    if (label.height() >= fonts.lineHeight / 2) {
+        const QFontMetrics metrics(fonts.bold);
+        painter.setClipRect(label);
         painter.setFont(fonts.bold);
         painter.setPen(colors.text);
-        painter.drawText(plate, Qt::AlignCenter,
-                         metrics.elidedText(text, Qt::ElideRight, plate.width() - 8));
+        painter.drawText(QRect(label.left(), label.top(), label.width(),
+                               std::min(label.height(), fonts.lineHeight + Padding)),
+                         Qt::AlignCenter | Qt::TextSingleLine,
+                         metrics.elidedText(text, Qt::ElideRight, label.width()));
     }
     painter.restore();
 }

@@ -65,9 +65,11 @@ public:
     // are plain rectangles.
     static void paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
                            Qt::LayoutDirection direction);
-    // A cluster too crowded to show its blocks: a hatched area with the count in its middle.
-    static void paintCrowded(QPainter &painter, const QRect &area, const Colors &colors,
-                             const Fonts &fonts, const QString &text);
+    // A "+N" marker for appointments there is no room to show: a dashed block with the text
+    // centred at the top of `label` (its visible part), so that it reads the same in either
+    // direction.
+    static void paintMarker(QPainter &painter, const QRect &area, const QRect &label,
+                            const Colors &colors, const Fonts &fonts, const QString &text);
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
 };

@@ -8,6 +8,7 @@
 
 #include "alldayband.h"
 #include "appointmentpainter.h"
+#include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "calendaraccessibility.h"
 #include "clicktracker.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 
 namespace Zentrav {
 
@@ -50,6 +52,12 @@ Qt::CursorShape cursorFor(DragController::Kind kind)
     default:
         return Qt::ArrowCursor;
     }
+}
+
+// What a "+N" marker says.
+QString markerText(const QLocale &locale, qint32 hidden)
+{
+    return Calendar::tr("+%1").arg(locale.toString(hidden));
 }
 
 } // namespace
@@ -99,6 +107,7 @@ void CalendarPrivate::init()
         if (id != 0)
             q->setSelectedAppointment(id);
     });
+    QObject::connect(band, &AllDayBand::moreClicked, q, [this] { openMoreFullDay(0); });
     band->setToolTipSource([this](AppointmentId id) { return toolTipText(id); });
     QObject::connect(clicks, &ClickTracker::clicked, q,
                      [this](AppointmentId id) { raiseClick(id); });
@@ -123,7 +132,9 @@ Calendar::Calendar(QWidget *parent)
 Calendar::~Calendar()
 {
     // The band and the click tracker would otherwise outlive the model they read, until
-    // QWidget's destructor deletes the children.
+    // QWidget's destructor deletes the children. The list of hidden appointments goes first:
+    // closing it gives the focus back to the calendar, whose focus-in event reads the band.
+    delete d->popup;
     delete d->band;
     delete d->clicks;
 }
@@ -199,6 +210,7 @@ void Calendar::RemoveAllAppointments()
 {
     d->clicks->cancel();
     d->cancelDrag();
+    d->closePopup();
     d->accessibleAdded.clear();
     const bool hadSelection = d->selected != 0;
     d->selected = 0;
@@ -323,6 +335,7 @@ void Calendar::setDate(QDate date)
 
 void CalendarPrivate::dayChanged()
 {
+    closePopup();
     texts.clear();
     updateBand();
     q->viewport()->update();
@@ -491,7 +504,7 @@ DayGeometry CalendarPrivate::dayGeometry() const
 {
     return DayGeometry(q->viewport()->width(), gutterWidth,
                        TimeScale { hourHeight, q->verticalScrollBar()->value() },
-                       q->layoutDirection());
+                       q->layoutDirection(), minimumBlockWidth);
 }
 
 void CalendarPrivate::updateMinimumLength()
@@ -513,6 +526,10 @@ void CalendarPrivate::updateFormats()
         hourLabels.push_back(std::move(label));
     }
     gutterWidth = widest + GutterPadding;
+    // Three characters of a subject and the ellipsis that cuts it.
+    const QFontMetrics bold(AppointmentPainter::Fonts(q->font()).bold);
+    minimumBlockWidth = DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
+                                                       + bold.horizontalAdvance(QChar(0x2026)) + 1);
     band->setGutterWidth(gutterWidth);
     updateMinimumLength();
     q->viewport()->update();
@@ -731,19 +748,13 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     paintRange(painter, exposed);
 
     const DayLayout &layout = model.layout();
-    const TimeScale &scale = geo.scale();
-    const qint32 from = scale.timeAt(exposed.top() - 1);
-    const qint32 to = scale.timeAt(exposed.bottom() + 1) + 1;
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), false);
     const AppointmentPainter::Colors selectedColors
             = AppointmentPainter::colors(q->palette(), true);
     const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
     const bool focused = q->hasFocus();
     const AppointmentId draggedId = drag.isDragging() ? drag.id() : 0;
-    auto paintBlock = [&](qint32 index) {
-        const QRect block = geo.blockRect(layout.placement(index));
-        if (block.isEmpty() || !block.intersects(exposed))
-            return;
+    auto paintBlock = [&](qint32 index, const QRect &block) {
         const auto &e = model.timedEntry(index);
         const ElidedTextCache::Texts elided = texts.texts(e.appointment(), block.size(), clock);
         const bool isSelected = e.id() == selected;
@@ -758,20 +769,20 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         if (dragged)
             painter.setOpacity(1.0);
     };
-    // Cluster by cluster: one with more columns than pixels is drawn as one crowded area, so a
-    // paint never walks blocks that could not be seen.
-    for (qsizetype c = layout.firstClusterEndingAfter(from); c < layout.clusterCount(); ++c) {
-        const DayLayout::ClusterRange cluster = layout.cluster(c);
-        if (cluster.top >= to)
-            break;
-        if (geo.isCrowded(cluster.columns))
-            AppointmentPainter::paintCrowded(
-                    painter, geo.clusterRect(cluster), colors, fonts,
-                    Calendar::tr("%n overlapping appointments", nullptr,
-                                 int(std::min<qsizetype>(cluster.end - cluster.first, INT_MAX))));
-        else
-            layout.forEachIntersecting(from, to, cluster.first, cluster.end, paintBlock);
-    }
+    // The marker that holds the selected appointment stands for it: drawn selected, it is
+    // where Return opens the list.
+    const qsizetype markerSelected = selectedMarker();
+    auto paintMarker = [&](qsizetype marker, const QRect &rect) {
+        const bool isSelected = marker == markerSelected;
+        // Its count at the top of its visible part, as long as any of it is in view.
+        AppointmentPainter::paintMarker(painter, rect, rect.intersected(q->viewport()->rect()),
+                                        isSelected ? selectedColors : colors, fonts,
+                                        markerText(q->locale(), overflow().marker(marker).count));
+        if (isSelected && focused)
+            AppointmentPainter::paintFocus(painter, rect, selectedColors);
+    };
+    // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
+    geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
     paintPreview(painter);
     paintNowLine(painter, exposed);
 }
@@ -869,6 +880,123 @@ qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
     return dayGeometry().blockAt(model.layout(), viewportPos);
 }
 
+const DayOverflow &CalendarPrivate::overflow() const
+{
+    return model.overflow(dayGeometry().fittingColumns());
+}
+
+qsizetype CalendarPrivate::markerAt(QPoint viewportPos) const
+{
+    const DayGeometry geometry = dayGeometry();
+    return geometry.markerAt(model.overflow(geometry.fittingColumns()), viewportPos);
+}
+
+qsizetype CalendarPrivate::selectedMarker() const
+{
+    const qint32 index = model.layoutIndexAt(model.dayIndexOf(selected));
+    return index < 0 ? -1 : overflow().markerOf(model.layout(), index);
+}
+
+void CalendarPrivate::openMarker(qsizetype marker, AppointmentId current)
+{
+    const DayOverflow &hidden = overflow();
+    if (marker < 0 || marker >= hidden.size())
+        return;
+    std::vector<AppointmentId> ids;
+    ids.reserve(size_t(hidden.marker(marker).count));
+    hidden.forEachHidden(model.layout(), marker,
+                         [&](qint32 index) { ids.push_back(model.timedEntry(index).id()); });
+    QRect anchor = dayGeometry().markerRect(hidden.marker(marker));
+    anchor = anchor.intersected(q->viewport()->rect());
+    anchor.moveTopLeft(q->viewport()->mapToGlobal(anchor.topLeft()));
+    openPopup(ids, anchor, false, current);
+}
+
+void CalendarPrivate::openMoreFullDay(AppointmentId current)
+{
+    std::vector<AppointmentId> ids;
+    for (qsizetype row = band->shownRowCount(); row < model.fullDayCount(); ++row)
+        ids.push_back(model.fullDayEntry(row).id());
+    const QRect row = band->moreRowRect();
+    openPopup(ids, QRect(band->mapToGlobal(row.topLeft()), row.size()), true, current);
+}
+
+void CalendarPrivate::openPopup(const std::vector<AppointmentId> &ids, const QRect &anchor,
+                                bool below, AppointmentId current)
+{
+    if (ids.empty())
+        return;
+    if (!popup) {
+        popup = new AppointmentPopup(q);
+        // Its entries are clicked through the calendar's tracker, as blocks are.
+        QObject::connect(popup, &AppointmentPopup::pressed, q, [this](AppointmentId id) {
+            if (id != 0)
+                q->setSelectedAppointment(id);
+            updateClickWaiting();
+            clicks->press(id);
+        });
+        QObject::connect(popup, &AppointmentPopup::released, clicks, &ClickTracker::release);
+        QObject::connect(popup, &AppointmentPopup::doublePressed, q, [this](AppointmentId id) {
+            // Done with the list: a listener's box must not open under it.
+            popup->close();
+            updateClickWaiting();
+            clicks->doublePress(id);
+        });
+        QObject::connect(popup, &AppointmentPopup::clickRequested, q, [this](AppointmentId id) {
+            q->setSelectedAppointment(id);
+            raiseClick(id);
+        });
+        QObject::connect(popup, &AppointmentPopup::doubleClickRequested, q,
+                         [this](AppointmentId id) {
+                             q->setSelectedAppointment(id);
+                             popup->close();
+                             raiseDoubleClick(id);
+                         });
+    }
+    std::vector<AppointmentPopup::Entry> entries;
+    entries.reserve(ids.size());
+    for (const AppointmentId id : ids) {
+        const qsizetype index = model.dayIndexOf(id);
+        const Appointment appointment = dayAppointment(index);
+        const QString when = appointment.isFullDay()
+                ? Calendar::tr("All day")
+                : clock.range(appointment.start().time(), appointment.end().time());
+        entries.push_back(AppointmentPopup::Entry { id, appointment.Subject(), when,
+                                                    dayAppointmentDescription(index) });
+    }
+    popup->setEntries(std::move(entries));
+    popup->setCurrent(current);
+    popup->setLayoutDirection(q->layoutDirection());
+    popup->setFont(q->font());
+    popup->popUp(anchor, below ? AppointmentPopup::Side::Below : AppointmentPopup::Side::Before);
+}
+
+void CalendarPrivate::closePopup()
+{
+    // Its entries belong to the day it was opened on.
+    if (popup)
+        popup->close();
+}
+
+bool CalendarPrivate::openSelectedPopup()
+{
+    const qsizetype index = model.dayIndexOf(selected);
+    if (index < 0)
+        return false;
+    if (index < model.fullDayCount()) {
+        if (index < band->shownRowCount())
+            return false;
+        openMoreFullDay(selected);
+        return true;
+    }
+    const qsizetype marker = selectedMarker();
+    if (marker < 0)
+        return false;
+    ensureVisible(index);
+    openMarker(marker, selected);
+    return true;
+}
+
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
     const qsizetype index = timedIndexAt(viewportPos);
@@ -905,6 +1033,12 @@ DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, Appointmen
 void CalendarPrivate::press(QPoint viewportPos)
 {
     clearRange();
+    // A marker is clicked, never dragged: it opens on the release.
+    pressedMarker = markerAt(viewportPos);
+    if (pressedMarker >= 0) {
+        clicks->cancel();
+        return;
+    }
     AppointmentId id = 0;
     const DragController::Kind kind = pressKindAt(viewportPos, &id);
     if (id != 0)
@@ -1046,6 +1180,8 @@ void CalendarPrivate::updateCursor(QPoint viewportPos)
                && q->viewport()->rect().contains(viewportPos)) {
         AppointmentId id = 0;
         shape = cursorFor(pressKindAt(viewportPos, &id));
+        if (id == 0 && markerAt(viewportPos) >= 0)
+            shape = Qt::PointingHandCursor; // a click opens its list
     } else if (drag.state() == DragController::State::Pressed) {
         shape = cursorShape; // what the press promised
     }
@@ -1202,7 +1338,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (current >= 0)
+        if (current >= 0 && !d->openSelectedPopup())
             d->raiseDoubleClick(d->selected);
         break;
     case Qt::Key_Escape:
@@ -1272,7 +1408,13 @@ bool Calendar::viewportEvent(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const AppointmentId id = d->timedIdAt(help->pos());
-        if (id == 0) {
+        const qsizetype marker = id == 0 ? d->markerAt(help->pos()) : -1;
+        if (marker >= 0) {
+            QToolTip::showText(
+                    help->globalPos(),
+                    tr("%n more appointments", nullptr, int(d->overflow().marker(marker).count)),
+                    viewport());
+        } else if (id == 0) {
             QToolTip::hideText();
             event->ignore();
         } else {
@@ -1291,6 +1433,9 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
     d->drop(pos, event->modifiers());
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));
+    const qsizetype marker = std::exchange(d->pressedMarker, -1);
+    if (marker >= 0 && d->markerAt(pos) == marker)
+        d->openMarker(marker, 0);
 }
 
 void Calendar::mouseDoubleClickEvent(QMouseEvent *event)

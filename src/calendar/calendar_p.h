@@ -27,6 +27,7 @@
 namespace Zentrav {
 
 class AllDayBand;
+class AppointmentPopup;
 class ClickTracker;
 
 // The inside of Calendar. Beside the state, it offers the shown day by day index (the order in
@@ -77,6 +78,22 @@ public:
     AppointmentId timedIdAt(QPoint viewportPos) const;
     // The layout index of the block under a point of the viewport, or -1.
     qsizetype timedIndexAt(QPoint viewportPos) const;
+
+    // Crowded days: what the layout hides at the view's width, the "+N" marker under a point
+    // of the viewport (or -1), and the one that stands for the selected appointment (or -1).
+    const DayOverflow &overflow() const;
+    qsizetype markerAt(QPoint viewportPos) const;
+    qsizetype selectedMarker() const;
+    // Opens the popup list of a marker's hidden appointments, or of the full-day ones behind
+    // the band's "+N more" row, with `current` as its current entry when listed.
+    void openMarker(qsizetype marker, AppointmentId current);
+    void openMoreFullDay(AppointmentId current);
+    void openPopup(const std::vector<AppointmentId> &ids, const QRect &anchor, bool below,
+                   AppointmentId current);
+    // Return on a selected appointment that is hidden behind a marker or the "+N more" row
+    // opens its popup; false when it is shown.
+    bool openSelectedPopup();
+    void closePopup();
 
     // Editing in the hours. An appointment can be dragged while editing is on when it is timed
     // and lies within the shown day; its times are then milliseconds of that day.
@@ -157,6 +174,9 @@ public:
 
     AllDayBand *band = nullptr;
     ClickTracker *clicks = nullptr;
+    AppointmentPopup *popup = nullptr; // made when first opened
+    int minimumBlockWidth = DayGeometry::DefaultMinimumBlockWidth; // from the font
+    qsizetype pressedMarker = -1; // a press on a marker opens it on the release there
 
     bool editable = true;
     DragController drag;

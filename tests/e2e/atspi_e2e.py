@@ -11,7 +11,7 @@ and the accessibility bus. This script starts the program, closes its start-up d
 the sample appointments, reads and activates one, checks the message boxes the window answers
 with, sets the slider's value as a screen reader does, changes the window's state through the
 window manager (maximize and restore, again and again, minimize and back) while checking where
-the calendar sits, and closes the window. Every wait has a deadline; any failed check ends the
+the calendar sits, crowds the day and opens the list of a "+N" marker, and closes the window. Every wait has a deadline; any failed check ends the
 run with a message, a dump of the program's accessible tree and a non-zero status.
 """
 
@@ -449,6 +449,58 @@ def set_slider(main, calendar, insert):
     log("the slider's value, the read-out and the hour height are 100")
 
 
+def open_crowded_popup(app, calendar, insert, window):
+    """Crowds the day past what the calendar can show side by side, reaches a hidden appointment
+    from the keyboard and opens its "+N" list with Enter: its entries are list items named by
+    their subjects. Escape closes it."""
+    log("crowding the day: 'Insert Appointment' until 200 appointments")
+    while len(children(calendar)) < 200:
+        before = len(children(calendar))
+        do_action(insert, "Press")
+        wait_for(f"more than {before} appointments in the calendar",
+                 lambda: len(children(calendar)) > before)
+    # The last in time order is a copy of Meeting 3 in the rightmost column: behind a marker.
+    hidden = children(calendar)[-1]
+    check(name(hidden) == "Meeting 3", f"the last appointment is {describe(hidden)}")
+    x_tool("xdotool", "windowactivate", "--sync", window)
+    do_action(hidden, "SetFocus")
+    wait_for("the hidden appointment to be selected and focused",
+             lambda: safe(hidden.getState).contains(pyatspi.STATE_SELECTED)
+             and safe(calendar.getState).contains(pyatspi.STATE_FOCUSED))
+    check(not showing(hidden), f"{describe(hidden)} is drawn; it should be behind a marker")
+    # A popup is no child of the application on the bus: a screen reader meets its entries
+    # as they take the focus, and so does this.
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            focused.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        x_tool("xdotool", "key", "--clearmodifiers", "Return")
+
+        def popup_item():
+            for acc in focused:
+                if role(acc) == pyatspi.ROLE_LIST_ITEM and name(acc) == "Meeting 3":
+                    owner = safe(lambda: acc.parent)
+                    if owner is not None and name(owner) == "More appointments":
+                        return acc, owner
+            return None
+
+        item, popup_list = wait_for("a focused entry 'Meeting 3' in the list of a '+N' marker",
+                                    popup_item)
+    finally:
+        listener.deregister("object:state-changed:focused")
+    log(f"popup entry: {describe(item)} in {describe(popup_list)}, "
+        f"{safe(lambda: popup_list.childCount, 0)} entries")
+    check(showing(popup_list), f"the list {describe(popup_list)} is not showing")
+    x_tool("xdotool", "key", "--clearmodifiers", "Escape")
+    wait_for("the list to close", lambda: not showing(popup_list))
+    log("the list closed on Escape")
+
+
 def close_window(window_name, pid):
     """Closes the program's window the way a user would: Alt+F4 to the window manager."""
     ids = wait_for(f"the X window {window_name!r} of process {pid}", lambda: subprocess.run(
@@ -564,6 +616,7 @@ def run(program, output):
         insert = controls["Insert Appointment"]
         set_slider(main, calendar, insert)
         change_window_state(x_window(CAPTION, proc.pid), main, calendar, insert)
+        open_crowded_popup(app, calendar, insert, x_window(CAPTION, proc.pid))
 
         log("closing the main window with Alt+F4")
         close_window(CAPTION, proc.pid)

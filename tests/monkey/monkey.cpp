@@ -11,8 +11,10 @@
 #include <Zentrav/calendardialog.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -383,6 +385,18 @@ void Monkey::checkInvariants()
     QCOMPARE(m_changesTold, m_model.changes);
     QCOMPARE(m_aliasTold, m_model.changes);
 
+    // However crowded the day, no drawn block is narrower than about three characters: the rest
+    // are behind "+N" markers. Only a view with no room beside the hour gutter (a hundred
+    // pixels is more than it takes) may have a narrower one, as wide as the day allows.
+    const int readable = 3 * QFontMetrics(m_calendar->font()).averageCharWidth();
+    const int roomless = m_calendar->viewport()->width() - 100;
+    for (const AppointmentId id : m_calendar->dayAppointments()) {
+        const QRect rect = m_calendar->appointmentRect(id);
+        if (!rect.isEmpty() && !m_calendar->appointment(id).isFullDay())
+            QVERIFY2(rect.width() >= readable || rect.width() >= roomless,
+                     qPrintable(QStringLiteral("a block %1 pixels wide").arg(rect.width())));
+    }
+
     for (int i = 0; i < 2; ++i)
         QCOMPARE(m_pickers[i]->dateTime(), m_model.pickers[i]);
     if (m_model.workDay) {
@@ -402,6 +416,29 @@ void Monkey::checkInvariants()
         // The window system may still be delivering the last geometry change.
         QTRY_COMPARE(m_calendar->geometry(), expected());
     }
+}
+
+// A click on a "+N" marker or on "+N more", or Return on an appointment behind one, opens the
+// list of what it stands for: each entry is an appointment of the day, and Escape closes it.
+void Monkey::closePopup()
+{
+    QWidget *popup = QApplication::activePopupWidget();
+    if (!popup || QTest::currentTestFailed())
+        return;
+    QCOMPARE(popup->objectName(), QStringLiteral("appointmentPopup"));
+    log(QStringLiteral("close the appointment list with Escape"));
+    auto *list = popup->findChild<QAbstractItemView *>();
+    QVERIFY(list);
+    const int rows = list->model()->rowCount();
+    QVERIFY(rows > 0);
+    for (int row = 0; row < std::min(rows, 50); ++row) {
+        const QString subject
+                = list->model()->index(row, 0).data(Qt::AccessibleTextRole).toString();
+        QVERIFY2(m_model.main.contains(subject) || m_model.dialog.contains(subject),
+                 qPrintable(subject));
+    }
+    QTest::keyClick(list, Qt::Key_Escape);
+    QVERIFY(!popup->isVisible());
 }
 
 // ---- Steps ------------------------------------------------------------------------------------
@@ -438,6 +475,7 @@ void Monkey::step(int index)
     }
     // Between two actions of a person the window gets to repaint and take in what is posted.
     QCoreApplication::processEvents();
+    closePopup();
 }
 
 std::optional<QPoint> Monkey::randomPoint(const QRegion &region)
@@ -764,6 +802,16 @@ void Monkey::calendarKey()
         expectBoxes({ clickText(subject) });
         ++m_clickBoxes;
     } else if (selected != 0 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // On one hidden behind a "+N" marker or "+N more" it opens that list at it instead:
+        // scrolled into view, it is still not drawn.
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            expectBoxes({});
+            QVERIFY(m_calendar->appointmentRect(selected).isEmpty());
+            auto *list = popup->findChild<QAbstractItemView *>();
+            QVERIFY(list);
+            QCOMPARE(list->currentIndex().data(Qt::AccessibleTextRole).toString(), subject);
+            return;
+        }
         expectBoxes({ doubleClickText });
         ++m_doubleClickBoxes;
     } else {
@@ -838,6 +886,13 @@ void Monkey::dragCalendar()
     if (!viewport->visibleRegion().contains(from)
         || m_calendar->appointmentAt(viewport->mapTo(m_calendar, from)) != id)
         return skip();
+    // Empty time that a "+N" marker covers is not empty: a press there opens its list, which
+    // the clicks try; the pointing hand tells it.
+    if (grab == Empty) {
+        UserInput::hover(viewport, from);
+        if (viewport->cursor().shape() == Qt::PointingHandCursor)
+            return skip();
+    }
 
     const int distance = QGuiApplication::styleHints()->startDragDistance();
     // 0: stays within the drag distance, 1: Escape, 2: far, past the day's ends, 3: held at the

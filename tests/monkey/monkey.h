@@ -86,6 +86,7 @@ private:
     void expectBoxes(const QStringList &texts);
     void expectOneOpening();
     void checkBoxes();
+    void closePopup();
     void log(const QString &what);
     // Where Calendar1's appointment stands in the order of adding, which the model keeps; -1.
     qsizetype modelIndex(Zentrav::AppointmentId id) const;

@@ -3,15 +3,22 @@
 // SPDX-License-Identifier: MIT
 
 // Renders the main window and the dialog, after "Insert Appointment", into PNG files under a
-// chosen palette, the way a desktop with a dark or high-contrast theme would show them.
-// Usage: render_screens <output folder> <light|dark|contrast>
+// chosen palette, the way a desktop with a dark or high-contrast theme would show them. With
+// "crowded", the main window after 500 clicks of "Insert Appointment" instead
+// (screenshot-crowded.png), and the list of a "+N" marker opened from the keyboard
+// (screenshot-popup.png).
+// Usage: render_screens <output folder> <light|dark|contrast> [crowded]
 #include "form1.h"
 #include "modalcloser.h"
 #include <Zentrav/calendardialog.h>
 
+#include <Zentrav/calendar.h>
+
 #include <QApplication>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyleFactory>
+#include <QTest>
 
 #include <cstdio>
 
@@ -65,8 +72,9 @@ QPalette contrastPalette()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: render_screens <folder> <light|dark|contrast>\n");
+    const bool crowded = argc == 4 && QByteArrayView(argv[3]) == "crowded";
+    if (argc != 3 && !crowded) {
+        std::fprintf(stderr, "usage: render_screens <folder> <light|dark|contrast> [crowded]\n");
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -81,7 +89,35 @@ int main(int argc, char **argv)
     Form1 form;
     ModalCloser closer; // the start-up dialog
     form.show();
-    form.findChild<QPushButton *>(QStringLiteral("btnInsert"))->click();
+    auto *insert = form.findChild<QPushButton *>(QStringLiteral("btnInsert"));
+    if (crowded) {
+        for (int i = 0; i < 500; ++i)
+            insert->click();
+        QApplication::processEvents();
+        bool ok = form.grab().save(folder + QStringLiteral("/screenshot-crowded.png"));
+        // Left from no selection selects the last appointment, hidden behind a marker on this
+        // day; Return opens the marker's list with it current.
+        auto *calendar = form.findChild<Calendar *>();
+        calendar->setFocus();
+        QTest::keyClick(calendar, Qt::Key_Left);
+        QTest::keyClick(calendar, Qt::Key_Return);
+        QApplication::processEvents();
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup) {
+            std::fprintf(stderr, "render_screens: no popup opened\n");
+            return 1;
+        }
+        QPixmap shot = form.grab();
+        {
+            QPainter painter(&shot);
+            painter.drawPixmap(popup->mapToGlobal(QPoint(0, 0)) - form.mapToGlobal(QPoint(0, 0)),
+                               popup->grab());
+        }
+        ok = shot.save(folder + QStringLiteral("/screenshot-popup.png")) && ok;
+        popup->close();
+        return ok ? 0 : 1;
+    }
+    insert->click();
     QApplication::processEvents();
     const QString suffix = QStringLiteral("-") + theme;
     bool ok = form.grab().save(folder + QStringLiteral("/screenshot-main") + suffix

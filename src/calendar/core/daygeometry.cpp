@@ -8,13 +8,28 @@
 
 namespace Zentrav {
 
+namespace {
+
+// The room a block keeps around its text on either side and its accent bar
+// (AppointmentPainter's).
+constexpr int textPadding = 4;
+constexpr int accentWidth = 3;
+
+} // namespace
+
 DayGeometry::DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale,
-                         Qt::LayoutDirection direction)
+                         Qt::LayoutDirection direction, int minimumBlockWidth)
     : m_viewportWidth(viewportWidth)
     , m_gutterWidth(gutterWidth)
     , m_scale(scale)
     , m_direction(direction == Qt::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight)
+    , m_minimumBlockWidth(std::max(1, minimumBlockWidth))
 { }
+
+int DayGeometry::minimumBlockWidth(int textWidth)
+{
+    return std::max(1, textWidth) + accentWidth + 2 * textPadding;
+}
 
 QRect DayGeometry::visual(const QRect &logical) const
 {
@@ -40,10 +55,12 @@ QRect DayGeometry::gutterRect(int top, int height) const
     return visual(QRect(0, top, m_gutterWidth, height));
 }
 
-bool DayGeometry::isCrowded(qint32 columns) const
+qint32 DayGeometry::fittingColumns() const
 {
+    // Each column is a block and the gap after it. Column edges are rounded, but a column at
+    // least this many whole pixels wide is never rounded narrower.
     const int width = m_viewportWidth - RightMargin - m_gutterWidth - BlockGap;
-    return width <= 0 || double(width) / std::max(1, int(columns)) < BlockGap + 1;
+    return std::max(1, width / (m_minimumBlockWidth + BlockGap));
 }
 
 QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
@@ -65,16 +82,41 @@ QRect DayGeometry::logicalBlockRect(const DayLayout::Placement &placement) const
     const int left = m_gutterWidth + BlockGap;
     const int right = m_viewportWidth - RightMargin;
     const int columns = std::max(1, int(placement.columns));
-    // A crowded cluster is drawn as one area, so none of its blocks, however wide, is drawn.
-    if (right <= left || isCrowded(columns))
+    if (right <= left)
         return QRect();
+    // A crowded cluster is drawn in as many places as fit, the last one for its markers.
+    const qint32 fitting = fittingColumns();
+    const qint32 shown = DayOverflow::shownColumns(columns, fitting);
+    if (placement.column >= shown)
+        return QRect();
+    const int places = isCrowded(columns) ? fitting : columns;
     // Column edges are computed from the whole width so that the columns tile it exactly.
-    const double columnWidth = double(right - left) / columns;
-    const int end = placement.column + std::max(1, int(placement.columnSpan));
+    const double columnWidth = double(right - left) / places;
+    const int end = std::min(placement.column + std::max(1, int(placement.columnSpan)), shown);
     const int x0 = left + int(std::lround(columnWidth * placement.column));
     const int x1 = left + int(std::lround(columnWidth * end)) - BlockGap;
     const int y0 = int(std::lround(m_scale.y(placement.top)));
     const int y1 = int(std::lround(m_scale.y(placement.bottom))) - 1;
+    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+QRect DayGeometry::markerRect(const DayOverflow::Marker &marker) const
+{
+    return visual(logicalMarkerRect(marker));
+}
+
+QRect DayGeometry::logicalMarkerRect(const DayOverflow::Marker &marker) const
+{
+    const int left = m_gutterWidth + BlockGap;
+    const int right = m_viewportWidth - RightMargin;
+    if (right <= left)
+        return QRect();
+    const qint32 fitting = fittingColumns();
+    const double columnWidth = double(right - left) / fitting;
+    const int x0 = left + int(std::lround(columnWidth * (fitting - 1)));
+    const int x1 = right - BlockGap;
+    const int y0 = int(std::lround(m_scale.y(marker.top)));
+    const int y1 = int(std::lround(m_scale.y(marker.bottom))) - 1;
     return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
@@ -93,15 +135,29 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint visualPoint) cons
     for (const int dy : { 0, -1, 1 }) {
         const qint32 t = m_scale.timeAt(point.y() + dy);
         const qsizetype cluster = layout.clusterAt(t);
-        if (cluster < 0 || isCrowded(layout.clusterColumns(cluster)))
+        if (cluster < 0)
             continue;
-        const double columnWidth = double(right - left) / layout.clusterColumns(cluster);
+        const qint32 columns = layout.clusterColumns(cluster);
+        const double columnWidth
+                = double(right - left) / (isCrowded(columns) ? fittingColumns() : columns);
         const auto guess = qint32(std::floor((point.x() - left) / columnWidth));
         for (const qint32 column : { guess, guess - 1, guess + 1 }) {
             const qint32 index = layout.spanAt(cluster, column, t);
             if (index >= 0 && logicalBlockRect(layout.placement(index)).contains(point))
                 return index;
         }
+    }
+    return -1;
+}
+
+qsizetype DayGeometry::markerAt(const DayOverflow &overflow, QPoint visualPoint) const
+{
+    const QPoint point(visualX(visualPoint.x()), visualPoint.y());
+    // Edges are rounded to whole pixels, so the times of the neighbouring rows are tried too.
+    for (const int dy : { 0, -1, 1 }) {
+        const qsizetype found = overflow.markerAt(m_scale.timeAt(point.y() + dy));
+        if (found >= 0 && logicalMarkerRect(overflow.marker(found)).contains(point))
+            return found;
     }
     return -1;
 }

@@ -34,7 +34,8 @@ struct Keyed
 };
 
 // A stable LSD radix sort on the low `bits` bits of key(x), 11 bits a pass: linear in n, and
-// kind to the cache where a comparison sort of many elements is not. Small inputs are sorted
+// kind to the cache where a comparison sort of many elements is not. The counts of every pass
+// come from one read of the keys, as they do not depend on the order. Small inputs are sorted
 // by comparison, which wins there.
 template<typename T, typename Key>
 void radixSort(std::vector<T> &v, int bits, Key key)
@@ -46,19 +47,26 @@ void radixSort(std::vector<T> &v, int bits, Key key)
     }
     constexpr int digit = 11;
     constexpr size_t buckets = size_t(1) << digit;
+    constexpr size_t mask = buckets - 1;
+    const int passes = (bits + digit - 1) / digit;
+    // Indices are 32 bits wide, so are the counts.
+    std::vector<quint32> counts(size_t(passes) * buckets);
+    for (const T &x : v) {
+        const quint64 k = key(x);
+        for (int pass = 0; pass < passes; ++pass)
+            ++counts[size_t(pass) * buckets + ((k >> (pass * digit)) & mask)];
+    }
     std::vector<T> scratch(v.size());
-    std::vector<size_t> count(buckets);
-    for (int shift = 0; shift < bits; shift += digit) {
-        std::fill(count.begin(), count.end(), 0);
-        for (const T &x : v)
-            ++count[(key(x) >> shift) & (buckets - 1)];
-        if (count[(key(v.front()) >> shift) & (buckets - 1)] == v.size())
+    for (int pass = 0; pass < passes; ++pass) {
+        const int shift = pass * digit;
+        quint32 *count = counts.data() + size_t(pass) * buckets;
+        if (count[(key(v.front()) >> shift) & mask] == v.size())
             continue; // every key has the same digit here: nothing would move
-        size_t sum = 0;
-        for (size_t &c : count)
-            sum += std::exchange(c, sum);
+        quint32 sum = 0;
+        for (size_t c = 0; c < buckets; ++c)
+            sum += std::exchange(count[c], sum);
         for (const T &x : v)
-            scratch[count[(key(x) >> shift) & (buckets - 1)]++] = x;
+            scratch[count[(key(x) >> shift) & mask]++] = x;
         v.swap(scratch);
     }
 }

@@ -68,6 +68,11 @@ public:
                            m_widths.empty() ? 1 : columnSpanOf(index) };
     }
 
+    // Parts of a placement, without the width's lookup.
+    qint32 top(qsizetype index) const { return m_blocks[size_t(index)].top; }
+    qint32 bottom(qsizetype index) const { return m_blocks[size_t(index)].bottom; }
+    qint32 column(qsizetype index) const { return m_blocks[size_t(index)].column; }
+
     // Indices of the spans in drawing order: by top, longer first, then by input order.
     std::span<const qint32> order() const { return m_order; }
     // Where a span stands in that order: order()[positionOf(i)] == i.
@@ -116,6 +121,22 @@ public:
     // O(log n) when a block of the column is there, otherwise O(log n) for each of the
     // log2(columns) + 1 nodes of a tree over the columns, in a cluster with widened blocks.
     qint32 spanAt(qsizetype cluster, qint32 column, qint32 t) const;
+    // Calls f(index) for every span of the cluster in its own column whose range meets
+    // [from, to), by top. A column's blocks follow each other, so this is O(log n + k).
+    template<typename F>
+    void forEachInColumn(qsizetype cluster, qint32 column, qint32 from, qint32 to, F &&f) const
+    {
+        const Cluster &c = m_clusters[size_t(cluster)];
+        if (column < 0 || column >= c.columns)
+            return;
+        const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column)];
+        const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column + 1)];
+        // Their bottoms ascend with their tops.
+        auto it = std::partition_point(
+                begin, end, [this, from](qint32 i) { return m_blocks[size_t(i)].bottom <= from; });
+        for (; it != end && m_blocks[size_t(*it)].top < to; ++it)
+            f(*it);
+    }
 
 private:
     struct Cluster

@@ -132,7 +132,18 @@ const DayLayout &DayModel::layout() const
             ? DayLayout::extend(m_layout, spans, m_minimumLength)
             : DayLayout::compute(spans, m_minimumLength);
     m_layoutState = LayoutState::Current;
+    m_overflowCurrent = false;
     return m_layout;
+}
+
+const DayOverflow &DayModel::overflow(qint32 fittingColumns) const
+{
+    const DayLayout &current = layout();
+    if (!m_overflowCurrent || m_overflow.fittingColumns() != std::max(1, fittingColumns)) {
+        m_overflow = DayOverflow::compute(current, fittingColumns);
+        m_overflowCurrent = true;
+    }
+    return m_overflow;
 }
 
 AppointmentId DayModel::idAt(qsizetype dayIndex) const

@@ -6,6 +6,7 @@
 
 #include "appointmentstore.h"
 #include "daylayout.h"
+#include "dayoverflow.h"
 
 #include <QDate>
 
@@ -67,6 +68,9 @@ public:
     LayoutState layoutState() const { return m_layoutState; }
     // The day's timed appointments laid out, brought up to date first.
     const DayLayout &layout() const;
+    // What the layout's crowded clusters hide at this many fitting columns, brought up to date
+    // first; kept until the layout or the count changes.
+    const DayOverflow &overflow(qint32 fittingColumns) const;
 
     // The shown day.
     qsizetype count() const { return fullDayCount() + timedCount(); }
@@ -103,6 +107,8 @@ private:
     qint32 m_minimumLength = 0;
     mutable DayLayout m_layout;
     mutable LayoutState m_layoutState = LayoutState::Stale;
+    mutable DayOverflow m_overflow;
+    mutable bool m_overflowCurrent = false;
 };
 
 } // namespace Zentrav

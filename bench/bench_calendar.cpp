@@ -5,8 +5,9 @@
 // The calendar's benchmarks: layout alone, first paint, one "Insert Appointment" click, hit test
 // and click, and memory per appointment, on the workload of workload.h, each timed as a single
 // operation on a calendar that is not shown; beside them, userwait.cpp times the same in a shown
-// window as a person waits for it. Run with the offscreen platform; bench/run.sh turns the JSON
-// output into docs/benchmarks.md.
+// window as a person waits for it, and one pointer move of a drag is timed here in a shown
+// window too. Run with the offscreen platform; bench/run.sh turns the JSON output into
+// docs/benchmarks.md.
 
 #include "appointmentpainter.h"
 #include "calendar_p.h"
@@ -20,6 +21,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -257,6 +259,106 @@ void click(benchmark::State &state, Pattern pattern, qsizetype n)
     state.counters["over_block"] = p.overBlock ? 1 : 0;
 }
 
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// One pointer move of a drag: the move is posted to the calendar's window, as the window system
+// delivers it, and the event loop runs until the drag's preview has moved to the new times and
+// the viewport has painted what that move marked dirty (the preview's old and new places, and
+// what lies under them), into the window's backing store of the offscreen platform. The day
+// holds n appointments of the pattern and one more, "Dragged" at 14:00 to 15:00, which the
+// pointer drags; the moves go back and forth by an hour, the preview between 12:30 to 13:30 and
+// 13:30 to 14:30, so it always overlaps the day's busiest hours and each move lands on other
+// times. The figure is the move's delivery, hit test and drag update, and that repaint.
+void dragMove(benchmark::State &state, Pattern pattern, qsizetype n)
+{
+    QImage image = viewImage();
+    auto calendar = filledCalendar(workload::items(pattern, n), image);
+    const AppointmentId dragged = calendar->addAppointment(
+            QDateTime(calendar->date(), QTime(14, 0)), QDateTime(calendar->date(), QTime(15, 0)),
+            QStringLiteral("Dragged"));
+    calendar->show();
+    QCoreApplication::processEvents();
+    QWindow *window = calendar->windowHandle();
+    QWidget *viewport = calendar->viewport();
+    CalendarPrivate *d = CalendarPrivate::get(calendar.get());
+    AppointmentId grabbed = dragged;
+    QRect block = calendar->appointmentRect(dragged);
+    // On a day crowded all over it may be among those not drawn: then the first block drawn
+    // in view with room to be grabbed whole is dragged instead.
+    for (qsizetype i = 0; block.height() < 12 && i < d->dayAppointmentCount(); ++i) {
+        const QRect r = d->dayAppointmentRect(i);
+        if (r.height() >= 12 && r.width() >= 4) {
+            grabbed = d->dayAppointmentId(i);
+            block = r;
+        }
+    }
+    if (!window || block.height() < 12) {
+        state.SkipWithError("no block is drawn where a pointer could grab it");
+        return;
+    }
+    const QPoint grab = calendar->mapTo(calendar->window(), block.center());
+    // The pointer goes up from a block in the lower half of the view, else down.
+    const int direction = block.center().y() > viewport->height() / 2 ? -1 : 1;
+    auto post = [window](QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                         Qt::MouseButtons buttons) {
+        QCoreApplication::postEvent(window,
+                                    new QMouseEvent(type, QPointF(pos),
+                                                    window->mapToGlobal(QPointF(pos)), button,
+                                                    buttons, Qt::NoModifier));
+    };
+    const int halfHour = workload::HourHeight / 2;
+    // Each delivered before the next is made: events of one pointing device share its point.
+    post(QEvent::MouseButtonPress, grab, Qt::LeftButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    post(QEvent::MouseMove, grab + QPoint(0, direction * halfHour), Qt::NoButton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    if (!d->drag.isDragging() || d->drag.id() != grabbed) {
+        state.SkipWithError("the drag did not begin");
+        return;
+    }
+    PaintCounter counter;
+    viewport->installEventFilter(&counter);
+    // Half an hour and an hour and a half from where the block was grabbed.
+    const QPoint places[] = { grab + QPoint(0, direction * 3 * halfHour),
+                              grab + QPoint(0, direction * halfHour) };
+    int next = 0;
+    qint64 rounds = 0;
+    for (auto _ : state) {
+        const QRect before = d->previewRect();
+        const int paints = counter.paints;
+        const auto start = Clock::now();
+        post(QEvent::MouseMove, places[next], Qt::NoButton, Qt::LeftButton);
+        int spins = 0;
+        while ((d->previewRect() == before || counter.paints == paints) && spins < 10'000) {
+            QCoreApplication::processEvents();
+            ++spins;
+        }
+        state.SetIterationTime(seconds(start, Clock::now()));
+        if (spins == 10'000) {
+            state.SkipWithError("the preview did not move");
+            break;
+        }
+        next = 1 - next;
+        ++rounds;
+    }
+    viewport->removeEventFilter(&counter);
+    post(QEvent::MouseButtonRelease, places[next], Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::processEvents();
+    state.counters["own_block"] = grabbed == dragged ? 1 : 0; // else one of the pattern's
+    state.counters["paints_per_move"] = rounds > 0 ? double(counter.paints) / double(rounds) : 0.0;
+}
+
 size_t bytesInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -346,6 +448,9 @@ void registerAll()
         add(nameOf("hit_test", pattern, million), hitTest, pattern, million);
         add(nameOf("click", pattern, million), click, pattern, million);
     }
+    for (Pattern pattern : patterns)
+        for (qsizetype n : { qsizetype(1'000), qsizetype(10'000) })
+            addTimed(nameOf("drag_move", pattern, n), dragMove, pattern, n);
     for (Pattern pattern : patterns)
         benchmark::RegisterBenchmark(nameOf("memory", pattern, 100'000).c_str(), memory, pattern,
                                      qsizetype(100'000))

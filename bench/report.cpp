@@ -180,7 +180,7 @@ constexpr qint64 largestScaled = 10'000;
 
 QString times(double ratio)
 {
-    return QString::number(ratio, 'f', ratio >= 10 ? 0 : 1) + u'×';
+    return QString::number(ratio, 'f', ratio >= 10 ? 0 : ratio >= 0.1 ? 1 : 2) + u'×';
 }
 
 QString where(const QString &pattern, qint64 n)
@@ -405,15 +405,22 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
     md += QStringLiteral(
             "\nA calendar of the shown window holds N appointments and has painted them; the "
             "clock covers five `AddAppointment` calls (one click of \"Insert Appointment\") and "
-            "one turn of the event loop (`QCoreApplication::processEvents`), which runs what "
-            "the additions queued and repaints what they marked dirty. The calendar is filled "
+            "the turns of the event loop (`QCoreApplication::processEvents`) until the window "
+            "has repainted what they marked dirty, what they queued included. The calendar is "
+            "filled "
             "again before it has grown by more than 1 %.\n\n");
 
     // Clicks.
     md += QStringLiteral("## Click → handler\n\n"
                          "Double-click interval 0, a receiver connected to the double-click "
                          "signal (as the test program's window has):\n\n");
-    md += matrix("window_click", one, two, true, timeCell);
+    md += matrix("window_click", one, two, true, [&](const Result *x, bool s) -> QString {
+        if (!ok(x))
+            return timeCell(x, s);
+        const double repaint = x->fields.value(u"repaint_before_handler_ms").toDouble();
+        return timeCell(x, s)
+                + (repaint > 0 ? QStringLiteral(", repaint ") + duration(repaint) : QString());
+    });
     md += QStringLiteral("\nNo receiver for double clicks: the control raises the click on the "
                          "release:\n\n");
     md += matrix("window_click_immediate", one, two, true, timeCell);
@@ -452,7 +459,8 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
             "that it got the appointment aimed at. Where no appointment can be aimed at that "
             "way the size is a **miss**. Whatever the event loop does before the handler "
             "counts: with a double-click receiver the click comes from a timer, after the "
-            "repaint the press asked for (the counter `repaint_before_handler_ms`).\n\n");
+            "repaint the press asked for, shown as *repaint* (the counter "
+            "`repaint_before_handler_ms`).\n\n");
 
     // Selection repaint.
     md += QStringLiteral("## Selection repaint after a click\n\n");
@@ -732,6 +740,15 @@ int main(int argc, char **argv)
             t.row(QStringLiteral("click, press + release dispatch"), number(million), p,
                   duration(x->ms), QStringLiteral("measured"));
     }
+    // A drag: one pointer move.
+    for (const QString &p : patterns)
+        for (qint64 n : { 1'000, 10'000 })
+            if (const Result *x = find(key("drag_move", p, n))) {
+                const bool targeted = n == 10'000;
+                t.row(QStringLiteral("drag, one pointer move + repaint"), number(n), p,
+                      duration(x->ms), targeted ? QStringLiteral("< 2 ms") : QStringLiteral("—"),
+                      targeted ? std::optional<bool>(x->ms < 2.0) : std::nullopt);
+            }
     // Memory.
     for (const QString &p : patterns)
         if (const Result *x = find(key("memory", p, 100'000)))
@@ -867,6 +884,12 @@ int main(int argc, char **argv)
             "- *click*: a press and a release sent to the viewport through "
             "`QCoreApplication::sendEvent`; the click signal itself waits for the double-click "
             "interval and is not part of the figure. Each event runs one hit test.\n"
+            "- *drag, one pointer move*: during a drag of an appointment (one more, at 14:00, "
+            "beside the pattern's, or where that one is behind a marker the first block drawn "
+            "with room to grab), a mouse move posted to the calendar's window; the clock runs "
+            "until the event loop has delivered it, the preview has moved to the new times and "
+            "the viewport has painted what the move marked dirty, into the offscreen backing "
+            "store. The moves go back and forth by an hour over the day's busiest hours.\n"
             "- *heap bytes per appointment*: `mallinfo2()` in-use bytes before and after adding "
             "100,000 appointments and one paint, divided by 100,000; vector capacity beyond the "
             "size counts, shared texts do not.\n"

@@ -9,7 +9,8 @@
 //
 //   window_first_paint   AddAppointment N times + Calendar::repaint (the window was shown and
 //                        painted empty before; the turn of the event loop after it is a counter)
-//   window_add_five      five AddAppointment + the turn of the event loop that repaints them
+//   window_add_five      five AddAppointment + the turns of the event loop until they are
+//                        repainted
 //   window_click         press and release posted to the window, the event loop run until the
 //                        slot on OnAppointmentClick is called; double-click interval 0
 //   window_click_immediate  the same with nothing connected to the double-click signals, so
@@ -236,11 +237,14 @@ void addFive(benchmark::State &state, Pattern pattern, qsizetype n)
         h.repaints = 0;
         const auto start = Clock::now();
         workload::addFive(*c);
-        QCoreApplication::processEvents();
+        // Until the frame is flushed: the repaint may be asked for from a queued call, so
+        // turns later (a bound, in case the additions asked for none).
+        for (int turn = 0; turn < 8 && h.repaints == 0; ++turn)
+            QCoreApplication::processEvents();
         state.SetIterationTime(seconds(start, Clock::now()));
         repainted += h.repaints > 0 ? 1 : 0;
     }
-    // 1 when every addition was followed by a repaint within that turn of the event loop.
+    // 1 when every addition was followed by a repaint.
     state.counters["repainted"] = benchmark::Counter(repainted, benchmark::Counter::kAvgIterations);
 }
 
@@ -501,17 +505,19 @@ void registerAll(bool scaledOnly)
     timed(benchmark::RegisterBenchmark("floor_empty_repaint/none/0", floorEmptyRepaint), 0);
     timed(benchmark::RegisterBenchmark("window_first_paint/empty/0", firstPaint, Pattern::Sample,
                                        qsizetype(0)),
-          0);
+          0, 30);
     for (Pattern pattern : patterns)
         for (qsizetype n : sizes) {
             if (scaledOnly && n > largestScaled)
                 continue;
+            // Fixed counts of rounds here too: each round also sets up a calendar, or fills one
+            // again, untimed, which a count chosen from the timed part alone would multiply.
             timed(benchmark::RegisterBenchmark(nameOf("window_first_paint", pattern, n).c_str(),
                                                firstPaint, pattern, n),
-                  n);
+                  n, n >= 100'000 ? 10 : 30);
             timed(benchmark::RegisterBenchmark(nameOf("window_add_five", pattern, n).c_str(),
                                                addFive, pattern, n),
-                  n);
+                  n, n >= 100'000 ? 20 : 30);
             // The clicks of one size share one filled window: registered together.
             const struct
             {

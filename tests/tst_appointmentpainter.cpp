@@ -25,6 +25,8 @@ private Q_SLOTS:
     void contrastRatioOfKnownPairs();
     void elisionInputShowsTheSame_data();
     void elisionInputShowsTheSame();
+    void textsHangFromTheVisibleTop_data();
+    void textsHangFromTheVisibleTop();
 };
 
 namespace {
@@ -172,6 +174,29 @@ void tst_AppointmentPainter::elisionInputShowsTheSame()
     const QFontMetrics metrics(bold);
     QCOMPARE(metrics.elidedText(input, Qt::ElideRight, width),
              metrics.elidedText(text, Qt::ElideRight, width));
+}
+
+void tst_AppointmentPainter::textsHangFromTheVisibleTop_data()
+{
+    QTest::addColumn<QRect>("block");
+    QTest::addColumn<QRect>("textBlock"); // in a view of (0, 0) 400 x 300
+    QTest::newRow("in view") << QRect(50, 20, 100, 80) << QRect(50, 20, 100, 80);
+    QTest::newRow("top at the view's") << QRect(50, 0, 100, 80) << QRect(50, 0, 100, 80);
+    QTest::newRow("top above the view") << QRect(50, -30, 100, 80) << QRect(50, 0, 100, 50);
+    QTest::newRow("only its last row in view") << QRect(50, -79, 100, 80) << QRect(50, 0, 100, 1);
+    QTest::newRow("taller than the view") << QRect(50, -500, 100, 2000) << QRect(50, 0, 100, 1500);
+    QTest::newRow("wholly above: unchanged") << QRect(50, -90, 100, 80) << QRect(50, -90, 100, 80);
+    QTest::newRow("below the view's bottom") << QRect(50, 250, 100, 80) << QRect(50, 250, 100, 80);
+}
+
+void tst_AppointmentPainter::textsHangFromTheVisibleTop()
+{
+    QFETCH(QRect, block);
+    QFETCH(QRect, textBlock);
+    const QRect view(0, 0, 400, 300);
+    QCOMPARE(AppointmentPainter::textBlock(block, view), textBlock);
+    // The texts get the rows that are seen, so a sliver of a block gets none.
+    QVERIFY(block.contains(AppointmentPainter::textBlock(block, view)));
 }
 
 QTEST_MAIN(tst_AppointmentPainter)

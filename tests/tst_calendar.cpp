@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "alldayband.h"
+#include "appointmentpainter.h"
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
@@ -14,7 +15,9 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -213,6 +216,17 @@ private Q_SLOTS:
     void keysScrollTheHours();
     void keysMoveTheSelectionInDayOrder();
     void spaceAndEnterRaiseTheEvents();
+    void slotCursorMovesAndTheViewFollows_data();
+    void slotCursorMovesAndTheViewFollows();
+    void enterRaisesTheSlotOrTheShiftRange_data();
+    void enterRaisesTheSlotOrTheShiftRange();
+    void escapeGoesBackToTheSlotCursor();
+    void clickOnEmptyTimeMovesTheSlotCursor();
+    void textsStayAtTheTopOfABlockScrolledUp();
+    void partialRepaintsMatchAWholeOne_data();
+    void partialRepaintsMatchAWholeOne();
+    void widenedBlockPreviewCoversNoOther_data();
+    void widenedBlockPreviewCoversNoOther();
     void mousePressSelects();
     void tabLeavesTheCalendar();
     void toolTipTellsWhatElisionHides();
@@ -680,10 +694,11 @@ void tst_Calendar::appointmentsAreAccessibleChildren()
     f.calendar.show();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
     QVERIFY(iface);
-    QCOMPARE(iface->childCount(), 0);
+    // The day's slots follow the appointments.
+    QCOMPARE(iface->childCount(), SlotCursor::SlotCount);
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
-    QCOMPARE(iface->childCount(), 6);
+    QCOMPARE(iface->childCount(), 6 + SlotCursor::SlotCount);
     QCOMPARE(iface->child(0)->text(QAccessible::Name), QStringLiteral("Fullday appointment 1"));
     // Timed ones follow in time order.
     const QStringList expected = { QStringLiteral("Meeting 1"), QStringLiteral("Meeting 2"),
@@ -704,34 +719,53 @@ void tst_Calendar::appointmentsAreAccessibleChildren()
         QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), child);
     }
     f.calendar.RemoveAllAppointments();
-    QCOMPARE(iface->childCount(), 0);
+    QCOMPARE(iface->childCount(), SlotCursor::SlotCount);
 }
 
 void tst_Calendar::keysScrollTheHours_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("selected"); // an appointment (a full-day one) is selected
     QTest::addColumn<int>("expected"); // scroll value from a start at 10:00 (400 px)
-    // 40 px an hour, 300 px of view: a small step is half an hour, a page is the view.
-    QTest::newRow("Up") << int(Qt::Key_Up) << 380;
-    QTest::newRow("Down") << int(Qt::Key_Down) << 420;
-    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << 100;
-    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << 660;
-    QTest::newRow("Home") << int(Qt::Key_Home) << 0;
-    QTest::newRow("End") << int(Qt::Key_End) << 660;
+    // 40 px an hour, 300 px of view: a small step is half an hour, a page is the view. Up and
+    // Down scroll only while an appointment is selected (else they move the slot cursor), or
+    // with Control when there is nothing to edit.
+    const Qt::KeyboardModifiers none;
+    QTest::newRow("Up, selected") << int(Qt::Key_Up) << none << true << 380;
+    QTest::newRow("Down, selected") << int(Qt::Key_Down) << none << true << 420;
+    QTest::newRow("Shift+Down, selected")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ShiftModifier) << true << 420;
+    QTest::newRow("Control+Up, nothing to edit")
+            << int(Qt::Key_Up) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << 380;
+    QTest::newRow("Control+Down, nothing to edit")
+            << int(Qt::Key_Down) << Qt::KeyboardModifiers(Qt::ControlModifier) << true << 420;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << false << 100;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << false << 660;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << false << 0;
+    QTest::newRow("End") << int(Qt::Key_End) << none << false << 660;
 }
 
 void tst_Calendar::keysScrollTheHours()
 {
     QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, selected);
     QFETCH(int, expected);
     Calendar calendar;
     calendar.setHourHeight(40);
     calendar.resize(500, 300 + 2 * calendar.frameWidth());
     calendar.show();
     calendar.ScrollToTime(at(10, 0));
-    QCOMPARE(calendar.verticalScrollBar()->value(), 400);
-    QTest::keyClick(&calendar, Qt::Key(key));
-    QCOMPARE(calendar.verticalScrollBar()->value(), expected);
+    if (selected)
+        calendar.setSelectedAppointment(
+                calendar.addFullDayAppointment(calendar.date(), QStringLiteral("Holiday")));
+    calendar.ScrollToTime(at(10, 0)); // the band may have taken some of the view
+    const int start = calendar.verticalScrollBar()->value();
+    QTest::keyClick(&calendar, Qt::Key(key), modifiers);
+    QCOMPARE(calendar.verticalScrollBar()->value(),
+             std::min(expected - 400 + start, calendar.verticalScrollBar()->maximum()));
+    QVERIFY(!CalendarPrivate::get(&calendar)->selectedRange);
 }
 
 void tst_Calendar::keysMoveTheSelectionInDayOrder()
@@ -789,6 +823,410 @@ void tst_Calendar::spaceAndEnterRaiseTheEvents()
     QCOMPARE(doubleClicks.count(), 2);
     QCOMPARE(doubleClicks.at(1).at(0).value<Appointment>().Subject(), QStringLiteral("Meeting 2"));
     QCOMPARE(clicks.count(), 1);
+}
+
+namespace {
+
+// A focused calendar at 40 px an hour (10 px a slot) with 300 px of view, scrolled to 10:00,
+// the five sample meetings on it.
+struct SlotFixture
+{
+    Calendar calendar;
+    SlotFixture(QTime top = QTime(10, 0))
+    {
+        calendar.setDate(shownDate);
+        calendar.setHourHeight(40);
+        calendar.setMilitaryTime(true);
+        calendar.resize(500, 300 + 2 * calendar.frameWidth());
+        addSampleMeetings(calendar);
+        calendar.show();
+        calendar.scrollToTime(top);
+        QApplication::setActiveWindow(&calendar);
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        calendar.setFocus();
+    }
+    CalendarPrivate *d() { return CalendarPrivate::get(&calendar); }
+    QString cursor() { return d()->slotName(d()->slotCursor.index()); }
+    // Keys as "D" (Down), "U" (Up), "S" before one for Shift, "P"/"p" Page Down/Up, "E" Enter,
+    // "X" Escape, "R" Right; "12*D" repeats.
+    void type(const QString &keys)
+    {
+        for (const QString &token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const qsizetype star = token.indexOf(QLatin1Char('*'));
+            const int times = star < 0 ? 1 : token.left(star).toInt();
+            QStringView key = star < 0 ? QStringView(token) : QStringView(token).mid(star + 1);
+            Qt::KeyboardModifiers modifiers;
+            if (key.startsWith(u'S')) {
+                modifiers = Qt::ShiftModifier;
+                key = key.mid(1);
+            }
+            static const QHash<QChar, Qt::Key> keyOf
+                    = { { u'D', Qt::Key_Down },     { u'U', Qt::Key_Up },
+                        { u'P', Qt::Key_PageDown }, { u'p', Qt::Key_PageUp },
+                        { u'E', Qt::Key_Return },   { u'X', Qt::Key_Escape },
+                        { u'R', Qt::Key_Right } };
+            QVERIFY(keyOf.contains(key.at(0)));
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(&calendar, keyOf.value(key.at(0)), modifiers);
+        }
+    }
+};
+
+} // namespace
+
+void tst_Calendar::slotCursorMovesAndTheViewFollows_data()
+{
+    QTest::addColumn<QTime>("top");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("cursor");
+    QTest::addColumn<int>("scroll");
+    // The focus puts the cursor on the first slot in view.
+    QTest::newRow("focus alone") << QTime(10, 0) << ""
+                                 << "10:00" << 400;
+    QTest::newRow("down a step") << QTime(10, 0) << "D"
+                                 << "10:15" << 400;
+    QTest::newRow("up, past the view's top") << QTime(10, 0) << "U"
+                                             << "09:45" << 390;
+    QTest::newRow("down to the view's bottom") << QTime(10, 0) << "29*D"
+                                               << "17:15" << 400;
+    QTest::newRow("down, past the view's bottom") << QTime(10, 0) << "30*D"
+                                                  << "17:30" << 410;
+    QTest::newRow("kept at the top of the day") << QTime(0, 30) << "4*U"
+                                                << "00:00" << 0;
+    QTest::newRow("kept at the end of the day") << QTime(22, 0) << "40*D"
+                                                << "23:45" << 660;
+    // Page Down scrolls and leaves the cursor; the next step brings the view back to it.
+    QTest::newRow("page down leaves it") << QTime(10, 0) << "P"
+                                         << "10:00" << 660;
+    QTest::newRow("and a step brings it back") << QTime(10, 0) << "P D"
+                                               << "10:15" << 410;
+    // Up and Down over appointments step through time all the same.
+    QTest::newRow("over the meetings") << QTime(8, 0) << "6*D"
+                                       << "09:30" << 320;
+}
+
+void tst_Calendar::slotCursorMovesAndTheViewFollows()
+{
+    QFETCH(QTime, top);
+    QFETCH(QString, keys);
+    QFETCH(QString, cursor);
+    QFETCH(int, scroll);
+    SlotFixture f(top);
+    QVERIFY(f.calendar.hasFocus());
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    f.type(keys);
+    QCOMPARE(f.cursor(), cursor);
+    QCOMPARE(f.calendar.verticalScrollBar()->value(), scroll);
+    QVERIFY(f.d()->slotCursorShown());
+    // Drawn where it is, and in view unless the view was scrolled away from it.
+    const QRect drawn = f.d()->slotRect(f.d()->slotCursor.index());
+    const bool inView = !keys.endsWith(u'P');
+    QCOMPARE(f.calendar.viewport()->rect().contains(drawn.adjusted(0, 1, 0, -1)), inView);
+    QCOMPARE(f.d()->slotAt(drawn.center()), inView ? f.d()->slotCursor.index() : -1);
+    QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
+    QCOMPARE(ranges.count(), 0);
+}
+
+void tst_Calendar::enterRaisesTheSlotOrTheShiftRange_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("range"); // what Enter raises, from the cursor at 10:00
+    QTest::addColumn<bool>("drawn"); // a range stays drawn
+    QTest::newRow("the cursor's slot") << "E"
+                                       << "03-09 10:00 03-09 10:15" << false;
+    QTest::newRow("after a step") << "D E"
+                                  << "03-09 10:15 03-09 10:30" << false;
+    QTest::newRow("shift down twice") << "SD SD E"
+                                      << "03-09 10:00 03-09 10:45" << true;
+    QTest::newRow("shift up") << "SU E"
+                              << "03-09 09:45 03-09 10:15" << true;
+    QTest::newRow("shift across the start") << "SD SU SU E"
+                                            << "03-09 09:45 03-09 10:15" << true;
+    QTest::newRow("a plain step ends the range") << "SD SD D E"
+                                                 << "03-09 10:45 03-09 11:00" << false;
+    QTest::newRow("escape ends the range") << "SD X E"
+                                           << "03-09 10:15 03-09 10:30" << false;
+    QTest::newRow("the last slot ends at midnight") << "60*D E"
+                                                    << "03-09 23:45 03-10 00:00" << false;
+    QTest::newRow("a range to midnight") << "52*D 8*SD E"
+                                         << "03-09 23:00 03-10 00:00" << true;
+}
+
+void tst_Calendar::enterRaisesTheSlotOrTheShiftRange()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, range);
+    QFETCH(bool, drawn);
+    SlotFixture f;
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    QSignalSpy changes(&f.calendar, &Calendar::OnAppointmentChanged);
+    f.type(keys);
+    QCOMPARE(ranges.count(), 1);
+    const QDateTime start = ranges.at(0).at(0).toDateTime();
+    const QDateTime end = ranges.at(0).at(1).toDateTime();
+    QCOMPARE(start.toString(QStringLiteral("MM-dd HH:mm")) + QLatin1Char(' ')
+                     + end.toString(QStringLiteral("MM-dd HH:mm")),
+             range);
+    QCOMPARE(bool(f.d()->selectedRange), drawn);
+    if (drawn) {
+        const QDateTime midnight = shownDate.startOfDay();
+        QCOMPARE(f.d()->selectedRange->first, midnight.msecsTo(start));
+        QCOMPARE(f.d()->selectedRange->second, midnight.msecsTo(end));
+    }
+    // A slot is no appointment: nothing else is raised, nothing changes.
+    QCOMPARE(doubleClicks.count(), 0);
+    QCOMPARE(changes.count(), 0);
+}
+
+void tst_Calendar::escapeGoesBackToTheSlotCursor()
+{
+    QDialog dialog;
+    auto *calendar = new Calendar(&dialog);
+    calendar->setDate(shownDate);
+    calendar->setHourHeight(40);
+    calendar->setMilitaryTime(true);
+    calendar->resize(500, 300);
+    addSampleMeetings(*calendar);
+    QSignalSpy rejected(&dialog, &QDialog::rejected);
+    QSignalSpy ranges(calendar, &Calendar::timeRangeSelected);
+    calendar->scrollToTime(QTime(14, 0));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    calendar->setFocus();
+    CalendarPrivate *d = CalendarPrivate::get(calendar);
+    QVERIFY(d->slotCursorShown());
+    QTest::keyClick(calendar, Qt::Key_Down);
+    QCOMPARE(d->slotName(d->slotCursor.index()), QStringLiteral("14:15"));
+    // Right selects Meeting 1 (scrolling to it); the cursor is not drawn meanwhile.
+    QTest::keyClick(calendar, Qt::Key_Right);
+    QVERIFY(calendar->selectedAppointment() != 0);
+    QVERIFY(!d->slotCursorShown());
+    // Escape drops the selection back to the cursor, where it was, and the view follows it;
+    // the dialog stays.
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QCOMPARE(calendar->selectedAppointment(), AppointmentId(0));
+    QVERIFY(d->slotCursorShown());
+    QVERIFY(dialog.isVisible());
+    QVERIFY(calendar->viewport()->rect().contains(d->slotRect(d->slotCursor.index()).center()));
+    QTest::keyClick(calendar, Qt::Key_Return);
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime(), QDateTime(shownDate, QTime(14, 15)));
+    QCOMPARE(rejected.count(), 0);
+    // With nothing left to drop, Escape is the dialog's.
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QCOMPARE(rejected.count(), 1);
+}
+
+namespace {
+
+// Rows of an image, within columns [left, right], holding anything but the fill colour: the
+// texts' pixels on a block.
+int inkRows(const QImage &image, int left, int right, int top, int bottom, QRgb fill)
+{
+    int rows = 0;
+    for (int y = std::max(0, top); y <= bottom && y < image.height(); ++y) {
+        for (int x = left; x <= right; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            const QColor f = QColor::fromRgb(fill);
+            if (std::abs(c.red() - f.red()) + std::abs(c.green() - f.green())
+                        + std::abs(c.blue() - f.blue())
+                > 60) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void tst_Calendar::textsStayAtTheTopOfABlockScrolledUp()
+{
+    Calendar calendar;
+    calendar.setDate(shownDate);
+    calendar.setHourHeight(40);
+    calendar.setFocusPolicy(Qt::NoFocus); // no slot cursor over the texts
+    calendar.resize(500, 300 + 2 * calendar.frameWidth());
+    const AppointmentId id = calendar.addAppointment(QDateTime(shownDate, QTime(8, 0)),
+                                                     QDateTime(shownDate, QTime(14, 0)),
+                                                     QStringLiteral("Long workshop"));
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    const int lineHeight = CalendarPrivate::get(&calendar)->lineHeight();
+    const QRgb fill = AppointmentPainter::colors(calendar.palette(), false).fill.rgb();
+    for (const QTime top : { QTime(7, 0), QTime(11, 0) }) {
+        calendar.scrollToTime(top);
+        const QRect visible = calendar.appointmentRect(id).translated(-calendar.viewport()->pos());
+        const QRect area = AppointmentPainter::textArea(visible);
+        const QImage image = calendar.viewport()->grab().toImage();
+        // Two lines of text at the top of what is seen of the block, and plain fill below.
+        const int ink = inkRows(image, area.left(), area.right(), area.top(),
+                                area.top() + 2 * lineHeight, fill);
+        QVERIFY2(ink >= lineHeight / 2, qPrintable(QString::number(ink)));
+        QCOMPARE(inkRows(image, area.left(), area.right(), area.top() + 2 * lineHeight + 4,
+                         area.bottom(), fill),
+                 0);
+    }
+    // Scrolling moves the pixels it can keep: the strip at the top, where the texts were and
+    // are, is painted afresh.
+    QApplication::processEvents(); // what the scrolls above asked for
+    PaintRecorder recorder;
+    calendar.viewport()->installEventFilter(&recorder);
+    calendar.verticalScrollBar()->setValue(calendar.verticalScrollBar()->value() - 7);
+    QTRY_VERIFY(!recorder.region.isEmpty());
+    const QRect strip(0, 0, calendar.viewport()->width(), 2 * lineHeight + 1 + 7);
+    QVERIFY(covers(recorder.region, strip));
+    // The rest moved, and was not painted again.
+    QVERIFY(recorder.region.boundingRect().height() < calendar.viewport()->height() / 2);
+}
+
+void tst_Calendar::partialRepaintsMatchAWholeOne_data()
+{
+    // Steps: "D"/"U" Down/Up, "SD"/"SU" with Shift, "R" Right, "X" Escape, "s+N"/"s-N" a scroll
+    // by N pixels, "d+N" a drag N pixels down from empty time at 15:00; "12*" repeats.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("the cursor down past the view") << "40*D";
+    QTest::newRow("the cursor up past the view") << "40*U";
+    QTest::newRow("a range growing past the view") << "10*D 30*SD";
+    QTest::newRow("a range shrinking back over its start") << "30*SD 40*SU";
+    QTest::newRow("a scroll up in small steps") << "12*D 8*s-7";
+    QTest::newRow("a scroll down in small steps") << "8*s+13";
+    QTest::newRow("an appointment selected hides the cursor") << "3*D R";
+    QTest::newRow("and Escape shows it again") << "3*D R X";
+    QTest::newRow("a range dragged over empty time") << "d+30";
+}
+
+// What the calendar's updates leave in the window after scrolls and cursor moves, which move
+// pixels and paint only what they mark dirty, must be what painting it whole gives.
+void tst_Calendar::partialRepaintsMatchAWholeOne()
+{
+    QFETCH(QString, steps);
+    Calendar calendar;
+    calendar.setDate(shownDate);
+    calendar.setHourHeight(40);
+    calendar.resize(500, 300);
+    calendar.addAppointment(QDateTime(shownDate, QTime(8, 0)), QDateTime(shownDate, QTime(14, 0)),
+                            QStringLiteral("Long workshop"));
+    addSampleMeetings(calendar);
+    calendar.scrollToTime(QTime(11, 0));
+    calendar.show();
+    QApplication::setActiveWindow(&calendar);
+    QVERIFY(QTest::qWaitForWindowActive(&calendar));
+    calendar.setFocus();
+    QScrollBar *bar = calendar.verticalScrollBar();
+    for (const QString &token : steps.split(QLatin1Char(' '))) {
+        const qsizetype star = token.indexOf(QLatin1Char('*'));
+        const int times = star < 0 ? 1 : token.left(star).toInt();
+        const QString step = star < 0 ? token : token.mid(star + 1);
+        for (int i = 0; i < times; ++i) {
+            if (step.startsWith(u's')) {
+                bar->setValue(bar->value() + step.mid(1).toInt());
+            } else if (step.startsWith(u'd')) {
+                QWidget *viewport = calendar.viewport();
+                const QPoint from(viewport->width() - 20, 15 * 40 - bar->value());
+                QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+                QApplication::processEvents();
+                for (int y = 1; y <= step.mid(1).toInt(); ++y) {
+                    moveHeld(viewport, from + QPoint(0, y));
+                    QApplication::processEvents();
+                }
+                QTest::mouseRelease(viewport, Qt::LeftButton, {},
+                                    from + QPoint(0, step.mid(1).toInt()));
+            } else if (step == u"R" || step == u"X") {
+                QTest::keyClick(&calendar, step == u"R" ? Qt::Key_Right : Qt::Key_Escape);
+            } else
+                QTest::keyClick(&calendar, step.endsWith(u'D') ? Qt::Key_Down : Qt::Key_Up,
+                                step.startsWith(u'S') ? Qt::ShiftModifier : Qt::NoModifier);
+            QApplication::processEvents(); // each paint on its own
+        }
+    }
+    QApplication::processEvents();
+    const QImage shown = calendar.screen()
+                                 ->grabWindow(calendar.winId())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = calendar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.size(), whole.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x)
+            differing += shown.pixel(x, y) != whole.pixel(x, y);
+    }
+    QCOMPARE(differing, 0);
+}
+
+void tst_Calendar::widenedBlockPreviewCoversNoOther_data()
+{
+    QTest::addColumn<QByteArray>("grab"); // of Meeting 2 (09:30-11:00), widened over column 3
+    QTest::addColumn<int>("minutes"); // how far the pointer goes down
+    QTest::addColumn<QString>("times"); // the preview's
+    QTest::addColumn<bool>("widened"); // it keeps its width
+    QTest::newRow("moved onto Meeting 3's time")
+            << QByteArray("middle") << 180 << "12:30-14:00" << false;
+    QTest::newRow("moved a little later") << QByteArray("middle") << 15 << "09:45-11:15" << false;
+    QTest::newRow("moved earlier") << QByteArray("middle") << -30 << "09:00-10:30" << false;
+    QTest::newRow("end made earlier") << QByteArray("bottom") << -30 << "09:30-10:30" << true;
+    QTest::newRow("start made later") << QByteArray("top") << 30 << "10:00-11:00" << true;
+    QTest::newRow("end made later") << QByteArray("bottom") << 120 << "09:30-13:00" << false;
+}
+
+void tst_Calendar::widenedBlockPreviewCoversNoOther()
+{
+    QFETCH(QByteArray, grab);
+    QFETCH(int, minutes);
+    QFETCH(QString, times);
+    QFETCH(bool, widened);
+    EditFixture f; // a pixel a minute
+    f.calendar.RemoveAllAppointments();
+    addSampleMeetings(f.calendar);
+    const AppointmentId m2 = f.calendar.dayAppointments().at(
+            indexOfSubject(f.calendar, QStringLiteral("Meeting 2")));
+    const QRect before = f.block(m2);
+    const QRect m3 = rectOf(f.calendar, "Meeting 3").translated(-f.viewport()->pos());
+    const QRect m1 = rectOf(f.calendar, "Meeting 1").translated(-f.viewport()->pos());
+    QVERIFY2(before.right() >= m3.left(), "Meeting 2 is drawn across Meeting 3's column");
+    const QPoint from = f.grab(grab.constData(), m2);
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, from);
+    moveHeld(f.viewport(), from + QPoint(0, minutes / 2));
+    moveHeld(f.viewport(), from + QPoint(0, minutes));
+    CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    QVERIFY(d->drag.isDragging());
+    auto hm = [](qint32 t) {
+        return QTime::fromMSecsSinceStartOfDay(t).toString(u"HH:mm");
+    };
+    QCOMPARE(hm(d->drag.start()) + QLatin1Char('-') + hm(d->drag.end()), times);
+    const QRect preview = d->previewRect();
+    QCOMPARE(preview.left(), before.left());
+    QCOMPARE(preview.width() == before.width(), widened);
+    // Beside it, not over what is drawn in the other columns.
+    QVERIFY(!preview.intersects(m3));
+    QVERIFY(!preview.intersects(m1));
+    QTest::keyClick(&f.calendar, Qt::Key_Escape);
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from + QPoint(0, minutes));
+}
+
+void tst_Calendar::clickOnEmptyTimeMovesTheSlotCursor()
+{
+    SlotFixture f;
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    // 15:20, right of the meetings: empty time. A click selects no range, it moves the cursor.
+    const QPoint at(f.calendar.viewport()->width() - 10, (15 * 60 + 20) * 40 / 60 - 400);
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(ranges.count(), 0);
+    QCOMPARE(f.cursor(), QStringLiteral("15:15"));
+    f.type(QStringLiteral("D E"));
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime(), QDateTime(shownDate, QTime(15, 30)));
+    QCOMPARE(ranges.at(0).at(1).toDateTime(), QDateTime(shownDate, QTime(15, 45)));
+    // A click on an appointment selects it and leaves the cursor, hidden, where it was.
+    const QRect m2 = rectOf(f.calendar, "Meeting 2").translated(-f.calendar.viewport()->pos());
+    QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, m2.center());
+    QVERIFY(f.calendar.selectedAppointment() != 0);
+    QVERIFY(!f.d()->slotCursorShown());
+    QCOMPARE(f.cursor(), QStringLiteral("15:30"));
 }
 
 void tst_Calendar::mousePressSelects()
@@ -1979,12 +2417,17 @@ void tst_Calendar::repaintsOnlyWhatChanged()
         return recorder.region;
     };
 
+    // With the focus, the slot cursor hides while an appointment is selected.
+    const CalendarPrivate *p = CalendarPrivate::get(&f.calendar);
+    const QRegion cursor = p->slotCursorShown()
+            ? QRegion(p->slotRect(p->slotCursor.index())).intersected(viewport->rect())
+            : QRegion();
     f.calendar.setSelectedAppointment(a);
-    QCOMPARE(repainted(), QRegion(block(a)));
+    QCOMPARE(repainted(), QRegion(block(a)) + cursor);
     f.calendar.setSelectedAppointment(b);
     QCOMPARE(repainted(), QRegion(block(a)) + block(b));
     f.calendar.setSelectedAppointment(0);
-    QCOMPARE(repainted(), QRegion(block(b)));
+    QCOMPARE(repainted(), QRegion(block(b)) + cursor);
 
     // An addition repaints the cluster it joins, which holds every block it moved, and no other.
     const QRect cBefore = block(c);

@@ -5,6 +5,7 @@
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "calendaraccessible.h"
+#include "slotcursor.h"
 #include <Zentrav/calendar.h>
 
 #include <QAccessible>
@@ -37,6 +38,9 @@ DateTime at(int hours, int minutes)
     return DateTime::fromMSecsOfDay((hours * 60 + minutes) * 60'000LL);
 }
 
+// The day's slots follow its appointments among the children.
+constexpr int slotCount = SlotCursor::SlotCount;
+
 const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
 
 // A shown calendar with three meetings, 40 px an hour, scrolled to 09:00.
@@ -55,7 +59,9 @@ struct Fixture
         calendar.AddAppointment(at(20, 0), at(21, 0), QStringLiteral("Late"), QString());
         calendar.ScrollToTime(at(9, 0));
         iface = QAccessible::queryAccessibleInterface(&calendar);
-        QCoreApplication::sendPostedEvents(); // what the set-up itself told
+        // What the set-up itself told, the focus it gets as the active window included.
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        QCoreApplication::sendPostedEvents();
         updates.clear();
     }
     QAccessibleInterface *child(const QString &name) const
@@ -102,6 +108,10 @@ private Q_SLOTS:
     void statesFollowSelectionAndFocus();
     void actionsRaiseTheEvents();
     void updatesFollowAddRemoveAndScroll();
+    void slotsAreNamedOnTheClock_data();
+    void slotsAreNamedOnTheClock();
+    void slotCursorMovesTheFocus();
+    void slotActions();
     void hiddenAppointmentsAreItemsOfTheirList();
 };
 
@@ -124,7 +134,7 @@ void tst_CalendarAccessible::calendarIsOneNamedObject()
     QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Calendar"));
     f.calendar.setAccessibleName(QStringLiteral("Main calendar"));
     QCOMPARE(f.iface->text(QAccessible::Name), QStringLiteral("Main calendar"));
-    QCOMPARE(f.iface->childCount(), 3);
+    QCOMPARE(f.iface->childCount(), 3 + slotCount);
 }
 
 void tst_CalendarAccessible::factoryGoesByTypeNotByName()
@@ -138,7 +148,7 @@ void tst_CalendarAccessible::factoryGoesByTypeNotByName()
     branded.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
     QAccessibleInterface *brandedFace = QAccessible::queryAccessibleInterface(&branded);
     QVERIFY(dynamic_cast<CalendarAccessible *>(brandedFace));
-    QCOMPARE(brandedFace->childCount(), 1);
+    QCOMPARE(brandedFace->childCount(), 1 + slotCount);
     QCOMPARE(brandedFace->child(0)->text(QAccessible::Name), QStringLiteral("Holiday"));
 }
 
@@ -210,7 +220,7 @@ void tst_CalendarAccessible::actionsRaiseTheEvents()
     f.calendar.RemoveAllAppointments();
     QVERIFY(!clicks.wait(50));
     QCOMPARE(clicks.count(), 1);
-    QVERIFY(!f.iface->child(0));
+    QCOMPARE(f.iface->child(0)->text(QAccessible::Name), QStringLiteral("00:00"));
 }
 
 void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
@@ -223,7 +233,7 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
     // Full-day ones come first. (The band that appears moves the hours: that is told too.)
     QTRY_VERIFY(updates.contains(Update { QAccessible::ObjectCreated, 0 }));
-    QCOMPARE(f.iface->childCount(), 5);
+    QCOMPARE(f.iface->childCount(), 5 + slotCount);
     // A burst is told as one change of the children.
     updates.clear();
     for (int i = 0; i < 1000; ++i)
@@ -231,14 +241,129 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     QCOMPARE(updates.size(), 0);
     QTRY_VERIFY(!updates.isEmpty());
     QCOMPARE(updates, (QList<Update> { { QAccessible::ObjectReorder, -1 } }));
-    QCOMPARE(f.iface->childCount(), 1005);
+    QCOMPARE(f.iface->childCount(), 1005 + slotCount);
     updates.clear();
     f.calendar.verticalScrollBar()->setValue(f.calendar.verticalScrollBar()->value() + 40);
     QVERIFY(updates.contains(Update { QAccessible::VisibleDataChanged, -1 }));
     updates.clear();
     f.calendar.RemoveAllAppointments();
     QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
-    QCOMPARE(f.iface->childCount(), 0);
+    QCOMPARE(f.iface->childCount(), 0 + slotCount);
+}
+
+void tst_CalendarAccessible::slotsAreNamedOnTheClock_data()
+{
+    QTest::addColumn<bool>("military");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("24-hour, 09:30") << true << 38 << QStringLiteral("09:30");
+    QTest::newRow("12-hour, 9:30 AM") << false << 38 << QStringLiteral("9:30 AM");
+    QTest::newRow("24-hour, midnight") << true << 0 << QStringLiteral("00:00");
+    QTest::newRow("12-hour, midnight") << false << 0 << QStringLiteral("12:00 AM");
+    QTest::newRow("12-hour, the last slot") << false << 95 << QStringLiteral("11:45 PM");
+}
+
+void tst_CalendarAccessible::slotsAreNamedOnTheClock()
+{
+    QFETCH(bool, military);
+    QFETCH(int, slot);
+    QFETCH(QString, name);
+    Fixture f;
+    f.calendar.setMilitaryTime(military);
+    const int appointments = f.iface->childCount() - slotCount;
+    QCOMPARE(appointments, 3);
+    QAccessibleInterface *item = f.iface->child(appointments + slot);
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::ListItem);
+    QCOMPARE(item->text(QAccessible::Name), name);
+    QCOMPARE(item->parent(), f.iface);
+    QCOMPARE(f.iface->indexOfChild(item), appointments + slot);
+    QCOMPARE(f.iface->child(appointments + slot), item); // kept, not made anew
+    QVERIFY(!f.iface->child(appointments + slotCount));
+    // A slot added before moves along with the appointments.
+    f.calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
+    QCOMPARE(f.iface->indexOfChild(item), appointments + 1 + slot);
+    QCOMPARE(f.iface->child(appointments + 1 + slot), item);
+}
+
+void tst_CalendarAccessible::slotCursorMovesTheFocus()
+{
+    Fixture f;
+    QVERIFY(f.calendar.hasFocus());
+    // The focus put the cursor on 09:00, the first slot in view.
+    QAccessibleInterface *nine = f.iface->child(3 + 36);
+    QCOMPARE(nine->text(QAccessible::Name), QStringLiteral("09:00"));
+    QVERIFY(nine->state().focused);
+    QCOMPARE(f.iface->focusChild(), nine);
+    // Told once the calendar's own focus event is out: a screen reader reads the slot last.
+    f.calendar.clearFocus();
+    f.calendar.setFocus();
+    QCOMPARE(updates.count(Update { QAccessible::Focus, 3 + 36 }), 0);
+    QTRY_COMPARE(updates.count(Update { QAccessible::Focus, 3 + 36 }), 1);
+    // A key right after the focus tells of its slot alone, not the one it left after it.
+    f.calendar.clearFocus();
+    f.calendar.setFocus();
+    QTest::keyClick(&f.calendar, Qt::Key_Up);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(updates.constLast(), (Update { QAccessible::Focus, 3 + 35 }));
+    QTest::keyClick(&f.calendar, Qt::Key_Down);
+    updates.clear();
+    QTest::keyClick(&f.calendar, Qt::Key_Down);
+    QCOMPARE(updates, (QList<Update> { { QAccessible::Focus, 3 + 37 } }));
+    QAccessibleInterface *quarterPast = f.iface->child(3 + 37);
+    QCOMPARE(quarterPast->text(QAccessible::Name), QStringLiteral("09:15"));
+    QVERIFY(quarterPast->state().focused);
+    QVERIFY(!nine->state().focused);
+    QVERIFY(!quarterPast->state().offscreen);
+    // Its rectangle is the slot across the day, and the point there, empty time, finds it.
+    const QRect local = CalendarPrivate::get(&f.calendar)->slotRect(37).adjusted(0, 1, 0, -1);
+    QCOMPARE(quarterPast->rect(),
+             QRect(f.calendar.viewport()->mapToGlobal(local.topLeft()), local.size()));
+    const QPoint empty = quarterPast->rect().topRight() + QPoint(-3, 2);
+    QCOMPARE(f.iface->childAt(empty.x(), empty.y()), quarterPast);
+    // Shift extends: the range's slots say they are selected.
+    updates.clear();
+    QTest::keyClick(&f.calendar, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(updates, (QList<Update> { { QAccessible::Focus, 3 + 38 } }));
+    QVERIFY(quarterPast->state().selected);
+    QVERIFY(f.iface->child(3 + 38)->state().selected);
+    QVERIFY(!nine->state().selected);
+    // An appointment selected takes the focus from the slots; Escape gives it back.
+    updates.clear();
+    QTest::keyClick(&f.calendar, Qt::Key_Escape); // the range first
+    QTest::keyClick(&f.calendar, Qt::Key_Right);
+    QVERIFY(!f.iface->child(3 + 38)->state().focused);
+    QVERIFY(f.iface->child(0)->state().focused);
+    QCOMPARE(f.iface->focusChild(), f.iface->child(0));
+    QTest::keyClick(&f.calendar, Qt::Key_Escape);
+    QVERIFY(f.iface->child(3 + 38)->state().focused);
+    QCOMPARE(updates.constLast(), (Update { QAccessible::Focus, 3 + 38 }));
+    // Slots far from the view say so.
+    QVERIFY(f.iface->child(3 + 80)->state().offscreen);
+    QVERIFY(f.iface->child(3 + 80)->rect().isEmpty());
+}
+
+void tst_CalendarAccessible::slotActions()
+{
+    Fixture f;
+    QAccessibleInterface *slot = f.iface->child(3 + 60); // 15:00
+    QAccessibleActionInterface *actions = slot->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(),
+             (QStringList { QAccessibleActionInterface::pressAction(),
+                            QAccessibleActionInterface::setFocusAction() }));
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(ranges.count(), 0); // from the event loop, as an appointment's press
+    QTRY_COMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime().time(), QTime(15, 0));
+    QCOMPARE(ranges.at(0).at(1).toDateTime().time(), QTime(15, 15));
+    // Set focus moves the cursor there and the view to it.
+    updates.clear();
+    actions->doAction(QAccessibleActionInterface::setFocusAction());
+    QVERIFY(slot->state().focused);
+    QVERIFY(!slot->state().offscreen);
+    QVERIFY(updates.contains(Update { QAccessible::Focus, 3 + 60 }));
 }
 
 // On a crowded day the appointments behind a marker stay children of the calendar, invisible
@@ -250,7 +375,7 @@ void tst_CalendarAccessible::hiddenAppointmentsAreItemsOfTheirList()
     for (int k = 0; k < 60; ++k)
         f.calendar.AddAppointment(at(9, 0), at(10, 0), QStringLiteral("Crowd %1").arg(k), note);
     const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
-    QCOMPARE(f.iface->childCount(), 63);
+    QCOMPARE(f.iface->childCount(), 63 + slotCount);
     QCOMPARE(d->overflow().size(), 1);
     const QRect marker = d->dayGeometry().markerRect(d->overflow().marker(0));
     const QPoint global = f.calendar.viewport()->mapToGlobal(marker.center());

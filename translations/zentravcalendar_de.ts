@@ -72,6 +72,14 @@ SPDX-License-Identifier: MIT
         <translation>Wählt den Termin aus</translation>
     </message>
     <message>
+        <source>Selects the time slot as a range</source>
+        <translation>Wählt das Zeitfenster als Bereich aus</translation>
+    </message>
+    <message>
+        <source>Moves the slot cursor here</source>
+        <translation>Setzt die Zeitfenster-Marke hierher</translation>
+    </message>
+    <message>
         <source>Calendar</source>
         <translation>Kalender</translation>
     </message>

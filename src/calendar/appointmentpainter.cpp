@@ -234,15 +234,23 @@ void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const
         painter.fillRect(QRect(l + Corner, t + Corner, mw, mh), colors.fill);
 }
 
+QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)
+{
+    if (block.top() >= view.top() || block.bottom() < view.top())
+        return block;
+    return QRect(QPoint(block.left(), view.top()), block.bottomRight());
+}
+
 void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
-                               const Fonts &fonts, const QString &subject, const QString &time)
+                               const Fonts &fonts, const QString &subject, const QString &time,
+                               const QRect &textBlock)
 {
     if (block.isEmpty())
         return;
     paintFrame(painter, block, colors, fonts.direction);
     if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
         return;
-    const QRect area = textArea(block, fonts.direction);
+    const QRect area = textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
     if (area.isEmpty() || (subject.isEmpty() && time.isEmpty()))
         return;
     const int lineHeight = fonts.lineHeight;
@@ -264,14 +272,14 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
 
 void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
                                const Fonts &fonts, const QStaticText &subject,
-                               const QStaticText &time)
+                               const QStaticText &time, const QRect &textBlock)
 {
     if (block.isEmpty())
         return;
     paintFrame(painter, block, colors, fonts.direction);
     if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
         return;
-    const QRect area = textArea(block, fonts.direction);
+    const QRect area = textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
     const bool hasTime = !time.text().isEmpty();
     if (area.isEmpty() || (subject.text().isEmpty() && !hasTime))
         return;

@@ -55,15 +55,22 @@ public:
     static QString elisionInput(const QString &text, int width);
     // How many lines of text fit: 0, 1 (subject and time on one line) or 2.
     static int lineCount(const QRect &block, int lineHeight);
+    // The part of a block the texts are placed in: the block, or where its top is above the
+    // view's, the part in view, so that its subject and times stay readable while it is
+    // scrolled up. Only the top follows the view: the texts never slide below the block.
+    static QRect textBlock(const QRect &block, const QRect &view);
 
-    // Texts for a one-line block are joined by the caller; `time` is then empty.
+    // Texts for a one-line block are joined by the caller; `time` is then empty. They are
+    // placed in `textBlock` (from textBlock()) when it is given, else in the block.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
-                      const Fonts &fonts, const QString &subject, const QString &time);
+                      const Fonts &fonts, const QString &subject, const QString &time,
+                      const QRect &textBlock = QRect());
     // The same with texts laid out beforehand (prepared for the fonts' bold and normal font):
     // what a frame of the day view draws, since laying the texts out again each frame would
     // cost more than the rest of the block.
     static void paint(QPainter &painter, const QRect &block, const Colors &colors,
-                      const Fonts &fonts, const QStaticText &subject, const QStaticText &time);
+                      const Fonts &fonts, const QStaticText &subject, const QStaticText &time,
+                      const QRect &textBlock = QRect());
     // The block without its texts. At whole device pixel ratios its rounded corners are copied
     // from a small block drawn once per look and ratio, and its edges filled in that block's
     // colours, so that a frame strokes no antialiased path per block; blocks too small to round

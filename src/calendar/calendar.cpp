@@ -387,7 +387,7 @@ void Calendar::setDate(QDate date)
         return;
     d->clicks->cancel();
     d->cancelDrag();
-    d->selectedRange.reset();
+    d->clearRange();
     d->dayChanged();
     if (d->selected != 0 && !d->model.isShown(d->selected)) {
         d->selected = 0;
@@ -462,6 +462,9 @@ void Calendar::setSelectedAppointment(AppointmentId id)
     d->selected = id;
     d->updateAppointment(previous);
     d->updateAppointment(id);
+    // The slot cursor is drawn only while nothing is selected.
+    if ((previous == 0) != (id == 0))
+        d->updateSlotCursor();
     d->notifyAccessibleSelection();
     Q_EMIT selectionChanged(id);
 }
@@ -792,6 +795,10 @@ void Calendar::scrollContentsBy(int, int dy)
         viewport()->update();
     } else {
         viewport()->scroll(0, dy);
+        // The texts of blocks scrolled over the top stay at the top: the strip they are drawn
+        // in, and where the moved pixels took them, is painted again.
+        const int strip = 2 * d->lineHeight() + 2 + std::abs(dy);
+        viewport()->update(0, 0, viewport()->width(), strip);
     }
     CalendarAccessibility::childrenMoved(this);
 }
@@ -800,6 +807,17 @@ void Calendar::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     d->paintDay(painter, event->rect());
+}
+
+QSize CalendarPrivate::textSize(const QRect &block, const QRect &textBlock) const
+{
+    // The texts follow from the width and the lines that fit: while what is seen of a block
+    // has room for all its lines, it keeps the texts of its whole size, already cached.
+    if (textBlock == block
+        || AppointmentPainter::lineCount(textBlock, lineHeight())
+                == AppointmentPainter::lineCount(block, lineHeight()))
+        return block.size();
+    return textBlock.size();
 }
 
 void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
@@ -828,9 +846,14 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
             it = colorsOf.insert(key, AppointmentPainter::colors(q->palette(), isSelected, rgba));
         return *it;
     };
+    // The whole view, not the exposed part: a block's texts sit in the same place whatever
+    // part of it a paint covers.
+    const QRect view = q->viewport()->rect();
     auto paintBlock = [&](qint32 index, const QRect &block) {
         const auto &e = model.timedEntry(index);
-        const ElidedTextCache::Texts elided = texts.texts(e.appointment(), block.size(), clock);
+        const QRect textBlock = AppointmentPainter::textBlock(block, view);
+        const ElidedTextCache::Texts elided
+                = texts.texts(e.appointment(), textSize(block, textBlock), clock);
         const bool isSelected = e.id() == selected;
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
@@ -840,7 +863,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
                 ? ownColors(e.color(), isSelected)
                 : (isSelected ? selectedColors : colors);
         AppointmentPainter::paint(painter, block, blockColors, fonts, elided.subjectText,
-                                  elided.timeText);
+                                  elided.timeText, textBlock);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
         if (dragged)
@@ -860,6 +883,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     };
     // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
     geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
+    paintSlotCursor(painter, exposed);
     paintPreview(painter);
     paintNowLine(painter, exposed);
 }
@@ -1125,6 +1149,10 @@ void CalendarPrivate::press(QPoint viewportPos)
         drag.pressAppointment(kind, id, start, end, viewportPos, dayGeometry().scale());
     } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
         drag.pressEmpty(viewportPos, dayGeometry().scale());
+        // The keys go on from the time clicked.
+        q->viewport()->update(slotRect(slotCursor.index()));
+        slotCursor.place(dayGeometry().scale().timeAt(viewportPos.y()));
+        q->viewport()->update(slotRect(slotCursor.index()));
     }
     updateClickWaiting();
     clicks->press(id);
@@ -1135,8 +1163,10 @@ void CalendarPrivate::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers
     const QRect before = previewRect();
     if (drag.move(viewportPos, modifiers, dayGeometry().scale(),
                   QGuiApplication::styleHints()->startDragDistance())) {
-        // From here on it is a drag: the press is no longer half of a click.
+        // From here on it is a drag: the press is no longer half of a click, and the slot
+        // cursor gives way to the preview.
         clicks->cancel();
+        updateSlotCursor();
         updateCursor(viewportPos);
     }
     if (!drag.isDragging())
@@ -1152,25 +1182,33 @@ void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     const std::optional<DragController::Result> result
             = drag.release(viewportPos, modifiers, dayGeometry().scale());
     q->viewport()->update(before);
+    updateSlotCursor();
     updateCursor(viewportPos);
     if (!result)
         return;
     if (result->kind == DragController::Kind::Range) {
         selectedRange = std::pair(result->start, result->end);
         q->viewport()->update(rangeRect(result->start, result->end));
-        const QDate date = model.date();
-        auto at = [&date](qint32 msecs) {
-            return QDateTime(date.addDays(msecs / TimeScale::DayLength),
-                             QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
-        };
-        Q_EMIT q->timeRangeSelected(at(result->start), at(result->end));
+        raiseRange(result->start, result->end);
     } else if (result->changed) {
         applyTimes(result->id, result->start, result->end);
     }
 }
 
+void CalendarPrivate::raiseRange(qint32 start, qint32 end)
+{
+    const QDate date = model.date();
+    auto at = [&date](qint32 msecs) {
+        return QDateTime(date.addDays(msecs / TimeScale::DayLength),
+                         QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
+    };
+    Q_EMIT q->timeRangeSelected(at(start), at(end));
+}
+
 bool CalendarPrivate::clearRange()
 {
+    // A range made with Shift ends with the range drawn.
+    slotCursor.dropRange();
     if (!selectedRange)
         return false;
     q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
@@ -1219,6 +1257,7 @@ bool CalendarPrivate::cancelDrag()
         return false;
     q->viewport()->update(previewRect());
     drag.cancel();
+    updateSlotCursor();
     autoScrollTimer.stop();
     updateCursor(q->viewport()->mapFromGlobal(QCursor::pos()));
     return true;
@@ -1283,9 +1322,16 @@ QRect CalendarPrivate::previewRect() const
     // The block keeps its column and gets the drag's times, at least as long as the layout
     // makes any block.
     DayLayout::Placement placement = model.layout().placement(layoutIndex);
+    const qint32 drawnTop = placement.top;
+    const qint32 drawnBottom = placement.bottom;
     const qint32 minimum = model.minimumLength();
     placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
     placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
+    // The columns a block widened into were free only for the time it was drawn across: beyond
+    // it they may hold others, which the preview must not cover, so there it takes its own
+    // column alone until the drop lays the day out again.
+    if (placement.top < drawnTop || placement.bottom > drawnBottom)
+        placement.columnSpan = 1;
     return dayGeometry().blockRect(placement);
 }
 
@@ -1298,12 +1344,13 @@ void CalendarPrivate::paintPreview(QPainter &painter)
     Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
                       DateTime::fromMSecsOfDay(drag.end()), entry->subject(), QString());
     moved.setLocation(entry->location());
-    const ElidedTextCache::Texts elided = texts.elide(moved, block.size(), clock);
+    const QRect textBlock = AppointmentPainter::textBlock(block, q->viewport()->rect());
+    const ElidedTextCache::Texts elided = texts.elide(moved, textSize(block, textBlock), clock);
     const AppointmentPainter::Colors colors
             = AppointmentPainter::colors(q->palette(), true, entry->color());
     AppointmentPainter::paint(painter, block, colors,
                               AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
-                              elided.subject, elided.time);
+                              elided.subject, elided.time, textBlock);
     AppointmentPainter::paintFocus(painter, block, colors);
 }
 
@@ -1343,6 +1390,115 @@ bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
     if (applyTimes(selected, newStart, newEnd))
         ensureVisible(model.dayIndexOf(selected));
     return true;
+}
+
+bool CalendarPrivate::slotCursorShown() const
+{
+    return slotCursor.isPlaced() && selected == 0 && q->hasFocus() && !drag.isDragging();
+}
+
+void CalendarPrivate::updateSlotCursor()
+{
+    // Without the focus it is not drawn, and a change of focus repaints the view.
+    if (slotCursor.isPlaced() && q->hasFocus())
+        q->viewport()->update(slotRect(slotCursor.index()));
+}
+
+void CalendarPrivate::ensureSlotCursor()
+{
+    if (!slotCursor.isPlaced()) {
+        slotCursor.place(SlotCursor::slotFrom(dayGeometry().scale().timeAt(0)));
+        q->viewport()->update(slotRect(slotCursor.index()));
+    }
+}
+
+void CalendarPrivate::moveSlotCursor(int steps, bool extend)
+{
+    ensureSlotCursor();
+    const int previous = slotCursor.index();
+    const std::optional<std::pair<qint32, qint32>> range = selectedRange;
+    if (range)
+        q->viewport()->update(rangeRect(range->first, range->second));
+    slotCursor.move(steps, extend);
+    if (extend)
+        selectedRange = slotCursor.range();
+    else
+        clearRange();
+    showSlotCursor(previous);
+    if (selectedRange)
+        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+}
+
+void CalendarPrivate::setSlotCursor(int slot)
+{
+    const int previous = slotCursor.isPlaced() ? slotCursor.index() : -1;
+    clearRange();
+    slotCursor.place(qint64(slot) * SlotCursor::Step);
+    q->setSelectedAppointment(0);
+    showSlotCursor(previous);
+}
+
+void CalendarPrivate::showSlotCursor(int previous)
+{
+    ensureSlotCursor();
+    // Marked before the view follows: a scroll carries what is marked along with the pixels.
+    if (previous >= 0)
+        q->viewport()->update(slotRect(previous));
+    const qint32 start = slotCursor.slot();
+    QScrollBar *bar = q->verticalScrollBar();
+    bar->setValue(SlotCursor::scrollToShow(start, start + SlotCursor::Step, dayGeometry().scale(),
+                                           q->viewport()->height()));
+    q->viewport()->update(slotRect(slotCursor.index()));
+    CalendarAccessibility::slotFocused(q, slotCursor.index());
+}
+
+QRect CalendarPrivate::slotRect(int slot) const
+{
+    const qint32 start = slot * SlotCursor::Step;
+    // With room for the cursor's frame around it.
+    return rangeRect(start, start + SlotCursor::Step).adjusted(0, -1, 0, 1);
+}
+
+int CalendarPrivate::slotAt(QPoint viewportPos) const
+{
+    const DayGeometry geometry = dayGeometry();
+    // Empty time only: a "+N" marker drawn there is not.
+    if (!geometry.dayArea(q->viewport()->height()).contains(viewportPos)
+        || markerAt(viewportPos) >= 0)
+        return -1;
+    return SlotCursor::slotAt(geometry.scale().timeAt(viewportPos.y())) / SlotCursor::Step;
+}
+
+void CalendarPrivate::paintSlotCursor(QPainter &painter, const QRect &exposed)
+{
+    if (!slotCursorShown())
+        return;
+    const QRect area = slotRect(slotCursor.index()).adjusted(0, 1, -1, -1);
+    if (!area.intersects(exposed))
+        return;
+    painter.save();
+    QColor fill = q->palette().color(QPalette::Highlight);
+    fill.setAlphaF(0.15f);
+    painter.fillRect(area, fill);
+    painter.setPen(QPen(q->palette().color(QPalette::Highlight), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+    // Its time, where the slot has room for a line.
+    const QRect text
+            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
+    if (text.height() >= lineHeight()) {
+        painter.setPen(q->palette().color(QPalette::Text));
+        painter.drawText(text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
+                         slotName(slotCursor.index()));
+    }
+    painter.restore();
+}
+
+void CalendarPrivate::raiseSlotRange()
+{
+    ensureSlotCursor();
+    const auto [start, end] = selectedRange.value_or(slotCursor.range());
+    raiseRange(start, end);
 }
 
 void CalendarPrivate::raiseChanged(const Appointment &appointment)
@@ -1390,13 +1546,19 @@ void Calendar::keyPressEvent(QKeyEvent *event)
     const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
     switch (event->key()) {
     case Qt::Key_Up:
-        if (!(control && d->keyEdit(false, shift)))
-            bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    case Qt::Key_Down: {
+        const bool later = event->key() == Qt::Key_Down;
+        // Control edits the selected appointment; with none to edit, it scrolls. Without
+        // Control the keys move the slot cursor, or scroll while an appointment is selected.
+        const bool edited = control && d->keyEdit(later, shift);
+        if (!edited && !control && d->selected == 0
+            && d->drag.state() == DragController::State::Idle)
+            d->moveSlotCursor(later ? 1 : -1, shift);
+        else if (!edited)
+            bar->triggerAction(later ? QAbstractSlider::SliderSingleStepAdd
+                                     : QAbstractSlider::SliderSingleStepSub);
         break;
-    case Qt::Key_Down:
-        if (!(control && d->keyEdit(true, shift)))
-            bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-        break;
+    }
     case Qt::Key_PageUp:
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         break;
@@ -1423,16 +1585,24 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (current >= 0 && !d->openSelectedPopup())
-            d->raiseDoubleClick(d->selected);
-        break;
-    case Qt::Key_Escape:
-        // Unused, it goes on to the window (a dialog closes on it).
-        if (!d->cancelDrag() && !d->clearRange()) {
-            QAbstractScrollArea::keyPressEvent(event);
-            return;
+        if (current >= 0) {
+            if (!d->openSelectedPopup())
+                d->raiseDoubleClick(d->selected);
+        } else if (d->drag.state() == DragController::State::Idle) {
+            d->raiseSlotRange();
         }
         break;
+    case Qt::Key_Escape:
+        if (d->cancelDrag() || d->clearRange())
+            break;
+        if (d->selected != 0) {
+            setSelectedAppointment(0);
+            d->showSlotCursor();
+            break;
+        }
+        // Unused, it goes on to the window (a dialog closes on it).
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     case Qt::Key_Shift:
         // Holding or letting go of Shift changes the step under a still pointer.
         if (d->drag.isDragging())
@@ -1459,6 +1629,19 @@ void Calendar::focusInEvent(QFocusEvent *event)
     viewport()->update();
     d->band->viewport()->update();
     d->notifyAccessibleSelection();
+    if (d->selected == 0) {
+        d->ensureSlotCursor();
+        // After the focus event of the calendar itself, which follows this one: a screen
+        // reader then reads the slot last.
+        // A key that moved the cursor meanwhile told of the slot it went to.
+        QMetaObject::invokeMethod(
+                this,
+                [this, slot = d->slotCursor.index()] {
+                    if (d->selected == 0 && d->slotCursor.index() == slot)
+                        CalendarAccessibility::slotFocused(this, slot);
+                },
+                Qt::QueuedConnection);
+    }
 }
 
 void Calendar::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include "daymodel.h"
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
+#include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
 
@@ -144,6 +145,31 @@ public:
     // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
+
+    // The slot cursor, which Up and Down move while no appointment is selected. It is drawn
+    // while the calendar has the focus, nothing is selected and no drag goes on.
+    bool slotCursorShown() const;
+    // Puts it on the first slot in view when it has no place yet.
+    void ensureSlotCursor();
+    // Repaints where it is drawn, as it shows or hides.
+    void updateSlotCursor();
+    // Up or Down, with Shift a range from the cursor; the view follows the cursor.
+    void moveSlotCursor(int steps, bool extend);
+    // Puts it on a slot (by index) and shows it there, as a click on the slot's item does.
+    void setSlotCursor(int slot);
+    // Scrolls the cursor into view, repaints it (and the slot it left, if any) and tells
+    // assistive technologies where it is.
+    void showSlotCursor(int previous = -1);
+    QRect slotRect(int slot) const; // in the viewport
+    int slotAt(QPoint viewportPos) const; // the slot under a point of empty time, or -1
+    QString slotName(int slot) const
+    {
+        return clock.time(QTime::fromMSecsSinceStartOfDay(slot * SlotCursor::Step));
+    }
+    void paintSlotCursor(QPainter &painter, const QRect &exposed);
+    // Enter on a slot: the range drawn, or else the cursor's slot.
+    void raiseSlotRange();
+    void raiseRange(qint32 start, qint32 end);
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
@@ -160,6 +186,8 @@ public:
     void notifyAccessibleSelection();
     QString toolTipText(AppointmentId id) const;
     void paintDay(QPainter &painter, const QRect &exposed);
+    // The size a block's texts are elided for, given where they are placed (textBlock()).
+    QSize textSize(const QRect &block, const QRect &textBlock) const;
     // At a fractional scale factor the style's frame lines fall on device pixels that the
     // children then paint over, and vanish on some sides: they are drawn again in whole device
     // pixels.
@@ -192,6 +220,7 @@ public:
 
     bool editable = true;
     DragController drag;
+    SlotCursor slotCursor;
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     std::function<QDateTime()> now; // the clock the now line reads

@@ -28,6 +28,8 @@ void childrenChanged(Calendar *calendar);
 // Children moved on screen: scrolled, resized, another hour height.
 void childrenMoved(Calendar *calendar);
 void selectionChanged(Calendar *calendar, qsizetype index);
+// The slot cursor moved to a slot (by index) or got the focus back.
+void slotFocused(Calendar *calendar, int slot);
 
 } // namespace CalendarAccessibility
 

@@ -161,6 +161,128 @@ private:
     AppointmentId m_id;
 };
 
+// One slot of the slot cursor, named by its time, so that a screen reader says the time the
+// cursor stands on. Its press raises timeRangeSelected for the slot, as Enter does.
+class SlotAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    SlotAccessible(Calendar *calendar, int slot)
+        : m_calendar(calendar)
+        , m_slot(slot)
+    { }
+
+    bool isValid() const override { return !m_calendar.isNull(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return m_calendar ? m_calendar->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        return m_calendar ? QAccessible::queryAccessibleInterface(m_calendar.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString &) override { }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface
+                ? static_cast<QAccessibleActionInterface *>(this)
+                : nullptr;
+    }
+
+    QStringList actionNames() const override { return { pressAction(), setFocusAction() }; }
+
+    QString localizedActionDescription(const QString &name) const override
+    {
+        if (name == pressAction())
+            return Calendar::tr("Selects the time slot as a range");
+        if (name == setFocusAction())
+            return Calendar::tr("Moves the slot cursor here");
+        return QString();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (!m_calendar)
+            return;
+        if (name == pressAction()) {
+            // Queued, as an appointment's press is: the listener may open a modal box.
+            QMetaObject::invokeMethod(
+                    m_calendar.data(),
+                    [calendar = m_calendar, slot = m_slot] {
+                        if (calendar)
+                            CalendarPrivate::get(calendar.data())
+                                    ->raiseRange(slot * SlotCursor::Step,
+                                                 (slot + 1) * SlotCursor::Step);
+                    },
+                    Qt::QueuedConnection);
+        } else if (name == setFocusAction()) {
+            m_calendar->setFocus(Qt::OtherFocusReason);
+            CalendarPrivate::get(m_calendar.data())->setSlotCursor(m_slot);
+        }
+    }
+
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == pressAction())
+            return { QStringLiteral("Return") };
+        return {};
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!m_calendar || t != QAccessible::Name)
+            return QString();
+        return d()->slotName(m_slot);
+    }
+
+    QRect rect() const override
+    {
+        if (!m_calendar)
+            return QRect();
+        const QWidget *viewport = m_calendar->viewport();
+        const QRect local
+                = d()->slotRect(m_slot).adjusted(0, 1, 0, -1).intersected(viewport->rect());
+        return local.isEmpty() ? QRect()
+                               : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.selectable = true;
+        s.focusable = true;
+        if (!m_calendar)
+            return s;
+        const CalendarPrivate *p = d();
+        if (p->slotCursor.isPlaced() && p->slotCursor.index() == m_slot && p->selected == 0) {
+            s.focused = m_calendar->hasFocus();
+        }
+        const qint32 start = m_slot * SlotCursor::Step;
+        if (p->selectedRange && p->selectedRange->first <= start
+            && start < p->selectedRange->second)
+            s.selected = true;
+        if (rect().isEmpty()) {
+            s.invisible = true;
+            s.offscreen = true;
+        }
+        return s;
+    }
+
+    int slot() const { return m_slot; }
+
+private:
+    const CalendarPrivate *d() const { return CalendarPrivate::get(m_calendar.data()); }
+
+    QPointer<Calendar> m_calendar;
+    int m_slot;
+};
+
 CalendarAccessible::Observer observer = nullptr;
 
 QAccessibleInterface *calendarFactory(const QString &, QObject *object)
@@ -191,6 +313,8 @@ CalendarAccessible::~CalendarAccessible()
 {
     for (QAccessible::Id id : std::as_const(m_children))
         QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : std::as_const(m_slots))
+        QAccessible::deleteAccessibleInterface(id);
 }
 
 Calendar *CalendarAccessible::calendar() const
@@ -200,12 +324,25 @@ Calendar *CalendarAccessible::calendar() const
 
 int CalendarAccessible::childCount() const
 {
-    return int(
-            std::min<qsizetype>(CalendarPrivate::get(calendar())->dayAppointmentCount(), INT_MAX));
+    return int(std::min<qsizetype>(CalendarPrivate::get(calendar())->dayAppointmentCount()
+                                           + SlotCursor::SlotCount,
+                                   INT_MAX));
 }
 
 QAccessibleInterface *CalendarAccessible::child(int index) const
 {
+    const qsizetype appointments = CalendarPrivate::get(calendar())->dayAppointmentCount();
+    if (index >= appointments) {
+        const qsizetype slot = index - appointments;
+        if (slot >= SlotCursor::SlotCount)
+            return nullptr;
+        const auto found = m_slots.constFind(int(slot));
+        if (found != m_slots.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto *child = new SlotAccessible(calendar(), int(slot));
+        m_slots.insert(int(slot), QAccessible::registerAccessibleInterface(child));
+        return child;
+    }
     const AppointmentId id = CalendarPrivate::get(calendar())->dayAppointmentId(index);
     if (id == 0)
         return nullptr;
@@ -219,15 +356,37 @@ QAccessibleInterface *CalendarAccessible::child(int index) const
 
 int CalendarAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
+    if (const auto *slot = dynamic_cast<const SlotAccessible *>(child)) {
+        const qsizetype index
+                = CalendarPrivate::get(calendar())->dayAppointmentCount() + slot->slot();
+        return index > INT_MAX ? -1 : int(index);
+    }
     const auto *appointment = dynamic_cast<const AppointmentAccessible *>(child);
     return appointment ? int(appointment->index()) : -1;
 }
 
 QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
 {
-    const qsizetype index = CalendarPrivate::get(calendar())
-                                    ->dayAppointmentAt(calendar()->mapFromGlobal(QPoint(x, y)));
-    return index < 0 ? nullptr : child(int(index));
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    const QPoint pos = calendar()->mapFromGlobal(QPoint(x, y));
+    const qsizetype index = p->dayAppointmentAt(pos);
+    if (index >= 0)
+        return child(int(index));
+    // Empty time: the slot there.
+    const int slot = p->slotAt(calendar()->viewport()->mapFrom(calendar(), pos));
+    const qsizetype slotIndex = p->dayAppointmentCount() + slot;
+    return slot < 0 || slotIndex > INT_MAX ? nullptr : child(int(slotIndex));
+}
+
+QAccessibleInterface *CalendarAccessible::focusChild() const
+{
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    if (!calendar()->hasFocus())
+        return QAccessibleWidget::focusChild();
+    const qsizetype index = p->selected != 0 ? p->selectedIndex()
+            : p->slotCursor.isPlaced()       ? p->dayAppointmentCount() + p->slotCursor.index()
+                                             : -1;
+    return index < 0 || index > INT_MAX ? QAccessibleWidget::focusChild() : child(int(index));
 }
 
 QString CalendarAccessible::text(QAccessible::Text t) const
@@ -319,6 +478,18 @@ void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
     }
 }
 
+void CalendarAccessible::slotFocused(Calendar *calendar, int slot)
+{
+    if (!anyoneListens() || !calendar->hasFocus() || slot < 0 || slot >= SlotCursor::SlotCount)
+        return;
+    const qsizetype index = CalendarPrivate::get(calendar)->dayAppointmentCount() + slot;
+    if (index > INT_MAX)
+        return;
+    QAccessibleEvent focus(calendar, QAccessible::Focus);
+    focus.setChild(int(index));
+    send(&focus);
+}
+
 bool CalendarAccessibility::anyoneListens()
 {
     return CalendarAccessible::anyoneListens();
@@ -342,6 +513,11 @@ void CalendarAccessibility::childrenMoved(Calendar *calendar)
 void CalendarAccessibility::selectionChanged(Calendar *calendar, qsizetype index)
 {
     CalendarAccessible::selectionChanged(calendar, index);
+}
+
+void CalendarAccessibility::slotFocused(Calendar *calendar, int slot)
+{
+    CalendarAccessible::slotFocused(calendar, slot);
 }
 
 } // namespace Zentrav

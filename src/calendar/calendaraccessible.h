@@ -16,7 +16,8 @@ namespace Zentrav {
 class Calendar;
 
 // The calendar as an assistive technology sees it: one object whose children are the shown
-// day's appointments, full-day ones first, then the timed ones in time order.
+// day's appointments, full-day ones first, then the timed ones in time order, and after them
+// the day's slots of the keyboard's slot cursor, one a quarter of an hour, named by their time.
 class CalendarAccessible : public QAccessibleWidget
 {
 public:
@@ -27,6 +28,8 @@ public:
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;
     QAccessibleInterface *childAt(int x, int y) const override;
+    // The selected appointment, or else the slot cursor's slot, while the calendar has the focus.
+    QAccessibleInterface *focusChild() const override;
     QString text(QAccessible::Text t) const override;
 
     Calendar *calendar() const;
@@ -39,6 +42,7 @@ public:
     // Children moved on screen: scrolled, resized, another hour height.
     static void childrenMoved(Calendar *calendar);
     static void selectionChanged(Calendar *calendar, qsizetype index);
+    static void slotFocused(Calendar *calendar, int slot);
 
     // The action that raises the double-click event; the press action raises the click.
     static QString doubleClickAction();
@@ -56,6 +60,7 @@ private:
     void dropStaleChildren();
 
     mutable QHash<AppointmentId, QAccessible::Id> m_children;
+    mutable QHash<int, QAccessible::Id> m_slots;
 };
 
 } // namespace Zentrav

@@ -9,7 +9,8 @@
 Started by tests/e2e/run.sh, which provides the display, the window manager, the session bus
 and the accessibility bus. This script starts the program, closes its start-up dialog, inserts
 the sample appointments, reads and activates one, checks the message boxes the window answers
-with, sets the slider's value as a screen reader does, changes the window's state through the
+with, moves the calendar's slot cursor with the Down key and reads the slot it announces, sets
+the slider's value as a screen reader does, changes the window's state through the
 window manager (maximize and restore, again and again, minimize and back) while checking where
 the calendar sits, crowds the day and opens the list of a "+N" marker, and closes the window. Every wait has a deadline; any failed check ends the
 run with a message, a dump of the program's accessible tree and a non-zero status.
@@ -45,6 +46,10 @@ TWIPS_PER_PIXEL = 15.0
 # The main window is a plain top-level widget, which the toolkit presents as a filler rather
 # than a frame; either is the program's window as long as it is a top-level child with the caption.
 MAIN_WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
+# The calendar's children: the day's appointments, then one item a quarter hour for the slot
+# cursor, named by its time on the current clock ("9:30 AM" or "09:30").
+SLOTS = 96
+SLOT_NAME = re.compile(r"^(\d{1,2}):(\d{2})(?:\s*([AaPp])\.?\s*[Mm]\.?)?$")
 
 
 class Failure(Exception):
@@ -420,6 +425,82 @@ def change_window_state(window, main, calendar, insert):
     check_placement("the frame published back", window, calendar, insert)
 
 
+def appointment_items(calendar):
+    """The calendar's children that are appointments: all but the slots after them."""
+    items = children(calendar)
+    return items[:max(0, len(items) - SLOTS)]
+
+
+def minutes_of(slot_name):
+    """A slot's name as minutes from midnight, on either clock; None for another name."""
+    match = SLOT_NAME.match(slot_name.strip())
+    if not match:
+        return None
+    hours, minutes, half = int(match[1]), int(match[2]), match[3]
+    if half:
+        hours = hours % 12 + (12 if half in "Pp" else 0)
+    return hours * 60 + minutes
+
+
+def focused_child(calendar):
+    for child in children(calendar):
+        states = safe(child.getState)
+        if states is not None and states.contains(pyatspi.STATE_FOCUSED):
+            return child
+    return None
+
+
+def step_slot_cursor(window, calendar, military):
+    """Focuses the calendar, as a screen reader's command does, and presses Down: the slot that
+    the focus goes to is the next quarter hour, named by its time, and it tells so with a focus
+    event. The other clock names the same slot the other way."""
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=5,
+                   capture_output=True)
+    do_action(calendar, "SetFocus")
+    first = wait_for("a focused slot in the calendar", lambda: focused_child(calendar))
+    start = minutes_of(name(first))
+    check(start is not None, f"the calendar's focus went to {describe(first)}, not a time slot")
+    log(f"the slot cursor is on {describe(first)}")
+    # What a screen reader hears of: the focus events the program sends.
+    told = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            told.append(name(event.source))
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        pump()
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=True, timeout=5)
+
+        def next_slot():
+            now = focused_child(calendar)
+            return now if now is not None and minutes_of(name(now)) == start + 15 else None
+
+        slot = wait_for(f"the focus on the slot a quarter hour after {name(first)!r}", next_slot)
+        check(showing(slot), f"the slot the cursor moved to is not showing: {describe(slot)}")
+        wait_for(f"a focus event from the slot {name(slot)!r}", lambda: name(slot) in told)
+    finally:
+        listener.deregister("object:state-changed:focused")
+    log(f"after Down the slot cursor announces {describe(slot)} (focus events from {told})")
+
+    first_name = name(slot)
+    toggle = next((a for a in ("Toggle", "Press") if a in action_names(military)), "Toggle")
+    for round_trip in (1, 2):
+        before = name(slot)
+        do_action(military, toggle)
+        after = wait_for(f"the slot's name on the other clock than {before!r}",
+                         lambda: name(slot) if name(slot) != before else None)
+        check(minutes_of(after) == minutes_of(before),
+              f"on the other clock the slot {before!r} is called {after!r}")
+        half_day = re.compile(r"[AaPp]\.?\s*[Mm]")
+        check(bool(half_day.search(before)) != bool(half_day.search(after)),
+              f"{before!r} and {after!r} are not one 12-hour and one 24-hour time")
+        log(f"the slot {before!r} reads {after!r} on the other clock")
+    check(name(slot) == first_name, f"the slot is called {name(slot)!r} after the clock came back")
+
+
 def hour_span(calendar):
     """The pixels from the top of Meeting 4 (10:00) to the top of Meeting 5 (11:00): the hour
     height, while both tops are in view."""
@@ -444,7 +525,8 @@ def set_slider(main, calendar, insert):
     check(value.currentValue == 100, f"the slider is at {value.currentValue}, expected 100")
     # Inserting again scrolls to 10:00, where Meeting 4 starts and Meeting 5 an hour later.
     do_action(insert, "Press")
-    wait_for("ten appointments in the calendar", lambda: len(children(calendar)) == 10)
+    wait_for("ten appointments in the calendar",
+             lambda: len(appointment_items(calendar)) == 10)
     wait_for("an hour of 100 pixels in the calendar", lambda: hour_span(calendar) == 100)
     log("the slider's value, the read-out and the hour height are 100")
 
@@ -454,13 +536,13 @@ def open_crowded_popup(app, calendar, insert, window):
     from the keyboard and opens its "+N" list with Enter: its entries are list items named by
     their subjects. Escape closes it."""
     log("crowding the day: 'Insert Appointment' until 200 appointments")
-    while len(children(calendar)) < 200:
-        before = len(children(calendar))
+    while len(appointment_items(calendar)) < 200:
+        before = len(appointment_items(calendar))
         do_action(insert, "Press")
         wait_for(f"more than {before} appointments in the calendar",
-                 lambda: len(children(calendar)) > before)
+                 lambda: len(appointment_items(calendar)) > before)
     # The last in time order is a copy of Meeting 3 in the rightmost column: behind a marker.
-    hidden = children(calendar)[-1]
+    hidden = appointment_items(calendar)[-1]
     check(name(hidden) == "Meeting 3", f"the last appointment is {describe(hidden)}")
     x_tool("xdotool", "windowactivate", "--sync", window)
     do_action(hidden, "SetFocus")
@@ -577,7 +659,7 @@ def run(program, output):
         check(len(calendars) == 1, f"{len(calendars)} showing calendars (list 'Calendar') in "
                                    "the main window, expected one")
         calendar = calendars[0]
-        before = [name(c) for c in children(calendar)]
+        before = [name(c) for c in appointment_items(calendar)]
         check(not before, f"the calendar holds {before} before anything was inserted")
 
         do_action(controls["Insert Appointment"], "Press")
@@ -590,8 +672,13 @@ def run(program, output):
             return items if all(m in items for m in MEETINGS) else None
 
         items = wait_for(f"the appointments {MEETINGS} in the calendar", appointments)
-        log(f"calendar: {describe(calendar)} with {len(children(calendar))} appointments")
-        count = len(children(calendar))
+        count = len(appointment_items(calendar))
+        log(f"calendar: {describe(calendar)} with {count} appointments")
+        slots = children(calendar)[count:]
+        check(len(slots) == SLOTS and all(minutes_of(name(s)) == 15 * i
+                                          for i, s in enumerate(slots)),
+              f"the calendar's children after its appointments are not the day's {SLOTS} "
+              f"slots: {[name(s) for s in slots[:4]]}...")
         check(count == len(MEETINGS), f"the calendar holds {count} items after one insert, "
                                       f"expected {len(MEETINGS)}")
         meeting = items["Meeting 1"]
@@ -612,6 +699,8 @@ def run(program, output):
         pending = PendingAction(items["Meeting 2"], "Double click")
         answer_message_box(app, main, "Dobbel click", [dialog], pending)
         pending = None
+
+        step_slot_cursor(x_window(CAPTION, proc.pid), calendar, controls["Use military time"])
 
         insert = controls["Insert Appointment"]
         set_slider(main, calendar, insert)

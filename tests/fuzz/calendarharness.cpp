@@ -497,8 +497,13 @@ void Harness::mouse()
 
 void Harness::key()
 {
-    QKeyEvent event(QEvent::KeyPress, keys[m_in.byte() % std::size(keys)], Qt::NoModifier);
-    QCoreApplication::sendEvent(m_calendar.get(), &event);
+    const Qt::Key which = keys[m_in.byte() % std::size(keys)];
+    // Enter on no appointment selects the slot cursor's time; no key without Control edits.
+    editing("key", [&] {
+        QKeyEvent event(QEvent::KeyPress, which, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_calendar.get(), &event);
+    });
+    FUZZ_CHECK(m_changes.isEmpty(), QString::number(int(which)));
 }
 
 void Harness::toolTip()
@@ -571,7 +576,9 @@ void Harness::accessibility()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_calendar.get());
     FUZZ_CHECK(iface && iface->isValid(), QString());
     const int children = iface->childCount();
-    FUZZ_CHECK(children == d()->dayAppointmentCount(), QString::number(children));
+    // The day's appointments, then its slots for the slot cursor.
+    FUZZ_CHECK(children == d()->dayAppointmentCount() + SlotCursor::SlotCount,
+               QString::number(children));
     (void)iface->text(QAccessible::Name);
     const QPoint point = m_calendar->mapToGlobal(takePoint(false));
     if (QAccessibleInterface *hit = iface->childAt(point.x(), point.y()))
@@ -588,8 +595,20 @@ void Harness::accessibility()
     (void)child->state();
     if (QAccessibleActionInterface *actions = child->actionInterface()) {
         const QStringList names = actions->actionNames();
-        if (!names.isEmpty())
-            actions->doAction(names.at(m_in.byte() % names.size()));
+        if (names.isEmpty())
+            return;
+        const QString action = names.at(m_in.byte() % names.size());
+        if (index >= d()->dayAppointmentCount()
+            && action == QAccessibleActionInterface::pressAction()) {
+            // A slot's press selects its time, from the event loop: one range, and no change.
+            editing("slot press", [&] {
+                actions->doAction(action);
+                QCoreApplication::sendPostedEvents(m_calendar.get());
+            });
+            FUZZ_CHECK(m_ranges == 1, QString::number(index));
+        } else {
+            actions->doAction(action);
+        }
     }
 }
 

@@ -789,14 +789,32 @@ void Monkey::calendarKey()
     static constexpr Qt::Key keys[]
             = { Qt::Key_Up,    Qt::Key_Down,   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
                 Qt::Key_End,   Qt::Key_Left,   Qt::Key_Right,  Qt::Key_Left,     Qt::Key_Right,
-                Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter };
+                Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape };
     const Qt::Key key = keys[bounded(int(std::size(keys)))];
-    log(QStringLiteral("Calendar1 key %1").arg(UserInput::keyName(key)));
+    // Up and Down, with Shift now and then: a range from the slot cursor.
+    const bool shift = (key == Qt::Key_Up || key == Qt::Key_Down) && bounded(3) == 0;
+    log(QStringLiteral("Calendar1 key %1%2")
+                .arg(shift ? QStringLiteral("Shift+") : QString(), UserInput::keyName(key)));
     if (!UserInput::giveFocus(m_calendar))
         return skip();
     const AppointmentId selected = m_calendar->selectedAppointment();
     const QString subject = selected != 0 ? m_calendar->appointment(selected).Subject() : QString();
-    QTest::keyClick(m_calendar, key);
+    QTest::keyClick(m_calendar, key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    // Enter on no appointment selects the slot cursor's time, or the range drawn: whole
+    // quarter hours within the day.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (selected == 0 && enter) {
+        QCOMPARE(m_ranges.size(), 1);
+        const QDateTime dayStart(m_day, QTime(0, 0));
+        const qint64 start = dayStart.msecsTo(m_ranges.constFirst().first);
+        const qint64 end = dayStart.msecsTo(m_ranges.constFirst().second);
+        QVERIFY(0 <= start && start < end && end <= Model::dayLength);
+        QCOMPARE(start % Model::fineEditStep, 0);
+        QCOMPARE(end % Model::fineEditStep, 0);
+        ++m_rangesSelected;
+    } else {
+        QVERIFY(m_ranges.isEmpty());
+    }
     // Space and Enter act on the selected appointment at once.
     if (selected != 0 && key == Qt::Key_Space) {
         expectBoxes({ clickText(subject) });

@@ -46,6 +46,25 @@ class CalendarPrivate;
 /// hour, and with Shift too its end. Each completed change raises OnAppointmentChanged once. A
 /// drag over empty time selects a range of time and raises timeRangeSelected.
 ///
+/// The keyboard, with the focus on the calendar:
+/// - While no appointment is selected, Up and Down move a slot cursor through the day a quarter
+///   hour at a time (the step drags snap to) and the view follows it; with Shift they extend a
+///   range of time from it. Enter raises timeRangeSelected for the cursor's slot, or for the
+///   range drawn. Focusing the calendar puts the cursor on the first slot in view.
+/// - While an appointment is selected, Up and Down scroll by half an hour, Space raises its
+///   click and Enter its double click; Control with Up or Down moves it (see above).
+/// - Left and Right select the previous and next appointment in the order of the day; Page Up,
+///   Page Down, Home and End scroll.
+/// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
+///   slot cursor; with none of these to do, it goes on to the window.
+///
+/// For assistive technologies the calendar is a list of the day's appointments, followed by the
+/// day's slots, each named by its time on the current clock ("9:30 AM" or "09:30"); moving the
+/// slot cursor moves the accessible focus to its slot.
+///
+/// A block whose top is scrolled out of view keeps its subject and times at the top of what is
+/// seen of it.
+///
 /// When the day shown is today, a line marks the current time across it, with the time in the
 /// hour gutter.
 ///
@@ -257,9 +276,11 @@ Q_SIGNALS:
     /// Raised right before each OnAppointmentChanged.
     void appointmentChanged(const Zentrav::Appointment &appointment);
 
-    /// The user selected a range of time by dragging over empty time on the day shown: from
-    /// \p start to \p end, local times on the quarter hour (on five minutes with Shift held), at
-    /// least one step apart. The range stays drawn until the next click; Escape clears it.
+    /// The user selected a range of time on the day shown, by dragging over empty time or with
+    /// Enter on the slot cursor (its slot, or the range made with Shift and Up or Down): from
+    /// \p start to \p end, local times on the quarter hour (on five minutes with Shift held
+    /// during a drag), at least one step apart. A range stays drawn until the next click;
+    /// Escape clears it.
     void timeRangeSelected(const QDateTime &start, const QDateTime &end);
 
     /// The hour height changed.

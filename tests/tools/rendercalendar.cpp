@@ -1,0 +1,146 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+// Renders the calendar alone, with the sample meetings, in states the window cannot be held in
+// for a picture: a drag in progress (Meeting 2 moved down, its preview giving the new times),
+// the now line at a fixed time of a fixed day, and the keyboard's slot cursor with a range made
+// with Shift. It reaches the calendar's internals
+// to set the clock, so it links them rather than the shared library the window uses.
+// Usage: render_calendar <output folder>
+#include "calendar_p.h"
+#include <Zentrav/calendar.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+using namespace Zentrav;
+
+namespace {
+
+const QDate day(2026, 3, 9);
+
+void addSampleMeetings(Calendar &calendar)
+{
+    const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
+    struct Meeting
+    {
+        int startHour, startMinute, endHour, endMinute;
+        const char *subject;
+    };
+    for (const Meeting &m :
+         { Meeting { 9, 0, 9, 45, "Meeting 1" }, Meeting { 9, 30, 11, 0, "Meeting 2" },
+           Meeting { 12, 30, 14, 0, "Meeting 3" }, Meeting { 10, 0, 12, 45, "Meeting 4" },
+           Meeting { 11, 0, 13, 0, "Meeting 5" } })
+        calendar.addAppointment(QDateTime(day, QTime(m.startHour, m.startMinute)),
+                                QDateTime(day, QTime(m.endHour, m.endMinute)),
+                                QString::fromLatin1(m.subject), note);
+}
+
+void setUp(Calendar &calendar)
+{
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    calendar.setDate(day);
+    calendar.setHourHeight(48);
+    calendar.resize(520, 400);
+    addSampleMeetings(calendar);
+    calendar.scrollToTime(QTime(8, 30));
+}
+
+void mouse(QWidget *viewport, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(pos), viewport->mapToGlobal(QPointF(pos)), Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+bool renderDrag(const QString &file)
+{
+    Calendar calendar;
+    setUp(calendar);
+    calendar.show();
+    QApplication::processEvents();
+    QWidget *viewport = calendar.viewport();
+    const AppointmentId meeting2 = calendar.dayAppointments().at(1);
+    const QPoint from = calendar.appointmentRect(meeting2).center() - viewport->pos();
+    // Down by an hour and a quarter, in steps as a hand moves, the button held.
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    const int travel = calendar.HourHeight() * 5 / 4;
+    for (int i = 1; i <= 5; ++i)
+        mouse(viewport, QEvent::MouseMove, from + QPoint(2 * i, travel * i / 5), Qt::LeftButton);
+    QApplication::processEvents();
+    if (!CalendarPrivate::get(&calendar)->drag.isDragging()) {
+        std::fprintf(stderr, "render_calendar: the drag did not begin\n");
+        return false;
+    }
+    return calendar.grab().save(file);
+}
+
+bool renderNowLine(const QString &file)
+{
+    Calendar calendar;
+    CalendarPrivate::get(&calendar)->now = [] {
+        return QDateTime(day, QTime(10, 40));
+    };
+    setUp(calendar);
+    calendar.setFocusPolicy(Qt::NoFocus); // the line alone, no slot cursor
+    calendar.show();
+    QApplication::processEvents();
+    if (!CalendarPrivate::get(&calendar)->nowLineY()) {
+        std::fprintf(stderr, "render_calendar: no now line\n");
+        return false;
+    }
+    return calendar.grab().save(file);
+}
+
+void key(Calendar &calendar, Qt::Key which, Qt::KeyboardModifiers modifiers = {})
+{
+    QKeyEvent press(QEvent::KeyPress, which, modifiers);
+    QApplication::sendEvent(&calendar, &press);
+    QKeyEvent release(QEvent::KeyRelease, which, modifiers);
+    QApplication::sendEvent(&calendar, &release);
+}
+
+bool renderSlotCursor(const QString &file)
+{
+    Calendar calendar;
+    setUp(calendar);
+    calendar.setHourHeight(80); // a line of text fits a quarter hour
+    calendar.scrollToTime(QTime(13, 30));
+    calendar.show();
+    QApplication::setActiveWindow(&calendar);
+    calendar.setFocus();
+    QApplication::processEvents();
+    // From 13:30 down to 14:00, then a range of three quarters with Shift.
+    key(calendar, Qt::Key_Down);
+    key(calendar, Qt::Key_Down);
+    for (int i = 0; i < 3; ++i)
+        key(calendar, Qt::Key_Down, Qt::ShiftModifier);
+    QApplication::processEvents();
+    if (!CalendarPrivate::get(&calendar)->slotCursorShown()) {
+        std::fprintf(stderr, "render_calendar: no slot cursor\n");
+        return false;
+    }
+    return calendar.grab().save(file);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: render_calendar <folder>\n");
+        return 2;
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const bool drag = renderDrag(folder + QStringLiteral("/screenshot-drag.png"));
+    const bool nowLine = renderNowLine(folder + QStringLiteral("/screenshot-nowline.png"));
+    const bool slotCursor = renderSlotCursor(folder + QStringLiteral("/screenshot-slotcursor.png"));
+    return drag && nowLine && slotCursor ? 0 : 1;
+}

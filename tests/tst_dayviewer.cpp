@@ -16,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QFile>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +36,14 @@ QStringList shownSubjects(Zentrav::Calendar *calendar)
         return names;
     for (int i = 0; i < iface->childCount(); ++i)
         names.append(iface->child(i)->text(QAccessible::Name));
+    // The appointments come first; after them the day's slots of the keyboard's cursor, each
+    // named by its time on the clock.
+    auto isTime = [](const QString &name) {
+        return QTime::fromString(name, QStringLiteral("HH:mm")).isValid()
+                || QLocale::c().toTime(name, QStringLiteral("h:mm AP")).isValid();
+    };
+    while (!names.isEmpty() && isTime(names.last()))
+        names.removeLast();
     names.sort();
     return names;
 }

@@ -14,17 +14,15 @@ namespace Zentrav {
 
 namespace {
 
-// One appointment of the shown day. It names its appointment by identifier, so it never holds
-// on to data that a removal frees.
-class AppointmentAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+// What every item of the calendar's list shares: a leaf of the calendar's accessible tree, in
+// its window, whose only interface beside its own is the list of actions.
+class CalendarItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface
 {
 public:
-    AppointmentAccessible(Calendar *calendar, AppointmentId id)
+    explicit CalendarItemAccessible(Calendar *calendar)
         : m_calendar(calendar)
-        , m_id(id)
     { }
 
-    bool isValid() const override { return index() >= 0; }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override
     {
@@ -47,6 +45,24 @@ public:
                 ? static_cast<QAccessibleActionInterface *>(this)
                 : nullptr;
     }
+
+protected:
+    const CalendarPrivate *d() const { return CalendarPrivate::get(m_calendar.data()); }
+
+    QPointer<Calendar> m_calendar;
+};
+
+// One appointment of the shown day. It names its appointment by identifier, so it never holds
+// on to data that a removal frees.
+class AppointmentAccessible : public CalendarItemAccessible
+{
+public:
+    AppointmentAccessible(Calendar *calendar, AppointmentId id)
+        : CalendarItemAccessible(calendar)
+        , m_id(id)
+    { }
+
+    bool isValid() const override { return index() >= 0; }
 
     QStringList actionNames() const override
     {
@@ -155,45 +171,20 @@ public:
     AppointmentId id() const { return m_id; }
 
 private:
-    const CalendarPrivate *d() const { return CalendarPrivate::get(m_calendar.data()); }
-
-    QPointer<Calendar> m_calendar;
     AppointmentId m_id;
 };
 
 // One slot of the slot cursor, named by its time, so that a screen reader says the time the
 // cursor stands on. Its press raises timeRangeSelected for the slot, as Enter does.
-class SlotAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+class SlotAccessible : public CalendarItemAccessible
 {
 public:
     SlotAccessible(Calendar *calendar, int slot)
-        : m_calendar(calendar)
+        : CalendarItemAccessible(calendar)
         , m_slot(slot)
     { }
 
     bool isValid() const override { return !m_calendar.isNull(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_calendar ? m_calendar->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface *parent() const override
-    {
-        return m_calendar ? QAccessible::queryAccessibleInterface(m_calendar.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString &) override { }
-    QAccessible::Role role() const override { return QAccessible::ListItem; }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface
-                ? static_cast<QAccessibleActionInterface *>(this)
-                : nullptr;
-    }
 
     QStringList actionNames() const override { return { pressAction(), setFocusAction() }; }
 
@@ -277,9 +268,6 @@ public:
     int slot() const { return m_slot; }
 
 private:
-    const CalendarPrivate *d() const { return CalendarPrivate::get(m_calendar.data()); }
-
-    QPointer<Calendar> m_calendar;
     int m_slot;
 };
 

@@ -70,6 +70,13 @@ foreach(component package IN ZIP_LISTS zentrav_components zentrav_packages)
             COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
+# The examples' sources, the day viewer among them, go with the development files as their
+# documentation, where Debian keeps a package's examples; scripts/check-packages.sh builds them
+# from there.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/dayview ${PROJECT_SOURCE_DIR}/examples/dayviewer
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/libzentravcalendar-dev/examples
+        COMPONENT dev EXCLUDE_FROM_ALL)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentravcalendar)
 set(CPACK_PACKAGE_VENDOR "The Zentrav developers")

@@ -7,8 +7,8 @@
 # Makes the Debian packages of a configured and built Release (or RelWithDebInfo) build and
 # checks them as Debian and a user would: the desktop entry and the AppStream metadata validate,
 # lintian finds no error, each package holds what it should, and examples/dayview (and
-# examples/dayviewer, with the iCalendar reader's package) builds and runs against the runtime
-# and -dev packages unpacked into an empty folder.
+# examples/dayviewer, with the iCalendar reader's package), as the -dev package installs them,
+# builds and runs against the runtime and -dev packages unpacked into an empty folder.
 # Usage: check-packages.sh <build dir>
 set -euo pipefail
 [[ $# -eq 1 ]] || { echo "usage: $0 <build dir>" >&2; exit 2; }
@@ -159,7 +159,9 @@ root=$work/root
 for deb in "$library_deb" "$dev_deb"; do
     dpkg-deb --extract "$deb" "$root"
 done
-cmake -S "$source_dir/examples/dayview" -B "$work/example" -G Ninja \
+# The examples as the -dev package installs them.
+examples=$root/usr/share/doc/libzentravcalendar-dev/examples
+cmake -S "$examples/dayview" -B "$work/example" -G Ninja \
     -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
 found=$(sed -n 's/^ZentravCalendar_DIR:PATH=//p' "$work/example/CMakeCache.txt")
 [[ $found == "$root/"* ]] || fail "the example found ZentravCalendar in $found, not in the packages"
@@ -176,7 +178,7 @@ echo "$out"
 if [[ -n $ical_deb ]]; then
     step "examples/dayviewer against the unpacked packages"
     dpkg-deb --extract "$ical_deb" "$root"
-    cmake -S "$source_dir/examples/dayviewer" -B "$work/viewer" -G Ninja \
+    cmake -S "$examples/dayviewer" -B "$work/viewer" -G Ninja \
         -DCMAKE_PREFIX_PATH="$root/usr" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
     cmake --build "$work/viewer"
     ldd "$work/viewer/dayviewer" | grep -F libZentravICalendar | grep -qF "$root$libdir/" ||

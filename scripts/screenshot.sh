@@ -16,7 +16,6 @@
 # on a screen twice as large.
 # The X server, the window manager and the program are ended on every exit, a failed or
 # interrupted one too.
-# shellcheck disable=SC2317  # cleanup runs from the traps
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$here/build/dev/src/app/zentrav-testprogram}
@@ -28,60 +27,12 @@ for tool in Xvfb openbox xprop xwininfo xdotool import setsid; do
     command -v "$tool" >/dev/null || { echo "screenshot: $tool is missing (run scripts/setup.sh)" >&2; exit 2; }
 done
 mkdir -p "$out"
-work=$(mktemp -d "${TMPDIR:-/tmp}/zentrav-screenshot.XXXXXX")
-pgids=()
-
-# Each helper leads a process group of its own, so that whatever it starts ends with it. Last
-# started, first ended: the program before the window manager, both before the display.
-cleanup() {
-    local status=$? i
-    trap - EXIT INT TERM
-    for ((i = ${#pgids[@]} - 1; i >= 0; i--)); do
-        kill -TERM -- "-${pgids[i]}" 2>/dev/null || continue
-        for _ in $(seq 20); do
-            kill -0 -- "-${pgids[i]}" 2>/dev/null || break
-            sleep 0.05
-        done
-        kill -KILL -- "-${pgids[i]}" 2>/dev/null || true
-    done
-    if ((status != 0)) && [[ -s $work/log ]]; then
-        echo "---- screenshot: log of the X server, the window manager and the program ----" >&2
-        tail -n 40 "$work/log" >&2
-    fi
-    rm -rf "$work"
-    exit "$status"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-
-fail() { echo "screenshot: $*" >&2; exit 1; }
-
-# Starts a command in a process group of its own, recorded for the clean-up.
-spawn() {
-    setsid "$@" >>"$work/log" 2>&1 &
-    pgids+=($!)
-}
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-: >"$work/display"
+name=screenshot
 screen=1280x1024
 [[ ${QT_SCALE_FACTOR:-1} != 1 ]] && screen=2560x1600
-setsid Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset \
-    3>"$work/display" >>"$work/log" 2>&1 &
-pgids+=($!)
-for _ in $(seq 100); do grep -q '^[0-9]' "$work/display" && break; sleep 0.1; done
-grep -q '^[0-9]' "$work/display" || fail "Xvfb did not start"
-DISPLAY=:$(head -n1 "$work/display")
-export DISPLAY
-
-spawn openbox --sm-disable
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" \
-    || fail "openbox did not take over the display $DISPLAY"
+# shellcheck source=scripts/xsession.sh
+source "$here/scripts/xsession.sh"
+start_xsession
 
 spawn env QT_QPA_PLATFORM=xcb "$program"
 

@@ -241,16 +241,23 @@ QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)
     return QRect(QPoint(block.left(), view.top()), block.bottomRight());
 }
 
+QRect AppointmentPainter::paintFrameForTexts(QPainter &painter, const QRect &block,
+                                             const Colors &colors, const Fonts &fonts,
+                                             const QRect &textBlock)
+{
+    if (block.isEmpty())
+        return QRect();
+    paintFrame(painter, block, colors, fonts.direction);
+    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
+        return QRect();
+    return textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
+}
+
 void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
                                const Fonts &fonts, const QString &subject, const QString &time,
                                const QRect &textBlock)
 {
-    if (block.isEmpty())
-        return;
-    paintFrame(painter, block, colors, fonts.direction);
-    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
-        return;
-    const QRect area = textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
+    const QRect area = paintFrameForTexts(painter, block, colors, fonts, textBlock);
     if (area.isEmpty() || (subject.isEmpty() && time.isEmpty()))
         return;
     const int lineHeight = fonts.lineHeight;
@@ -274,12 +281,7 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
                                const Fonts &fonts, const QStaticText &subject,
                                const QStaticText &time, const QRect &textBlock)
 {
-    if (block.isEmpty())
-        return;
-    paintFrame(painter, block, colors, fonts.direction);
-    if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
-        return;
-    const QRect area = textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
+    const QRect area = paintFrameForTexts(painter, block, colors, fonts, textBlock);
     const bool hasTime = !time.text().isEmpty();
     if (area.isEmpty() || (subject.text().isEmpty() && !hasTime))
         return;

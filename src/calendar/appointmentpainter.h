@@ -84,6 +84,12 @@ public:
                             const Colors &colors, const Fonts &fonts, const QString &text);
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
+
+private:
+    // Both paint() overloads start here: the block's frame, then where its texts go (from
+    // `textBlock` when it is given), or an empty rectangle when there is no room for them.
+    static QRect paintFrameForTexts(QPainter &painter, const QRect &block, const Colors &colors,
+                                    const Fonts &fonts, const QRect &textBlock);
 };
 
 } // namespace Zentrav

@@ -160,18 +160,91 @@ const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
     return kept.back().tile;
 }
 
-// Fills an edge device pixel by device pixel across it, a run of one colour at a time.
+// Fills an edge device pixel by device pixel across it, a run of one colour at a time, from
+// device pixel `from` up to `to`.
 template<typename Rect>
-void fillAcross(QPainter &painter, const std::vector<QColor> &colors, int ratio, Rect rect)
+void fillAcross(QPainter &painter, const std::vector<QColor> &colors, int ratio, Rect rect,
+                size_t first = 0, size_t last = size_t(-1))
 {
-    for (size_t from = 0; from < colors.size();) {
+    last = std::min(last, colors.size());
+    for (size_t from = first; from < last;) {
         size_t to = from + 1;
-        while (to < colors.size() && colors[to] == colors[from])
+        while (to < last && colors[to] == colors[from])
             ++to;
         if (colors[from].alpha() > 0)
             painter.fillRect(rect(qreal(from) / ratio, qreal(to - from) / ratio), colors[from]);
         from = to;
     }
+}
+
+// The top and bottom rows of a block of one width, corners and edge together: two blits in
+// place of four corners and the runs of two edges, for the many blocks of one width a crowded
+// day holds.
+struct Strips
+{
+    QImage top;
+    QImage bottom;
+};
+
+const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &tile, int ratio,
+                        Qt::LayoutDirection direction, int width)
+{
+    struct Kept
+    {
+        QRgb fill;
+        QRgb border;
+        int ratio;
+        Qt::LayoutDirection direction;
+        int width;
+        Strips strips;
+    };
+    static std::vector<Kept> kept;
+    static size_t last = 0;
+    const auto matches = [&](const Kept &k) {
+        return k.width == width && k.fill == colors.fill.rgba() && k.border == colors.border.rgba()
+                && k.ratio == ratio && k.direction == direction;
+    };
+    // Blocks side by side mostly share a width: the last one found is asked for first.
+    if (last < kept.size() && matches(kept[last]))
+        return kept[last].strips;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (matches(kept[i])) {
+            last = i;
+            return kept[i].strips;
+        }
+    }
+    if (kept.size() >= 32)
+        kept.erase(kept.begin());
+    constexpr int far = TileSize - Corner;
+    const int middle = width - 2 * Corner;
+    const auto strip = [&](int tileTop, const std::vector<QColor> &edge) {
+        QImage image(width * ratio, Corner * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        const QRect corner(0, tileTop * ratio, Corner * ratio, Corner * ratio);
+        painter.drawImage(QRect(0, 0, Corner, Corner), tile.image, corner);
+        painter.drawImage(QRect(width - Corner, 0, Corner, Corner), tile.image,
+                          corner.translated(far * ratio, 0));
+        if (middle > 0)
+            fillAcross(painter, edge, ratio,
+                       [&](qreal y, qreal h) { return QRectF(Corner, y, middle, h); });
+        return image;
+    };
+    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, width,
+                          Strips { strip(0, tile.top), strip(far, tile.bottom) } });
+    last = kept.size() - 1;
+    return kept.back().strips;
+}
+
+// How many device pixels at the inner end of an edge are the fill's colour.
+size_t fillRun(const std::vector<QColor> &edge, const QColor &fill, bool fromEnd)
+{
+    size_t n = 0;
+    while (n < edge.size() && edge[fromEnd ? edge.size() - 1 - n : n].rgba() == fill.rgba())
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -203,35 +276,31 @@ void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const
         return;
     }
     const Tile &tile = tileFor(colors, ratio, direction);
+    const Strips &strips = stripsFor(colors, tile, ratio, direction, w);
     const int l = block.left();
     const int t = block.top();
     const int r = l + w - Corner; // where the right corners start
     const int b = t + h - Corner;
-    const int mw = w - 2 * Corner;
     const int mh = h - 2 * Corner;
-    constexpr int far = TileSize - Corner;
-    auto corner = [&](int x, int y, int sx, int sy) {
-        painter.drawImage(QRect(x, y, Corner, Corner), tile.image,
-                          QRect(sx * ratio, sy * ratio, Corner * ratio, Corner * ratio));
-    };
-    corner(l, t, 0, 0);
-    corner(r, t, far, 0);
-    corner(l, b, 0, far);
-    corner(r, b, far, far);
-    if (mw > 0) {
-        fillAcross(painter, tile.top, ratio,
-                   [&](qreal y, qreal height) { return QRectF(l + Corner, t + y, mw, height); });
-        fillAcross(painter, tile.bottom, ratio,
-                   [&](qreal y, qreal height) { return QRectF(l + Corner, b + y, mw, height); });
-    }
-    if (mh > 0) {
-        fillAcross(painter, tile.left, ratio,
-                   [&](qreal x, qreal width) { return QRectF(l + x, t + Corner, width, mh); });
-        fillAcross(painter, tile.right, ratio,
-                   [&](qreal x, qreal width) { return QRectF(r + x, t + Corner, width, mh); });
-    }
-    if (mw > 0 && mh > 0)
-        painter.fillRect(QRect(l + Corner, t + Corner, mw, mh), colors.fill);
+    painter.drawImage(QPoint(l, t), strips.top);
+    painter.drawImage(QPoint(l, b), strips.bottom);
+    if (mh <= 0)
+        return;
+    // Between the strips each device row is the same: the edges' runs, and between them the
+    // fill, which takes in the runs of the fill's colour at the edges' inner ends.
+    const size_t leftFill = fillRun(tile.left, colors.fill, true);
+    const size_t rightFill = fillRun(tile.right, colors.fill, false);
+    fillAcross(
+            painter, tile.left, ratio,
+            [&](qreal x, qreal width) { return QRectF(l + x, t + Corner, width, mh); }, 0,
+            tile.left.size() - leftFill);
+    fillAcross(
+            painter, tile.right, ratio,
+            [&](qreal x, qreal width) { return QRectF(r + x, t + Corner, width, mh); }, rightFill);
+    const qreal from = l + qreal(tile.left.size() - leftFill) / ratio;
+    const qreal to = r + qreal(rightFill) / ratio;
+    if (to > from)
+        painter.fillRect(QRectF(from, t + Corner, to - from, mh), colors.fill);
 }
 
 QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)

@@ -7,6 +7,11 @@
 #include "appointmentpainter.h"
 #include "clockformat.h"
 
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <optional>
+
 namespace Zentrav {
 
 namespace {
@@ -17,6 +22,12 @@ QFont boldOf(QFont font)
     return font;
 }
 
+// Past this many entries a shared cache starts again: a paint needs at most the texts in view.
+constexpr qsizetype MaxShared = 2048;
+// Characters whose advances are kept, which covers the Latin, Greek and Cyrillic scripts.
+constexpr char16_t Measured = 0x0590;
+constexpr QChar Ellipsis(0x2026);
+
 } // namespace
 
 QString ElidedTextCache::title(const QString &subject, const QString &location)
@@ -24,10 +35,15 @@ QString ElidedTextCache::title(const QString &subject, const QString &location)
     return location.isEmpty() ? subject : subject + QStringLiteral(", ") + location;
 }
 
+ElidedTextCache::Face::Face(const QFont &f)
+    : font(f)
+    , metrics(f)
+    , advances(Measured, -1.0f)
+    , spaced(f.letterSpacing() != 0 || f.wordSpacing() != 0)
+{ }
+
 ElidedTextCache::ElidedTextCache(const QFont &font)
-    : m_normalFont(font)
-    , m_boldFont(boldOf(font))
-    , m_normal(font)
+    : m_normal(font)
     , m_bold(boldOf(font))
 {
     reset(font);
@@ -35,14 +51,91 @@ ElidedTextCache::ElidedTextCache(const QFont &font)
 
 void ElidedTextCache::reset(const QFont &font)
 {
-    m_normalFont = font;
-    m_boldFont = boldOf(font);
-    m_normal = QFontMetrics(m_normalFont);
-    m_bold = QFontMetrics(m_boldFont);
+    m_normal = Face(font);
+    m_bold = Face(boldOf(font));
     // Kept: painting asks for them once per block, and each font look-up takes a lock.
-    m_lineHeight = m_normal.height();
-    m_averageCharWidth = m_normal.averageCharWidth();
+    m_lineHeight = m_normal.metrics.height();
+    m_averageCharWidth = m_normal.metrics.averageCharWidth();
     m_cache.clear();
+    m_lines.clear();
+    m_prepared.clear();
+}
+
+qsizetype ElidedTextCache::reach(Face &face, const QString &text, int width) const
+{
+    if (face.spaced)
+        return text.size();
+    // A margin for kerning and ligatures, which make a text narrower than its characters.
+    const float limit = float(width) + 12.0f;
+    float sum = 0;
+    const QFontMetricsF *metrics = nullptr;
+    std::optional<QFontMetricsF> made;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() >= Measured)
+            continue; // counted as nothing: the bound only gets longer
+        float &advance = face.advances[c.unicode()];
+        if (advance < 0) {
+            // Marks, controls and format characters may take no room once shaped.
+            const QChar::Category category = c.category();
+            const bool spacing = c.isPrint() && category != QChar::Mark_NonSpacing
+                    && category != QChar::Mark_SpacingCombining
+                    && category != QChar::Mark_Enclosing;
+            if (spacing && !metrics)
+                metrics = &made.emplace(face.font);
+            advance = spacing ? float(std::max<qreal>(0, metrics->horizontalAdvance(c))) : 0.0f;
+        }
+        sum += advance;
+        if (sum > limit)
+            return i + 1;
+    }
+    return text.size();
+}
+
+QString ElidedTextCache::elidedLine(const QString &text, int width, bool bold) const
+{
+    Face &face = bold ? m_bold : m_normal;
+    const QString input = AppointmentPainter::elisionInput(text, width);
+    LineKey key { input, width, bold };
+    if (const auto it = m_lines.constFind(key); it != m_lines.cend())
+        return *it;
+    QString result;
+    bool done = false;
+    // Shaping costs in proportion to the characters shaped: most of a long subject in a narrow
+    // block need not be. Two characters of slack keep the cut clear of the last one shown.
+    const qsizetype cut = reach(face, input, width) + 2;
+    if (cut < input.size()) {
+        // Eliding keeps the bidirectional marks and zero-width spaces of what it cuts off: a
+        // text with one past the cut is elided whole.
+        const auto kept = std::find_if(input.cbegin() + cut, input.cend(), [](QChar c) {
+            return c.unicode() >= 0x200b && c.unicode() <= 0x2069;
+        });
+        if (kept == input.cend()) {
+            result = face.metrics.elidedText(input.left(cut) + Ellipsis, Qt::ElideRight, width);
+            // Cut before the end of the shortened text, so at the same place as the whole.
+            done = result.size() < cut;
+        }
+    }
+    if (!done)
+        result = face.metrics.elidedText(input, Qt::ElideRight, width);
+    if (m_lines.size() >= MaxShared)
+        m_lines.clear();
+    m_lines.insert(std::move(key), result);
+    return result;
+}
+
+QStaticText ElidedTextCache::prepared(const QString &text, bool bold) const
+{
+    TextKey key { text, bold };
+    if (const auto it = m_prepared.constFind(key); it != m_prepared.cend())
+        return *it;
+    QStaticText result(text);
+    result.setTextFormat(Qt::PlainText);
+    result.prepare(QTransform(), bold ? m_bold.font : m_normal.font);
+    if (m_prepared.size() >= MaxShared)
+        m_prepared.clear();
+    m_prepared.insert(std::move(key), result);
+    return result;
 }
 
 ElidedTextCache::Texts ElidedTextCache::texts(const Appointment &appointment, QSize blockSize,
@@ -72,21 +165,14 @@ ElidedTextCache::Texts ElidedTextCache::elide(const Appointment &appointment, QS
         return texts;
     const QString range = clock.range(appointment.start().time(), appointment.end().time());
     if (lines == 2) {
-        texts.subject = m_bold.elidedText(title(appointment), Qt::ElideRight, width);
-        texts.time = m_normal.elidedText(range, Qt::ElideRight, width);
+        texts.subject = elidedLine(title(appointment), width, true);
+        texts.time = elidedLine(range, width, false);
     } else {
-        texts.subject = m_bold.elidedText(title(appointment) + QStringLiteral("  ") + range,
-                                          Qt::ElideRight, width);
+        texts.subject = elidedLine(title(appointment) + QStringLiteral("  ") + range, width, true);
     }
-    const auto prepared = [](const QString &text, const QFont &font) {
-        QStaticText result(text);
-        result.setTextFormat(Qt::PlainText);
-        result.prepare(QTransform(), font);
-        return result;
-    };
-    texts.subjectText = prepared(texts.subject, m_boldFont);
+    texts.subjectText = prepared(texts.subject, true);
     if (!texts.time.isEmpty())
-        texts.timeText = prepared(texts.time, m_normalFont);
+        texts.timeText = prepared(texts.time, false);
     return texts;
 }
 

@@ -13,6 +13,8 @@
 #include <QStaticText>
 #include <QString>
 
+#include <vector>
+
 namespace Zentrav {
 
 class ClockFormat;
@@ -52,6 +54,11 @@ public:
     // Its times changed: its texts are measured again.
     void forget(AppointmentId id) { m_cache.remove(id); }
 
+    // One line of text in the bold or the normal font, elided to `width` pixels: what
+    // QFontMetrics::elidedText gives for the whole text, shaping only about as much of it as
+    // fits.
+    QString elidedLine(const QString &text, int width, bool bold) const;
+
     int lineHeight() const { return m_lineHeight; }
     int averageCharWidth() const { return m_averageCharWidth; }
 
@@ -62,13 +69,54 @@ private:
         Texts texts;
     };
 
-    QFont m_normalFont;
-    QFont m_boldFont;
-    QFontMetrics m_normal;
-    QFontMetrics m_bold;
+    // One of the two fonts, with what is kept about it between texts.
+    struct Face
+    {
+        explicit Face(const QFont &f);
+        QFont font;
+        QFontMetrics metrics;
+        // Advances of the first characters of Unicode, measured on first use (-1 until then):
+        // a lower bound of how far a text reaches without shaping it.
+        std::vector<float> advances;
+        // Letter or word spacing can narrow a text below its characters' advances.
+        bool spaced = false;
+    };
+
+    // How many characters of `text` surely reach past `width` pixels; its size when that is not
+    // known without shaping it.
+    qsizetype reach(Face &face, const QString &text, int width) const;
+    QStaticText prepared(const QString &text, bool bold) const;
+
+    mutable Face m_normal;
+    mutable Face m_bold;
     int m_lineHeight = 0;
     int m_averageCharWidth = 0;
     QHash<AppointmentId, Cached> m_cache;
+    // Shared by all appointments: many blocks of a crowded day show the same elided text, and
+    // many appointments have the same subject at the same width. Emptied when they grow large.
+    struct LineKey
+    {
+        QString text; // the input, bounded by what the width can show
+        int width = 0;
+        bool bold = false;
+        friend bool operator==(const LineKey &, const LineKey &) = default;
+        friend size_t qHash(const LineKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.width, key.bold);
+        }
+    };
+    struct TextKey
+    {
+        QString text;
+        bool bold = false;
+        friend bool operator==(const TextKey &, const TextKey &) = default;
+        friend size_t qHash(const TextKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.text, key.bold);
+        }
+    };
+    mutable QHash<LineKey, QString> m_lines;
+    mutable QHash<TextKey, QStaticText> m_prepared;
 };
 
 } // namespace Zentrav

@@ -51,6 +51,8 @@ ClockFormat::ClockFormat(const QLocale &locale, bool military)
         static const QRegularExpression minutes(QStringLiteral("[^hHmsaApP ]*m+"));
         m_hourFormat = QString(m_timeFormat).remove(minutes).simplified();
     }
+    static const QRegularExpression finer(QStringLiteral("[sztT]"));
+    m_byMinute = !m_timeFormat.contains(finer);
 }
 
 bool ClockFormat::localeUses24HourClock(const QLocale &locale)
@@ -65,7 +67,14 @@ QString ClockFormat::hourLabel(int hour) const
 
 QString ClockFormat::time(QTime time) const
 {
-    return m_locale.toString(time, m_timeFormat);
+    if (!m_byMinute || !time.isValid())
+        return m_locale.toString(time, m_timeFormat);
+    const int minute = time.hour() * 60 + time.minute();
+    auto it = m_times.constFind(minute);
+    if (it == m_times.cend())
+        it = m_times.insert(minute,
+                            m_locale.toString(QTime(time.hour(), time.minute()), m_timeFormat));
+    return *it;
 }
 
 QString ClockFormat::range(QTime start, QTime end) const

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 
@@ -31,6 +32,10 @@ private:
     bool m_military;
     QString m_hourFormat;
     QString m_timeFormat;
+    // The times written so far by minute of the day, when the format shows nothing finer:
+    // formatting takes a parse of the format each time, and a paint writes a range per block.
+    bool m_byMinute = false;
+    mutable QHash<int, QString> m_times;
 };
 
 } // namespace Zentrav

@@ -4,9 +4,12 @@
 
 #include "appointmentpainter.h"
 #include "colormix.h"
+#include "elidedtextcache.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 #include <QTest>
 
@@ -27,6 +30,12 @@ private Q_SLOTS:
     void elisionInputShowsTheSame();
     void textsHangFromTheVisibleTop_data();
     void textsHangFromTheVisibleTop();
+    void elidedLineShowsTheSame_data();
+    void elidedLineShowsTheSame();
+    void framesKeepTheirEdges_data();
+    void framesKeepTheirEdges();
+    void markerKeepsItsOutline_data();
+    void markerKeepsItsOutline();
 };
 
 namespace {
@@ -197,6 +206,272 @@ void tst_AppointmentPainter::textsHangFromTheVisibleTop()
     QCOMPARE(AppointmentPainter::textBlock(block, view), textBlock);
     // The texts get the rows that are seen, so a sliver of a block gets none.
     QVERIFY(block.contains(AppointmentPainter::textBlock(block, view)));
+}
+
+// The cache's own elision (shared between blocks, shaping only about what fits) gives what
+// eliding the whole text gives, at every width: texts that kern, join, carry marks that take no
+// room or bidirectional marks past the cut, scripts it has no advances for, and a spaced font.
+void tst_AppointmentPainter::elidedLineShowsTheSame_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("spaced");
+    const QString subject
+            = QStringLiteral("1234 budget review planning with Farah and the whole board");
+    QTest::newRow("fits") << QStringLiteral("Lunch") << false;
+    QTest::newRow("subject") << subject << false;
+    QTest::newRow("kerning pairs")
+            << QStringLiteral("AVAWAYAVATo Ty Te LT VA").repeated(4) << false;
+    QTest::newRow("ligatures") << QStringLiteral("official affluent efficient ").repeated(4)
+                               << false;
+    QTest::newRow("combining marks")
+            << QStringLiteral("e\u0301a\u0300o\u0308 ").repeated(20) << false;
+    QTest::newRow("zero-width spaces") << QStringLiteral("ab\u200b").repeated(30) << false;
+    QTest::newRow("bidirectional mark past the cut")
+            << subject + QStringLiteral(" \u200f\u05e9\u05dc\u05d5\u05dd \u202bx\u202c") << false;
+    QTest::newRow("marks past where the width reaches")
+            << QStringLiteral("ab\u202b").repeated(200) + QStringLiteral("\u2066c\u2069") << false;
+    QTest::newRow("right to left")
+            << QStringLiteral("\u05e9\u05dc\u05d5\u05dd \u05e2\u05d5\u05dc\u05dd ").repeated(8)
+            << false;
+    QTest::newRow("no advances kept")
+            << QStringLiteral("\u4f1a\u8bae\u5ba4 ").repeated(10) << false;
+    QTest::newRow("only spaces and dashes") << QStringLiteral(" - ").repeated(40) << false;
+    QTest::newRow("time range") << QStringLiteral("10:15 \u2013 11:45") << false;
+    QTest::newRow("letter spacing") << subject << true;
+}
+
+void tst_AppointmentPainter::elidedLineShowsTheSame()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, spaced);
+    QFont font = QGuiApplication::font();
+    if (spaced)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -1.5);
+    const ElidedTextCache cache(font);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics normalMetrics(font);
+    const QFontMetrics boldMetrics(bold);
+    // Twice: the second round reads what the first one kept.
+    for (int round = 0; round < 2; ++round) {
+        for (int width = 0; width <= 260; ++width) {
+            for (bool isBold : { false, true }) {
+                const QFontMetrics &metrics = isBold ? boldMetrics : normalMetrics;
+                QCOMPARE(cache.elidedLine(text, width, isBold),
+                         metrics.elidedText(text, Qt::ElideRight, width));
+            }
+        }
+    }
+}
+
+namespace {
+
+constexpr QRgb Background = 0xfff0f0f0;
+
+QImage canvas(QSize size, int ratio)
+{
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Background);
+    return image;
+}
+
+// The device pixels of a logical rectangle, to compare two images at one place.
+QImage part(const QImage &image, const QRect &logical)
+{
+    const int ratio = int(image.devicePixelRatio());
+    return image.copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
+}
+
+} // namespace
+
+// A block's frame is copied together from kept corners, strips and runs: it shows the same
+// pixels wherever it is drawn and whatever was drawn before it (a kept strip of the same width
+// but another look, direction or ratio must not be taken), with a border all round, the accent
+// bar on its side, the fill inside, uniform rows between the rounded ends, and nothing outside.
+void tst_AppointmentPainter::framesKeepTheirEdges_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<bool>("rightToLeft");
+    for (int ratio : { 1, 2 }) {
+        for (bool rtl : { false, true }) {
+            const char *how = rtl ? "x, right to left" : "x";
+            QTest::addRow("wide, %d%s", ratio, how) << QSize(180, 64) << ratio << rtl;
+            QTest::addRow("column of a crowded day, %d%s", ratio, how)
+                    << QSize(45, 33) << ratio << rtl;
+            QTest::addRow("just a tile, %d%s", ratio, how) << QSize(11, 11) << ratio << rtl;
+            QTest::addRow("low, %d%s", ratio, how) << QSize(60, 12) << ratio << rtl;
+        }
+    }
+}
+
+namespace {
+
+// The device pixels of one block drawn in `image`: a border all round, the accent bar on its
+// side down to its rounded ends, the fill inside, every row between the ends alike, the outermost
+// corner pixels left rounded, and nothing drawn around it.
+void checkFrame(const QImage &image, const QRect &logical, const AppointmentPainter::Colors &colors,
+                Qt::LayoutDirection direction)
+{
+    const int ratio = int(image.devicePixelRatio());
+    const QImage block = part(image, logical);
+    const bool rtl = direction == Qt::RightToLeft;
+    const int w = block.width();
+    const int h = block.height();
+    const QRgb border = colors.border.rgb();
+    const int midY = h / 2;
+    const auto x = [&](int fromAccent) {
+        return rtl ? w - 1 - fromAccent : fromAccent;
+    };
+    QCOMPARE(QColor(block.pixel(w / 2, 0)), QColor(border));
+    QCOMPARE(QColor(block.pixel(w / 2, h - 1)), QColor(border));
+    QCOMPARE(QColor(block.pixel(w / 2, midY)), QColor(colors.fill.rgb()));
+    // The accent bar and the plain side's edge one pixel wide, in the middle rows; in the last
+    // rows of the rounded ends, the bar's inner part and the fill beside the plain edge.
+    const int ends = 5 * ratio;
+    const int accent = (AppointmentPainter::AccentWidth - 1) * ratio;
+    for (int i = 0; i < accent; ++i)
+        QCOMPARE(QColor(block.pixel(x(i), midY)), QColor(border));
+    QCOMPARE(QColor(block.pixel(x(w - 1), midY)), QColor(border));
+    for (int y : { midY, std::min(ends - 1, midY), std::max(h - ends, midY) }) {
+        QCOMPARE(QColor(block.pixel(x(accent - 1), y)), QColor(border));
+        QCOMPARE(QColor(block.pixel(x(w - 1 - 2 * ratio), y)), QColor(colors.fill.rgb()));
+    }
+    QVERIFY(block.pixel(0, 0) != border && block.pixel(w - 1, h - 1) != border);
+    for (int y = ends; y < h - ends; ++y) {
+        for (int i = 0; i < w; ++i)
+            QCOMPARE(block.pixel(i, y), block.pixel(i, midY));
+    }
+    const QImage around = part(image, logical.adjusted(-1, -1, 1, 1));
+    for (int i = 0; i < around.width(); ++i) {
+        QCOMPARE(around.pixel(i, 0), Background);
+        QCOMPARE(around.pixel(i, around.height() - 1), Background);
+    }
+    for (int y = 0; y < around.height(); ++y) {
+        QCOMPARE(around.pixel(0, y), Background);
+        QCOMPARE(around.pixel(around.width() - 1, y), Background);
+    }
+}
+
+} // namespace
+
+void tst_AppointmentPainter::framesKeepTheirEdges()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, ratio);
+    QFETCH(bool, rightToLeft);
+    const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    const Qt::LayoutDirection other = rightToLeft ? Qt::LeftToRight : Qt::RightToLeft;
+    const QPalette palette = ::palette("#ffffff", "#000000", "#308cc6", "#ffffff");
+    const auto plain = AppointmentPainter::colors(palette, false);
+    const auto selected = AppointmentPainter::colors(palette, true);
+    const auto own = AppointmentPainter::colors(palette, false, 0xff2e8b57);
+
+    // Blocks of one width in the looks and directions a day mixes, side by side.
+    struct Drawn
+    {
+        QRect rect;
+        const AppointmentPainter::Colors *colors;
+        Qt::LayoutDirection direction;
+    };
+    std::vector<Drawn> drawn;
+    const AppointmentPainter::Colors *looks[] = { &plain, &selected, &own, &selected };
+    const Qt::LayoutDirection directions[] = { direction, other, direction, direction };
+    for (int i = 0; i < 4; ++i)
+        drawn.push_back({ QRect(QPoint(3 + i * (size.width() + 7), 2 + 3 * i), size), looks[i],
+                          directions[i] });
+    QImage crowded = canvas(QSize(4 * size.width() + 40, size.height() + 20), ratio);
+    {
+        QPainter painter(&crowded);
+        for (const Drawn &d : drawn)
+            AppointmentPainter::paintFrame(painter, d.rect, *d.colors, d.direction);
+    }
+    for (const Drawn &d : drawn)
+        checkFrame(crowded, d.rect, *d.colors, d.direction);
+
+    // The same block alone shows the same pixels as among the others.
+    const QRect alone(QPoint(5, 7), size);
+    QImage reference = canvas(QSize(size.width() + 10, size.height() + 14), ratio);
+    {
+        QPainter painter(&reference);
+        AppointmentPainter::paintFrame(painter, alone, selected, other);
+    }
+    QCOMPARE(part(crowded, drawn[1].rect), part(reference, alone));
+}
+
+// A "+N" marker: filled, with a dashed border on each side (about two thirds of each straight
+// edge drawn), the fill showing between the dashes, its count at the top, nothing outside; the
+// same at both ratios and for the small marker that is still drawn as a path.
+void tst_AppointmentPainter::markerKeepsItsOutline_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("ratio");
+    for (int ratio : { 1, 2 }) {
+        QTest::addRow("tall, %dx", ratio) << QSize(60, 300) << ratio;
+        QTest::addRow("short, %dx", ratio) << QSize(40, 24) << ratio;
+        QTest::addRow("smaller than a tile, %dx", ratio) << QSize(10, 40) << ratio;
+    }
+}
+
+void tst_AppointmentPainter::markerKeepsItsOutline()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, ratio);
+    const QPalette palette = ::palette("#ffffff", "#000000", "#308cc6", "#ffffff");
+    const auto colors = AppointmentPainter::colors(palette, false);
+    const AppointmentPainter::Fonts fonts(QGuiApplication::font());
+    const QRect area(QPoint(4, 4), size);
+    QImage image = canvas(size + QSize(8, 8), ratio);
+    {
+        QPainter painter(&image);
+        AppointmentPainter::paintMarker(painter, area, area, colors, fonts, QStringLiteral("+12"));
+    }
+    const QImage marker = part(image, area);
+    const int w = marker.width();
+    const int h = marker.height();
+    const QRgb border = colors.border.rgb();
+    // Filled: the count takes at most half of it.
+    int filled = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            filled += marker.pixel(x, y) == colors.fill.rgb() ? 1 : 0;
+    }
+    QVERIFY2(filled > w * h / 2, qPrintable(QString::number(filled)));
+    // The dashes: each straight edge mostly drawn, never wholly.
+    const int ends = 5 * ratio;
+    const auto share = [&](auto pixelAt, int from, int to) {
+        int drawn = 0;
+        for (int i = from; i < to; ++i)
+            drawn += pixelAt(i) == border ? 1 : 0;
+        return to > from ? double(drawn) / (to - from) : -1.0; // -1: no straight part
+    };
+    const double sides[] = {
+        share([&](int x) { return marker.pixel(x, 0); }, ends, w - ends),
+        share([&](int x) { return marker.pixel(x, h - 1); }, ends, w - ends),
+        share([&](int y) { return marker.pixel(0, y); }, ends, h - ends),
+        share([&](int y) { return marker.pixel(w - 1, y); }, ends, h - ends),
+    };
+    for (double drawn : sides) {
+        if (drawn < 0)
+            continue;
+        QVERIFY2(drawn > 0.4 && drawn < 0.9, qPrintable(QString::number(drawn)));
+    }
+    // The count, in the text colour, where there is room for it.
+    if (size.width() >= 30 && size.height() >= fonts.lineHeight) {
+        bool text = false;
+        for (int y = 0; y < std::min(h, (fonts.lineHeight + 4) * ratio) && !text; ++y) {
+            for (int x = 0; x < w && !text; ++x)
+                text = qGray(marker.pixel(x, y)) < 60;
+        }
+        QVERIFY(text);
+    }
+    // Nothing outside but the faintest antialiasing of a stroked path.
+    const QImage around = part(image, area.adjusted(-1, -1, 1, 1));
+    for (int x = 0; x < around.width(); ++x) {
+        for (int y : { 0, around.height() - 1 })
+            QVERIFY(qAbs(qGray(around.pixel(x, y)) - qGray(Background)) <= 2);
+    }
 }
 
 QTEST_MAIN(tst_AppointmentPainter)

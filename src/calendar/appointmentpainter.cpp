@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <vector>
@@ -110,6 +111,43 @@ void paintPath(QPainter &painter, const QRect &block, const AppointmentPainter::
     painter.restore();
 }
 
+// A "+N" marker drawn as a path, antialiased: filled, and dashed so that it does not read as
+// one more appointment. Without its outline, the fill its straight edges are taken from.
+void paintMarkerPath(QPainter &painter, const QRect &area, const AppointmentPainter::Colors &colors,
+                     bool outline = true)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const qreal radius = std::min<qreal>(4.0, std::min(area.width(), area.height()) / 2.0);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.fillPath(path, colors.fill);
+    if (outline) {
+        painter.setPen(QPen(colors.border, 1.0, Qt::DashLine));
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+enum class Look { Block, Marker };
+
+void paintLook(QPainter &painter, const QRect &rect, const AppointmentPainter::Colors &colors,
+               Qt::LayoutDirection direction, Look look)
+{
+    if (look == Look::Marker)
+        paintMarkerPath(painter, rect, colors);
+    else
+        paintPath(painter, rect, colors, direction);
+}
+
+// The device pixel ratio when it is whole, so that copied pixels stay whole pixels; else 0.
+int wholeRatio(const QPainter &painter)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const int ratio = int(std::lround(dpr));
+    return ratio >= 1 && std::abs(dpr - ratio) <= 1e-6 ? ratio : 0;
+}
+
 // The tile of one look at one device pixel ratio: its corners are copied, and its middle row and
 // column, which stretch, are kept as the colours of their device pixels, to be filled: a
 // stretched image costs many times a fill, and far more under the clip of a partial repaint.
@@ -120,7 +158,7 @@ struct Tile
 };
 
 const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
-                    Qt::LayoutDirection direction)
+                    Qt::LayoutDirection direction, Look look)
 {
     struct Kept
     {
@@ -128,6 +166,7 @@ const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
         QRgb border;
         int ratio;
         Qt::LayoutDirection direction;
+        Look look;
         Tile tile;
     };
     // Few looks are in use at once (plain and selected, in the palettes of the moment), so a
@@ -135,7 +174,7 @@ const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
     static std::vector<Kept> kept;
     for (const Kept &k : kept) {
         if (k.fill == colors.fill.rgba() && k.border == colors.border.rgba() && k.ratio == ratio
-            && k.direction == direction)
+            && k.direction == direction && k.look == look)
             return k.tile;
     }
     if (kept.size() >= 16)
@@ -145,18 +184,26 @@ const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
     tile.image.setDevicePixelRatio(ratio);
     tile.image.fill(Qt::transparent);
     QPainter painter(&tile.image);
-    paintPath(painter, QRect(0, 0, TileSize, TileSize), colors, direction);
+    paintLook(painter, QRect(0, 0, TileSize, TileSize), colors, direction, look);
     painter.end();
+    // A marker's dashes fall anywhere along its edges: the edges are its fill alone, and the
+    // dashes are drawn over them.
+    QImage edges = tile.image;
+    if (look == Look::Marker) {
+        edges.fill(Qt::transparent);
+        QPainter fill(&edges);
+        paintMarkerPath(fill, QRect(0, 0, TileSize, TileSize), colors, false);
+    }
     const int middle = Corner * ratio;
     const int far = (TileSize - Corner) * ratio;
     for (int i = 0; i < Corner * ratio; ++i) {
-        tile.top.push_back(QColor::fromRgba(tile.image.pixel(middle, i)));
-        tile.bottom.push_back(QColor::fromRgba(tile.image.pixel(middle, far + i)));
-        tile.left.push_back(QColor::fromRgba(tile.image.pixel(i, middle)));
-        tile.right.push_back(QColor::fromRgba(tile.image.pixel(far + i, middle)));
+        tile.top.push_back(QColor::fromRgba(edges.pixel(middle, i)));
+        tile.bottom.push_back(QColor::fromRgba(edges.pixel(middle, far + i)));
+        tile.left.push_back(QColor::fromRgba(edges.pixel(i, middle)));
+        tile.right.push_back(QColor::fromRgba(edges.pixel(far + i, middle)));
     }
-    kept.push_back(
-            Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, std::move(tile) });
+    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, look,
+                          std::move(tile) });
     return kept.back().tile;
 }
 
@@ -187,7 +234,7 @@ struct Strips
 };
 
 const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &tile, int ratio,
-                        Qt::LayoutDirection direction, int width)
+                        Qt::LayoutDirection direction, Look look, int width)
 {
     struct Kept
     {
@@ -195,6 +242,7 @@ const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &ti
         QRgb border;
         int ratio;
         Qt::LayoutDirection direction;
+        Look look;
         int width;
         Strips strips;
     };
@@ -202,7 +250,7 @@ const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &ti
     static size_t last = 0;
     const auto matches = [&](const Kept &k) {
         return k.width == width && k.fill == colors.fill.rgba() && k.border == colors.border.rgba()
-                && k.ratio == ratio && k.direction == direction;
+                && k.ratio == ratio && k.direction == direction && k.look == look;
     };
     // Blocks side by side mostly share a width: the last one found is asked for first.
     if (last < kept.size() && matches(kept[last]))
@@ -232,7 +280,7 @@ const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &ti
                        [&](qreal y, qreal h) { return QRectF(Corner, y, middle, h); });
         return image;
     };
-    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, width,
+    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, look, width,
                           Strips { strip(0, tile.top), strip(far, tile.bottom) } });
     last = kept.size() - 1;
     return kept.back().strips;
@@ -247,36 +295,15 @@ size_t fillRun(const std::vector<QColor> &edge, const QColor &fill, bool fromEnd
     return n;
 }
 
-} // namespace
-
-void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
-                                    Qt::LayoutDirection direction)
+// A block or marker at least a tile in size, at a whole device pixel ratio: the kept strips at
+// its top and bottom, and the rows between them filled run by run.
+void paintTiled(QPainter &painter, const QRect &block, const AppointmentPainter::Colors &colors,
+                Qt::LayoutDirection direction, Look look, int ratio)
 {
-    if (block.isEmpty())
-        return;
     const int w = block.width();
     const int h = block.height();
-    // Slivers of a crowded day: a plain bar is all that can be seen, and cheap.
-    if (w < 2 * AccentWidth || h < 2 * AccentWidth) {
-        painter.fillRect(block, colors.border);
-        return;
-    }
-    if (w < TileSize || h < TileSize) {
-        // Too small to show a rounding: a bordered rectangle with its accent bar.
-        painter.fillRect(block, colors.border);
-        const QRect inside = direction == Qt::RightToLeft ? block.adjusted(1, 1, -AccentWidth, -1)
-                                                          : block.adjusted(AccentWidth, 1, -1, -1);
-        painter.fillRect(inside, colors.fill);
-        return;
-    }
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const int ratio = int(std::lround(dpr));
-    if (ratio < 1 || std::abs(dpr - ratio) > 1e-6) {
-        paintPath(painter, block, colors, direction);
-        return;
-    }
-    const Tile &tile = tileFor(colors, ratio, direction);
-    const Strips &strips = stripsFor(colors, tile, ratio, direction, w);
+    const Tile &tile = tileFor(colors, ratio, direction, look);
+    const Strips &strips = stripsFor(colors, tile, ratio, direction, look, w);
     const int l = block.left();
     const int t = block.top();
     const int r = l + w - Corner; // where the right corners start
@@ -301,6 +328,64 @@ void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const
     const qreal to = r + qreal(rightFill) / ratio;
     if (to > from)
         painter.fillRect(QRectF(from, t + Corner, to - from, mh), colors.fill);
+}
+
+// A marker's dashes along its straight edges, four pixels on and two off as its outline's
+// pattern has them, filled: stroking a dashed pen wider than a device pixel (scale 2) costs
+// more than the rest of a crowded day's paint.
+void paintDashes(QPainter &painter, const QRect &area, const QColor &color)
+{
+    constexpr int on = 4;
+    constexpr int period = 6;
+    QVarLengthArray<QRect, 512> dashes;
+    const auto along = [&](int from, int to, auto rect) {
+        for (int at = from; at < to; at += period)
+            dashes.append(rect(at, std::min(on, to - at)));
+    };
+    const int l = area.left();
+    const int t = area.top();
+    const int r = l + area.width();
+    const int b = t + area.height();
+    along(l + Corner, r - Corner, [&](int x, int n) { return QRect(x, t, n, 1); });
+    along(l + Corner, r - Corner, [&](int x, int n) { return QRect(x, b - 1, n, 1); });
+    along(t + Corner, b - Corner, [&](int y, int n) { return QRect(l, y, 1, n); });
+    along(t + Corner, b - Corner, [&](int y, int n) { return QRect(r - 1, y, 1, n); });
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(dashes.constData(), int(dashes.size()));
+    painter.restore();
+}
+
+} // namespace
+
+void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
+                                    Qt::LayoutDirection direction)
+{
+    if (block.isEmpty())
+        return;
+    const int w = block.width();
+    const int h = block.height();
+    // Slivers of a crowded day: a plain bar is all that can be seen, and cheap.
+    if (w < 2 * AccentWidth || h < 2 * AccentWidth) {
+        painter.fillRect(block, colors.border);
+        return;
+    }
+    if (w < TileSize || h < TileSize) {
+        // Too small to show a rounding: a bordered rectangle with its accent bar.
+        painter.fillRect(block, colors.border);
+        const QRect inside = direction == Qt::RightToLeft ? block.adjusted(1, 1, -AccentWidth, -1)
+                                                          : block.adjusted(AccentWidth, 1, -1, -1);
+        painter.fillRect(inside, colors.fill);
+        return;
+    }
+    const int ratio = wholeRatio(painter);
+    if (ratio == 0) {
+        paintPath(painter, block, colors, direction);
+        return;
+    }
+    paintTiled(painter, block, colors, direction, Look::Block, ratio);
 }
 
 QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)
@@ -384,16 +469,14 @@ void AppointmentPainter::paintMarker(QPainter &painter, const QRect &area, const
 {
     if (area.isEmpty())
         return;
+    const int ratio = wholeRatio(painter);
+    if (ratio != 0 && area.width() >= TileSize && area.height() >= TileSize) {
+        paintTiled(painter, area, colors, Qt::LeftToRight, Look::Marker, ratio);
+        paintDashes(painter, area, colors.border);
+    } else {
+        paintMarkerPath(painter, area, colors);
+    }
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const qreal radius = std::min<qreal>(4.0, std::min(area.width(), area.height()) / 2.0);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(area).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.fillPath(path, colors.fill);
-    // Dashed, so that it does not read as one more appointment.
-    painter.setPen(QPen(colors.border, 1.0, Qt::DashLine));
-    painter.drawPath(path);
-    painter.setRenderHint(QPainter::Antialiasing, false);
     const QRect label = visible.intersected(area).adjusted(1, 1, -1, -1);
     if (label.height() >= fonts.lineHeight / 2) {
         const QFontMetrics metrics(fonts.bold);

@@ -95,29 +95,41 @@ qsizetype ElidedTextCache::reach(Face &face, const QString &text, int width) con
 QString ElidedTextCache::elidedLine(const QString &text, int width, bool bold) const
 {
     Face &face = bold ? m_bold : m_normal;
+    // Eliding keeps the bidirectional marks of what it cuts off, at the end: past the part of
+    // the text handed to it, they are all that matters.
+    const auto kept = [](QStringView part) {
+        QString marks;
+        for (const QChar c : part) {
+            const char16_t u = c.unicode();
+            if (u == 0x200e || u == 0x200f || (u >= 0x202a && u <= 0x202e)
+                || (u >= 0x2066 && u <= 0x2069))
+                marks += c;
+        }
+        return marks;
+    };
     const QString input = AppointmentPainter::elisionInput(text, width);
-    LineKey key { input, width, bold };
+    // As much of the text as elisionInput keeps: all of it, or one more character than the
+    // width has pixels.
+    const qsizetype handed = std::min(text.size(), qsizetype(std::max(0, width)) + 1);
+    LineKey key { input, kept(QStringView(text).mid(handed)), width, bold };
     if (const auto it = m_lines.constFind(key); it != m_lines.cend())
         return *it;
     QString result;
     bool done = false;
-    // Shaping costs in proportion to the characters shaped: most of a long subject in a narrow
-    // block need not be. Two characters of slack keep the cut clear of the last one shown.
+    // Shaping costs with the characters shaped: most of a long subject in a narrow block need
+    // not be. Two characters of slack keep the cut clear of the last one shown.
     const qsizetype cut = reach(face, input, width) + 2;
-    if (cut < input.size()) {
-        // Eliding keeps the bidirectional marks and zero-width spaces of what it cuts off: a
-        // text with one past the cut is elided whole.
-        const auto kept = std::find_if(input.cbegin() + cut, input.cend(), [](QChar c) {
-            return c.unicode() >= 0x200b && c.unicode() <= 0x2069;
-        });
-        if (kept == input.cend()) {
-            result = face.metrics.elidedText(input.left(cut) + Ellipsis, Qt::ElideRight, width);
-            // Cut before the end of the shortened text, so at the same place as the whole.
-            done = result.size() < cut;
-        }
+    if (cut < handed) {
+        result = face.metrics.elidedText(text.left(cut) + Ellipsis, Qt::ElideRight, width);
+        // Cut before the end of the shortened text, so at the same place as the whole.
+        done = result.size() < cut;
+        if (done && !result.isEmpty())
+            result += kept(QStringView(text).mid(cut, handed - cut));
     }
     if (!done)
         result = face.metrics.elidedText(input, Qt::ElideRight, width);
+    if (!result.isEmpty())
+        result += key.marks;
     if (m_lines.size() >= MaxShared)
         m_lines.clear();
     m_lines.insert(std::move(key), result);

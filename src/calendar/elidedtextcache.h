@@ -97,12 +97,13 @@ private:
     struct LineKey
     {
         QString text; // the input, bounded by what the width can show
+        QString marks; // the marks eliding keeps from past the input
         int width = 0;
         bool bold = false;
         friend bool operator==(const LineKey &, const LineKey &) = default;
         friend size_t qHash(const LineKey &key, size_t seed = 0)
         {
-            return qHashMulti(seed, key.text, key.width, key.bold);
+            return qHashMulti(seed, key.text, key.marks, key.width, key.bold);
         }
     };
     struct TextKey

@@ -67,7 +67,10 @@ DateTime DateTime::fromLinearMSecs(qint64 msecs)
 {
     const qint64 day = floorDiv(msecs, MSecsPerDay);
     const qint64 ofDay = msecs - day * MSecsPerDay;
-    return fromDateAndTime(epoch().addDays(day), QTime::fromMSecsSinceStartOfDay(int(ofDay)));
+    // What fromDateAndTime gives for the date `day` days after the epoch, without the calendar
+    // arithmetic of going there and back (every added appointment comes through here).
+    const double fraction = double(ofDay) / double(MSecsPerDay);
+    return DateTime(day >= 0 ? double(day) + fraction : double(day) - fraction);
 }
 
 qint64 DateTime::toLinearMSecs() const

@@ -237,6 +237,11 @@ void tst_AppointmentPainter::elidedLineShowsTheSame_data()
             << QStringLiteral("\u4f1a\u8bae\u5ba4 ").repeated(10) << false;
     QTest::newRow("only spaces and dashes") << QStringLiteral(" - ").repeated(40) << false;
     QTest::newRow("time range") << QStringLiteral("10:15 \u2013 11:45") << false;
+    // Where they stop fitting, within the widths tried.
+    QTest::newRow("kerning, short") << QStringLiteral("AVATAR To Ty Yo WAVE") << false;
+    QTest::newRow("subject, short") << QStringLiteral("57 budget review with Ada") << false;
+    QTest::newRow("spaces at the ends") << QStringLiteral("  Lunch with Boris  ") << false;
+    QTest::newRow("line break") << QStringLiteral("Lunch\nwith Boris") << false;
     QTest::newRow("letter spacing") << subject << true;
 }
 

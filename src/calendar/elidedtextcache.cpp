@@ -61,19 +61,21 @@ void ElidedTextCache::reset(const QFont &font)
     m_prepared.clear();
 }
 
-qsizetype ElidedTextCache::reach(Face &face, const QString &text, int width) const
+ElidedTextCache::Reach ElidedTextCache::reach(Face &face, const QString &text, int width) const
 {
+    Reach result { text.size(), 0, !face.spaced };
     if (face.spaced)
-        return text.size();
+        return result;
     // A margin for kerning and ligatures, which make a text narrower than its characters.
     const float limit = float(width) + 12.0f;
-    float sum = 0;
     const QFontMetricsF *metrics = nullptr;
     std::optional<QFontMetricsF> made;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
-        if (c.unicode() >= Measured)
+        if (c.unicode() >= Measured) {
+            result.measured = false;
             continue; // counted as nothing: the bound only gets longer
+        }
         float &advance = face.advances[c.unicode()];
         if (advance < 0) {
             // Marks, controls and format characters may take no room once shaped.
@@ -85,11 +87,15 @@ qsizetype ElidedTextCache::reach(Face &face, const QString &text, int width) con
                 metrics = &made.emplace(face.font);
             advance = spacing ? float(std::max<qreal>(0, metrics->horizontalAdvance(c))) : 0.0f;
         }
-        sum += advance;
-        if (sum > limit)
-            return i + 1;
+        if (advance == 0)
+            result.measured = false;
+        result.width += advance;
+        if (result.width > limit) {
+            result.chars = i + 1;
+            return result;
+        }
     }
-    return text.size();
+    return result;
 }
 
 QString ElidedTextCache::elidedLine(const QString &text, int width, bool bold) const
@@ -116,10 +122,21 @@ QString ElidedTextCache::elidedLine(const QString &text, int width, bool bold) c
         return *it;
     QString result;
     bool done = false;
+    const Reach reached = reach(face, input, width);
+    // A text that looks as if it fits is laid out for drawing straight away, which measures it
+    // too: where it fits, eliding would give it whole, and it is shaped once instead of twice.
+    // Spaces at its ends are measured differently by the two.
+    if (handed == text.size() && reached.chars == text.size() && reached.measured
+        && reached.width <= float(width) && !text.isEmpty() && !text.front().isSpace()
+        && !text.back().isSpace()) {
+        done = prepared(text, bold).size().width() <= width;
+        if (done)
+            result = text;
+    }
     // Shaping costs with the characters shaped: most of a long subject in a narrow block need
     // not be. Two characters of slack keep the cut clear of the last one shown.
-    const qsizetype cut = reach(face, input, width) + 2;
-    if (cut < handed) {
+    const qsizetype cut = reached.chars + 2;
+    if (!done && cut < handed) {
         result = face.metrics.elidedText(text.left(cut) + Ellipsis, Qt::ElideRight, width);
         // Cut before the end of the shortened text, so at the same place as the whole.
         done = result.size() < cut;

@@ -82,9 +82,14 @@ private:
         bool spaced = false;
     };
 
-    // How many characters of `text` surely reach past `width` pixels; its size when that is not
-    // known without shaping it.
-    qsizetype reach(Face &face, const QString &text, int width) const;
+    // How far a text reaches by its characters' advances, a guess that shaping it confirms.
+    struct Reach
+    {
+        qsizetype chars; // how many reach past the width (a margin past it); all when none do
+        float width; // the advances of those
+        bool measured; // each of those has a known advance that takes room
+    };
+    Reach reach(Face &face, const QString &text, int width) const;
     QStaticText prepared(const QString &text, bool bold) const;
 
     mutable Face m_normal;

@@ -831,6 +831,8 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     paintRange(painter, exposed);
 
     const DayLayout &layout = model.layout();
+    if (const QPaintDevice *device = painter.device())
+        texts.setDevicePixelRatio(device->devicePixelRatioF());
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), false);
     const AppointmentPainter::Colors selectedColors
             = AppointmentPainter::colors(q->palette(), true);

@@ -160,7 +160,7 @@ QStaticText ElidedTextCache::prepared(const QString &text, bool bold) const
         return *it;
     QStaticText result(text);
     result.setTextFormat(Qt::PlainText);
-    result.prepare(QTransform(), bold ? m_bold.font : m_normal.font);
+    result.prepare(QTransform::fromScale(m_ratio, m_ratio), bold ? m_bold.font : m_normal.font);
     if (m_prepared.size() >= MaxShared)
         m_prepared.clear();
     m_prepared.insert(std::move(key), result);

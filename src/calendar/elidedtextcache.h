@@ -53,6 +53,14 @@ public:
     Texts elide(const Appointment &appointment, QSize blockSize, const ClockFormat &clock) const;
     // Its times changed: its texts are measured again.
     void forget(AppointmentId id) { m_cache.remove(id); }
+    // The scale the texts are drawn at: laid out for another, each would be laid out again
+    // when first drawn.
+    void setDevicePixelRatio(qreal ratio)
+    {
+        if (ratio != m_ratio)
+            m_prepared.clear();
+        m_ratio = ratio;
+    }
 
     // One line of text in the bold or the normal font, elided to `width` pixels: what
     // QFontMetrics::elidedText gives for the whole text, shaping only about as much of it as
@@ -96,6 +104,7 @@ private:
     mutable Face m_bold;
     int m_lineHeight = 0;
     int m_averageCharWidth = 0;
+    qreal m_ratio = 1.0;
     QHash<AppointmentId, Cached> m_cache;
     // Shared by all appointments: many blocks of a crowded day show the same elided text, and
     // many appointments have the same subject at the same width. Emptied when they grow large.

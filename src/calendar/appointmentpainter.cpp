@@ -261,8 +261,18 @@ const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &ti
             return kept[i].strips;
         }
     }
-    if (kept.size() >= 32)
+    // A day has few widths; a strip of a wide block at scale 2 is tens of kilobytes, so the
+    // oldest go first past a few of them, or a megabyte.
+    const auto bytes = [](const Kept &k) {
+        return 2 * k.strips.top.sizeInBytes();
+    };
+    qsizetype held = 0;
+    for (const Kept &k : kept)
+        held += bytes(k);
+    while (!kept.empty() && (kept.size() >= 32 || held > (qsizetype(1) << 20))) {
+        held -= bytes(kept.front());
         kept.erase(kept.begin());
+    }
     constexpr int far = TileSize - Corner;
     const int middle = width - 2 * Corner;
     const auto strip = [&](int tileTop, const std::vector<QColor> &edge) {

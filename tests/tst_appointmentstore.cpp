@@ -142,7 +142,7 @@ void tst_AppointmentStore::identifiers()
         QCOMPARE(store.at(i).id(), ids[i]);
     }
     QCOMPARE(store.indexOf(ids.last() + 1), qsizetype(-1));
-    QCOMPARE(store.at(1).appointment().Subject(), QStringLiteral("Meeting 1"));
+    QCOMPARE(store.appointment(store.at(1)).Subject(), QStringLiteral("Meeting 1"));
 
     store.clear();
     QVERIFY(store.isEmpty());
@@ -215,9 +215,9 @@ void tst_AppointmentStore::timed()
     QVERIFY(AppointmentStore::covers(entry, firstDay));
     QVERIFY(AppointmentStore::covers(entry, lastDay));
     QVERIFY(!AppointmentStore::covers(entry, lastDay + 1));
-    QCOMPARE(entry.appointment().start(), DateTime(start));
-    QCOMPARE(entry.appointment().Subject(), QStringLiteral("Subject"));
-    QCOMPARE(entry.appointment().Note(), QStringLiteral("Note"));
+    QCOMPARE(store.appointment(entry).start(), DateTime(start));
+    QCOMPARE(store.appointment(entry).Subject(), QStringLiteral("Subject"));
+    QCOMPARE(store.appointment(entry).Note(), QStringLiteral("Note"));
     QVERIFY(!entry.isFullDay());
 }
 
@@ -229,8 +229,8 @@ void tst_AppointmentStore::fullDay()
                 = store.addFullDay(dayNumber, QStringLiteral("Holiday"), QStringLiteral("Note"));
         const AppointmentStore::Entry &entry = store.at(store.indexOf(id));
         QVERIFY(entry.isFullDay());
-        QCOMPARE(entry.appointment().start().dayNumber(), dayNumber);
-        QCOMPARE(entry.appointment().start().msecsOfDay(), qint64(0));
+        QCOMPARE(store.appointment(entry).start().dayNumber(), dayNumber);
+        QCOMPARE(store.appointment(entry).start().msecsOfDay(), qint64(0));
         QCOMPARE(entry.startMSecs(), dayNumber * day);
         QCOMPARE(entry.endMSecs(), (dayNumber + 1) * day);
         QCOMPARE(entry.firstDay(), dayNumber);
@@ -271,7 +271,7 @@ void tst_AppointmentStore::invalidTimesAddNothing()
             InvalidArgumentFailure,
             store.addTimed(DateTime(start), DateTime(end), QStringLiteral("Refused"), QString()));
     QCOMPARE(store.size(), qsizetype(1));
-    QCOMPARE(store.at(0).appointment().Subject(), QStringLiteral("Kept"));
+    QCOMPARE(store.appointment(store.at(0)).Subject(), QStringLiteral("Kept"));
     // The store goes on as before.
     const AppointmentStore::Id after
             = store.addTimed(DateTime(0.5), DateTime(0.75), QStringLiteral("Next"), QString());
@@ -316,11 +316,11 @@ void tst_AppointmentStore::setTimesKeepsTheDayRangeRight()
     QCOMPARE(entry.endMSecs(), expected.endMSecs());
     QCOMPARE(entry.firstDay(), firstDay);
     QCOMPARE(entry.lastDay(), lastDay);
-    QCOMPARE(entry.appointment().start(), DateTime(start));
-    QCOMPARE(entry.appointment().end(), DateTime(end));
+    QCOMPARE(store.appointment(entry).start(), DateTime(start));
+    QCOMPARE(store.appointment(entry).end(), DateTime(end));
     QCOMPARE(entry.id(), first);
-    QCOMPARE(entry.appointment().Subject(), QStringLiteral("Moved"));
-    QCOMPARE(entry.appointment().Note(), QStringLiteral("n"));
+    QCOMPARE(store.appointment(entry).Subject(), QStringLiteral("Moved"));
+    QCOMPARE(store.appointment(entry).Note(), QStringLiteral("n"));
     // The order of adding and the other entry stay.
     QCOMPARE(store.indexOf(first), qsizetype(0));
     QCOMPARE(store.indexOf(second), qsizetype(1));
@@ -349,7 +349,7 @@ void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
     const AppointmentStore::Entry &entry = store.at(0);
     QCOMPARE(entry.startMSecs(), 37563 * day + 9 * hour);
     QCOMPARE(entry.endMSecs(), 37563 * day + 12 * hour);
-    QCOMPARE(entry.appointment().end(), DateTime(37563.5));
+    QCOMPARE(store.appointment(entry).end(), DateTime(37563.5));
     // The identifier counter is not moved by an update.
     QCOMPARE(store.addTimed(DateTime(0.5), DateTime(0.6), QStringLiteral("Next"), QString()),
              holiday + 1);

@@ -33,17 +33,46 @@ void AppointmentStore::Entries::clear()
     m_size = 0;
 }
 
-Appointment AppointmentStore::Entry::appointment() const
+const AppointmentExtras *AppointmentStore::extras(const Entry &entry) const
 {
-    return appointmentOf(*this);
+    if (!entry.hasExtras())
+        return nullptr;
+    const auto found = m_extras.constFind(entry.id());
+    Q_ASSERT(found != m_extras.cend());
+    return found->data();
 }
 
-Appointment AppointmentStore::appointmentOf(const Entry &entry)
+QString AppointmentStore::location(const Entry &entry) const
+{
+    const AppointmentExtras *found = extras(entry);
+    return found ? found->location : QString();
+}
+
+quint32 AppointmentStore::color(const Entry &entry) const
+{
+    const AppointmentExtras *found = extras(entry);
+    return found ? found->color : 0;
+}
+
+Appointment AppointmentStore::appointment(const Entry &entry) const
 {
     Appointment value(entry.id(), entry.m_start, entry.m_end, entry.m_subject, entry.m_note,
                       entry.isFullDay());
-    value.m_extras = entry.m_extras;
+    if (entry.hasExtras())
+        value.m_extras = m_extras.value(entry.id());
     return value;
+}
+
+void AppointmentStore::setExtras(Entry &entry, const Appointment &value)
+{
+    // Shared with the value, not copied.
+    if (value.m_extras && !value.m_extras->isEmpty()) {
+        m_extras.insert(entry.id(), value.m_extras);
+        entry.m_idAndKind |= Entry::ExtrasBit;
+    } else if (entry.hasExtras()) {
+        m_extras.remove(entry.id());
+        entry.m_idAndKind &= ~Entry::ExtrasBit;
+    }
 }
 
 qint64 AppointmentStore::Entry::firstDay() const
@@ -108,15 +137,14 @@ AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &valu
                            value.end().isValid() ? value.end().dayNumber() : qint64(0),
                            value.Subject(), value.Note())
             : timedEntry(id, value.start(), value.end(), value.Subject(), value.Note());
-    // Shared with the value, not copied.
-    if (value.m_extras && !value.m_extras->isEmpty())
-        entry.m_extras = value.m_extras;
     return entry;
 }
 
 AppointmentStore::Id AppointmentStore::add(const Appointment &value)
 {
-    append(entryOf(m_nextId, value));
+    Entry entry = entryOf(m_nextId, value);
+    setExtras(entry, value);
+    append(std::move(entry));
     return m_nextId++;
 }
 
@@ -127,6 +155,9 @@ bool AppointmentStore::replace(Id id, const Appointment &value)
         return false;
     Entry &entry = m_entries[size_t(index)];
     Entry changed = entryOf(id, value);
+    // The table's row follows the entry's flag, which the value decides.
+    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit;
+    setExtras(changed, value);
     m_days.erase(entry.firstDay(), entry.lastDay(), id);
     m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
@@ -143,8 +174,9 @@ bool AppointmentStore::remove(Id id)
     // Its texts go now; the identifier stays for the search.
     entry.m_subject = QString();
     entry.m_note = QString();
-    entry.m_extras.reset();
-    entry.m_idAndKind |= Entry::RemovedBit;
+    if (entry.hasExtras())
+        m_extras.remove(id);
+    entry.m_idAndKind = (entry.m_idAndKind & ~Entry::ExtrasBit) | Entry::RemovedBit;
     ++m_removed;
     return true;
 }
@@ -173,7 +205,7 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
     Entry changed = timedEntry(id, start, end, entry.m_subject, entry.m_note);
-    changed.m_extras = entry.m_extras;
+    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit;
     m_days.erase(entry.firstDay(), entry.lastDay(), id);
     m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
@@ -199,6 +231,7 @@ void AppointmentStore::clear()
 {
     m_removed = 0;
     m_entries.clear();
+    m_extras.clear();
     m_days.clear();
 }
 

@@ -9,6 +9,8 @@
 
 #include <Zentrav/appointment.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -20,12 +22,13 @@ namespace Zentrav {
 // covers. Identifiers grow with every addition and are never reused, so an identifier held across
 // a removal simply stops being found.
 //
-// Kept small, since a calendar may hold millions: an entry holds only what was given (80 bytes
-// with the two strings' headers and the extras pointer); its place on the time line is worked out
-// when asked, and the Appointment value is built on demand. The entries sit in blocks of a fixed
-// count, which grow without moving them and without the spare half that a growing vector keeps. A
-// location, a colour and the host's identifier (an item model's rows have them) sit behind one more
-// pointer, null for the others.
+// Kept small, since a calendar may hold millions: an entry holds only what was given (72 bytes
+// with the two strings' headers); its place on the time line is worked out when asked, and the
+// Appointment value is built on demand. The entries sit in blocks of a fixed count, which grow
+// without moving them and without the spare half that a growing vector keeps. A location, a
+// colour and the host's identifier (an item model's rows have them) sit in a table beside the
+// entries, keyed by identifier, and a bit of the entry says whether it has them, so that the
+// others neither hold a pointer nor pay for a look-up.
 //
 // Costs: adding is amortised O(1) and O(log n) in the day index; finding, replacing and removing
 // one are O(log n). A removal leaves its entry in place, marked removed, so that store indices
@@ -42,18 +45,17 @@ public:
     class Entry
     {
     public:
-        Id id() const { return m_idAndKind & ~(FullDayBit | RemovedBit); }
+        Id id() const { return m_idAndKind & IdMask; }
         bool isFullDay() const { return (m_idAndKind & FullDayBit) != 0; }
         // Left in place by remove() until compact(), out of the day index.
         bool isRemoved() const { return (m_idAndKind & RemovedBit) != 0; }
+        // Whether the store's table holds a location, colour or host identifier for it.
+        bool hasExtras() const { return (m_idAndKind & ExtrasBit) != 0; }
         const QString &subject() const { return m_subject; }
         const QString &note() const { return m_note; }
-        QString location() const { return m_extras ? m_extras->location : QString(); }
-        quint32 color() const { return m_extras ? m_extras->color : 0; }
         // As given; for a full-day appointment, the start of its first and of its last day.
         DateTime start() const { return m_start; }
         DateTime end() const { return m_end; }
-        Appointment appointment() const;
 
         // Linear milliseconds since the epoch; the end never before the start, and for a
         // full-day appointment the next midnight.
@@ -76,6 +78,8 @@ public:
         friend class AppointmentStore;
         static constexpr quint64 FullDayBit = quint64(1) << 63;
         static constexpr quint64 RemovedBit = quint64(1) << 62;
+        static constexpr quint64 ExtrasBit = quint64(1) << 61;
+        static constexpr quint64 IdMask = ExtrasBit - 1;
         // DateTime::toLinearMSecs without its checks, for a value known to be valid: laying out
         // a day converts each of its appointments' times.
         static qint64 linear(DateTime value)
@@ -95,8 +99,7 @@ public:
         QString m_note;
         DateTime m_start;
         DateTime m_end;
-        quint64 m_idAndKind = 0; // the identifier, and the full-day and removed flags on top
-        QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null without any
+        quint64 m_idAndKind = 0; // the identifier, and the full-day, removed and extras flags
     };
 
     // The entries in the order of adding, in blocks of BlockSize.
@@ -182,6 +185,14 @@ public:
     // times O(log n) once something was removed).
     std::vector<StoreIndex> indicesOn(qint64 day) const;
 
+    // A held entry's location, colour and host identifier, or null without any: O(1), and no
+    // look-up at all for an entry without them.
+    const AppointmentExtras *extras(const Entry &entry) const;
+    QString location(const Entry &entry) const;
+    quint32 color(const Entry &entry) const; // 0xAARRGGBB, 0 for none
+    // The entry as a value, its extras shared with the store.
+    Appointment appointment(const Entry &entry) const;
+
     static bool covers(const Entry &entry, qint64 day)
     {
         return !entry.isRemoved() && entry.firstDay() <= day && day <= entry.lastDay();
@@ -193,12 +204,15 @@ private:
     static Entry fullDayEntry(Id id, qint64 first, qint64 last, const QString &subject,
                               const QString &note);
     static Entry entryOf(Id id, const Appointment &value);
-    static Appointment appointmentOf(const Entry &entry);
+    // Gives the entry the value's extras in the table, or drops the ones it had.
+    void setExtras(Entry &entry, const Appointment &value);
     // The entry's index, removed or not, or -1.
     qsizetype slotOf(Id id) const;
     void append(Entry entry);
 
     Entries m_entries;
+    // By identifier, for the entries with their ExtrasBit set; a removal takes its entry's out.
+    QHash<Id, QExplicitlySharedDataPointer<AppointmentExtras>> m_extras;
     DayIndex m_days;
     qsizetype m_removed = 0;
     Id m_nextId = 1;

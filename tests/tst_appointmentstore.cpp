@@ -5,10 +5,12 @@
 #include "appointmentstore.h"
 #include <Zentrav/failure.h>
 
+#include <QHash>
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTest>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void timesAreDateTimesMilliseconds();
     void dayIndexMatchesAFullScan_data();
     void dayIndexMatchesAFullScan();
+    void extrasFollowTheirEntries_data();
+    void extrasFollowTheirEntries();
 };
 
 void tst_AppointmentStore::identifiers()
@@ -450,6 +454,115 @@ void tst_AppointmentStore::dayIndexMatchesAFullScan()
         QVERIFY(store.indicesOn(d).empty());
     add(store, base, QStringLiteral("9/10"));
     QCOMPARE(store.indicesOn(base), Indices { 0 });
+}
+
+void tst_AppointmentStore::extrasFollowTheirEntries_data()
+{
+    // "+A" adds a timed appointment A, "+A*" a full-day one, each without extras or with those
+    // after the colon (location, colour, host identifier); "=A:..." replaces A with a value of
+    // those extras (none without a colon), "~A" gives it new times, "-A" removes it, "compact"
+    // and "clear" do what they say.
+    QTest::addColumn<QString>("script");
+    QTest::newRow("added") << "+A:loc +B +C:col +D:id +E*:loc,col,id";
+    QTest::newRow("replace of another keeps them") << "+A:loc +B +C:col =B:id =B";
+    QTest::newRow("replace gives, changes and drops") << "+A +B:loc =A:col,id =B:col =A";
+    QTest::newRow("replace by a full-day value") << "+A:loc =A*:col";
+    QTest::newRow("new times keep them") << "+A:loc,id +B ~A ~B";
+    QTest::newRow("removed, then compacted") << "+A:loc +B +C:col -A compact +D =C:id";
+    QTest::newRow("a neighbour with extras removed") << "+A +B:col +C -B compact ~A =C";
+    QTest::newRow("all removed") << "+A:loc +B:col -A -B compact +C";
+    QTest::newRow("cleared") << "+A:loc +B:col clear +C +D:id";
+}
+
+void tst_AppointmentStore::extrasFollowTheirEntries()
+{
+    QFETCH(QString, script);
+
+    struct Extras
+    {
+        QString location;
+        quint32 color = 0;
+        QVariant identifier;
+    };
+    const auto valueOf = [](QStringView item, int hourOfDay) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        const QStringView name = item.left(colon).chopped(item.left(colon).endsWith(u'*') ? 1 : 0);
+        const DateTime start = DateTime::fromLinearMSecs(37563 * day + hourOfDay * hour);
+        Appointment value(0, start, DateTime::fromLinearMSecs(37563 * day + (hourOfDay + 1) * hour),
+                          name.toString(), QString(), item.left(colon).endsWith(u'*'));
+        Extras extras;
+        const QStringList kinds = colon < 0
+                ? QStringList()
+                : item.mid(colon + 1).toString().split(QLatin1Char(','));
+        if (kinds.contains(u"loc"))
+            extras.location = QStringLiteral("Room ") + name;
+        if (kinds.contains(u"col"))
+            extras.color = 0xff000000u | quint32(name.front().unicode());
+        if (kinds.contains(u"id"))
+            extras.identifier = QVariant(name.toString());
+        value.setLocation(extras.location);
+        value.setColor(extras.color);
+        value.setIdentifier(extras.identifier);
+        return std::pair(value, extras);
+    };
+
+    AppointmentStore store;
+    QHash<QString, AppointmentStore::Id> ids;
+    QHash<AppointmentStore::Id, Extras> expected;
+    int hourOfDay = 0;
+    for (const QString &item : script.split(QLatin1Char(' '))) {
+        const QString name = item.mid(1, 1);
+        hourOfDay = (hourOfDay + 1) % 20;
+        if (item == u"compact") {
+            store.compact();
+        } else if (item == u"clear") {
+            store.clear();
+            expected.clear();
+        } else if (item.startsWith(u'+')) {
+            const auto [value, extras] = valueOf(QStringView(item).mid(1), hourOfDay);
+            ids[name] = store.add(value);
+            expected[ids[name]] = extras;
+        } else if (item.startsWith(u'=')) {
+            const auto [value, extras] = valueOf(QStringView(item).mid(1), hourOfDay);
+            QVERIFY(store.replace(ids[name], value));
+            expected[ids[name]] = extras;
+        } else if (item.startsWith(u'~')) {
+            QVERIFY(store.setTimes(ids[name],
+                                   DateTime::fromLinearMSecs(37000 * day + hourOfDay * hour),
+                                   DateTime::fromLinearMSecs(37000 * day + 21 * hour)));
+        } else {
+            QVERIFY(item.startsWith(u'-'));
+            QVERIFY(store.remove(ids[name]));
+            expected.remove(ids[name]);
+        }
+    }
+
+    // Every held entry answers with its own extras, and the table holds no others.
+    qsizetype withExtras = 0;
+    for (const auto &entry : store.entries()) {
+        if (entry.isRemoved())
+            continue;
+        QVERIFY2(expected.contains(entry.id()), qPrintable(entry.subject()));
+        const Extras &want = expected[entry.id()];
+        const bool has = !want.location.isEmpty() || want.color != 0 || want.identifier.isValid();
+        withExtras += has ? 1 : 0;
+        QCOMPARE(entry.hasExtras(), has);
+        QCOMPARE(store.extras(entry) != nullptr, has);
+        QCOMPARE(store.location(entry), want.location);
+        QCOMPARE(store.color(entry), want.color);
+        const Appointment value = store.appointment(entry);
+        QCOMPARE(value.id(), entry.id());
+        QCOMPARE(value.Subject(), entry.subject());
+        QCOMPARE(value.location(), want.location);
+        QCOMPARE(value.color(), want.color);
+        QCOMPARE(value.identifier(), want.identifier);
+        // Taken back in, a value keeps its extras.
+        AppointmentStore other;
+        QCOMPARE(other.appointment(other.at(other.indexOf(other.add(value)))).location(),
+                 want.location);
+    }
+    QCOMPARE(store.count(), qsizetype(expected.size()));
+    QCOMPARE(store.extrasCount(), withExtras);
 }
 
 QTEST_GUILESS_MAIN(tst_AppointmentStore)

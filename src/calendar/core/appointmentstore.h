@@ -192,6 +192,8 @@ public:
     quint32 color(const Entry &entry) const; // 0xAARRGGBB, 0 for none
     // The entry as a value, its extras shared with the store.
     Appointment appointment(const Entry &entry) const;
+    // How many held entries have extras: the table's size.
+    qsizetype extrasCount() const { return m_extras.size(); }
 
     static bool covers(const Entry &entry, qint64 day)
     {

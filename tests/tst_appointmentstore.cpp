@@ -461,7 +461,9 @@ void tst_AppointmentStore::extrasFollowTheirEntries_data()
     // "+A" adds a timed appointment A, "+A*" a full-day one, each without extras or with those
     // after the colon (location, colour, host identifier); "=A:..." replaces A with a value of
     // those extras (none without a colon), "~A" gives it new times, "-A" removes it, "compact"
-    // and "clear" do what they say.
+    // and "clear" do what they say. "fill:300:col" adds 300 more (extras as for "+"), each named
+    // by its number; "thin:2" removes every second of the held ones that are not named by a
+    // letter.
     QTest::addColumn<QString>("script");
     QTest::newRow("added") << "+A:loc +B +C:col +D:id +E*:loc,col,id";
     QTest::newRow("replace of another keeps them") << "+A:loc +B +C:col =B:id =B";
@@ -472,6 +474,10 @@ void tst_AppointmentStore::extrasFollowTheirEntries_data()
     QTest::newRow("a neighbour with extras removed") << "+A +B:col +C -B compact ~A =C";
     QTest::newRow("all removed") << "+A:loc +B:col -A -B compact +C";
     QTest::newRow("cleared") << "+A:loc +B:col clear +C +D:id";
+    // Compaction moves entries, and their extras, into other blocks.
+    QTest::newRow("compacted across blocks") << "+A:loc fill:300 +B:col fill:400:id +C thin:2 "
+                                                "compact =C:loc fill:20:col thin:3 -B compact =A";
+    QTest::newRow("extras only in a later block") << "fill:600 +A:col thin:2 compact +B:loc";
 }
 
 void tst_AppointmentStore::extrasFollowTheirEntries()
@@ -513,7 +519,28 @@ void tst_AppointmentStore::extrasFollowTheirEntries()
     for (const QString &item : script.split(QLatin1Char(' '))) {
         const QString name = item.mid(1, 1);
         hourOfDay = (hourOfDay + 1) % 20;
-        if (item == u"compact") {
+        if (item.startsWith(u"fill:")) {
+            const QStringList parts = item.split(QLatin1Char(':'));
+            for (int i = 0; i < parts[1].toInt(); ++i) {
+                const QString named
+                        = QStringLiteral("%1%2")
+                                  .arg(expected.size())
+                                  .arg(parts.size() > 2 ? QLatin1Char(':') + parts[2] : QString());
+                const auto [value, extras] = valueOf(named, i % 20);
+                expected[store.add(value)] = extras;
+            }
+        } else if (item.startsWith(u"thin:")) {
+            const int every = item.mid(5).toInt();
+            std::vector<AppointmentStore::Id> unnamed;
+            for (const auto &entry : store.entries()) {
+                if (!entry.isRemoved() && entry.subject().front().isDigit())
+                    unnamed.push_back(entry.id());
+            }
+            for (size_t i = 0; i < unnamed.size(); i += size_t(every)) {
+                QVERIFY(store.remove(unnamed[i]));
+                expected.remove(unnamed[i]);
+            }
+        } else if (item == u"compact") {
             store.compact();
         } else if (item == u"clear") {
             store.clear();

@@ -33,13 +33,19 @@ void AppointmentStore::Entries::clear()
     m_size = 0;
 }
 
-const AppointmentExtras *AppointmentStore::extras(const Entry &entry) const
+const AppointmentStore::ExtrasPointer *AppointmentStore::extrasOf(const Entry &entry) const
 {
     if (!entry.hasExtras())
         return nullptr;
-    const auto found = m_extras.constFind(entry.id());
-    Q_ASSERT(found != m_extras.cend());
-    return found->data();
+    const size_t index = size_t(slotOf(entry.id()));
+    Q_ASSERT(index / Entries::BlockSize < m_extras.size() && m_extras[index / Entries::BlockSize]);
+    return &m_extras[index / Entries::BlockSize][index % Entries::BlockSize];
+}
+
+const AppointmentExtras *AppointmentStore::extras(const Entry &entry) const
+{
+    const ExtrasPointer *found = extrasOf(entry);
+    return found ? found->data() : nullptr;
 }
 
 QString AppointmentStore::location(const Entry &entry) const
@@ -58,21 +64,39 @@ Appointment AppointmentStore::appointment(const Entry &entry) const
 {
     Appointment value(entry.id(), entry.m_start, entry.m_end, entry.m_subject, entry.m_note,
                       entry.isFullDay());
-    if (entry.hasExtras())
-        value.m_extras = m_extras.value(entry.id());
+    if (const ExtrasPointer *found = extrasOf(entry))
+        value.m_extras = *found; // shared, not copied
     return value;
 }
 
-void AppointmentStore::setExtras(Entry &entry, const Appointment &value)
+void AppointmentStore::setExtras(size_t index, const Appointment &value)
 {
-    // Shared with the value, not copied.
-    if (value.m_extras && !value.m_extras->isEmpty()) {
-        m_extras.insert(entry.id(), value.m_extras);
-        entry.m_idAndKind |= Entry::ExtrasBit;
-    } else if (entry.hasExtras()) {
-        m_extras.remove(entry.id());
-        entry.m_idAndKind &= ~Entry::ExtrasBit;
+    if (!value.m_extras || value.m_extras->isEmpty()) {
+        dropExtras(index);
+        return;
     }
+    const size_t block = index / Entries::BlockSize;
+    if (block >= m_extras.size())
+        m_extras.resize(block + 1);
+    if (!m_extras[block])
+        m_extras[block] = std::make_unique<ExtrasPointer[]>(Entries::BlockSize);
+    // Shared with the value, not copied.
+    m_extras[block][index % Entries::BlockSize] = value.m_extras;
+    Entry &entry = m_entries[index];
+    if (!entry.hasExtras()) {
+        entry.m_idAndKind |= Entry::ExtrasBit;
+        ++m_extrasHeld;
+    }
+}
+
+void AppointmentStore::dropExtras(size_t index)
+{
+    Entry &entry = m_entries[index];
+    if (!entry.hasExtras())
+        return;
+    m_extras[index / Entries::BlockSize][index % Entries::BlockSize].reset();
+    entry.m_idAndKind &= ~Entry::ExtrasBit;
+    --m_extrasHeld;
 }
 
 qint64 AppointmentStore::Entry::firstDay() const
@@ -142,9 +166,8 @@ AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &valu
 
 AppointmentStore::Id AppointmentStore::add(const Appointment &value)
 {
-    Entry entry = entryOf(m_nextId, value);
-    setExtras(entry, value);
-    append(std::move(entry));
+    append(entryOf(m_nextId, value));
+    setExtras(m_entries.size() - 1, value);
     return m_nextId++;
 }
 
@@ -155,12 +178,11 @@ bool AppointmentStore::replace(Id id, const Appointment &value)
         return false;
     Entry &entry = m_entries[size_t(index)];
     Entry changed = entryOf(id, value);
-    // The table's row follows the entry's flag, which the value decides.
-    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit;
-    setExtras(changed, value);
+    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit; // setExtras() decides
     m_days.erase(entry.firstDay(), entry.lastDay(), id);
     m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
+    setExtras(size_t(index), value);
     return true;
 }
 
@@ -174,9 +196,8 @@ bool AppointmentStore::remove(Id id)
     // Its texts go now; the identifier stays for the search.
     entry.m_subject = QString();
     entry.m_note = QString();
-    if (entry.hasExtras())
-        m_extras.remove(id);
-    entry.m_idAndKind = (entry.m_idAndKind & ~Entry::ExtrasBit) | Entry::RemovedBit;
+    dropExtras(size_t(index));
+    entry.m_idAndKind |= Entry::RemovedBit;
     ++m_removed;
     return true;
 }
@@ -189,11 +210,24 @@ bool AppointmentStore::needsCompaction() const
 void AppointmentStore::compact()
 {
     Entries kept;
+    std::vector<std::unique_ptr<ExtrasPointer[]>> keptExtras;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries[i].isRemoved())
-            kept.push_back(std::move(m_entries[i]));
+        if (m_entries[i].isRemoved())
+            continue;
+        if (m_entries[i].hasExtras()) {
+            const size_t to = kept.size();
+            if (to / Entries::BlockSize >= keptExtras.size())
+                keptExtras.resize(to / Entries::BlockSize + 1);
+            auto &block = keptExtras[to / Entries::BlockSize];
+            if (!block)
+                block = std::make_unique<ExtrasPointer[]>(Entries::BlockSize);
+            block[to % Entries::BlockSize]
+                    = std::move(m_extras[i / Entries::BlockSize][i % Entries::BlockSize]);
+        }
+        kept.push_back(std::move(m_entries[i]));
     }
     m_entries = std::move(kept);
+    m_extras = std::move(keptExtras);
     m_removed = 0;
 }
 
@@ -232,6 +266,8 @@ void AppointmentStore::clear()
     m_removed = 0;
     m_entries.clear();
     m_extras.clear();
+    m_extras.shrink_to_fit();
+    m_extrasHeld = 0;
     m_days.clear();
 }
 

@@ -9,8 +9,6 @@
 
 #include <Zentrav/appointment.h>
 
-#include <QHash>
-
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -26,9 +24,10 @@ namespace Zentrav {
 // with the two strings' headers); its place on the time line is worked out when asked, and the
 // Appointment value is built on demand. The entries sit in blocks of a fixed count, which grow
 // without moving them and without the spare half that a growing vector keeps. A location, a
-// colour and the host's identifier (an item model's rows have them) sit in a table beside the
-// entries, keyed by identifier, and a bit of the entry says whether it has them, so that the
-// others neither hold a pointer nor pay for a look-up.
+// colour and the host's identifier (an item model's rows have them) sit behind a pointer in a
+// block of pointers beside the entries' block, made only for a block where some entry has them,
+// and a bit of the entry says whether it has them: the others neither hold a pointer nor pay for
+// a look-up, and a calendar fed from a model pays the 8 bytes an entry of its own would.
 //
 // Costs: adding is amortised O(1) and O(log n) in the day index; finding, replacing and removing
 // one are O(log n). A removal leaves its entry in place, marked removed, so that store indices
@@ -185,15 +184,15 @@ public:
     // times O(log n) once something was removed).
     std::vector<StoreIndex> indicesOn(qint64 day) const;
 
-    // A held entry's location, colour and host identifier, or null without any: O(1), and no
-    // look-up at all for an entry without them.
+    // A held entry's location, colour and host identifier, or null without any: no look-up at
+    // all for an entry without them, and for one with them indexOf()'s.
     const AppointmentExtras *extras(const Entry &entry) const;
     QString location(const Entry &entry) const;
     quint32 color(const Entry &entry) const; // 0xAARRGGBB, 0 for none
     // The entry as a value, its extras shared with the store.
     Appointment appointment(const Entry &entry) const;
-    // How many held entries have extras: the table's size.
-    qsizetype extrasCount() const { return m_extras.size(); }
+    // How many held entries have extras.
+    qsizetype extrasCount() const { return m_extrasHeld; }
 
     static bool covers(const Entry &entry, qint64 day)
     {
@@ -206,17 +205,23 @@ private:
     static Entry fullDayEntry(Id id, qint64 first, qint64 last, const QString &subject,
                               const QString &note);
     static Entry entryOf(Id id, const Appointment &value);
-    // Gives the entry the value's extras in the table, or drops the ones it had.
-    void setExtras(Entry &entry, const Appointment &value);
+    using ExtrasPointer = QExplicitlySharedDataPointer<AppointmentExtras>;
+    // Gives the entry at the index the value's extras, or drops the ones it had.
+    void setExtras(size_t index, const Appointment &value);
+    void dropExtras(size_t index);
+    // The entry's pointer, or null without extras.
+    const ExtrasPointer *extrasOf(const Entry &entry) const;
     // The entry's index, removed or not, or -1.
     qsizetype slotOf(Id id) const;
     void append(Entry entry);
 
     Entries m_entries;
-    // By identifier, for the entries with their ExtrasBit set; a removal takes its entry's out.
-    QHash<Id, QExplicitlySharedDataPointer<AppointmentExtras>> m_extras;
+    // For the entries' block of the same number, BlockSize pointers, set where an entry has its
+    // ExtrasBit; null for a block where none has, and missing past the last block that has one.
+    std::vector<std::unique_ptr<ExtrasPointer[]>> m_extras;
     DayIndex m_days;
     qsizetype m_removed = 0;
+    qsizetype m_extrasHeld = 0;
     Id m_nextId = 1;
 };
 

@@ -48,7 +48,7 @@ public:
         bool isFullDay() const { return (m_idAndKind & FullDayBit) != 0; }
         // Left in place by remove() until compact(), out of the day index.
         bool isRemoved() const { return (m_idAndKind & RemovedBit) != 0; }
-        // Whether the store's table holds a location, colour or host identifier for it.
+        // Whether the store holds a location, colour or host identifier for it.
         bool hasExtras() const { return (m_idAndKind & ExtrasBit) != 0; }
         const QString &subject() const { return m_subject; }
         const QString &note() const { return m_note; }
@@ -185,7 +185,8 @@ public:
     std::vector<StoreIndex> indicesOn(qint64 day) const;
 
     // A held entry's location, colour and host identifier, or null without any: no look-up at
-    // all for an entry without them, and for one with them indexOf()'s.
+    // all for an entry without them; for one with them, finding its index (O(1) until the store
+    // is first compacted, O(log n) after).
     const AppointmentExtras *extras(const Entry &entry) const;
     QString location(const Entry &entry) const;
     quint32 color(const Entry &entry) const; // 0xAARRGGBB, 0 for none

@@ -9,6 +9,7 @@
 #include "alldayband.h"
 #include "appointmentpainter.h"
 #include "appointmentpopup.h"
+#include "cachedscrollbar.h"
 #include "calendar_p.h"
 #include "calendaraccessibility.h"
 #include "clicktracker.h"
@@ -77,6 +78,7 @@ void CalendarPrivate::init()
     q->setFocusPolicy(Qt::StrongFocus);
     q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     q->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    q->setVerticalScrollBar(new CachedScrollBar(Qt::Vertical, q));
     q->setFrameShape(QFrame::StyledPanel);
     q->viewport()->setAutoFillBackground(false);
     q->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

@@ -4,6 +4,8 @@
 
 #include "cachedscrollbar.h"
 
+#include "opaqueimage.h"
+
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -137,19 +139,7 @@ void CachedScrollBar::paintEvent(QPaintEvent *event)
             style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &lookPainter, this);
         }
         look.setDevicePixelRatio(1);
-        // A look that covers every pixel is copied as it is, without blending.
-        bool opaque = true;
-        for (int y = 0; opaque && y < look.height(); ++y) {
-            const auto *line = reinterpret_cast<const QRgb *>(look.constScanLine(y));
-            for (int x = 0; x < look.width(); ++x) {
-                if (qAlpha(line[x]) != 255) {
-                    opaque = false;
-                    break;
-                }
-            }
-        }
-        if (opaque)
-            look.convertTo(QImage::Format_RGB32);
+        dropAlphaIfOpaque(look);
         m_look = look;
         m_key = key;
     } else {

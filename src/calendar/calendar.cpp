@@ -16,6 +16,7 @@
 #include "colormix.h"
 #include "daypainter.h"
 #include "modelsource.h"
+#include "opaqueimage.h"
 #include "textlines.h"
 
 #include <QCursor>
@@ -717,13 +718,19 @@ bool CalendarPrivate::paintCachedFrame()
                 painter.translate(-strip.topLeft());
                 (q->*(&FrameAccess::drawFrame))(&painter);
             }
+            dropAlphaIfOpaque(image);
             frameStrips[i] = image;
         }
     }
     QPainter painter(q);
     for (size_t i = 0; i < strips.size(); ++i) {
-        if (!frameStrips[i].isNull())
-            painter.drawImage(strips[i].topLeft(), frameStrips[i]);
+        if (frameStrips[i].isNull())
+            continue;
+        // The paint event's clip is the frame's ring, less the children: a region. Within one
+        // strip it is a rectangle, which lets the raster engine copy the strip row by row
+        // instead of sending it span by span through its generic (threaded) blend.
+        painter.setClipRect(strips[i]);
+        painter.drawImage(strips[i].topLeft(), frameStrips[i]);
     }
     return true;
 }

@@ -25,8 +25,6 @@ CachedScrollBar::CachedScrollBar(Qt::Orientation orientation, QWidget *parent)
 void CachedScrollBar::setCaching(bool on)
 {
     m_caching = on;
-    m_look = QImage();
-    m_key = Key();
     update();
 }
 
@@ -101,8 +99,7 @@ void CachedScrollBar::paintEvent(QPaintEvent *event)
     };
     if (!m_caching || m_buttonHeld || device.type() > QTransform::TxScale || device.m22() != ratio
         || ratio < 1 || !whole(ratio) || !whole(device.dx()) || !whole(device.dy())
-        || !styleDrawsFromOptionAlone()) {
-        m_look = QImage();
+        || painter.device()->devicePixelRatioF() != ratio || !styleDrawsFromOptionAlone()) {
         painter.end();
         QScrollBar::paintEvent(event);
         return;
@@ -136,6 +133,13 @@ void CachedScrollBar::paintEvent(QPaintEvent *event)
         look.fill(Qt::transparent);
         {
             QPainter lookPainter(&look);
+            // What a painter on the widget starts with, which the style may rely on.
+            lookPainter.setRenderHints(painter.renderHints());
+            lookPainter.setPen(painter.pen());
+            lookPainter.setBrush(painter.brush());
+            lookPainter.setFont(painter.font());
+            lookPainter.setBackground(painter.background());
+            lookPainter.setLayoutDirection(painter.layoutDirection());
             style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &lookPainter, this);
         }
         look.setDevicePixelRatio(1);

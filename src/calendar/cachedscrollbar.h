@@ -20,7 +20,9 @@ namespace Zentrav {
 //
 // The look is kept only where it follows from those alone: not while a button is held on the
 // bar (the style then shows what is pressed, which only the bar knows), not for styles that
-// animate their bars on their own, and not where the bar does not fall on whole device pixels.
+// animate their bars on their own, not where the bar does not fall on whole device pixels, and
+// not when it is rendered at another ratio than its own (the style draws some parts from
+// pictures of its own made at the widget's ratio, which would then be scaled otherwise).
 class CachedScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -28,7 +30,8 @@ class CachedScrollBar : public QScrollBar
 public:
     explicit CachedScrollBar(Qt::Orientation orientation, QWidget *parent = nullptr);
 
-    // On by default; off, every paint is the style's (what the cached look is checked against).
+    // On by default; off, every paint is the style's (what the kept look is checked against).
+    // Turning it off does not drop what is kept.
     void setCaching(bool on);
     bool isCaching() const { return m_caching; }
     // Whether the last paint was copied from a look kept from an earlier one.

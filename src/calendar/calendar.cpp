@@ -588,6 +588,7 @@ void CalendarPrivate::updateFormats()
     texts.reset(q->font());
     const QFontMetrics metrics = q->fontMetrics();
     hourLabels.clear();
+    ++hourLabelsGeneration;
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
         QStaticText label(clock.hourLabel(hour));
@@ -836,7 +837,8 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     DayPainter background(painter, q->palette(), geo);
     background.paintBackground(exposed, m_workDay);
     background.paintLines(exposed);
-    background.paintGutter(exposed, hourLabels);
+    gutterCache.paint(painter, q->palette(), geo, q->viewport()->height(), exposed, hourLabels,
+                      hourLabelsGeneration);
     paintRange(painter, exposed);
 
     const DayLayout &layout = model.layout();

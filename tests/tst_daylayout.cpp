@@ -155,15 +155,17 @@ void tst_DayLayout::extendingGivesTheSameLayout()
     for (int round = 0; round < 500; ++round) {
         const std::vector<Span> spans = randomSpans(random, int(random() % 80));
         const qint32 minimum = round % 3 == 0 ? 0 : 20 * minute;
+        // Laid out in up to three steps, the later ones appended to what is laid out.
         const size_t kept = spans.empty() ? 0 : random() % (spans.size() + 1);
-        const DayLayout before = DayLayout::compute(std::span(spans).first(kept), minimum);
-        const DayLayout extended = DayLayout::extend(before, spans, minimum);
+        const size_t more = kept + random() % (spans.size() - kept + 1);
+        DayLayout extended = DayLayout::compute(std::span(spans).first(kept), minimum);
+        extended.append(std::span(spans).subspan(kept, more - kept));
+        extended.append(std::span(spans).subspan(more));
         const DayLayout fresh = DayLayout::compute(spans, minimum);
         QCOMPARE(describe(extended), describe(fresh));
         QVERIFY(std::ranges::equal(extended.order(), fresh.order()));
-        // Another minimum length cannot reuse the order: it falls back to a full layout.
-        const DayLayout other = DayLayout::extend(before, spans, minimum + 45 * minute);
-        QCOMPARE(describe(other), describe(DayLayout::compute(spans, minimum + 45 * minute)));
+        for (qsizetype i = 0; i < fresh.size(); ++i)
+            QCOMPARE(extended.positionOf(i), fresh.positionOf(i));
     }
 }
 

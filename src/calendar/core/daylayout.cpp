@@ -71,20 +71,75 @@ void radixSort(std::vector<T> &v, int bits, Key key)
     }
 }
 
-// Sorts the indices [first, last) by drawing order; ties keep the input order.
-template<typename P>
-std::vector<qint32> sortedIndices(const std::vector<P> &placements, qint32 first, qint32 last)
+// Sorts by a key below 2^bits: a counting sort on its high 13 bits, then by comparison inside
+// each bucket that is not in order yet. Appointments begin and end on whole minutes, mostly, and
+// then each bucket holds one key: two passes where a radix sort would need three. Equal keys come
+// out in no particular order.
+template<typename T, typename Key>
+void bucketSort(std::vector<T> &v, int bits, Key key)
+{
+    auto byKey = [&key](const T &a, const T &b) {
+        return key(a) < key(b);
+    };
+    if (v.size() < 1024) {
+        std::sort(v.begin(), v.end(), byKey);
+        return;
+    }
+    const int shift = std::max(0, bits - 13);
+    std::vector<quint32> start((size_t(1) << (bits - shift)) + 1);
+    for (const T &x : v)
+        ++start[size_t(key(x) >> shift) + 1];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<quint32> next(start.begin(), start.end() - 1);
+    std::vector<T> sorted(v.size());
+    for (const T &x : v)
+        sorted[next[size_t(key(x) >> shift)]++] = x;
+    for (size_t b = 0; b + 1 < start.size(); ++b) {
+        const auto first = sorted.begin() + start[b];
+        const auto last = sorted.begin() + start[b + 1];
+        if (last - first > 1 && !std::is_sorted(first, last, byKey))
+            std::sort(first, last, byKey);
+    }
+    v.swap(sorted);
+}
+
+// Where a span is laid out: its range after the minimum length, kept inside the day.
+struct Extent
+{
+    qint32 top;
+    qint32 bottom;
+};
+
+Extent extentOf(const DayLayout::Span &s, qint32 minLength)
+{
+    const qint32 top = std::clamp(s.start, qint32(0), DayLayout::DayLength);
+    const qint32 bottom = std::clamp(s.end, top, DayLayout::DayLength);
+    if (bottom - top >= minLength)
+        return Extent { top, bottom };
+    // Grow downwards; at the end of the day grow upwards instead, so it stays visible.
+    const qint32 grown = std::min(DayLayout::DayLength, top + minLength);
+    return Extent { std::min(top, grown - minLength), grown };
+}
+
+// The key holds the whole extent, so a sorted list needs no look-up of its spans.
+Extent extentOf(quint64 key)
+{
+    constexpr quint64 low = (quint64(1) << timeBits) - 1;
+    return Extent { qint32(key >> timeBits), DayLayout::DayLength - qint32(key & low) };
+}
+
+// The spans laid out and sorted by drawing order, numbered from `firstIndex`; ties keep the
+// input order.
+std::vector<Keyed> sortedExtents(std::span<const DayLayout::Span> spans, qint32 firstIndex,
+                                 qint32 minLength)
 {
     std::vector<Keyed> keyed;
-    keyed.reserve(size_t(last - first));
-    for (qint32 i = first; i < last; ++i)
-        keyed.push_back(Keyed { orderKey(placements[size_t(i)]), i });
+    keyed.reserve(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i)
+        keyed.push_back(Keyed { orderKey(extentOf(spans[i], minLength)), firstIndex + qint32(i) });
     radixSort(keyed, 2 * timeBits, [](const Keyed &k) { return k.key; });
-    std::vector<qint32> order;
-    order.reserve(keyed.size());
-    for (const Keyed &k : keyed)
-        order.push_back(k.index);
-    return order;
+    return keyed;
 }
 
 // The free columns of a cluster as a two-level bit set: the lowest one is found in a few word
@@ -228,58 +283,56 @@ private:
 
 } // namespace
 
-DayLayout DayLayout::placeAll(std::span<const Span> spans, qint32 minimumLength)
-{
-    DayLayout layout;
-    const qsizetype n = qsizetype(spans.size());
-    const qint32 minLength = std::clamp(minimumLength, qint32(0), DayLength);
-    layout.m_minimumLength = minLength;
-    layout.m_blocks.resize(size_t(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const Span &s = spans[size_t(i)];
-        qint32 top = std::clamp(s.start, qint32(0), DayLength);
-        qint32 bottom = std::clamp(s.end, top, DayLength);
-        if (bottom - top < minLength) {
-            // Grow downwards; at the end of the day grow upwards instead, so it stays visible.
-            bottom = std::min(DayLength, top + minLength);
-            top = std::min(top, bottom - minLength);
-        }
-        layout.m_blocks[size_t(i)] = Block { top, bottom, 0, 1 };
-    }
-    return layout;
-}
-
 DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
 {
-    DayLayout layout = placeAll(spans, minimumLength);
-    layout.m_order = sortedIndices(layout.m_blocks, 0, qint32(spans.size()));
+    DayLayout layout;
+    layout.m_minimumLength = std::clamp(minimumLength, qint32(0), DayLength);
+    const std::vector<Keyed> sorted = sortedExtents(spans, 0, layout.m_minimumLength);
+    layout.m_blocks.reserve(sorted.size());
+    layout.m_order.reserve(sorted.size());
+    for (const Keyed &k : sorted) {
+        const Extent e = extentOf(k.key);
+        layout.m_blocks.push_back(Block { e.top, e.bottom, 0, 1 });
+        layout.m_order.push_back(k.index);
+    }
     layout.sweep();
     return layout;
 }
 
-DayLayout DayLayout::extend(const DayLayout &previous, std::span<const Span> spans,
-                            qint32 minimumLength)
+void DayLayout::append(std::span<const Span> added)
 {
-    const qsizetype kept = previous.size();
-    if (kept > qsizetype(spans.size()) || previous.m_minimumLength != minimumLength)
-        return compute(spans, minimumLength);
-    DayLayout layout = placeAll(spans, minimumLength);
-    const std::vector<qint32> added
-            = sortedIndices(layout.m_blocks, qint32(kept), qint32(spans.size()));
-    const auto &p = layout.m_blocks;
-    layout.m_order.resize(spans.size());
-    std::merge(previous.m_order.begin(), previous.m_order.end(), added.begin(), added.end(),
-               layout.m_order.begin(), [&p](qint32 a, qint32 b) {
-                   return Keyed { orderKey(p[size_t(a)]), a } < Keyed { orderKey(p[size_t(b)]), b };
-               });
-    layout.sweep();
-    return layout;
+    if (added.empty())
+        return;
+    const size_t kept = m_blocks.size();
+    const std::vector<Keyed> sorted = sortedExtents(added, qint32(kept), m_minimumLength);
+    // Merged from the back, so that nothing is overwritten before it has moved. An added span
+    // comes after a kept one of the same key: its index is higher.
+    m_blocks.resize(kept + sorted.size());
+    m_order.resize(kept + sorted.size());
+    size_t from = kept;
+    size_t to = m_blocks.size();
+    for (size_t a = sorted.size(); a > 0;) {
+        --to;
+        if (from > 0 && orderKey(m_blocks[from - 1]) > sorted[a - 1].key) {
+            --from;
+            m_blocks[to] = m_blocks[from];
+            m_order[to] = m_order[from];
+        } else {
+            --a;
+            const Extent e = extentOf(sorted[a].key);
+            m_blocks[to] = Block { e.top, e.bottom, 0, 1 };
+            m_order[to] = sorted[a].index;
+        }
+    }
+    sweep();
 }
 
 void DayLayout::sweep()
 {
     const qsizetype n = size();
-    const auto &order = m_order;
+    m_widths.clear();
+    m_clusters.clear();
+    m_covers.clear();
     // Sweep in drawing order. `ends` lists the blocks by bottom, so the ones that have ended by a
     // block's top are the next few of it; `freeColumns` holds the columns they left behind in the
     // current cluster. When nothing is running the cluster is closed and its column count
@@ -295,17 +348,18 @@ void DayLayout::sweep()
     struct End
     {
         qint32 bottom;
-        qint32 index;
+        qint32 position;
     };
     std::vector<End> ends;
     ends.reserve(size_t(n));
     for (qsizetype k = 0; k < n; ++k) {
-        const qint32 index = order[size_t(k)];
-        const Block &p = m_blocks[size_t(index)];
+        const Block &p = m_blocks[size_t(k)];
         if (p.top != p.bottom)
-            ends.push_back(End { p.bottom, index });
+            ends.push_back(End { p.bottom, qint32(k) });
     }
-    radixSort(ends, timeBits, [](const End &e) { return quint64(quint32(e.bottom)); });
+    // Blocks that end together may be taken in any order: each ends at the same moment, and
+    // their columns come free before the next block is placed.
+    bucketSort(ends, timeBits, [](const End &e) { return quint32(e.bottom); });
     size_t nextEnd = 0;
     qsizetype stillRunning = 0;
     FreeColumns freeColumns;
@@ -316,26 +370,23 @@ void DayLayout::sweep()
     LastBottoms lastBottoms;
     std::vector<qint32> toTheLastColumn;
     // For the few blocks whose next column holds nothing they overlap.
-    auto settleWidth = [&](qint32 index, const Block &ended) {
+    auto settleWidth = [&](qint32 position, const Block &ended) {
         const size_t taken = lastBottoms.firstLaterThan(size_t(ended.column) + 1, ended.top);
         if (taken == LastBottoms::None) {
-            toTheLastColumn.push_back(index);
+            toTheLastColumn.push_back(position);
         } else if (taken > size_t(ended.column) + 1) {
-            m_widths.push_back(Width { index, qint32(taken) - ended.column });
+            m_widths.push_back(Width { m_order[size_t(position)], qint32(taken) - ended.column });
         }
     };
-    std::vector<qint32> clusterOf(size_t(n), -1);
     auto closeCluster = [&](qsizetype clusterEnd) {
         qint32 top = -1;
         qsizetype first = -1;
         qsizetype last = -1;
         for (qsizetype k = clusterBegin; k < clusterEnd; ++k) {
-            const qint32 index = order[size_t(k)];
-            Block &member = m_blocks[size_t(index)];
+            Block &member = m_blocks[size_t(k)];
             if (member.top == member.bottom)
                 continue;
             member.columns = clusterColumns;
-            clusterOf[size_t(index)] = qint32(m_clusters.size());
             if (top < 0) {
                 top = member.top;
                 first = k;
@@ -353,18 +404,18 @@ void DayLayout::sweep()
         freeColumns.clear();
     };
     for (qsizetype k = 0; k < n; ++k) {
-        Block &current = m_blocks[size_t(order[size_t(k)])];
+        Block &current = m_blocks[size_t(k)];
         // Without a minimum length a zero-length block runs at no time and meets no other
         // block, so it keeps a column of its own instead of widening the cluster around it.
         if (current.top == current.bottom)
             continue;
         // A block ends before this one starts only if it began earlier, so it has its column.
         while (nextEnd < ends.size() && ends[nextEnd].bottom <= current.top) {
-            const qint32 index = ends[nextEnd].index;
-            const Block &ended = m_blocks[size_t(index)];
+            const qint32 position = ends[nextEnd].position;
+            const Block &ended = m_blocks[size_t(position)];
             if ((freeColumns.insert(ended.column) || ended.column + 1 == clusterColumns)
                 && !lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
-                settleWidth(index, ended);
+                settleWidth(position, ended);
             ++nextEnd;
             --stillRunning;
         }
@@ -378,25 +429,32 @@ void DayLayout::sweep()
     }
     // The blocks still running end with the day, when every block has been placed.
     for (; nextEnd < ends.size(); ++nextEnd) {
-        const qint32 index = ends[nextEnd].index;
-        const Block &ended = m_blocks[size_t(index)];
+        const qint32 position = ends[nextEnd].position;
+        const Block &ended = m_blocks[size_t(position)];
         if (!lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
-            settleWidth(index, ended);
+            settleWidth(position, ended);
     }
     closeCluster(n);
-    for (const qint32 index : toTheLastColumn) {
-        const Block &b = m_blocks[size_t(index)];
+    for (const qint32 position : toTheLastColumn) {
+        const Block &b = m_blocks[size_t(position)];
         if (b.columns - b.column > 1)
-            m_widths.push_back(Width { index, b.columns - b.column });
+            m_widths.push_back(Width { m_order[size_t(position)], b.columns - b.column });
     }
 
-    // Each cluster's spans by column, in drawing order (so by top): a counting sort.
-    m_columnStart.assign(size_t(columnsSoFar), 0);
-    for (qsizetype i = 0; i < n; ++i) {
-        if (clusterOf[size_t(i)] >= 0) {
-            const Cluster &c = m_clusters[size_t(clusterOf[size_t(i)])];
-            ++m_columnStart[size_t(c.firstColumn + m_blocks[size_t(i)].column + 1)];
+    // Each cluster's spans by column, in drawing order (so by top): a counting sort. Between a
+    // cluster's first and last member stand only members and blocks that run at no time.
+    auto forEachMember = [this](const Cluster &c, auto &&f) {
+        for (qint32 k = c.first; k < c.end; ++k) {
+            const Block &b = m_blocks[size_t(k)];
+            if (b.top != b.bottom)
+                f(k, b);
         }
+    };
+    m_columnStart.assign(size_t(columnsSoFar), 0);
+    for (const Cluster &c : m_clusters) {
+        forEachMember(c, [&](qint32, const Block &b) {
+            ++m_columnStart[size_t(c.firstColumn + b.column + 1)];
+        });
     }
     qint32 running = 0;
     for (const Cluster &c : m_clusters) {
@@ -407,27 +465,25 @@ void DayLayout::sweep()
     }
     m_byColumn.resize(size_t(running));
     std::vector<qint32> fill(m_columnStart);
-    for (qsizetype k = 0; k < n; ++k) {
-        const qint32 index = order[size_t(k)];
-        if (clusterOf[size_t(index)] < 0)
-            continue;
-        const Cluster &c = m_clusters[size_t(clusterOf[size_t(index)])];
-        m_byColumn[size_t(fill[size_t(c.firstColumn + m_blocks[size_t(index)].column)]++)] = index;
+    for (const Cluster &c : m_clusters) {
+        forEachMember(c, [&](qint32 k, const Block &b) {
+            m_byColumn[size_t(fill[size_t(c.firstColumn + b.column)]++)] = k;
+        });
     }
-
-    std::sort(m_widths.begin(), m_widths.end(),
-              [](const Width &a, const Width &b) { return a.index < b.index; });
-    listCovers(clusterOf);
 
     m_position.resize(size_t(n));
     for (qsizetype k = 0; k < n; ++k)
-        m_position[size_t(order[size_t(k)])] = qint32(k);
+        m_position[size_t(m_order[size_t(k)])] = qint32(k);
+
+    std::sort(m_widths.begin(), m_widths.end(),
+              [](const Width &a, const Width &b) { return a.index < b.index; });
+    listCovers();
 
     m_maxBottom.resize(size_t(n));
     buildMaxBottom(0, n);
 }
 
-void DayLayout::listCovers(std::span<const qint32> clusterOf)
+void DayLayout::listCovers()
 {
     // Few blocks widen on a full day, so sorting their covers by comparison is cheap.
     struct Listed
@@ -440,15 +496,20 @@ void DayLayout::listCovers(std::span<const qint32> clusterOf)
         // Plain locals: clang 14 does not let a lambda capture a structured binding.
         const qint32 index = width.index;
         const qint32 columnSpan = width.columnSpan;
-        const qint32 cluster = clusterOf[size_t(index)];
-        const Block &b = m_blocks[size_t(index)];
+        const qint32 position = m_position[size_t(index)];
+        // Only a cluster's members widen.
+        const qint32 cluster = qint32(
+                std::partition_point(m_clusters.begin(), m_clusters.end(),
+                                     [position](const Cluster &c) { return c.end <= position; })
+                - m_clusters.begin());
+        const Block &b = m_blocks[size_t(position)];
         const quint64 leaves = std::bit_ceil(quint64(m_clusters[size_t(cluster)].columns));
         // The canonical nodes of the columns after its own, bottom up.
         quint64 lo = leaves + quint64(b.column) + 1;
         quint64 hi = leaves + quint64(b.column + columnSpan);
         auto list = [&](quint64 node) {
             listed.push_back(
-                    Listed { cluster, Cover { node << timeBits | quint32(b.top), index } });
+                    Listed { cluster, Cover { node << timeBits | quint32(b.top), position } });
         };
         for (; lo < hi; lo >>= 1, hi >>= 1) {
             if (lo & 1)
@@ -510,11 +571,11 @@ qint32 DayLayout::spanAt(qsizetype cluster, qint32 column, qint32 t) const
     const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column)];
     const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column + 1)];
     const auto it = std::partition_point(
-            begin, end, [this, t](qint32 i) { return m_blocks[size_t(i)].top <= t; });
+            begin, end, [this, t](qint32 position) { return m_blocks[size_t(position)].top <= t; });
     if (it != begin) {
-        const qint32 index = *std::prev(it);
-        if (m_blocks[size_t(index)].bottom > t)
-            return index;
+        const qint32 position = *std::prev(it);
+        if (m_blocks[size_t(position)].bottom > t)
+            return m_order[size_t(position)];
     }
     // Free in its own right: a block widened into it is listed under a node above its leaf.
     const auto coversBegin = m_covers.begin() + c.firstCover;
@@ -529,8 +590,8 @@ qint32 DayLayout::spanAt(qsizetype cluster, qint32 column, qint32 t) const
         if (found == coversBegin)
             continue;
         const Cover &cover = *std::prev(found);
-        if (cover.key >> timeBits == node && m_blocks[size_t(cover.index)].bottom > t)
-            return cover.index;
+        if (cover.key >> timeBits == node && m_blocks[size_t(cover.position)].bottom > t)
+            return m_order[size_t(cover.position)];
     }
     return -1;
 }
@@ -543,7 +604,7 @@ void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)
     const qsizetype mid = lo + (hi - lo) / 2;
     buildMaxBottom(lo, mid);
     buildMaxBottom(mid + 1, hi);
-    qint32 best = m_blocks[size_t(m_order[size_t(mid)])].bottom;
+    qint32 best = m_blocks[size_t(mid)].bottom;
     if (lo < mid)
         best = std::max(best, m_maxBottom[size_t(lo + (mid - lo) / 2)]);
     if (mid + 1 < hi)
@@ -553,10 +614,9 @@ void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)
 
 qsizetype DayLayout::firstTopAtOrAfter(qint32 t) const
 {
-    const auto it = std::partition_point(m_order.begin(), m_order.end(), [this, t](qint32 i) {
-        return m_blocks[size_t(i)].top < t;
-    });
-    return qsizetype(it - m_order.begin());
+    const auto it = std::partition_point(m_blocks.begin(), m_blocks.end(),
+                                         [t](const Block &b) { return b.top < t; });
+    return qsizetype(it - m_blocks.begin());
 }
 
 } // namespace Zentrav

@@ -24,7 +24,9 @@ namespace Zentrav {
 // Every appointment is laid out at least `minimumLength` long, the time that one line of text
 // needs at the current hour height, so that blocks which look overlapping are laid out as
 // overlapping. One sort and one sweep: O(n log n) time, also when all overlap, and O(n) memory
-// with O(log n) more for each block that widens.
+// with O(log n) more for each block that widens. The blocks are kept in drawing order, so that
+// the sweep, painting and the searches read them front to back; a lookup by input index goes
+// through one more array.
 class DayLayout
 {
 public:
@@ -52,26 +54,30 @@ public:
 
     DayLayout() = default;
     static DayLayout compute(std::span<const Span> spans, qint32 minimumLength);
-    // The same result as compute() for spans that begin with the ones `previous` was computed
-    // from, unchanged, at the same minimum length: their order is kept and only the new spans
-    // are sorted and merged in, so adding a few to many costs O(n) instead of a full sort.
-    static DayLayout extend(const DayLayout &previous, std::span<const Span> spans,
-                            qint32 minimumLength);
+    // Lays out more spans after the ones laid out, at the same minimum length: the result is
+    // compute() of all of them, but only the new ones are sorted and then merged in place, so
+    // adding a few to many costs one sweep instead of a full sort. The sweep itself is O(n): an
+    // addition can move the columns of many later blocks.
+    void append(std::span<const Span> added);
     qint32 minimumLength() const { return m_minimumLength; }
 
     qsizetype size() const { return qsizetype(m_blocks.size()); }
     // O(1), or O(log w) when w blocks are drawn across more than their own column.
     Placement placement(qsizetype index) const
     {
-        const Block &b = m_blocks[size_t(index)];
+        const Block &b = blockOf(index);
         return Placement { b.top, b.bottom, b.column, b.columns,
                            m_widths.empty() ? 1 : columnSpanOf(index) };
     }
 
     // Parts of a placement, without the width's lookup.
-    qint32 top(qsizetype index) const { return m_blocks[size_t(index)].top; }
-    qint32 bottom(qsizetype index) const { return m_blocks[size_t(index)].bottom; }
-    qint32 column(qsizetype index) const { return m_blocks[size_t(index)].column; }
+    qint32 top(qsizetype index) const { return blockOf(index).top; }
+    qint32 bottom(qsizetype index) const { return blockOf(index).bottom; }
+    qint32 column(qsizetype index) const { return blockOf(index).column; }
+    // The same parts by position in the drawing order, for passes that go through it.
+    qint32 topAt(qsizetype position) const { return m_blocks[size_t(position)].top; }
+    qint32 bottomAt(qsizetype position) const { return m_blocks[size_t(position)].bottom; }
+    qint32 columnAt(qsizetype position) const { return m_blocks[size_t(position)].column; }
 
     // Indices of the spans in drawing order: by top, longer first, then by input order.
     std::span<const qint32> order() const { return m_order; }
@@ -132,10 +138,11 @@ public:
         const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column)];
         const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + column + 1)];
         // Their bottoms ascend with their tops.
-        auto it = std::partition_point(
-                begin, end, [this, from](qint32 i) { return m_blocks[size_t(i)].bottom <= from; });
+        auto it = std::partition_point(begin, end, [this, from](qint32 position) {
+            return m_blocks[size_t(position)].bottom <= from;
+        });
         for (; it != end && m_blocks[size_t(*it)].top < to; ++it)
-            f(*it);
+            f(m_order[size_t(*it)]);
     }
 
 private:
@@ -151,8 +158,8 @@ private:
         qint32 endCover;
     };
 
-    // What the sweep works on: a placement without its width, kept to 16 bytes because the
-    // sweep reaches it in random order. Few blocks widen, so their widths are kept apart.
+    // What the sweep works on: a placement without its width, kept to 16 bytes. Few blocks
+    // widen, so their widths are kept apart.
     struct Block
     {
         qint32 top;
@@ -173,12 +180,15 @@ private:
     struct Cover
     {
         quint64 key;
-        qint32 index;
+        qint32 position;
     };
 
-    static DayLayout placeAll(std::span<const Span> spans, qint32 minimumLength);
+    const Block &blockOf(qsizetype index) const
+    {
+        return m_blocks[size_t(m_position[size_t(index)])];
+    }
     void sweep();
-    void listCovers(std::span<const qint32> clusterOf);
+    void listCovers();
     qint32 columnSpanOf(qsizetype index) const;
     qsizetype firstTopAtOrAfter(qint32 t) const;
 
@@ -196,23 +206,22 @@ private:
                 visit(lo, mid, first, end, from, f);
             if (mid >= end)
                 return;
-            const qint32 index = m_order[size_t(mid)];
-            if (mid >= first && m_blocks[size_t(index)].bottom > from)
-                f(index);
+            if (mid >= first && m_blocks[size_t(mid)].bottom > from)
+                f(m_order[size_t(mid)]);
             lo = mid + 1;
         }
     }
 
     void buildMaxBottom(qsizetype lo, qsizetype hi);
 
-    std::vector<Block> m_blocks;
+    std::vector<Block> m_blocks; // by position in the drawing order
     std::vector<Width> m_widths; // by index
     std::vector<qint32> m_order;
     std::vector<qint32> m_position;
-    std::vector<qint32> m_maxBottom;
+    std::vector<qint32> m_maxBottom; // by position
     std::vector<Cluster> m_clusters;
-    // For cluster c, column j: its spans by top are m_byColumn[m_columnStart[f + j] ..
-    // m_columnStart[f + j + 1]) with f = c.firstColumn.
+    // For cluster c, column j: the positions of its spans, by top, are m_byColumn[m_columnStart[
+    // f + j] .. m_columnStart[f + j + 1]) with f = c.firstColumn.
     std::vector<qint32> m_columnStart;
     std::vector<qint32> m_byColumn;
     std::vector<Cover> m_covers;

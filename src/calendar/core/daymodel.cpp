@@ -188,17 +188,20 @@ const DayLayout &DayModel::layout() const
     if (m_layoutState == LayoutState::Current)
         return m_layout;
     const qint64 dayStart = m_dayNumber * DateTime::MSecsPerDay;
+    // Appended ones stand at the end of the list; the others are laid out already.
+    const size_t first = m_layoutState == LayoutState::Appended ? size_t(m_layout.size()) : 0;
     std::vector<DayLayout::Span> spans;
-    spans.reserve(m_timed.size());
-    for (StoreIndex index : m_timed) {
-        const auto [startMSecs, endMSecs] = m_store.at(index).times();
+    spans.reserve(m_timed.size() - first);
+    for (size_t i = first; i < m_timed.size(); ++i) {
+        const auto [startMSecs, endMSecs] = m_store.at(m_timed[i]).times();
         const qint64 start = std::clamp(startMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
         const qint64 end = std::clamp(endMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
         spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
     }
-    m_layout = m_layoutState == LayoutState::Appended
-            ? DayLayout::extend(m_layout, spans, m_minimumLength)
-            : DayLayout::compute(spans, m_minimumLength);
+    if (m_layoutState == LayoutState::Appended)
+        m_layout.append(spans);
+    else
+        m_layout = DayLayout::compute(spans, m_minimumLength);
     m_layoutState = LayoutState::Current;
     m_overflowCurrent = false;
     return m_layout;

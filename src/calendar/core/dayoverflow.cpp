@@ -10,7 +10,6 @@ DayOverflow DayOverflow::compute(const DayLayout &layout, qint32 fittingColumns)
 {
     DayOverflow overflow;
     overflow.m_fitting = std::max(1, fittingColumns);
-    const auto order = layout.order();
     for (qsizetype c = 0; c < layout.clusterCount(); ++c) {
         const DayLayout::ClusterRange cluster = layout.cluster(c);
         if (!overflow.isCrowded(cluster.columns))
@@ -20,11 +19,10 @@ DayOverflow DayOverflow::compute(const DayLayout &layout, qint32 fittingColumns)
         // that starts after the stretch so far has ended begins the next one.
         Marker current { 0, -1, 0, qint32(c), 0, 0 };
         for (qsizetype k = cluster.first; k < cluster.end; ++k) {
-            const qint32 index = order[size_t(k)];
-            if (layout.column(index) < shown)
+            if (layout.columnAt(k) < shown)
                 continue;
-            const qint32 top = layout.top(index);
-            const qint32 bottom = layout.bottom(index);
+            const qint32 top = layout.topAt(k);
+            const qint32 bottom = layout.bottomAt(k);
             if (top == bottom)
                 continue; // runs at no time: not part of the cluster
             if (current.count > 0 && top >= current.bottom) {

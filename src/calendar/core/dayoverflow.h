@@ -74,9 +74,8 @@ public:
         const qint32 shown = shownColumns(layout.clusterColumns(m.cluster));
         const auto order = layout.order();
         for (qint32 k = m.first; k < m.end; ++k) {
-            const qint32 block = order[size_t(k)];
-            if (layout.column(block) >= shown)
-                f(block);
+            if (layout.columnAt(k) >= shown)
+                f(order[size_t(k)]);
         }
     }
 

@@ -83,8 +83,8 @@ bool CachedScrollBar::styleDrawsFromOptionAlone() const
         s = proxy->baseStyle();
     // Qt's own styles that neither fade nor animate a scroll bar: others may repaint it for
     // frames of an animation that its option does not show.
-    const QByteArray name = s->metaObject()->className();
-    return (name == "QFusionStyle" || name == "QWindowsStyle")
+    const char *name = s->metaObject()->className();
+    return (qstrcmp(name, "QFusionStyle") == 0 || qstrcmp(name, "QWindowsStyle") == 0)
             && !style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this);
 }
 

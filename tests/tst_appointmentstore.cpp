@@ -5,10 +5,12 @@
 #include "appointmentstore.h"
 #include <Zentrav/failure.h>
 
+#include <QHash>
 #include <QList>
 #include <QRandomGenerator>
 #include <QString>
 #include <QTest>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -119,6 +121,8 @@ private Q_SLOTS:
     void timesAreDateTimesMilliseconds();
     void dayIndexMatchesAFullScan_data();
     void dayIndexMatchesAFullScan();
+    void extrasFollowTheirEntries_data();
+    void extrasFollowTheirEntries();
 };
 
 void tst_AppointmentStore::identifiers()
@@ -142,7 +146,7 @@ void tst_AppointmentStore::identifiers()
         QCOMPARE(store.at(i).id(), ids[i]);
     }
     QCOMPARE(store.indexOf(ids.last() + 1), qsizetype(-1));
-    QCOMPARE(store.at(1).appointment().Subject(), QStringLiteral("Meeting 1"));
+    QCOMPARE(store.appointment(store.at(1)).Subject(), QStringLiteral("Meeting 1"));
 
     store.clear();
     QVERIFY(store.isEmpty());
@@ -215,9 +219,9 @@ void tst_AppointmentStore::timed()
     QVERIFY(AppointmentStore::covers(entry, firstDay));
     QVERIFY(AppointmentStore::covers(entry, lastDay));
     QVERIFY(!AppointmentStore::covers(entry, lastDay + 1));
-    QCOMPARE(entry.appointment().start(), DateTime(start));
-    QCOMPARE(entry.appointment().Subject(), QStringLiteral("Subject"));
-    QCOMPARE(entry.appointment().Note(), QStringLiteral("Note"));
+    QCOMPARE(store.appointment(entry).start(), DateTime(start));
+    QCOMPARE(store.appointment(entry).Subject(), QStringLiteral("Subject"));
+    QCOMPARE(store.appointment(entry).Note(), QStringLiteral("Note"));
     QVERIFY(!entry.isFullDay());
 }
 
@@ -229,8 +233,8 @@ void tst_AppointmentStore::fullDay()
                 = store.addFullDay(dayNumber, QStringLiteral("Holiday"), QStringLiteral("Note"));
         const AppointmentStore::Entry &entry = store.at(store.indexOf(id));
         QVERIFY(entry.isFullDay());
-        QCOMPARE(entry.appointment().start().dayNumber(), dayNumber);
-        QCOMPARE(entry.appointment().start().msecsOfDay(), qint64(0));
+        QCOMPARE(store.appointment(entry).start().dayNumber(), dayNumber);
+        QCOMPARE(store.appointment(entry).start().msecsOfDay(), qint64(0));
         QCOMPARE(entry.startMSecs(), dayNumber * day);
         QCOMPARE(entry.endMSecs(), (dayNumber + 1) * day);
         QCOMPARE(entry.firstDay(), dayNumber);
@@ -271,7 +275,7 @@ void tst_AppointmentStore::invalidTimesAddNothing()
             InvalidArgumentFailure,
             store.addTimed(DateTime(start), DateTime(end), QStringLiteral("Refused"), QString()));
     QCOMPARE(store.size(), qsizetype(1));
-    QCOMPARE(store.at(0).appointment().Subject(), QStringLiteral("Kept"));
+    QCOMPARE(store.appointment(store.at(0)).Subject(), QStringLiteral("Kept"));
     // The store goes on as before.
     const AppointmentStore::Id after
             = store.addTimed(DateTime(0.5), DateTime(0.75), QStringLiteral("Next"), QString());
@@ -316,11 +320,11 @@ void tst_AppointmentStore::setTimesKeepsTheDayRangeRight()
     QCOMPARE(entry.endMSecs(), expected.endMSecs());
     QCOMPARE(entry.firstDay(), firstDay);
     QCOMPARE(entry.lastDay(), lastDay);
-    QCOMPARE(entry.appointment().start(), DateTime(start));
-    QCOMPARE(entry.appointment().end(), DateTime(end));
+    QCOMPARE(store.appointment(entry).start(), DateTime(start));
+    QCOMPARE(store.appointment(entry).end(), DateTime(end));
     QCOMPARE(entry.id(), first);
-    QCOMPARE(entry.appointment().Subject(), QStringLiteral("Moved"));
-    QCOMPARE(entry.appointment().Note(), QStringLiteral("n"));
+    QCOMPARE(store.appointment(entry).Subject(), QStringLiteral("Moved"));
+    QCOMPARE(store.appointment(entry).Note(), QStringLiteral("n"));
     // The order of adding and the other entry stay.
     QCOMPARE(store.indexOf(first), qsizetype(0));
     QCOMPARE(store.indexOf(second), qsizetype(1));
@@ -349,7 +353,7 @@ void tst_AppointmentStore::setTimesRefusesWhatItCannotChange()
     const AppointmentStore::Entry &entry = store.at(0);
     QCOMPARE(entry.startMSecs(), 37563 * day + 9 * hour);
     QCOMPARE(entry.endMSecs(), 37563 * day + 12 * hour);
-    QCOMPARE(entry.appointment().end(), DateTime(37563.5));
+    QCOMPARE(store.appointment(entry).end(), DateTime(37563.5));
     // The identifier counter is not moved by an update.
     QCOMPARE(store.addTimed(DateTime(0.5), DateTime(0.6), QStringLiteral("Next"), QString()),
              holiday + 1);
@@ -450,6 +454,142 @@ void tst_AppointmentStore::dayIndexMatchesAFullScan()
         QVERIFY(store.indicesOn(d).empty());
     add(store, base, QStringLiteral("9/10"));
     QCOMPARE(store.indicesOn(base), Indices { 0 });
+}
+
+void tst_AppointmentStore::extrasFollowTheirEntries_data()
+{
+    // "+A" adds a timed appointment A, "+A*" a full-day one, each without extras or with those
+    // after the colon (location, colour, host identifier); "=A:..." replaces A with a value of
+    // those extras (none without a colon), "~A" gives it new times, "-A" removes it, "compact"
+    // and "clear" do what they say. "fill:300:col" adds 300 more (extras as for "+"), each named
+    // by its number; "thin:2" removes every second of the held ones that are not named by a
+    // letter.
+    QTest::addColumn<QString>("script");
+    QTest::newRow("added") << "+A:loc +B +C:col +D:id +E*:loc,col,id";
+    QTest::newRow("replace of another keeps them") << "+A:loc +B +C:col =B:id =B";
+    QTest::newRow("replace gives, changes and drops") << "+A +B:loc =A:col,id =B:col =A";
+    QTest::newRow("replace by a full-day value") << "+A:loc =A*:col";
+    QTest::newRow("new times keep them") << "+A:loc,id +B ~A ~B";
+    QTest::newRow("removed, then compacted") << "+A:loc +B +C:col -A compact +D =C:id";
+    QTest::newRow("a neighbour with extras removed") << "+A +B:col +C -B compact ~A =C";
+    QTest::newRow("all removed") << "+A:loc +B:col -A -B compact +C";
+    QTest::newRow("cleared") << "+A:loc +B:col clear +C +D:id";
+    // Compaction moves entries, and their extras, into other blocks.
+    QTest::newRow("compacted across blocks") << "+A:loc fill:300 +B:col fill:400:id +C thin:2 "
+                                                "compact =C:loc fill:20:col thin:3 -B compact =A";
+    QTest::newRow("extras only in a later block") << "fill:600 +A:col thin:2 compact +B:loc";
+}
+
+void tst_AppointmentStore::extrasFollowTheirEntries()
+{
+    QFETCH(QString, script);
+
+    struct Extras
+    {
+        QString location;
+        quint32 color = 0;
+        QVariant identifier;
+    };
+    const auto valueOf = [](QStringView item, int hourOfDay) {
+        const qsizetype colon = item.indexOf(QLatin1Char(':'));
+        const QStringView name = item.left(colon).chopped(item.left(colon).endsWith(u'*') ? 1 : 0);
+        const DateTime start = DateTime::fromLinearMSecs(37563 * day + hourOfDay * hour);
+        Appointment value(0, start, DateTime::fromLinearMSecs(37563 * day + (hourOfDay + 1) * hour),
+                          name.toString(), QString(), item.left(colon).endsWith(u'*'));
+        Extras extras;
+        const QStringList kinds = colon < 0
+                ? QStringList()
+                : item.mid(colon + 1).toString().split(QLatin1Char(','));
+        if (kinds.contains(u"loc"))
+            extras.location = QStringLiteral("Room ") + name;
+        if (kinds.contains(u"col"))
+            extras.color = 0xff000000u | quint32(name.front().unicode());
+        if (kinds.contains(u"id"))
+            extras.identifier = QVariant(name.toString());
+        value.setLocation(extras.location);
+        value.setColor(extras.color);
+        value.setIdentifier(extras.identifier);
+        return std::pair(value, extras);
+    };
+
+    AppointmentStore store;
+    QHash<QString, AppointmentStore::Id> ids;
+    QHash<AppointmentStore::Id, Extras> expected;
+    int hourOfDay = 0;
+    for (const QString &item : script.split(QLatin1Char(' '))) {
+        const QString name = item.mid(1, 1);
+        hourOfDay = (hourOfDay + 1) % 20;
+        if (item.startsWith(u"fill:")) {
+            const QStringList parts = item.split(QLatin1Char(':'));
+            for (int i = 0; i < parts[1].toInt(); ++i) {
+                const QString named
+                        = QStringLiteral("%1%2")
+                                  .arg(expected.size())
+                                  .arg(parts.size() > 2 ? QLatin1Char(':') + parts[2] : QString());
+                const auto [value, extras] = valueOf(named, i % 20);
+                expected[store.add(value)] = extras;
+            }
+        } else if (item.startsWith(u"thin:")) {
+            const int every = item.mid(5).toInt();
+            std::vector<AppointmentStore::Id> unnamed;
+            for (const auto &entry : store.entries()) {
+                if (!entry.isRemoved() && entry.subject().front().isDigit())
+                    unnamed.push_back(entry.id());
+            }
+            for (size_t i = 0; i < unnamed.size(); i += size_t(every)) {
+                QVERIFY(store.remove(unnamed[i]));
+                expected.remove(unnamed[i]);
+            }
+        } else if (item == u"compact") {
+            store.compact();
+        } else if (item == u"clear") {
+            store.clear();
+            expected.clear();
+        } else if (item.startsWith(u'+')) {
+            const auto [value, extras] = valueOf(QStringView(item).mid(1), hourOfDay);
+            ids[name] = store.add(value);
+            expected[ids[name]] = extras;
+        } else if (item.startsWith(u'=')) {
+            const auto [value, extras] = valueOf(QStringView(item).mid(1), hourOfDay);
+            QVERIFY(store.replace(ids[name], value));
+            expected[ids[name]] = extras;
+        } else if (item.startsWith(u'~')) {
+            QVERIFY(store.setTimes(ids[name],
+                                   DateTime::fromLinearMSecs(37000 * day + hourOfDay * hour),
+                                   DateTime::fromLinearMSecs(37000 * day + 21 * hour)));
+        } else {
+            QVERIFY(item.startsWith(u'-'));
+            QVERIFY(store.remove(ids[name]));
+            expected.remove(ids[name]);
+        }
+    }
+
+    // Every held entry answers with its own extras, and the table holds no others.
+    qsizetype withExtras = 0;
+    for (const auto &entry : store.entries()) {
+        if (entry.isRemoved())
+            continue;
+        QVERIFY2(expected.contains(entry.id()), qPrintable(entry.subject()));
+        const Extras &want = expected[entry.id()];
+        const bool has = !want.location.isEmpty() || want.color != 0 || want.identifier.isValid();
+        withExtras += has ? 1 : 0;
+        QCOMPARE(entry.hasExtras(), has);
+        QCOMPARE(store.extras(entry) != nullptr, has);
+        QCOMPARE(store.location(entry), want.location);
+        QCOMPARE(store.color(entry), want.color);
+        const Appointment value = store.appointment(entry);
+        QCOMPARE(value.id(), entry.id());
+        QCOMPARE(value.Subject(), entry.subject());
+        QCOMPARE(value.location(), want.location);
+        QCOMPARE(value.color(), want.color);
+        QCOMPARE(value.identifier(), want.identifier);
+        // Taken back in, a value keeps its extras.
+        AppointmentStore other;
+        QCOMPARE(other.appointment(other.at(other.indexOf(other.add(value)))).location(),
+                 want.location);
+    }
+    QCOMPARE(store.count(), qsizetype(expected.size()));
+    QCOMPARE(store.extrasCount(), withExtras);
 }
 
 QTEST_GUILESS_MAIN(tst_AppointmentStore)

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void extendingGivesTheSameLayout();
     void spanAtFindsTheBlockOfEachColumn();
     void widensAcrossThousandsOfColumns();
+    void rangeQueriesOnALargeDay();
 };
 
 namespace {
@@ -149,23 +150,84 @@ std::vector<Span> randomSpans(std::mt19937 &random, int n)
 
 } // namespace
 
+namespace {
+
+// Everything a layout answers: placements, order, clusters, each column's blocks and what is
+// found in each column at each block's top.
+void compareLayouts(const DayLayout &actual, const DayLayout &expected, const QString &context)
+{
+    QVERIFY2(describe(actual) == describe(expected), qPrintable(context));
+    QVERIFY2(std::ranges::equal(actual.order(), expected.order()), qPrintable(context));
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        QVERIFY2(actual.positionOf(i) == expected.positionOf(i), qPrintable(context));
+    QVERIFY2(actual.clusterCount() == expected.clusterCount(), qPrintable(context));
+    for (qsizetype c = 0; c < expected.clusterCount(); ++c) {
+        const DayLayout::ClusterRange a = actual.cluster(c);
+        const DayLayout::ClusterRange e = expected.cluster(c);
+        QVERIFY2(a.top == e.top && a.bottom == e.bottom && a.columns == e.columns
+                         && a.first == e.first && a.end == e.end,
+                 qPrintable(context + QStringLiteral(", cluster %1").arg(c)));
+        for (qint32 column = 0; column < e.columns; ++column) {
+            QList<qint32> inActual;
+            QList<qint32> inExpected;
+            actual.forEachInColumn(c, column, 0, DayLayout::DayLength,
+                                   [&](qint32 i) { inActual.append(i); });
+            expected.forEachInColumn(c, column, 0, DayLayout::DayLength,
+                                     [&](qint32 i) { inExpected.append(i); });
+            QVERIFY2(inActual == inExpected,
+                     qPrintable(context
+                                + QStringLiteral(", cluster %1 column %2").arg(c).arg(column)));
+        }
+        for (qsizetype k = e.first; k < e.end; ++k) {
+            const qint32 t = expected.top(expected.order()[size_t(k)]);
+            for (qint32 column = 0; column < e.columns; ++column) {
+                QVERIFY2(actual.spanAt(c, column, t) == expected.spanAt(c, column, t),
+                         qPrintable(context
+                                    + QStringLiteral(", cluster %1 column %2 at %3")
+                                              .arg(c)
+                                              .arg(column)
+                                              .arg(t)));
+            }
+        }
+    }
+}
+
+} // namespace
+
 void tst_DayLayout::extendingGivesTheSameLayout()
 {
     std::mt19937 random(2024);
-    for (int round = 0; round < 500; ++round) {
-        const std::vector<Span> spans = randomSpans(random, int(random() % 80));
+    for (int round = 0; round < 600; ++round) {
+        // Mostly small days on a coarse grid; every tenth a few hundred to two thousand on a
+        // grid of one minute, where the later steps add a few, as a host adds them.
+        const bool large = round % 10 == 9;
+        std::vector<Span> spans = randomSpans(random, int(random() % 80));
+        if (large) {
+            spans.clear();
+            const int n = 300 + int(random() % 1700);
+            for (int i = 0; i < n; ++i) {
+                const qint32 start = qint32(random() % 1440) * minute;
+                const qint32 length = qint32(random() % 240) * minute;
+                spans.push_back(Span { start, std::min(DayLayout::DayLength, start + length) });
+            }
+        }
         const qint32 minimum = round % 3 == 0 ? 0 : 20 * minute;
         // Laid out in up to three steps, the later ones appended to what is laid out.
-        const size_t kept = spans.empty() ? 0 : random() % (spans.size() + 1);
+        const size_t kept = spans.empty() ? 0
+                : large                   ? spans.size() - 1 - random() % 6
+                                          : random() % (spans.size() + 1);
         const size_t more = kept + random() % (spans.size() - kept + 1);
         DayLayout extended = DayLayout::compute(std::span(spans).first(kept), minimum);
         extended.append(std::span(spans).subspan(kept, more - kept));
         extended.append(std::span(spans).subspan(more));
-        const DayLayout fresh = DayLayout::compute(spans, minimum);
-        QCOMPARE(describe(extended), describe(fresh));
-        QVERIFY(std::ranges::equal(extended.order(), fresh.order()));
-        for (qsizetype i = 0; i < fresh.size(); ++i)
-            QCOMPARE(extended.positionOf(i), fresh.positionOf(i));
+        compareLayouts(extended, DayLayout::compute(spans, minimum),
+                       QStringLiteral("round %1, %2 spans, %3 kept, then %4")
+                               .arg(round)
+                               .arg(spans.size())
+                               .arg(kept)
+                               .arg(more));
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -607,6 +669,79 @@ void tst_DayLayout::randomDaysAgainstBruteForce()
             QVERIFY2(found == expected,
                      qPrintable(context + QStringLiteral(": query %1-%2").arg(from).arg(to)));
         }
+    }
+}
+
+void tst_DayLayout::rangeQueriesOnALargeDay()
+{
+    // Short blocks ten seconds apart, with a long one at the start of a stretch that follows
+    // one the search skips, as it ends before half an hour after that long one's start.
+    std::vector<Span> even;
+    const std::array<qsizetype, 4> longAt = { 64, 4096, 4160, 8191 };
+    for (qsizetype i = 0; i < 8256; ++i) {
+        const qint32 start = qint32(i) * 10'000;
+        const bool isLong = std::ranges::find(longAt, i) != longAt.end();
+        even.push_back(Span { start, start + (isLong ? 2 * 3600'000 : minute) });
+    }
+    const DayLayout evenLayout = DayLayout::compute(even, 0);
+    for (const qsizetype i : longAt) {
+        const qint32 from = even[size_t(i)].start + 30 * minute;
+        QList<qint32> expected;
+        for (const qint32 k : evenLayout.order()) {
+            if (evenLayout.top(k) < from + 1 && evenLayout.bottom(k) > from)
+                expected.append(k);
+        }
+        QVERIFY(expected.contains(qint32(i)));
+        QCOMPARE(intersecting(evenLayout, from, from + 1), expected);
+    }
+
+    // Random: mostly short blocks, a few hours long now and then, so that some stretches of the
+    // drawing order end early and some late.
+    std::mt19937 random(31);
+    std::vector<Span> spans;
+    for (int i = 0; i < 30'000; ++i) {
+        const qint32 start = qint32(random() % quint32(DayLayout::DayLength));
+        const qint32 length = i % 997 == 0 ? qint32(random() % (5 * 3600'000))
+                                           : qint32(random() % (20 * minute));
+        spans.push_back(Span { start, std::min(DayLayout::DayLength, start + length) });
+    }
+    const DayLayout layout = DayLayout::compute(spans, 0);
+    const auto order = layout.order();
+    for (int q = 0; q < 300; ++q) {
+        qint32 from = qint32(random() % quint32(DayLayout::DayLength + 3600'000)) - 1800'000;
+        if (q % 4 == 3) {
+            // Just at the start of a stretch that the search may skip to.
+            const qsizetype stretch = q % 8 == 3 ? 4096 : 64;
+            const qsizetype k = stretch * qsizetype(random() % quint32(spans.size() / stretch));
+            from = layout.placement(order[size_t(k)]).top;
+        }
+        const qint32 to = from + 1 + qint32(random() % (q % 3 == 0 ? 60'000 : 8 * 3600'000));
+        // Half of them among a stretch of positions only, as a cluster's are searched.
+        const qsizetype first = q % 2 ? qsizetype(random() % quint32(spans.size())) : 0;
+        const qsizetype end = q % 2
+                ? first + qsizetype(random() % quint32(spans.size() - first + 1))
+                : qsizetype(spans.size());
+        QList<qint32> expected;
+        for (qsizetype k = first; k < end; ++k) {
+            const Placement p = layout.placement(order[size_t(k)]);
+            if (p.top < to && p.bottom > from)
+                expected.append(order[size_t(k)]);
+        }
+        QList<qint32> found;
+        auto collect = [&found](qint32 i) {
+            found.append(i);
+        };
+        if (q % 2)
+            layout.forEachIntersecting(from, to, first, end, collect);
+        else
+            layout.forEachIntersecting(from, to, collect);
+        QVERIFY2(found == expected,
+                 qPrintable(QStringLiteral("query %1: %2-%3 in [%4, %5)")
+                                    .arg(q)
+                                    .arg(from)
+                                    .arg(to)
+                                    .arg(first)
+                                    .arg(end)));
     }
 }
 

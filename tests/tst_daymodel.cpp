@@ -63,7 +63,7 @@ QString dayOrder(const DayModel &model)
 {
     QStringList subjects;
     for (qsizetype i = 0; i < model.count(); ++i)
-        subjects << model.find(model.idAt(i))->appointment().Subject();
+        subjects << model.store().appointment(*model.find(model.idAt(i))).Subject();
     return subjects.join(QLatin1Char(' '));
 }
 
@@ -83,7 +83,7 @@ void expectSameAsFresh(const DayModel &model)
     fresh.setMinimumLength(model.minimumLength());
     for (const auto &entry : model.store().entries()) {
         if (!entry.isRemoved())
-            fresh.add(entry.appointment());
+            fresh.add(model.store().appointment(entry));
     }
     QCOMPARE(model.store().count(), fresh.store().count());
     QCOMPARE(dayOrder(model), dayOrder(fresh));
@@ -225,7 +225,7 @@ void tst_DayModel::timeOnlyValuesGoOnTheShownDay()
 {
     DayModel model(shownDate);
     model.addTimed(timeOfDay(u"9:00"), timeOfDay(u"9:45"), QStringLiteral("A"), QString());
-    const Appointment a = model.find(model.idAt(0))->appointment();
+    const Appointment a = model.store().appointment(*model.find(model.idAt(0)));
     QCOMPARE(a.start().date(), shownDate);
     QCOMPARE(a.start().time(), QTime(9, 0));
     QCOMPARE(a.end().date(), shownDate);
@@ -363,7 +363,7 @@ void tst_DayModel::setTimes()
     add(model, fixture);
     AppointmentId id = 0;
     for (const auto &entry : model.store().entries()) {
-        if (entry.appointment().Subject() == subject)
+        if (entry.subject() == subject)
             id = entry.id();
     }
     QVERIFY(id != 0);
@@ -375,7 +375,7 @@ void tst_DayModel::setTimes()
             DateTime::fromLinearMSecs(base + msecs(QStringView(times).mid(dash + 1)))));
     QCOMPARE(model.layoutState(), DayModel::LayoutState::Stale);
     QCOMPARE(::dayOrder(model), expected);
-    QCOMPARE(model.find(id)->appointment().Subject(), subject);
+    QCOMPARE(model.find(id)->subject(), subject);
     for (qsizetype index = 0; index < model.count(); ++index) {
         const AppointmentId at = model.idAt(index);
         QCOMPARE(model.dayIndexOf(at), index);
@@ -386,8 +386,7 @@ void tst_DayModel::setTimes()
     DayModel fresh(shownDate);
     fresh.setMinimumLength(10 * 60'000);
     for (const auto &entry : model.store().entries())
-        fresh.addTimed(entry.appointment().start(), entry.appointment().end(),
-                       entry.appointment().Subject(), QString());
+        fresh.addTimed(entry.start(), entry.end(), entry.subject(), QString());
     QCOMPARE(::dayOrder(fresh), expected);
     const DayLayout &a = model.layout();
     const DayLayout &b = fresh.layout();
@@ -419,7 +418,7 @@ void tst_DayModel::setTimesRefusesFullDayAndUnknown()
     // A time without a date goes on the shown day, as an addition's does.
     QVERIFY(model.setTimes(elsewhere, timeOfDay(u"7:00"), timeOfDay(u"8:00")));
     QCOMPARE(::dayOrder(model), QStringLiteral("H elsewhere A"));
-    QCOMPARE(model.find(elsewhere)->appointment().start().date(), shownDate);
+    QCOMPARE(model.find(elsewhere)->start().date(), shownDate);
 }
 
 void tst_DayModel::dayContentsMatchAFullScan_data()
@@ -530,10 +529,10 @@ void tst_DayModel::removeAndReplaceShowWhatAFreshModelShows()
         // The replacement, read by the fixture parser from a model of its own.
         DayModel scratch(shownDate);
         add(scratch, change.mid(subject.size() + 1) + QLatin1Char('=') + subject);
-        Appointment value = scratch.store().at(0).appointment();
+        Appointment value = scratch.store().appointment(scratch.store().at(0));
         value.setLocation(QStringLiteral("Room 2"));
         QVERIFY(model.replace(id, value));
-        QCOMPARE(model.find(id)->location(), QStringLiteral("Room 2"));
+        QCOMPARE(model.store().location(*model.find(id)), QStringLiteral("Room 2"));
         QCOMPARE(model.find(id)->id(), id);
     }
     QCOMPARE(model.layoutState() == DayModel::LayoutState::Current, layoutKept);

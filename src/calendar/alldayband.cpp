@@ -243,11 +243,13 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(
                 AppointmentPainter::elisionInput(
-                        ElidedTextCache::title(entry.subject(), entry.location()), width),
+                        ElidedTextCache::title(entry.subject(), m_model->store().location(entry)),
+                        width),
                 Qt::ElideRight, width);
         // The band shows a few rows: their own colours cost nothing worth keeping.
-        const AppointmentPainter::Colors rowColors = entry.color() != 0
-                ? AppointmentPainter::colors(palette(), isSelected, entry.color())
+        const quint32 color = m_model->store().color(entry);
+        const AppointmentPainter::Colors rowColors = color != 0
+                ? AppointmentPainter::colors(palette(), isSelected, color)
                 : (isSelected ? selected : colors);
         AppointmentPainter::paint(painter, block, rowColors, fonts, subject, QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())

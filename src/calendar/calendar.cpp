@@ -420,7 +420,7 @@ QList<Appointment> Calendar::appointments() const
     result.reserve(d->model.store().count());
     for (const auto &entry : d->model.store().entries()) {
         if (!entry.isRemoved())
-            result.append(entry.appointment());
+            result.append(d->model.store().appointment(entry));
     }
     return result;
 }
@@ -428,7 +428,7 @@ QList<Appointment> Calendar::appointments() const
 Appointment Calendar::appointment(AppointmentId id) const
 {
     const auto *found = d->model.find(id);
-    return found ? found->appointment() : Appointment();
+    return found ? d->model.store().appointment(*found) : Appointment();
 }
 
 QList<AppointmentId> Calendar::dayAppointments() const
@@ -492,7 +492,7 @@ void Calendar::ensureVisible(AppointmentId id)
 Appointment CalendarPrivate::dayAppointment(qsizetype index) const
 {
     const auto *found = model.find(model.idAt(index));
-    return found ? found->appointment() : Appointment();
+    return found ? model.store().appointment(*found) : Appointment();
 }
 
 QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
@@ -523,7 +523,7 @@ QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
     const auto *e = model.find(model.idAt(index));
     if (!e)
         return QString();
-    const Appointment a = e->appointment();
+    const Appointment a = model.store().appointment(*e);
     const QString when = a.isFullDay() ? Calendar::tr("All day")
                                        : clock.range(a.start().time(), a.end().time());
     return a.Note().isEmpty() ? when : when + QLatin1Char('\n') + a.Note();
@@ -864,14 +864,15 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         const auto &e = model.timedEntry(index);
         const QRect textBlock = AppointmentPainter::textBlock(block, view);
         const ElidedTextCache::Texts elided
-                = texts.texts(e.appointment(), textSize(block, textBlock), clock);
+                = texts.texts(model.store().appointment(e), textSize(block, textBlock), clock);
         const bool isSelected = e.id() == selected;
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
         if (dragged)
             painter.setOpacity(0.35);
-        const AppointmentPainter::Colors &blockColors = e.color() != 0
-                ? ownColors(e.color(), isSelected)
+        const quint32 color = model.store().color(e);
+        const AppointmentPainter::Colors &blockColors = color != 0
+                ? ownColors(color, isSelected)
                 : (isSelected ? selectedColors : colors);
         AppointmentPainter::paint(painter, block, blockColors, fonts, elided.subjectText,
                                   elided.timeText, textBlock);
@@ -1354,11 +1355,11 @@ void CalendarPrivate::paintPreview(QPainter &painter)
     const auto *entry = model.find(drag.id());
     Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
                       DateTime::fromMSecsOfDay(drag.end()), entry->subject(), QString());
-    moved.setLocation(entry->location());
+    moved.setLocation(model.store().location(*entry));
     const QRect textBlock = AppointmentPainter::textBlock(block, q->viewport()->rect());
     const ElidedTextCache::Texts elided = texts.elide(moved, textSize(block, textBlock), clock);
     const AppointmentPainter::Colors colors
-            = AppointmentPainter::colors(q->palette(), true, entry->color());
+            = AppointmentPainter::colors(q->palette(), true, model.store().color(*entry));
     AppointmentPainter::paint(painter, block, colors,
                               AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
                               elided.subject, elided.time, textBlock);
@@ -1387,7 +1388,7 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
     q->viewport()->update();
     // The day's order may have changed with the times.
     CalendarAccessibility::childrenChanged(q);
-    raiseChanged(model.find(id)->appointment());
+    raiseChanged(model.store().appointment(*model.find(id)));
     return true;
 }
 
@@ -1730,7 +1731,7 @@ void CalendarPrivate::raiseClick(AppointmentId id)
 {
     // A copy, so that the listener's appointment survives a removal made while it runs.
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment();
+        const Appointment appointment = model.store().appointment(*found);
         Q_EMIT q->clicked(appointment);
         Q_EMIT q->OnAppointmentClick(appointment);
     }
@@ -1739,7 +1740,7 @@ void CalendarPrivate::raiseClick(AppointmentId id)
 void CalendarPrivate::raiseDoubleClick(AppointmentId id)
 {
     if (const auto *found = model.find(id)) {
-        const Appointment appointment = found->appointment();
+        const Appointment appointment = model.store().appointment(*found);
         Q_EMIT q->activated(appointment);
         Q_EMIT q->OnAppointmentDblClick(appointment);
     }

@@ -402,7 +402,7 @@ Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime e
     const auto *entry = d->model.find(id);
     if (!entry)
         return Appointment();
-    const Appointment held = entry->appointment();
+    const Appointment held = d->model.store().appointment(*entry);
     Appointment chosen(id, start, end, held.Subject(), held.Note());
     chosen.setLocation(held.location());
     chosen.setColor(held.color());

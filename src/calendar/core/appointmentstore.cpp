@@ -33,17 +33,70 @@ void AppointmentStore::Entries::clear()
     m_size = 0;
 }
 
-Appointment AppointmentStore::Entry::appointment() const
+const AppointmentStore::ExtrasPointer *AppointmentStore::extrasOf(const Entry &entry) const
 {
-    return appointmentOf(*this);
+    if (!entry.hasExtras())
+        return nullptr;
+    const size_t index = size_t(slotOf(entry.id()));
+    Q_ASSERT(index / Entries::BlockSize < m_extras.size() && m_extras[index / Entries::BlockSize]);
+    return &m_extras[index / Entries::BlockSize][index % Entries::BlockSize];
 }
 
-Appointment AppointmentStore::appointmentOf(const Entry &entry)
+const AppointmentExtras *AppointmentStore::extras(const Entry &entry) const
+{
+    const ExtrasPointer *found = extrasOf(entry);
+    return found ? found->data() : nullptr;
+}
+
+QString AppointmentStore::location(const Entry &entry) const
+{
+    const AppointmentExtras *found = extras(entry);
+    return found ? found->location : QString();
+}
+
+quint32 AppointmentStore::color(const Entry &entry) const
+{
+    const AppointmentExtras *found = extras(entry);
+    return found ? found->color : 0;
+}
+
+Appointment AppointmentStore::appointment(const Entry &entry) const
 {
     Appointment value(entry.id(), entry.m_start, entry.m_end, entry.m_subject, entry.m_note,
                       entry.isFullDay());
-    value.m_extras = entry.m_extras;
+    if (const ExtrasPointer *found = extrasOf(entry))
+        value.m_extras = *found; // shared, not copied
     return value;
+}
+
+void AppointmentStore::setExtras(size_t index, const Appointment &value)
+{
+    if (!value.m_extras || value.m_extras->isEmpty()) {
+        dropExtras(index);
+        return;
+    }
+    const size_t block = index / Entries::BlockSize;
+    if (block >= m_extras.size())
+        m_extras.resize(block + 1);
+    if (!m_extras[block])
+        m_extras[block] = std::make_unique<ExtrasPointer[]>(Entries::BlockSize);
+    // Shared with the value, not copied.
+    m_extras[block][index % Entries::BlockSize] = value.m_extras;
+    Entry &entry = m_entries[index];
+    if (!entry.hasExtras()) {
+        entry.m_idAndKind |= Entry::ExtrasBit;
+        ++m_extrasHeld;
+    }
+}
+
+void AppointmentStore::dropExtras(size_t index)
+{
+    Entry &entry = m_entries[index];
+    if (!entry.hasExtras())
+        return;
+    m_extras[index / Entries::BlockSize][index % Entries::BlockSize].reset();
+    entry.m_idAndKind &= ~Entry::ExtrasBit;
+    --m_extrasHeld;
 }
 
 qint64 AppointmentStore::Entry::firstDay() const
@@ -108,15 +161,13 @@ AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &valu
                            value.end().isValid() ? value.end().dayNumber() : qint64(0),
                            value.Subject(), value.Note())
             : timedEntry(id, value.start(), value.end(), value.Subject(), value.Note());
-    // Shared with the value, not copied.
-    if (value.m_extras && !value.m_extras->isEmpty())
-        entry.m_extras = value.m_extras;
     return entry;
 }
 
 AppointmentStore::Id AppointmentStore::add(const Appointment &value)
 {
     append(entryOf(m_nextId, value));
+    setExtras(m_entries.size() - 1, value);
     return m_nextId++;
 }
 
@@ -127,9 +178,11 @@ bool AppointmentStore::replace(Id id, const Appointment &value)
         return false;
     Entry &entry = m_entries[size_t(index)];
     Entry changed = entryOf(id, value);
+    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit; // setExtras() decides
     m_days.erase(entry.firstDay(), entry.lastDay(), id);
     m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
+    setExtras(size_t(index), value);
     return true;
 }
 
@@ -143,7 +196,7 @@ bool AppointmentStore::remove(Id id)
     // Its texts go now; the identifier stays for the search.
     entry.m_subject = QString();
     entry.m_note = QString();
-    entry.m_extras.reset();
+    dropExtras(size_t(index));
     entry.m_idAndKind |= Entry::RemovedBit;
     ++m_removed;
     return true;
@@ -157,11 +210,24 @@ bool AppointmentStore::needsCompaction() const
 void AppointmentStore::compact()
 {
     Entries kept;
+    std::vector<std::unique_ptr<ExtrasPointer[]>> keptExtras;
     for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (!m_entries[i].isRemoved())
-            kept.push_back(std::move(m_entries[i]));
+        if (m_entries[i].isRemoved())
+            continue;
+        if (m_entries[i].hasExtras()) {
+            const size_t to = kept.size();
+            if (to / Entries::BlockSize >= keptExtras.size())
+                keptExtras.resize(to / Entries::BlockSize + 1);
+            auto &block = keptExtras[to / Entries::BlockSize];
+            if (!block)
+                block = std::make_unique<ExtrasPointer[]>(Entries::BlockSize);
+            block[to % Entries::BlockSize]
+                    = std::move(m_extras[i / Entries::BlockSize][i % Entries::BlockSize]);
+        }
+        kept.push_back(std::move(m_entries[i]));
     }
     m_entries = std::move(kept);
+    m_extras = std::move(keptExtras);
     m_removed = 0;
 }
 
@@ -173,7 +239,7 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
     Entry changed = timedEntry(id, start, end, entry.m_subject, entry.m_note);
-    changed.m_extras = entry.m_extras;
+    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit;
     m_days.erase(entry.firstDay(), entry.lastDay(), id);
     m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
@@ -199,6 +265,9 @@ void AppointmentStore::clear()
 {
     m_removed = 0;
     m_entries.clear();
+    m_extras.clear();
+    m_extras.shrink_to_fit();
+    m_extrasHeld = 0;
     m_days.clear();
 }
 

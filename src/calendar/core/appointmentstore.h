@@ -20,12 +20,14 @@ namespace Zentrav {
 // covers. Identifiers grow with every addition and are never reused, so an identifier held across
 // a removal simply stops being found.
 //
-// Kept small, since a calendar may hold millions: an entry holds only what was given (80 bytes
-// with the two strings' headers and the extras pointer); its place on the time line is worked out
-// when asked, and the Appointment value is built on demand. The entries sit in blocks of a fixed
-// count, which grow without moving them and without the spare half that a growing vector keeps. A
-// location, a colour and the host's identifier (an item model's rows have them) sit behind one more
-// pointer, null for the others.
+// Kept small, since a calendar may hold millions: an entry holds only what was given (72 bytes
+// with the two strings' headers); its place on the time line is worked out when asked, and the
+// Appointment value is built on demand. The entries sit in blocks of a fixed count, which grow
+// without moving them and without the spare half that a growing vector keeps. A location, a
+// colour and the host's identifier (an item model's rows have them) sit behind a pointer in a
+// block of pointers beside the entries' block, made only for a block where some entry has them,
+// and a bit of the entry says whether it has them: the others neither hold a pointer nor pay for
+// a look-up, and a calendar fed from a model pays the 8 bytes an entry of its own would.
 //
 // Costs: adding is amortised O(1) and O(log n) in the day index; finding, replacing and removing
 // one are O(log n). A removal leaves its entry in place, marked removed, so that store indices
@@ -42,18 +44,17 @@ public:
     class Entry
     {
     public:
-        Id id() const { return m_idAndKind & ~(FullDayBit | RemovedBit); }
+        Id id() const { return m_idAndKind & IdMask; }
         bool isFullDay() const { return (m_idAndKind & FullDayBit) != 0; }
         // Left in place by remove() until compact(), out of the day index.
         bool isRemoved() const { return (m_idAndKind & RemovedBit) != 0; }
+        // Whether the store holds a location, colour or host identifier for it.
+        bool hasExtras() const { return (m_idAndKind & ExtrasBit) != 0; }
         const QString &subject() const { return m_subject; }
         const QString &note() const { return m_note; }
-        QString location() const { return m_extras ? m_extras->location : QString(); }
-        quint32 color() const { return m_extras ? m_extras->color : 0; }
         // As given; for a full-day appointment, the start of its first and of its last day.
         DateTime start() const { return m_start; }
         DateTime end() const { return m_end; }
-        Appointment appointment() const;
 
         // Linear milliseconds since the epoch; the end never before the start, and for a
         // full-day appointment the next midnight.
@@ -76,6 +77,8 @@ public:
         friend class AppointmentStore;
         static constexpr quint64 FullDayBit = quint64(1) << 63;
         static constexpr quint64 RemovedBit = quint64(1) << 62;
+        static constexpr quint64 ExtrasBit = quint64(1) << 61;
+        static constexpr quint64 IdMask = ExtrasBit - 1;
         // DateTime::toLinearMSecs without its checks, for a value known to be valid: laying out
         // a day converts each of its appointments' times.
         static qint64 linear(DateTime value)
@@ -95,8 +98,7 @@ public:
         QString m_note;
         DateTime m_start;
         DateTime m_end;
-        quint64 m_idAndKind = 0; // the identifier, and the full-day and removed flags on top
-        QExplicitlySharedDataPointer<AppointmentExtras> m_extras; // null without any
+        quint64 m_idAndKind = 0; // the identifier, and the full-day, removed and extras flags
     };
 
     // The entries in the order of adding, in blocks of BlockSize.
@@ -182,6 +184,17 @@ public:
     // times O(log n) once something was removed).
     std::vector<StoreIndex> indicesOn(qint64 day) const;
 
+    // A held entry's location, colour and host identifier, or null without any: no look-up at
+    // all for an entry without them; for one with them, finding its index (O(1) until the store
+    // is first compacted, O(log n) after).
+    const AppointmentExtras *extras(const Entry &entry) const;
+    QString location(const Entry &entry) const;
+    quint32 color(const Entry &entry) const; // 0xAARRGGBB, 0 for none
+    // The entry as a value, its extras shared with the store.
+    Appointment appointment(const Entry &entry) const;
+    // How many held entries have extras.
+    qsizetype extrasCount() const { return m_extrasHeld; }
+
     static bool covers(const Entry &entry, qint64 day)
     {
         return !entry.isRemoved() && entry.firstDay() <= day && day <= entry.lastDay();
@@ -193,14 +206,23 @@ private:
     static Entry fullDayEntry(Id id, qint64 first, qint64 last, const QString &subject,
                               const QString &note);
     static Entry entryOf(Id id, const Appointment &value);
-    static Appointment appointmentOf(const Entry &entry);
+    using ExtrasPointer = QExplicitlySharedDataPointer<AppointmentExtras>;
+    // Gives the entry at the index the value's extras, or drops the ones it had.
+    void setExtras(size_t index, const Appointment &value);
+    void dropExtras(size_t index);
+    // The entry's pointer, or null without extras.
+    const ExtrasPointer *extrasOf(const Entry &entry) const;
     // The entry's index, removed or not, or -1.
     qsizetype slotOf(Id id) const;
     void append(Entry entry);
 
     Entries m_entries;
+    // For the entries' block of the same number, BlockSize pointers, set where an entry has its
+    // ExtrasBit; null for a block where none has, and missing past the last block that has one.
+    std::vector<std::unique_ptr<ExtrasPointer[]>> m_extras;
     DayIndex m_days;
     qsizetype m_removed = 0;
+    qsizetype m_extrasHeld = 0;
     Id m_nextId = 1;
 };
 

@@ -295,7 +295,7 @@ DayLayout DayLayout::compute(std::span<const Span> spans, qint32 minimumLength)
         layout.m_blocks.push_back(Block { e.top, e.bottom, 0, 1 });
         layout.m_order.push_back(k.index);
     }
-    layout.sweep();
+    layout.sweep(0);
     return layout;
 }
 
@@ -310,7 +310,7 @@ void DayLayout::append(std::span<const Span> added)
     m_blocks.resize(kept + sorted.size());
     m_order.resize(kept + sorted.size());
     size_t from = kept;
-    size_t to = m_blocks.size();
+    size_t to = m_blocks.size(); // ends at the first position that changed
     for (size_t a = sorted.size(); a > 0;) {
         --to;
         if (from > 0 && orderKey(m_blocks[from - 1]) > sorted[a - 1].key) {
@@ -324,14 +324,12 @@ void DayLayout::append(std::span<const Span> added)
             m_order[to] = sorted[a].index;
         }
     }
-    sweep();
+    sweep(qsizetype(to));
 }
 
-void DayLayout::sweep()
+void DayLayout::sweep(qsizetype changedFrom)
 {
     const qsizetype n = size();
-    m_widths.clear();
-    m_clusters.clear();
     m_covers.clear();
     // Sweep in drawing order. `ends` lists the blocks by bottom, so the ones that have ended by a
     // block's top are the next few of it; `freeColumns` holds the columns they left behind in the
@@ -351,8 +349,91 @@ void DayLayout::sweep()
         qint32 position;
     };
     std::vector<End> ends;
-    ends.reserve(size_t(n));
-    for (qsizetype k = 0; k < n; ++k) {
+    qsizetype stillRunning = 0;
+    FreeColumns freeColumns;
+    qint32 clusterColumns = 0;
+    qint32 clusterBottom = 0;
+    // The current cluster's first and last member and its top; -1 before its first.
+    qint32 clusterFirst = -1;
+    qint32 clusterLast = -1;
+    qint32 clusterTop = 0;
+    qint32 columnsSoFar = 0;
+    LastBottoms lastBottoms;
+    std::vector<qint32> toTheLastColumn;
+    // Where the clusters laid out as before end, and their column lists with them.
+    size_t keptClusters = 0;
+    qint32 keptByColumn = 0;
+
+    // Resuming: the blocks before `changedFrom` are placed as the last sweep placed them, so the
+    // sweep goes on from the state it had there, rebuilt from the last cluster that began before
+    // it: in each of that cluster's columns the last block placed there, found in the column's
+    // list. A column is free when that block had ended by the top of the last block placed (the
+    // ends up to that top were taken then), else the block is still running; the widths of the
+    // blocks that had ended are settled, except that of a block that reaches the cluster's last
+    // column, which follows the cluster's new column count.
+    const auto resumed = std::partition_point(
+            m_clusters.begin(), m_clusters.end(),
+            [changedFrom](const Cluster &c) { return c.first < changedFrom; });
+    if (changedFrom > 0 && resumed != m_clusters.begin()) {
+        const Cluster c = *std::prev(resumed);
+        keptClusters = size_t(std::prev(resumed) - m_clusters.begin());
+        keptByColumn = m_columnStart[size_t(c.firstColumn)];
+        columnsSoFar = c.firstColumn;
+        qsizetype last = changedFrom - 1;
+        while (m_blocks[size_t(last)].top == m_blocks[size_t(last)].bottom)
+            --last; // stops at the cluster's first member at the latest
+        clusterFirst = c.first;
+        clusterLast = qint32(last);
+        clusterTop = c.top;
+        const qint32 placedTop = m_blocks[size_t(last)].top;
+        auto ended = [&](qint32 position) {
+            return m_blocks[size_t(position)].bottom <= placedTop;
+        };
+        // Columns open in order, so a column without a block before the change has no later
+        // column with one either.
+        for (qint32 j = 0; j < c.columns; ++j) {
+            const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + j)];
+            const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + j + 1)];
+            const auto before = std::partition_point(
+                    begin, end, [changedFrom](qint32 position) { return position < changedFrom; });
+            if (before == begin)
+                break;
+            const qint32 lastPlaced = *std::prev(before);
+            const Block &b = m_blocks[size_t(lastPlaced)];
+            clusterColumns = j + 1;
+            clusterBottom = std::max(clusterBottom, b.bottom);
+            lastBottoms.raise(size_t(j), b.bottom);
+            if (ended(lastPlaced)) {
+                freeColumns.insert(j);
+            } else {
+                ends.push_back(End { b.bottom, lastPlaced });
+                ++stillRunning;
+            }
+            if (j + 1 == c.columns) {
+                for (auto it = begin; it != before && ended(*it); ++it)
+                    toTheLastColumn.push_back(*it);
+            }
+        }
+        std::erase_if(m_widths, [&](const Width &w) {
+            const qint32 position = m_position[size_t(w.index)];
+            if (position < c.first)
+                return false;
+            if (position >= changedFrom || !ended(position))
+                return true;
+            const Block &b = m_blocks[size_t(position)];
+            if (w.columnSpan != c.columns - b.column)
+                return false;
+            toTheLastColumn.push_back(position);
+            return true;
+        });
+        m_clusters.resize(keptClusters);
+    } else {
+        changedFrom = 0;
+        m_widths.clear();
+        m_clusters.clear();
+    }
+    ends.reserve(ends.size() + size_t(n - changedFrom));
+    for (qsizetype k = changedFrom; k < n; ++k) {
         const Block &p = m_blocks[size_t(k)];
         if (p.top != p.bottom)
             ends.push_back(End { p.bottom, qint32(k) });
@@ -361,14 +442,6 @@ void DayLayout::sweep()
     // their columns come free before the next block is placed.
     bucketSort(ends, timeBits, [](const End &e) { return quint32(e.bottom); });
     size_t nextEnd = 0;
-    qsizetype stillRunning = 0;
-    FreeColumns freeColumns;
-    qint32 clusterColumns = 0;
-    qint32 clusterBottom = 0;
-    qsizetype clusterBegin = 0;
-    qint32 columnsSoFar = 0;
-    LastBottoms lastBottoms;
-    std::vector<qint32> toTheLastColumn;
     // For the few blocks whose next column holds nothing they overlap.
     auto settleWidth = [&](qint32 position, const Block &ended) {
         const size_t taken = lastBottoms.firstLaterThan(size_t(ended.column) + 1, ended.top);
@@ -378,32 +451,19 @@ void DayLayout::sweep()
             m_widths.push_back(Width { m_order[size_t(position)], qint32(taken) - ended.column });
         }
     };
-    auto closeCluster = [&](qsizetype clusterEnd) {
-        qint32 top = -1;
-        qsizetype first = -1;
-        qsizetype last = -1;
-        for (qsizetype k = clusterBegin; k < clusterEnd; ++k) {
-            Block &member = m_blocks[size_t(k)];
-            if (member.top == member.bottom)
-                continue;
-            member.columns = clusterColumns;
-            if (top < 0) {
-                top = member.top;
-                first = k;
-            }
-            last = k;
-        }
-        if (top >= 0) {
-            m_clusters.push_back(Cluster { top, clusterBottom, clusterColumns, columnsSoFar,
-                                           qint32(first), qint32(last + 1), 0, 0 });
+    // Its members learn its column count after the sweep, in the pass that lists its columns.
+    auto closeCluster = [&]() {
+        if (clusterFirst >= 0) {
+            m_clusters.push_back(Cluster { clusterTop, clusterBottom, clusterColumns, columnsSoFar,
+                                           clusterFirst, clusterLast + 1, 0, 0 });
             columnsSoFar += clusterColumns + 1;
         }
-        clusterBegin = clusterEnd;
+        clusterFirst = -1;
         clusterColumns = 0;
         clusterBottom = 0;
         freeColumns.clear();
     };
-    for (qsizetype k = 0; k < n; ++k) {
+    for (qsizetype k = changedFrom; k < n; ++k) {
         Block &current = m_blocks[size_t(k)];
         // Without a minimum length a zero-length block runs at no time and meets no other
         // block, so it keeps a column of its own instead of widening the cluster around it.
@@ -419,8 +479,13 @@ void DayLayout::sweep()
             ++nextEnd;
             --stillRunning;
         }
-        if (stillRunning == 0 && k > clusterBegin)
-            closeCluster(k);
+        if (stillRunning == 0)
+            closeCluster();
+        if (clusterFirst < 0) {
+            clusterFirst = qint32(k);
+            clusterTop = current.top;
+        }
+        clusterLast = qint32(k);
         const qint32 free = freeColumns.takeLowest();
         current.column = free >= 0 ? free : clusterColumns++;
         lastBottoms.raise(size_t(current.column), current.bottom);
@@ -434,53 +499,76 @@ void DayLayout::sweep()
         if (!lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
             settleWidth(position, ended);
     }
-    closeCluster(n);
-    for (const qint32 position : toTheLastColumn) {
-        const Block &b = m_blocks[size_t(position)];
-        if (b.columns - b.column > 1)
-            m_widths.push_back(Width { m_order[size_t(position)], b.columns - b.column });
-    }
+    closeCluster();
 
     // Each cluster's spans by column, in drawing order (so by top): a counting sort. Between a
     // cluster's first and last member stand only members and blocks that run at no time.
     auto forEachMember = [this](const Cluster &c, auto &&f) {
         for (qint32 k = c.first; k < c.end; ++k) {
-            const Block &b = m_blocks[size_t(k)];
+            Block &b = m_blocks[size_t(k)];
             if (b.top != b.bottom)
                 f(k, b);
         }
     };
-    m_columnStart.assign(size_t(columnsSoFar), 0);
-    for (const Cluster &c : m_clusters) {
-        forEachMember(c, [&](qint32, const Block &b) {
+    // The kept clusters' lists stay as they are.
+    const std::span<const Cluster> sorted = std::span(m_clusters).subspan(keptClusters);
+    const qint32 firstSorted = sorted.empty() ? columnsSoFar : sorted.front().firstColumn;
+    m_columnStart.resize(size_t(firstSorted));
+    m_columnStart.resize(size_t(columnsSoFar), 0);
+    for (const Cluster &c : sorted) {
+        forEachMember(c, [&](qint32, Block &b) {
+            b.columns = c.columns;
             ++m_columnStart[size_t(c.firstColumn + b.column + 1)];
         });
     }
-    qint32 running = 0;
-    for (const Cluster &c : m_clusters) {
+    for (const qint32 position : toTheLastColumn) {
+        const Block &b = m_blocks[size_t(position)];
+        if (b.columns - b.column > 1)
+            m_widths.push_back(Width { m_order[size_t(position)], b.columns - b.column });
+    }
+    qint32 running = keptByColumn;
+    for (const Cluster &c : sorted) {
         for (qint32 j = 0; j <= c.columns; ++j) {
             running += m_columnStart[size_t(c.firstColumn + j)];
             m_columnStart[size_t(c.firstColumn + j)] = running;
         }
     }
     m_byColumn.resize(size_t(running));
-    std::vector<qint32> fill(m_columnStart);
-    for (const Cluster &c : m_clusters) {
+    std::vector<qint32> fill(m_columnStart.begin() + firstSorted, m_columnStart.end());
+    for (const Cluster &c : sorted) {
         forEachMember(c, [&](qint32 k, const Block &b) {
-            m_byColumn[size_t(fill[size_t(c.firstColumn + b.column)]++)] = k;
+            m_byColumn[size_t(fill[size_t(c.firstColumn - firstSorted + b.column)]++)] = k;
         });
     }
 
+    // The blocks before the change stand where they stood.
     m_position.resize(size_t(n));
-    for (qsizetype k = 0; k < n; ++k)
+    for (qsizetype k = changedFrom; k < n; ++k)
         m_position[size_t(m_order[size_t(k)])] = qint32(k);
 
     std::sort(m_widths.begin(), m_widths.end(),
               [](const Width &a, const Width &b) { return a.index < b.index; });
     listCovers();
 
-    m_maxBottom.resize(size_t(n));
-    buildMaxBottom(0, n);
+    // The latest bottoms change only from the first block placed again on.
+    const size_t runs = size_t((n + RunLength - 1) / RunLength);
+    m_runBottom.resize(runs);
+    for (size_t r = size_t(changedFrom / RunLength); r < runs; ++r) {
+        const auto first = m_blocks.begin() + qsizetype(r) * RunLength;
+        const auto last = m_blocks.begin() + std::min(n, qsizetype(r + 1) * RunLength);
+        qint32 latest = -1;
+        for (auto it = first; it != last; ++it)
+            latest = std::max(latest, it->bottom);
+        m_runBottom[r] = latest;
+    }
+    const size_t groups = (runs + RunLength - 1) / RunLength;
+    m_groupBottom.resize(groups);
+    for (size_t g = size_t(changedFrom / (RunLength * RunLength)); g < groups; ++g) {
+        const auto first = m_runBottom.begin() + qsizetype(g) * RunLength;
+        const auto last
+                = m_runBottom.begin() + std::min(qsizetype(runs), qsizetype(g + 1) * RunLength);
+        m_groupBottom[g] = *std::max_element(first, last);
+    }
 }
 
 void DayLayout::listCovers()
@@ -594,22 +682,6 @@ qint32 DayLayout::spanAt(qsizetype cluster, qint32 column, qint32 t) const
             return m_order[size_t(cover.position)];
     }
     return -1;
-}
-
-void DayLayout::buildMaxBottom(qsizetype lo, qsizetype hi)
-{
-    // Iterative over an explicit stack would save little: the depth is log2(n).
-    if (lo >= hi)
-        return;
-    const qsizetype mid = lo + (hi - lo) / 2;
-    buildMaxBottom(lo, mid);
-    buildMaxBottom(mid + 1, hi);
-    qint32 best = m_blocks[size_t(mid)].bottom;
-    if (lo < mid)
-        best = std::max(best, m_maxBottom[size_t(lo + (mid - lo) / 2)]);
-    if (mid + 1 < hi)
-        best = std::max(best, m_maxBottom[size_t(mid + 1 + (hi - mid - 1) / 2)]);
-    m_maxBottom[size_t(mid)] = best;
 }
 
 qsizetype DayLayout::firstTopAtOrAfter(qint32 t) const

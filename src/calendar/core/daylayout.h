@@ -85,17 +85,17 @@ public:
     qsizetype positionOf(qsizetype index) const { return m_position[size_t(index)]; }
 
     // Calls f(index) for every span whose drawn range meets [from, to), in drawing order.
-    // O(log n + k log n) for k results.
+    // O(log n + m / 4096 + 64 k) for k results among the m spans that begin before `to`.
     template<typename F>
     void forEachIntersecting(qint32 from, qint32 to, F &&f) const
     {
-        visit(0, size(), 0, firstTopAtOrAfter(to), from, f);
+        visit(0, firstTopAtOrAfter(to), from, f);
     }
     // The same, among the positions [first, end) of the drawing order only.
     template<typename F>
     void forEachIntersecting(qint32 from, qint32 to, qsizetype first, qsizetype end, F &&f) const
     {
-        visit(0, size(), first, std::min(end, firstTopAtOrAfter(to)), from, f);
+        visit(first, std::min(end, firstTopAtOrAfter(to)), from, f);
     }
 
     // Calls f(index) for every span drawn across the time t (top <= t < bottom).
@@ -187,38 +187,44 @@ private:
     {
         return m_blocks[size_t(m_position[size_t(index)])];
     }
-    void sweep();
+    // Places the blocks from the position `changedFrom` on; those before it are placed as the
+    // last sweep placed them (0 when there was none).
+    void sweep(qsizetype changedFrom);
     void listCovers();
     qint32 columnSpanOf(qsizetype index) const;
     qsizetype firstTopAtOrAfter(qint32 t) const;
 
-    // The order is also an implicit balanced search tree: the node of [lo, hi) sits at its middle
-    // and m_maxBottom there holds the largest bottom in the range, so whole ranges that end
-    // before `from` are skipped. Positions from `end` on start at or after the range's end.
+    // The latest bottom of each run of RunLength positions, and of each RunLength runs, let a
+    // search skip whole stretches of the drawing order that end before `from`: O(n / 4096) steps
+    // and a scan of 64 positions for each run that holds a result.
+    static constexpr qsizetype RunLength = 64;
     template<typename F>
-    void visit(qsizetype lo, qsizetype hi, qsizetype first, qsizetype end, qint32 from, F &f) const
+    void visit(qsizetype first, qsizetype end, qint32 from, F &f) const
     {
-        while (lo < hi && lo < end && hi > first) {
-            const qsizetype mid = lo + (hi - lo) / 2;
-            if (m_maxBottom[size_t(mid)] <= from)
-                return;
-            if (mid > first)
-                visit(lo, mid, first, end, from, f);
-            if (mid >= end)
-                return;
-            if (mid >= first && m_blocks[size_t(mid)].bottom > from)
-                f(m_order[size_t(mid)]);
-            lo = mid + 1;
+        constexpr qsizetype group = RunLength * RunLength;
+        for (qsizetype k = first; k < end;) {
+            if (m_groupBottom[size_t(k / group)] <= from) {
+                k = (k / group + 1) * group;
+                continue;
+            }
+            const qsizetype runEnd = (k / RunLength + 1) * RunLength;
+            if (m_runBottom[size_t(k / RunLength)] <= from) {
+                k = runEnd;
+                continue;
+            }
+            for (const qsizetype stop = std::min(end, runEnd); k < stop; ++k) {
+                if (m_blocks[size_t(k)].bottom > from)
+                    f(m_order[size_t(k)]);
+            }
         }
     }
-
-    void buildMaxBottom(qsizetype lo, qsizetype hi);
 
     std::vector<Block> m_blocks; // by position in the drawing order
     std::vector<Width> m_widths; // by index
     std::vector<qint32> m_order;
     std::vector<qint32> m_position;
-    std::vector<qint32> m_maxBottom; // by position
+    std::vector<qint32> m_runBottom;
+    std::vector<qint32> m_groupBottom;
     std::vector<Cluster> m_clusters;
     // For cluster c, column j: the positions of its spans, by top, are m_byColumn[m_columnStart[
     // f + j] .. m_columnStart[f + j + 1]) with f = c.firstColumn.

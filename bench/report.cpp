@@ -364,23 +364,27 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
                 + times(bare1 > 0 ? a / bare1 : 0) + QStringLiteral(") | ") + duration(b)
                 + QStringLiteral(" (") + times(bare2 > 0 ? b / bare2 : 0) + QStringLiteral(") |\n");
     };
-    floorRow("| empty calendar: `repaint` | ", emptyRepaint1, emptyRepaint2);
+    floorRow("| empty calendar: `repaint`, the day's included | ", emptyRepaint1, emptyRepaint2);
     floorRow("| empty calendar: add 0 + repaint (the first paint's reference) | ", emptyFirst1,
              emptyFirst2);
     md += QStringLiteral(
             "\nThe figures below give in brackets their multiple of the bare window's fill and "
             "flush at the same scale. Both floors are the window's own: a `Calendar` (or the "
             "bare widget) is the child of a shown top-level window of 1000 × 800 logical pixels, "
-            "and `repaint` paints into its backing store and flushes it.\n\n");
+            "and `repaint` paints into its backing store and flushes it. The calendar's "
+            "`repaint` leaves out the day where it was not marked dirty (Qt does not repaint "
+            "an opaque child with its parent), so the day is marked first and painted in the "
+            "same sync: every calendar figure holds the whole control.\n\n");
 
     // First paint.
     md += QStringLiteral("## Add N + first paint\n\n");
     md += matrix("window_first_paint", one, two, true, timeCell);
     md += QStringLiteral(
             "\nThe window is shown with an empty calendar and painted once (polish, first "
-            "resize, first paint behind it); the clock covers N `AddAppointment` calls and "
-            "`Calendar::repaint` of the whole control, which lays out the day and paints it "
-            "with nothing cached, flush included. The texts of *distinct* are made before the "
+            "resize, first paint behind it); the clock covers N `AddAppointment` calls and the "
+            "repaint of the whole control, the day's included (the counter `day_painted` is 1 "
+            "when the whole day was painted inside the clock), which lays out the day and "
+            "paints it, flush included. The texts of *distinct* are made before the "
             "clock starts. Whatever the additions left queued for the event loop runs after "
             "the clock stops; its cost is the counter `then_events_ms` in the JSON.\n\n");
 

@@ -7,8 +7,9 @@
 // goes through the window's backing store and is flushed, and every event goes through the
 // window and the event loop as the platform's would.
 //
-//   window_first_paint   AddAppointment N times + Calendar::repaint (the window was shown and
-//                        painted empty before; the turn of the event loop after it is a counter)
+//   window_first_paint   AddAppointment N times + the calendar's repaint, the day's included (the
+//                        window was shown and painted empty before; the turns of the event loop
+//                        after it are a counter)
 //   window_add_five      five AddAppointment + the turns of the event loop until they are
 //                        repainted
 //   window_click         press and release posted to the window, the event loop run until the
@@ -20,7 +21,7 @@
 //                        UpdateRequest, until the event loop has nothing left to do
 //   floor_bare_fill      repaint of a bare 1000 x 800 window that fills itself: the least a
 //                        frame of this size costs
-//   floor_empty_repaint  repaint of the empty calendar
+//   floor_empty_repaint  repaint of the empty calendar, the day's included
 //   memory_own_texts     heap bytes per appointment of the distinct pattern beyond its texts
 
 #include "userwait.h"
@@ -170,6 +171,16 @@ Host &host()
 
 // An empty calendar set up as the workload says, shown in the window and painted once, so that
 // polishing, the first resize and the first paint are behind it.
+// Calendar::repaint() does not repaint the day: Qt leaves a child that paints all of itself (the
+// viewport is opaque) out of its parent's repaint, unless that child was marked dirty and the
+// window syncs it later. So the day is repainted directly, as the window's next frame would; the
+// probe tells that it was.
+void repaintWhole(Calendar &c)
+{
+    c.repaint();
+    c.viewport()->repaint();
+}
+
 Calendar &freshCalendar()
 {
     Window &w = window();
@@ -203,12 +214,17 @@ void firstPaint(benchmark::State &state, Pattern pattern, qsizetype n)
     const auto items = workload::items(pattern, n);
     const workload::Texts texts = workload::texts(pattern, n);
     double after = 0;
+    double dayPainted = 0;
     for (auto _ : state) {
         Calendar &c = freshCalendar();
+        Window &w = window();
+        w.probe.area = 0;
         const auto start = Clock::now();
         workload::add(c, items, &texts);
-        c.repaint();
+        repaintWhole(c);
         const auto painted = Clock::now();
+        dayPainted
+                += double(w.probe.area) >= double(c.viewport()->width()) * c.viewport()->height();
         settle();
         after += seconds(painted, Clock::now());
         state.SetIterationTime(seconds(start, painted));
@@ -216,6 +232,9 @@ void firstPaint(benchmark::State &state, Pattern pattern, qsizetype n)
     // What the additions left queued for the event loop, which the person waits for as well.
     state.counters["then_events_ms"]
             = benchmark::Counter(after * 1e3, benchmark::Counter::kAvgIterations);
+    // 1 when the whole day was painted inside the clock every time.
+    state.counters["day_painted"]
+            = benchmark::Counter(dayPainted, benchmark::Counter::kAvgIterations);
 }
 
 void addFive(benchmark::State &state, Pattern pattern, qsizetype n)
@@ -407,7 +426,7 @@ void floorEmptyRepaint(benchmark::State &state)
     Calendar &c = freshCalendar();
     for (auto _ : state) {
         const auto start = Clock::now();
-        c.repaint();
+        repaintWhole(c);
         state.SetIterationTime(seconds(start, Clock::now()));
     }
 }

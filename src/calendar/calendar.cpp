@@ -9,12 +9,14 @@
 #include "alldayband.h"
 #include "appointmentpainter.h"
 #include "appointmentpopup.h"
+#include "cachedscrollbar.h"
 #include "calendar_p.h"
 #include "calendaraccessibility.h"
 #include "clicktracker.h"
 #include "colormix.h"
 #include "daypainter.h"
 #include "modelsource.h"
+#include "opaqueimage.h"
 #include "textlines.h"
 
 #include <QCursor>
@@ -77,6 +79,7 @@ void CalendarPrivate::init()
     q->setFocusPolicy(Qt::StrongFocus);
     q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     q->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    q->setVerticalScrollBar(new CachedScrollBar(Qt::Vertical, q));
     q->setFrameShape(QFrame::StyledPanel);
     q->viewport()->setAutoFillBackground(false);
     q->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -585,6 +588,7 @@ void CalendarPrivate::updateFormats()
     texts.reset(q->font());
     const QFontMetrics metrics = q->fontMetrics();
     hourLabels.clear();
+    ++hourLabelsGeneration;
     int widest = 0;
     for (int hour = 0; hour < 24; ++hour) {
         QStaticText label(clock.hourLabel(hour));
@@ -715,13 +719,19 @@ bool CalendarPrivate::paintCachedFrame()
                 painter.translate(-strip.topLeft());
                 (q->*(&FrameAccess::drawFrame))(&painter);
             }
+            dropAlphaIfOpaque(image);
             frameStrips[i] = image;
         }
     }
     QPainter painter(q);
     for (size_t i = 0; i < strips.size(); ++i) {
-        if (!frameStrips[i].isNull())
-            painter.drawImage(strips[i].topLeft(), frameStrips[i]);
+        if (frameStrips[i].isNull())
+            continue;
+        // The paint event's clip is the frame's ring, less the children: a region. Within one
+        // strip it is a rectangle, which lets the raster engine copy the strip row by row
+        // instead of sending it span by span through its generic (threaded) blend.
+        painter.setClipRect(strips[i]);
+        painter.drawImage(strips[i].topLeft(), frameStrips[i]);
     }
     return true;
 }
@@ -827,7 +837,8 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     DayPainter background(painter, q->palette(), geo);
     background.paintBackground(exposed, m_workDay);
     background.paintLines(exposed);
-    background.paintGutter(exposed, hourLabels);
+    gutterCache.paint(painter, q->palette(), geo, q->viewport()->height(), exposed, hourLabels,
+                      hourLabelsGeneration);
     paintRange(painter, exposed);
 
     const DayLayout &layout = model.layout();

@@ -11,6 +11,7 @@
 #include "daymodel.h"
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
+#include "guttercache.h"
 #include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
@@ -210,6 +211,8 @@ public:
     bool addedFlushQueued = false;
     int gutterWidth = 0;
     std::vector<QStaticText> hourLabels;
+    quint64 hourLabelsGeneration = 0; // counts the times they were made
+    GutterCache gutterCache;
 
     AllDayBand *band = nullptr;
     ClickTracker *clicks = nullptr;

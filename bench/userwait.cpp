@@ -169,18 +169,17 @@ Host &host()
     return *w.host;
 }
 
-// An empty calendar set up as the workload says, shown in the window and painted once, so that
-// polishing, the first resize and the first paint are behind it.
-// Calendar::repaint() does not repaint the day: Qt leaves a child that paints all of itself (the
-// viewport is opaque) out of its parent's repaint, unless that child was marked dirty and the
-// window syncs it later. So the day is repainted directly, as the window's next frame would; the
-// probe tells that it was.
+// Calendar::repaint() repaints the day only where it was marked dirty: Qt leaves a child that
+// paints all of itself (the viewport is opaque) out of its parent's repaint otherwise. So the
+// whole day is marked first and painted once, in the same sync; the probe tells that it was.
 void repaintWhole(Calendar &c)
 {
+    c.viewport()->update();
     c.repaint();
-    c.viewport()->repaint();
 }
 
+// An empty calendar set up as the workload says, shown in the window and painted once, so that
+// polishing, the first resize and the first paint are behind it.
 Calendar &freshCalendar()
 {
     Window &w = window();
@@ -223,8 +222,8 @@ void firstPaint(benchmark::State &state, Pattern pattern, qsizetype n)
         workload::add(c, items, &texts);
         repaintWhole(c);
         const auto painted = Clock::now();
-        dayPainted
-                += double(w.probe.area) >= double(c.viewport()->width()) * c.viewport()->height();
+        // Painted once, whole.
+        dayPainted += w.probe.area == qint64(c.viewport()->width()) * c.viewport()->height();
         settle();
         after += seconds(painted, Clock::now());
         state.SetIterationTime(seconds(start, painted));

@@ -146,6 +146,7 @@ private:
     qsizetype m_textLeft = textBudget;
     bool m_removeOnClick = false;
     bool m_inClick = false;
+    int m_clicks = 0; // clicks and double clicks raised during an edit's call
     bool m_editing = false; // inside a call that may change an appointment or select a range
     QList<Appointment> m_changes; // told by OnAppointmentChanged during that call
     int m_ranges = 0; // told by timeRangeSelected during that call
@@ -645,6 +646,7 @@ void Harness::editing(const char *what, F &&call)
     const bool editable = m_calendar->isEditable();
     m_changes.clear();
     m_ranges = 0;
+    m_clicks = 0;
     m_editing = true;
     call();
     m_editing = false;
@@ -653,8 +655,12 @@ void Harness::editing(const char *what, F &&call)
             where + QStringLiteral(": %1 changes, %2 ranges").arg(m_changes.size()).arg(m_ranges));
     FUZZ_CHECK(editable || m_changes.isEmpty(),
                where + QStringLiteral(" changed with editing off"));
-    if (!m_changes.isEmpty() && m_removeOnClick)
-        return; // the listener removed everything
+    // A key may raise a click (Space) or a double click (Enter), and a change is told too: a
+    // listener that removes everything then leaves nothing to compare.
+    if (m_removeOnClick && (m_clicks > 0 || !m_changes.isEmpty())) {
+        FUZZ_CHECK(m_calendar->appointments().isEmpty(), where + QStringLiteral(" kept some"));
+        return;
+    }
     // Exactly the appointment told of differs, in its times alone.
     const QList<Appointment> after = m_calendar->appointments();
     FUZZ_CHECK(after.size() == before.size(), where);
@@ -766,6 +772,7 @@ void Harness::run()
     auto listener = [this](const Appointment &appointment) {
         FUZZ_CHECK(!m_inClick, QStringLiteral("a click raised inside another"));
         m_inClick = true;
+        ++m_clicks;
         const QString subject = appointment.Subject();
         if (m_removeOnClick) {
             m_calendar->RemoveAllAppointments();

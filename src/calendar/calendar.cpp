@@ -172,8 +172,10 @@ void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subje
     if (d->source->model())
         return;
     const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
+    // Shown when it joined the day's list: cheaper to tell than to look it up.
+    const qsizetype shownBefore = d->model.timedCount();
     const AppointmentId id = d->model.addTimed(start, end, subject, note);
-    if (d->model.isShown(id)) {
+    if (d->model.timedCount() > shownBefore) {
         d->updateAdded(id, layoutWasCurrent);
         d->notifyAccessibleAdded(id);
     }

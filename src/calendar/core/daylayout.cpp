@@ -333,8 +333,8 @@ void DayLayout::sweep(qsizetype changedFrom)
     m_covers.clear();
     // Sweep in drawing order. `ends` lists the blocks by bottom, so the ones that have ended by a
     // block's top are the next few of it; `freeColumns` holds the columns they left behind in the
-    // current cluster. When nothing is running the cluster is closed and its column count
-    // written back to its members.
+    // current cluster. When nothing is running the cluster is closed; its members learn its
+    // column count in the pass that lists its columns.
     //
     // A block's width is settled when it ends: every block placed so far began before its
     // bottom and every later one begins after it, so a column holds something it overlaps
@@ -386,7 +386,7 @@ void DayLayout::sweep(qsizetype changedFrom)
         clusterLast = qint32(last);
         clusterTop = c.top;
         const qint32 placedTop = m_blocks[size_t(last)].top;
-        auto ended = [&](qint32 position) {
+        auto hadEnded = [&](qint32 position) {
             return m_blocks[size_t(position)].bottom <= placedTop;
         };
         // Columns open in order, so a column without a block before the change has no later
@@ -403,14 +403,14 @@ void DayLayout::sweep(qsizetype changedFrom)
             clusterColumns = j + 1;
             clusterBottom = std::max(clusterBottom, b.bottom);
             lastBottoms.raise(size_t(j), b.bottom);
-            if (ended(lastPlaced)) {
+            if (hadEnded(lastPlaced)) {
                 freeColumns.insert(j);
             } else {
                 ends.push_back(End { b.bottom, lastPlaced });
                 ++stillRunning;
             }
             if (j + 1 == c.columns) {
-                for (auto it = begin; it != before && ended(*it); ++it)
+                for (auto it = begin; it != before && hadEnded(*it); ++it)
                     toTheLastColumn.push_back(*it);
             }
         }
@@ -418,7 +418,7 @@ void DayLayout::sweep(qsizetype changedFrom)
             const qint32 position = m_position[size_t(w.index)];
             if (position < c.first)
                 return false;
-            if (position >= changedFrom || !ended(position))
+            if (position >= changedFrom || !hadEnded(position))
                 return true;
             const Block &b = m_blocks[size_t(position)];
             if (w.columnSpan != c.columns - b.column)

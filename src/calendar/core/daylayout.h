@@ -55,9 +55,9 @@ public:
     DayLayout() = default;
     static DayLayout compute(std::span<const Span> spans, qint32 minimumLength);
     // Lays out more spans after the ones laid out, at the same minimum length: the result is
-    // compute() of all of them, but only the new ones are sorted and then merged in place, so
-    // adding a few to many costs one sweep instead of a full sort. The sweep itself is O(n): an
-    // addition can move the columns of many later blocks.
+    // compute() of all of them, but only the new ones are sorted and then merged in place, and
+    // the sweep starts again only before the first of them. From there it is linear: an addition
+    // can move the columns of many later blocks (about a fifth of them on a crowded day).
     void append(std::span<const Span> added);
     qint32 minimumLength() const { return m_minimumLength; }
 

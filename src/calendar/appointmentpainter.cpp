@@ -157,24 +157,37 @@ struct Tile
     std::vector<QColor> top, bottom, left, right; // by device pixel across each edge
 };
 
+// What a kept picture of a look depends on, besides its size.
+struct LookKey
+{
+    QRgb fill;
+    QRgb border;
+    int ratio;
+    Qt::LayoutDirection direction;
+    Look look;
+    bool operator==(const LookKey &) const = default;
+};
+
+LookKey lookKey(const AppointmentPainter::Colors &colors, int ratio, Qt::LayoutDirection direction,
+                Look look)
+{
+    return LookKey { colors.fill.rgba(), colors.border.rgba(), ratio, direction, look };
+}
+
 const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
                     Qt::LayoutDirection direction, Look look)
 {
     struct Kept
     {
-        QRgb fill;
-        QRgb border;
-        int ratio;
-        Qt::LayoutDirection direction;
-        Look look;
+        LookKey key;
         Tile tile;
     };
+    const LookKey key = lookKey(colors, ratio, direction, look);
     // Few looks are in use at once (plain and selected, in the palettes of the moment), so a
     // short list searched in order does.
     static std::vector<Kept> kept;
     for (const Kept &k : kept) {
-        if (k.fill == colors.fill.rgba() && k.border == colors.border.rgba() && k.ratio == ratio
-            && k.direction == direction && k.look == look)
+        if (k.key == key)
             return k.tile;
     }
     if (kept.size() >= 16)
@@ -202,8 +215,7 @@ const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
         tile.left.push_back(QColor::fromRgba(edges.pixel(i, middle)));
         tile.right.push_back(QColor::fromRgba(edges.pixel(far + i, middle)));
     }
-    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, look,
-                          std::move(tile) });
+    kept.push_back(Kept { key, std::move(tile) });
     return kept.back().tile;
 }
 
@@ -238,19 +250,15 @@ const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &ti
 {
     struct Kept
     {
-        QRgb fill;
-        QRgb border;
-        int ratio;
-        Qt::LayoutDirection direction;
-        Look look;
+        LookKey key;
         int width;
         Strips strips;
     };
     static std::vector<Kept> kept;
     static size_t last = 0;
+    const LookKey key = lookKey(colors, ratio, direction, look);
     const auto matches = [&](const Kept &k) {
-        return k.width == width && k.fill == colors.fill.rgba() && k.border == colors.border.rgba()
-                && k.ratio == ratio && k.direction == direction && k.look == look;
+        return k.width == width && k.key == key;
     };
     // Blocks side by side mostly share a width: the last one found is asked for first.
     if (last < kept.size() && matches(kept[last]))
@@ -290,8 +298,7 @@ const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &ti
                        [&](qreal y, qreal h) { return QRectF(Corner, y, middle, h); });
         return image;
     };
-    kept.push_back(Kept { colors.fill.rgba(), colors.border.rgba(), ratio, direction, look, width,
-                          Strips { strip(0, tile.top), strip(far, tile.bottom) } });
+    kept.push_back(Kept { key, width, Strips { strip(0, tile.top), strip(far, tile.bottom) } });
     last = kept.size() - 1;
     return kept.back().strips;
 }

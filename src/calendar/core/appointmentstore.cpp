@@ -9,15 +9,7 @@
 
 namespace Zentrav {
 
-namespace {
-
-qint64 dayOf(qint64 linearMSecs)
-{
-    const qint64 q = linearMSecs / DateTime::MSecsPerDay;
-    return (linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q;
-}
-
-} // namespace
+using DateTimeConversion::dayOf;
 
 void AppointmentStore::Entries::push_back(Entry entry)
 {

@@ -71,8 +71,10 @@ public:
         }
         // The first and last calendar day it covers; a full-day one, its first and last day. One
         // that ends exactly at midnight does not reach into the next day.
-        qint64 firstDay() const;
-        qint64 lastDay() const;
+        qint64 firstDay() const { return days().first; }
+        qint64 lastDay() const { return days().second; }
+        // Both at once, from one conversion of its times.
+        std::pair<qint64, qint64> days() const;
 
     private:
         friend class AppointmentStore;
@@ -189,7 +191,10 @@ public:
 
     static bool covers(const Entry &entry, qint64 day)
     {
-        return !entry.isRemoved() && entry.firstDay() <= day && day <= entry.lastDay();
+        if (entry.isRemoved())
+            return false;
+        const auto [first, last] = entry.days();
+        return first <= day && day <= last;
     }
 
 private:

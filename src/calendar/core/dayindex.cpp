@@ -62,6 +62,7 @@ void DayIndex::clear()
     m_chunks.clear();
     m_chunks.shrink_to_fit();
     m_keysPerLevel.fill(0);
+    m_lastChunk = 0;
 }
 
 DayIndex::Chunk::Chunk(quint64 key)
@@ -159,6 +160,16 @@ size_t DayIndex::chunkFor(quint64 key) const
 
 void DayIndex::insertKey(quint64 key)
 {
+    // Keys mostly come in order within their block, as identifiers grow: then the key goes at
+    // the end of the chunk the last one went into, where the search below would put it too.
+    if (m_lastChunk < m_chunks.size()) {
+        Chunk &chunk = *m_chunks[m_lastChunk];
+        if (chunk.holds(key) && chunk.size < chunk.capacity() && chunk.last() < key
+            && (m_lastChunk + 1 == m_chunks.size() || key < m_chunks[m_lastChunk + 1]->at(0))) {
+            chunk.insert(chunk.size, key);
+            return;
+        }
+    }
     const size_t c = chunkFor(key);
     const auto roomFor = [key](const Chunk &chunk) {
         return chunk.holds(key) ? chunk.size < chunk.capacity() : chunk.size < Chunk::Words / 2;
@@ -172,12 +183,16 @@ void DayIndex::insertKey(quint64 key)
         // Between two chunks (or before the first, after the last): at the end of the one before
         // or the start of the one after, whichever has room, else in a chunk of its own. So a
         // full chunk is left full, and a busy day's keys are not mixed with their neighbours'.
-        if (c > 0 && roomFor(*m_chunks[c - 1]))
+        if (c > 0 && roomFor(*m_chunks[c - 1])) {
+            m_lastChunk = c - 1;
             place(*m_chunks[c - 1], m_chunks[c - 1]->size);
-        else if (c < m_chunks.size() && roomFor(*m_chunks[c]))
-            place(*m_chunks[c], 0);
-        else
-            m_chunks.insert(m_chunks.begin() + qsizetype(c), std::make_unique<Chunk>(key));
+        } else {
+            m_lastChunk = c;
+            if (c < m_chunks.size() && roomFor(*m_chunks[c]))
+                place(*m_chunks[c], 0);
+            else
+                m_chunks.insert(m_chunks.begin() + qsizetype(c), std::make_unique<Chunk>(key));
+        }
         return;
     }
     // Within the chunk's keys, so under its prefix if it has one.
@@ -206,6 +221,7 @@ void DayIndex::insertKey(quint64 key)
             at -= split;
         }
     }
+    m_lastChunk = chunk == m_chunks[c].get() ? c : c + 1;
     place(*chunk, at);
 }
 

@@ -92,6 +92,8 @@ private:
     size_t chunkFor(quint64 key) const;
 
     std::vector<std::unique_ptr<Chunk>> m_chunks; // non-empty, each after the one before
+    // Where the last key went in; a hint only, checked before use (removals shift the chunks).
+    size_t m_lastChunk = 0;
     std::array<qsizetype, Levels> m_keysPerLevel {};
 };
 

@@ -446,13 +446,15 @@ qsizetype DayLayout::resume(qsizetype changedFrom, Sweep &s)
 void DayLayout::listEndsByBottom(qsizetype changedFrom, Sweep &s) const
 {
     const qsizetype n = size();
-    s.ends.reserve(s.ends.size() + size_t(n - changedFrom));
+    std::vector<Sweep::End> ends = std::move(s.ends);
+    ends.reserve(ends.size() + size_t(n - changedFrom));
     for (qsizetype k = changedFrom; k < n; ++k) {
         const Block &p = m_blocks[size_t(k)];
         if (p.top != p.bottom)
-            s.ends.push_back(Sweep::End { p.bottom, qint32(k) });
+            ends.push_back(Sweep::End { p.bottom, qint32(k) });
     }
-    bucketSort(s.ends, timeBits, [](const Sweep::End &e) { return quint32(e.bottom); });
+    bucketSort(ends, timeBits, [](const Sweep::End &e) { return quint32(e.bottom); });
+    s.ends = std::move(ends);
 }
 
 // Each block in drawing order takes the lowest column its cluster has free, or opens one.
@@ -467,10 +469,23 @@ void DayLayout::listEndsByBottom(qsizetype changedFrom, Sweep &s) const
 void DayLayout::place(qsizetype changedFrom, Sweep &s)
 {
     const qsizetype n = size();
+    // The open cluster's state in locals of its own, kept in registers: a field of `s` could
+    // alias the blocks written below, as far as the compiler knows, and a call that sees one
+    // part of `s` could change any other.
+    qsizetype stillRunning = s.stillRunning;
+    qint32 clusterColumns = s.clusterColumns;
+    qint32 clusterBottom = s.clusterBottom;
+    qint32 clusterFirst = s.clusterFirst;
+    qint32 clusterLast = s.clusterLast;
+    qint32 clusterTop = s.clusterTop;
+    qint32 columnsSoFar = s.columnsSoFar;
+    FreeColumns freeColumns = std::move(s.freeColumns);
+    LastBottoms lastBottoms = std::move(s.lastBottoms);
+    const std::span<const Sweep::End> ends = s.ends;
     size_t nextEnd = 0;
     // For the few blocks whose next column holds nothing they overlap.
     auto settleWidth = [&](qint32 position, const Block &ended) {
-        const size_t taken = s.lastBottoms.firstLaterThan(size_t(ended.column) + 1, ended.top);
+        const size_t taken = lastBottoms.firstLaterThan(size_t(ended.column) + 1, ended.top);
         if (taken == LastBottoms::None) {
             s.toTheLastColumn.push_back(position);
         } else if (taken > size_t(ended.column) + 1) {
@@ -478,16 +493,15 @@ void DayLayout::place(qsizetype changedFrom, Sweep &s)
         }
     };
     auto closeCluster = [&]() {
-        if (s.clusterFirst >= 0) {
-            m_clusters.push_back(Cluster { s.clusterTop, s.clusterBottom, s.clusterColumns,
-                                           s.columnsSoFar, s.clusterFirst, s.clusterLast + 1, 0,
-                                           0 });
-            s.columnsSoFar += s.clusterColumns + 1;
+        if (clusterFirst >= 0) {
+            m_clusters.push_back(Cluster { clusterTop, clusterBottom, clusterColumns, columnsSoFar,
+                                           clusterFirst, clusterLast + 1, 0, 0 });
+            columnsSoFar += clusterColumns + 1;
         }
-        s.clusterFirst = -1;
-        s.clusterColumns = 0;
-        s.clusterBottom = 0;
-        s.freeColumns.clear();
+        clusterFirst = -1;
+        clusterColumns = 0;
+        clusterBottom = 0;
+        freeColumns.clear();
     };
     for (qsizetype k = changedFrom; k < n; ++k) {
         Block &current = m_blocks[size_t(k)];
@@ -496,36 +510,38 @@ void DayLayout::place(qsizetype changedFrom, Sweep &s)
         if (current.top == current.bottom)
             continue;
         // A block ends before this one starts only if it began earlier, so it has its column.
-        while (nextEnd < s.ends.size() && s.ends[nextEnd].bottom <= current.top) {
-            const qint32 position = s.ends[nextEnd].position;
+        while (nextEnd < ends.size() && ends[nextEnd].bottom <= current.top) {
+            const qint32 position = ends[nextEnd].position;
             const Block &ended = m_blocks[size_t(position)];
-            if ((s.freeColumns.insert(ended.column) || ended.column + 1 == s.clusterColumns)
-                && !s.lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
+            if ((freeColumns.insert(ended.column) || ended.column + 1 == clusterColumns)
+                && !lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
                 settleWidth(position, ended);
             ++nextEnd;
-            --s.stillRunning;
+            --stillRunning;
         }
-        if (s.stillRunning == 0)
+        if (stillRunning == 0)
             closeCluster();
-        if (s.clusterFirst < 0) {
-            s.clusterFirst = qint32(k);
-            s.clusterTop = current.top;
+        if (clusterFirst < 0) {
+            clusterFirst = qint32(k);
+            clusterTop = current.top;
         }
-        s.clusterLast = qint32(k);
-        const qint32 free = s.freeColumns.takeLowest();
-        current.column = free >= 0 ? free : s.clusterColumns++;
-        s.lastBottoms.raise(size_t(current.column), current.bottom);
-        s.clusterBottom = std::max(s.clusterBottom, current.bottom);
-        ++s.stillRunning;
+        clusterLast = qint32(k);
+        const qint32 free = freeColumns.takeLowest();
+        current.column = free >= 0 ? free : clusterColumns++;
+        lastBottoms.raise(size_t(current.column), current.bottom);
+        clusterBottom = std::max(clusterBottom, current.bottom);
+        ++stillRunning;
     }
     // The blocks still running end with the day, when every block has been placed.
-    for (; nextEnd < s.ends.size(); ++nextEnd) {
-        const qint32 position = s.ends[nextEnd].position;
+    for (; nextEnd < ends.size(); ++nextEnd) {
+        const qint32 position = ends[nextEnd].position;
         const Block &ended = m_blocks[size_t(position)];
-        if (!s.lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
+        if (!lastBottoms.laterThan(size_t(ended.column) + 1, ended.top))
             settleWidth(position, ended);
     }
     closeCluster();
+    // What the column lists need; the rest of the state ends here.
+    s.columnsSoFar = columnsSoFar;
 }
 
 // Each new cluster's spans by column, in drawing order (so by top): a counting sort; its members

@@ -187,11 +187,14 @@ void DayIndex::insertKey(quint64 key)
     if (c == m_chunks.size() || key < m_chunks[c]->at(0)) {
         // Between two chunks (or before the first, after the last): at the end of the one before
         // or the start of the one after, whichever has room, else in a chunk of its own. So a
-        // full chunk is left full, and a busy day's keys are not mixed with their neighbours'.
+        // full chunk is left full, and a busy day's keys are not mixed with their neighbours':
+        // the next key of a busy block (its chunk full of its keys alone) starts a chunk, where
+        // the chunk after would take it only to have the block's later keys go in before its own.
+        const bool blockGoesOn = c > 0 && m_chunks[c - 1]->narrow && m_chunks[c - 1]->holds(key);
         if (c > 0 && roomFor(*m_chunks[c - 1])) {
             place(*m_chunks[c - 1], m_chunks[c - 1]->size);
             placedIn(c - 1);
-        } else if (c < m_chunks.size() && roomFor(*m_chunks[c])) {
+        } else if (!blockGoesOn && c < m_chunks.size() && roomFor(*m_chunks[c])) {
             place(*m_chunks[c], 0);
             placedIn(c);
         } else {

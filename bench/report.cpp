@@ -516,7 +516,6 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
     // Scale 2 against scale 1.
     md += QStringLiteral("## Scale 2 against scale 1: add N + first paint\n\n"
                          "| N | sample | random | distinct |\n| ---: | ---: | ---: | ---: |\n");
-    Worst scaleRatio;
     for (qint64 n : windowSizes) {
         if (n > largestScaled)
             break;
@@ -524,15 +523,8 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
         for (const QString &p : workloads) {
             const Result *a = get(one, key("window_first_paint", p, n), false);
             const Result *b = get(two, key("window_first_paint", p, n), true);
-            if (ok(a) && ok(b) && a->ms > 0) {
-                md += u" | " + times(b->ms / a->ms);
-                if (n <= 1'000)
-                    scaleRatio.take(b->ms / a->ms, where(p, n));
-            } else {
-                md += QStringLiteral(" | —");
-                if (n <= 1'000)
-                    scaleRatio.missing << where(p, n);
-            }
+            md += ok(a) && ok(b) && a->ms > 0 ? u" | " + times(b->ms / a->ms)
+                                              : QStringLiteral(" | —");
         }
         md += QStringLiteral(" |\n");
     }
@@ -541,15 +533,15 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
             "same 1000 × 800 window in logical pixels, 2000 × 1600 device pixels.\n\n");
 
     // The targets.
-    auto over =
-            [&](const char *what, qint64 largest,
+    auto overIn =
+            [&](const Results &from, bool scaledRun, const char *what, qint64 largest,
                 const std::function<void(Worst &, const Result &, const QString &, qint64)> &each) {
                 Worst w;
                 for (const QString &p : workloads)
                     for (qint64 n : windowSizes) {
                         if (n > largest)
                             continue;
-                        const Result *x = get(one, key(what, p, n), false);
+                        const Result *x = get(from, key(what, p, n), scaledRun);
                         if (!x)
                             w.missing << where(p, n);
                         else if (!x->error.isEmpty())
@@ -558,6 +550,11 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
                             each(w, *x, where(p, n), n);
                     }
                 return w;
+            };
+    auto over =
+            [&](const char *what, qint64 largest,
+                const std::function<void(Worst &, const Result &, const QString &, qint64)> &each) {
+                return overIn(one, false, what, largest, each);
             };
     auto showMs = [](double v) {
         return duration(v);
@@ -621,9 +618,16 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
                     return QString::number(b, 'f', 0) + QStringLiteral(" B");
                 }),
                 memory.within(120.0));
-    summary.row(QStringLiteral("scale 2: add N + first paint, N ≤ 1,000"),
-                QStringLiteral("≤ 2.5× the same at scale 1"), scaleRatio.text(showTimes),
-                scaleRatio.within(2.5));
+    // At scale 2 against the empty calendar's first paint at scale 2, as at scale 1: each
+    // scale's own floor, since the fill and flush alone cost several times more at scale 2.
+    const Worst scaledRatio = overIn(two, true, "window_first_paint", largestScaled,
+                                     [&](Worst &w, const Result &x, const QString &at, qint64) {
+                                         w.take(emptyFirst2 > 0 ? x.ms / emptyFirst2 : 0, at);
+                                     });
+    summary.row(QStringLiteral("scale 2: add N + first paint, N ≤ 10,000, every workload"),
+                QStringLiteral("≤ 2× the empty calendar's first paint at scale 2 (")
+                        + duration(emptyFirst2) + u')',
+                scaledRatio.text(showTimes), scaledRatio.within(2.0));
     return md;
 }
 

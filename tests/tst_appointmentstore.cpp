@@ -449,6 +449,17 @@ void tst_AppointmentStore::dayIndexMatchesAFullScan()
     for (const qint64 d : before)
         QCOMPARE(store.indicesOn(d), scan(store, d));
 
+    // Removed in a run long enough to empty whole chunks, then the same added again: nothing the
+    // index kept of where its last key went may outlive the chunks it named.
+    const qsizetype held = store.size();
+    for (qsizetype i = held / 3; i < 2 * held / 3; ++i)
+        QVERIFY(store.remove(store.at(i).id()));
+    for (const qint64 d : before)
+        QCOMPARE(store.indicesOn(d), scan(store, d));
+    add(store, base, fixture);
+    for (const qint64 d : before)
+        QCOMPARE(store.indicesOn(d), scan(store, d));
+
     store.clear();
     for (const qint64 d : before)
         QVERIFY(store.indicesOn(d).empty());

@@ -9,15 +9,7 @@
 
 namespace Zentrav {
 
-namespace {
-
-qint64 dayOf(qint64 linearMSecs)
-{
-    const qint64 q = linearMSecs / DateTime::MSecsPerDay;
-    return (linearMSecs % DateTime::MSecsPerDay < 0) ? q - 1 : q;
-}
-
-} // namespace
+using DateTimeConversion::dayOf;
 
 void AppointmentStore::Entries::push_back(Entry entry)
 {
@@ -99,17 +91,13 @@ void AppointmentStore::dropExtras(size_t index)
     --m_extrasHeld;
 }
 
-qint64 AppointmentStore::Entry::firstDay() const
-{
-    return dayOf(startMSecs());
-}
-
-qint64 AppointmentStore::Entry::lastDay() const
+std::pair<qint64, qint64> AppointmentStore::Entry::days() const
 {
     const auto [start, end] = times();
+    const qint64 first = dayOf(start);
     if (isFullDay())
-        return dayOf(linear(m_end));
-    return end > start ? dayOf(end - 1) : dayOf(start);
+        return { first, dayOf(linear(m_end)) };
+    return { first, end > start ? dayOf(end - 1) : first };
 }
 
 AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, DateTime end,
@@ -129,7 +117,8 @@ AppointmentStore::Entry AppointmentStore::timedEntry(Id id, DateTime start, Date
 void AppointmentStore::append(Entry entry)
 {
     Q_ASSERT(m_entries.size() < std::numeric_limits<StoreIndex>::max());
-    m_days.insert(entry.firstDay(), entry.lastDay(), entry.id());
+    const auto [first, last] = entry.days();
+    m_days.insert(first, last, entry.id());
     m_entries.push_back(std::move(entry));
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "appointmentextras.h"
+#include "datetime_p.h"
 #include "dayindex.h"
 
 #include <Zentrav/appointment.h>
@@ -70,8 +71,10 @@ public:
         }
         // The first and last calendar day it covers; a full-day one, its first and last day. One
         // that ends exactly at midnight does not reach into the next day.
-        qint64 firstDay() const;
-        qint64 lastDay() const;
+        qint64 firstDay() const { return days().first; }
+        qint64 lastDay() const { return days().second; }
+        // Both at once, from one conversion of its times.
+        std::pair<qint64, qint64> days() const;
 
     private:
         friend class AppointmentStore;
@@ -79,19 +82,10 @@ public:
         static constexpr quint64 RemovedBit = quint64(1) << 62;
         static constexpr quint64 ExtrasBit = quint64(1) << 61;
         static constexpr quint64 IdMask = ExtrasBit - 1;
-        // DateTime::toLinearMSecs without its checks, for a value known to be valid: laying out
-        // a day converts each of its appointments' times.
+        // DateTime::toLinearMSecs without its checks: the store took only valid times.
         static qint64 linear(DateTime value)
         {
-            const double days = value.days();
-            const double whole = double(qint64(days)); // towards zero
-            // The time of day counts forwards from the day's start also before the epoch; the
-            // fraction rounds half away from zero, as DateTime rounds it.
-            const double msecs
-                    = (days < whole ? whole - days : days - whole) * double(DateTime::MSecsPerDay);
-            const qint64 down = qint64(msecs);
-            return qint64(whole) * DateTime::MSecsPerDay + down
-                    + (msecs - double(down) >= 0.5 ? 1 : 0);
+            return DateTimeConversion::linearMSecs(value.days());
         }
 
         QString m_subject;
@@ -197,7 +191,10 @@ public:
 
     static bool covers(const Entry &entry, qint64 day)
     {
-        return !entry.isRemoved() && entry.firstDay() <= day && day <= entry.lastDay();
+        if (entry.isRemoved())
+            return false;
+        const auto [first, last] = entry.days();
+        return first <= day && day <= last;
     }
 
 private:

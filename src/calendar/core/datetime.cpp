@@ -4,6 +4,8 @@
 
 #include <Zentrav/datetime.h>
 
+#include "datetime_p.h"
+
 #include <Zentrav/failure.h>
 
 #include <QCoreApplication>
@@ -19,11 +21,7 @@ namespace {
 constexpr qint64 firstLinear = DateTime::FirstDay * DateTime::MSecsPerDay;
 constexpr qint64 endLinear = (DateTime::LastDay + 1) * DateTime::MSecsPerDay;
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    const qint64 q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
+using DateTimeConversion::dayOf;
 
 std::optional<qint64> linearMSecs(double days)
 {
@@ -31,9 +29,7 @@ std::optional<qint64> linearMSecs(double days)
     if (!std::isfinite(days) || days <= double(DateTime::FirstDay - 1)
         || days >= double(DateTime::LastDay + 1))
         return std::nullopt;
-    const double whole = std::trunc(days);
-    const qint64 msecs = std::llround(std::fabs(days - whole) * double(DateTime::MSecsPerDay));
-    const qint64 linear = qint64(whole) * DateTime::MSecsPerDay + msecs;
+    const qint64 linear = DateTimeConversion::linearMSecs(days);
     if (linear < firstLinear || linear >= endLinear)
         return std::nullopt;
     return linear;
@@ -65,7 +61,7 @@ DateTime DateTime::fromMSecsOfDay(qint64 msecs)
 
 DateTime DateTime::fromLinearMSecs(qint64 msecs)
 {
-    const qint64 day = floorDiv(msecs, MSecsPerDay);
+    const qint64 day = dayOf(msecs);
     const qint64 ofDay = msecs - day * MSecsPerDay;
     // What fromDateAndTime gives for the date `day` days after the epoch, without the calendar
     // arithmetic of going there and back (every added appointment comes through here).
@@ -85,13 +81,13 @@ qint64 DateTime::toLinearMSecs() const
 
 qint64 DateTime::dayNumber() const
 {
-    return floorDiv(toLinearMSecs(), MSecsPerDay);
+    return dayOf(toLinearMSecs());
 }
 
 qint64 DateTime::msecsOfDay() const
 {
     const qint64 linear = toLinearMSecs();
-    return linear - floorDiv(linear, MSecsPerDay) * MSecsPerDay;
+    return linear - dayOf(linear) * MSecsPerDay;
 }
 
 bool DateTime::isTimeOnly() const
@@ -102,7 +98,7 @@ bool DateTime::isTimeOnly() const
 QDate DateTime::date() const
 {
     const auto linear = linearMSecs(m_days);
-    return linear ? epoch().addDays(floorDiv(*linear, MSecsPerDay)) : QDate();
+    return linear ? epoch().addDays(dayOf(*linear)) : QDate();
 }
 
 QTime DateTime::time() const
@@ -110,8 +106,7 @@ QTime DateTime::time() const
     const auto linear = linearMSecs(m_days);
     if (!linear)
         return QTime();
-    return QTime::fromMSecsSinceStartOfDay(
-            int(*linear - floorDiv(*linear, MSecsPerDay) * MSecsPerDay));
+    return QTime::fromMSecsSinceStartOfDay(int(*linear - dayOf(*linear) * MSecsPerDay));
 }
 
 QDateTime DateTime::toQDateTime(const QTimeZone &zone) const

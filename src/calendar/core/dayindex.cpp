@@ -62,6 +62,7 @@ void DayIndex::clear()
     m_chunks.clear();
     m_chunks.shrink_to_fit();
     m_keysPerLevel.fill(0);
+    m_recentChunks = {};
 }
 
 DayIndex::Chunk::Chunk(quint64 key)
@@ -159,6 +160,21 @@ size_t DayIndex::chunkFor(quint64 key) const
 
 void DayIndex::insertKey(quint64 key)
 {
+    // Keys mostly come in order within their block, as identifiers grow: then the key goes at
+    // the end of a chunk one of the last keys went into, where the search below would put it
+    // too. Two, for a night across midnight, whose second day's keys go elsewhere.
+    for (size_t r = 0; r < m_recentChunks.size(); ++r) {
+        const size_t recent = m_recentChunks[r];
+        if (recent >= m_chunks.size())
+            continue;
+        Chunk &chunk = *m_chunks[recent];
+        if (chunk.holds(key) && chunk.size < chunk.capacity() && chunk.last() < key
+            && (recent + 1 == m_chunks.size() || key < m_chunks[recent + 1]->at(0))) {
+            chunk.append(key);
+            std::swap(m_recentChunks[0], m_recentChunks[r]);
+            return;
+        }
+    }
     const size_t c = chunkFor(key);
     const auto roomFor = [key](const Chunk &chunk) {
         return chunk.holds(key) ? chunk.size < chunk.capacity() : chunk.size < Chunk::Words / 2;
@@ -171,13 +187,21 @@ void DayIndex::insertKey(quint64 key)
     if (c == m_chunks.size() || key < m_chunks[c]->at(0)) {
         // Between two chunks (or before the first, after the last): at the end of the one before
         // or the start of the one after, whichever has room, else in a chunk of its own. So a
-        // full chunk is left full, and a busy day's keys are not mixed with their neighbours'.
-        if (c > 0 && roomFor(*m_chunks[c - 1]))
+        // full chunk is left full, and a busy day's keys are not mixed with their neighbours':
+        // the next key of a busy block (its chunk full of its keys alone) starts a chunk, where
+        // the chunk after would take it only to have the block's later keys go in before its own.
+        const bool blockGoesOn = c > 0 && m_chunks[c - 1]->narrow && m_chunks[c - 1]->holds(key);
+        if (c > 0 && roomFor(*m_chunks[c - 1])) {
             place(*m_chunks[c - 1], m_chunks[c - 1]->size);
-        else if (c < m_chunks.size() && roomFor(*m_chunks[c]))
+            placedIn(c - 1);
+        } else if (!blockGoesOn && c < m_chunks.size() && roomFor(*m_chunks[c])) {
             place(*m_chunks[c], 0);
-        else
+            placedIn(c);
+        } else {
             m_chunks.insert(m_chunks.begin() + qsizetype(c), std::make_unique<Chunk>(key));
+            insertedChunk(c);
+            placedIn(c);
+        }
         return;
     }
     // Within the chunk's keys, so under its prefix if it has one.
@@ -200,6 +224,7 @@ void DayIndex::insertKey(quint64 key)
                 split = best;
         }
         m_chunks.insert(m_chunks.begin() + qsizetype(c) + 1, chunk->splitAt(split));
+        insertedChunk(c + 1);
         // At the seam, onto the end of the first half when it takes the key as it is.
         if (at > split || (at == split && !chunk->holds(key))) {
             chunk = m_chunks[c + 1].get();
@@ -207,6 +232,24 @@ void DayIndex::insertKey(quint64 key)
         }
     }
     place(*chunk, at);
+    placedIn(chunk == m_chunks[c].get() ? c : c + 1);
+}
+
+void DayIndex::placedIn(size_t chunk)
+{
+    if (m_recentChunks[0] != chunk) {
+        m_recentChunks[1] = m_recentChunks[0];
+        m_recentChunks[0] = chunk;
+    }
+}
+
+void DayIndex::insertedChunk(size_t chunk)
+{
+    // The chunks from there on moved one place on.
+    for (size_t &recent : m_recentChunks) {
+        if (recent >= chunk)
+            ++recent;
+    }
 }
 
 void DayIndex::eraseKey(quint64 key)

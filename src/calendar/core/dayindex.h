@@ -68,6 +68,17 @@ private:
         bool holds(quint64 key) const { return !narrow || quint32(key >> 32) == prefix; }
         int lowerBound(quint64 key) const;
         void insert(int position, quint64 key);
+        // After the last key, with room for it.
+        void append(quint64 key)
+        {
+            if (narrow) {
+                words[size_t(size)] = quint32(key);
+            } else {
+                words[size_t(2 * size)] = quint32(key >> 32);
+                words[size_t(2 * size + 1)] = quint32(key);
+            }
+            ++size;
+        }
         void erase(int position);
         // Whole keys from here on, for a key under another prefix; at most half full.
         void widen();
@@ -87,11 +98,17 @@ private:
     static quint64 key(int level, qint64 node, Id id);
 
     void insertKey(quint64 key);
+    // Keep the recent chunks' hints where the chunks are.
+    void placedIn(size_t chunk);
+    void insertedChunk(size_t chunk);
     void eraseKey(quint64 key);
     // The first chunk whose last key is at or after `key`, or the chunk count.
     size_t chunkFor(quint64 key) const;
 
     std::vector<std::unique_ptr<Chunk>> m_chunks; // non-empty, each after the one before
+    // The chunks the last keys went into, the latest first; hints only, checked before use
+    // (removals shift the chunks).
+    std::array<size_t, 2> m_recentChunks {};
     std::array<qsizetype, Levels> m_keysPerLevel {};
 };
 

@@ -327,22 +327,12 @@ void DayLayout::append(std::span<const Span> added)
     sweep(qsizetype(to));
 }
 
-void DayLayout::sweep(qsizetype changedFrom)
+// What the sweep carries from one phase to the next. `ends` lists the blocks by bottom, so the
+// ones that have ended by a block's top are the next few of it; `freeColumns` holds the columns
+// they left behind in the current cluster. When nothing is running the cluster is closed; its
+// members learn its column count in the pass that lists its columns.
+struct DayLayout::Sweep
 {
-    const qsizetype n = size();
-    m_covers.clear();
-    // Sweep in drawing order. `ends` lists the blocks by bottom, so the ones that have ended by a
-    // block's top are the next few of it; `freeColumns` holds the columns they left behind in the
-    // current cluster. When nothing is running the cluster is closed; its members learn its
-    // column count in the pass that lists its columns.
-    //
-    // A block's width is settled when it ends: every block placed so far began before its
-    // bottom and every later one begins after it, so a column holds something it overlaps
-    // exactly when the last block placed there ends after its top. Mostly the next column does:
-    // it is still taken then, which the free columns tell at once, or its last block ended
-    // after this one's top. Columns opened later hold nothing it overlaps: one that reaches past
-    // the current columns reaches the cluster's last, known when the sweep is done. A cluster's
-    // times lie after every earlier cluster's, so the bottoms those left behind never count.
     struct End
     {
         qint32 bottom;
@@ -359,99 +349,149 @@ void DayLayout::sweep(qsizetype changedFrom)
     qint32 clusterTop = 0;
     qint32 columnsSoFar = 0;
     LastBottoms lastBottoms;
+    // Blocks whose width reaches the last column of their cluster, known once it is closed.
     std::vector<qint32> toTheLastColumn;
     // Where the clusters laid out as before end, and their column lists with them.
     size_t keptClusters = 0;
     qint32 keptByColumn = 0;
+};
 
-    // Resuming: the blocks before `changedFrom` are placed as the last sweep placed them, so the
-    // sweep goes on from the state it had there, rebuilt from the last cluster that began before
-    // it: in each of that cluster's columns the last block placed there, found in the column's
-    // list. A column is free when that block had ended by the top of the last block placed (the
-    // ends up to that top were taken then), else the block is still running; the widths of the
-    // blocks that had ended are settled, except that of a block that reaches the cluster's last
-    // column, which follows the cluster's new column count.
+void DayLayout::sweep(qsizetype changedFrom)
+{
+    m_covers.clear();
+    Sweep s;
+    changedFrom = resume(changedFrom, s);
+    listEndsByBottom(changedFrom, s);
+    place(changedFrom, s);
+    listColumns(s);
+    listPositionsAndWidths(changedFrom);
+    indexBottoms(changedFrom);
+}
+
+// The blocks before `changedFrom` are placed as the last sweep placed them, so the sweep goes
+// on from the state it had there, rebuilt from the last cluster that began before it: in each of
+// that cluster's columns the last block placed there, found in the column's list. A column is
+// free when that block had ended by the top of the last block placed (the ends up to that top
+// were taken then), else the block is still running; the widths of the blocks that had ended
+// are settled, except that of a block that reaches the cluster's last column, which follows the
+// cluster's new column count. Without such a cluster the sweep starts from the first block.
+qsizetype DayLayout::resume(qsizetype changedFrom, Sweep &s)
+{
     const auto resumed = std::partition_point(
             m_clusters.begin(), m_clusters.end(),
             [changedFrom](const Cluster &c) { return c.first < changedFrom; });
-    if (changedFrom > 0 && resumed != m_clusters.begin()) {
-        const Cluster c = *std::prev(resumed);
-        keptClusters = size_t(std::prev(resumed) - m_clusters.begin());
-        keptByColumn = m_columnStart[size_t(c.firstColumn)];
-        columnsSoFar = c.firstColumn;
-        qsizetype last = changedFrom - 1;
-        while (m_blocks[size_t(last)].top == m_blocks[size_t(last)].bottom)
-            --last; // stops at the cluster's first member at the latest
-        clusterFirst = c.first;
-        clusterLast = qint32(last);
-        clusterTop = c.top;
-        const qint32 placedTop = m_blocks[size_t(last)].top;
-        auto hadEnded = [&](qint32 position) {
-            return m_blocks[size_t(position)].bottom <= placedTop;
-        };
-        // Columns open in order, so a column without a block before the change has no later
-        // column with one either.
-        for (qint32 j = 0; j < c.columns; ++j) {
-            const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + j)];
-            const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + j + 1)];
-            const auto before = std::partition_point(
-                    begin, end, [changedFrom](qint32 position) { return position < changedFrom; });
-            if (before == begin)
-                break;
-            const qint32 lastPlaced = *std::prev(before);
-            const Block &b = m_blocks[size_t(lastPlaced)];
-            clusterColumns = j + 1;
-            clusterBottom = std::max(clusterBottom, b.bottom);
-            lastBottoms.raise(size_t(j), b.bottom);
-            if (hadEnded(lastPlaced)) {
-                freeColumns.insert(j);
-            } else {
-                ends.push_back(End { b.bottom, lastPlaced });
-                ++stillRunning;
-            }
-            if (j + 1 == c.columns) {
-                for (auto it = begin; it != before && hadEnded(*it); ++it)
-                    toTheLastColumn.push_back(*it);
-            }
-        }
-        std::erase_if(m_widths, [&](const Width &w) {
-            const qint32 position = m_position[size_t(w.index)];
-            if (position < c.first)
-                return false;
-            if (position >= changedFrom || !hadEnded(position))
-                return true;
-            const Block &b = m_blocks[size_t(position)];
-            if (w.columnSpan != c.columns - b.column)
-                return false;
-            toTheLastColumn.push_back(position);
-            return true;
-        });
-        m_clusters.resize(keptClusters);
-    } else {
-        changedFrom = 0;
+    if (changedFrom == 0 || resumed == m_clusters.begin()) {
         m_widths.clear();
         m_clusters.clear();
+        return 0;
     }
+    const Cluster c = *std::prev(resumed);
+    s.keptClusters = size_t(std::prev(resumed) - m_clusters.begin());
+    s.keptByColumn = m_columnStart[size_t(c.firstColumn)];
+    s.columnsSoFar = c.firstColumn;
+    qsizetype last = changedFrom - 1;
+    while (m_blocks[size_t(last)].top == m_blocks[size_t(last)].bottom)
+        --last; // stops at the cluster's first member at the latest
+    s.clusterFirst = c.first;
+    s.clusterLast = qint32(last);
+    s.clusterTop = c.top;
+    const qint32 placedTop = m_blocks[size_t(last)].top;
+    auto hadEnded = [&](qint32 position) {
+        return m_blocks[size_t(position)].bottom <= placedTop;
+    };
+    // Columns open in order, so a column without a block before the change has no later column
+    // with one either.
+    for (qint32 j = 0; j < c.columns; ++j) {
+        const auto begin = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + j)];
+        const auto end = m_byColumn.begin() + m_columnStart[size_t(c.firstColumn + j + 1)];
+        const auto before = std::partition_point(
+                begin, end, [changedFrom](qint32 position) { return position < changedFrom; });
+        if (before == begin)
+            break;
+        const qint32 lastPlaced = *std::prev(before);
+        const Block &b = m_blocks[size_t(lastPlaced)];
+        s.clusterColumns = j + 1;
+        s.clusterBottom = std::max(s.clusterBottom, b.bottom);
+        s.lastBottoms.raise(size_t(j), b.bottom);
+        if (hadEnded(lastPlaced)) {
+            s.freeColumns.insert(j);
+        } else {
+            s.ends.push_back(Sweep::End { b.bottom, lastPlaced });
+            ++s.stillRunning;
+        }
+        if (j + 1 == c.columns) {
+            for (auto it = begin; it != before && hadEnded(*it); ++it)
+                s.toTheLastColumn.push_back(*it);
+        }
+    }
+    std::erase_if(m_widths, [&](const Width &w) {
+        const qint32 position = m_position[size_t(w.index)];
+        if (position < c.first)
+            return false;
+        if (position >= changedFrom || !hadEnded(position))
+            return true;
+        const Block &b = m_blocks[size_t(position)];
+        if (w.columnSpan != c.columns - b.column)
+            return false;
+        s.toTheLastColumn.push_back(position);
+        return true;
+    });
+    m_clusters.resize(s.keptClusters);
+    return changedFrom;
+}
+
+// The blocks to place, and those still running from before the change, by bottom. Blocks that
+// end together may be taken in any order: each ends at the same moment, and their columns come
+// free before the next block is placed.
+void DayLayout::listEndsByBottom(qsizetype changedFrom, Sweep &s) const
+{
+    const qsizetype n = size();
+    std::vector<Sweep::End> ends = std::move(s.ends);
     ends.reserve(ends.size() + size_t(n - changedFrom));
     for (qsizetype k = changedFrom; k < n; ++k) {
         const Block &p = m_blocks[size_t(k)];
         if (p.top != p.bottom)
-            ends.push_back(End { p.bottom, qint32(k) });
+            ends.push_back(Sweep::End { p.bottom, qint32(k) });
     }
-    // Blocks that end together may be taken in any order: each ends at the same moment, and
-    // their columns come free before the next block is placed.
-    bucketSort(ends, timeBits, [](const End &e) { return quint32(e.bottom); });
+    bucketSort(ends, timeBits, [](const Sweep::End &e) { return quint32(e.bottom); });
+    s.ends = std::move(ends);
+}
+
+// Each block in drawing order takes the lowest column its cluster has free, or opens one.
+//
+// A block's width is settled when it ends: every block placed so far began before its bottom
+// and every later one begins after it, so a column holds something it overlaps exactly when the
+// last block placed there ends after its top. Mostly the next column does: it is still taken
+// then, which the free columns tell at once, or its last block ended after this one's top.
+// Columns opened later hold nothing it overlaps: one that reaches past the current columns
+// reaches the cluster's last, known when the sweep is done. A cluster's times lie after every
+// earlier cluster's, so the bottoms those left behind never count.
+void DayLayout::place(qsizetype changedFrom, Sweep &s)
+{
+    const qsizetype n = size();
+    // The open cluster's state in locals of its own, kept in registers: a field of `s` could
+    // alias the blocks written below, as far as the compiler knows, and a call that sees one
+    // part of `s` could change any other.
+    qsizetype stillRunning = s.stillRunning;
+    qint32 clusterColumns = s.clusterColumns;
+    qint32 clusterBottom = s.clusterBottom;
+    qint32 clusterFirst = s.clusterFirst;
+    qint32 clusterLast = s.clusterLast;
+    qint32 clusterTop = s.clusterTop;
+    qint32 columnsSoFar = s.columnsSoFar;
+    FreeColumns freeColumns = std::move(s.freeColumns);
+    LastBottoms lastBottoms = std::move(s.lastBottoms);
+    const std::span<const Sweep::End> ends = s.ends;
     size_t nextEnd = 0;
     // For the few blocks whose next column holds nothing they overlap.
     auto settleWidth = [&](qint32 position, const Block &ended) {
         const size_t taken = lastBottoms.firstLaterThan(size_t(ended.column) + 1, ended.top);
         if (taken == LastBottoms::None) {
-            toTheLastColumn.push_back(position);
+            s.toTheLastColumn.push_back(position);
         } else if (taken > size_t(ended.column) + 1) {
             m_widths.push_back(Width { m_order[size_t(position)], qint32(taken) - ended.column });
         }
     };
-    // Its members learn its column count after the sweep, in the pass that lists its columns.
     auto closeCluster = [&]() {
         if (clusterFirst >= 0) {
             m_clusters.push_back(Cluster { clusterTop, clusterBottom, clusterColumns, columnsSoFar,
@@ -500,9 +540,17 @@ void DayLayout::sweep(qsizetype changedFrom)
             settleWidth(position, ended);
     }
     closeCluster();
+    // What the column lists need; the rest of the state ends here.
+    s.columnsSoFar = columnsSoFar;
+}
 
-    // Each cluster's spans by column, in drawing order (so by top): a counting sort. Between a
-    // cluster's first and last member stand only members and blocks that run at no time.
+// Each new cluster's spans by column, in drawing order (so by top): a counting sort; its members
+// learn its column count on the way, and so do the widths that reach its last column. The kept
+// clusters' lists stay as they are.
+void DayLayout::listColumns(const Sweep &s)
+{
+    // Between a cluster's first and last member stand only members and blocks that run at no
+    // time.
     auto forEachMember = [this](const Cluster &c, auto &&f) {
         for (qint32 k = c.first; k < c.end; ++k) {
             Block &b = m_blocks[size_t(k)];
@@ -510,23 +558,22 @@ void DayLayout::sweep(qsizetype changedFrom)
                 f(k, b);
         }
     };
-    // The kept clusters' lists stay as they are.
-    const std::span<const Cluster> sorted = std::span(m_clusters).subspan(keptClusters);
-    const qint32 firstSorted = sorted.empty() ? columnsSoFar : sorted.front().firstColumn;
+    const std::span<const Cluster> sorted = std::span(m_clusters).subspan(s.keptClusters);
+    const qint32 firstSorted = sorted.empty() ? s.columnsSoFar : sorted.front().firstColumn;
     m_columnStart.resize(size_t(firstSorted));
-    m_columnStart.resize(size_t(columnsSoFar), 0);
+    m_columnStart.resize(size_t(s.columnsSoFar), 0);
     for (const Cluster &c : sorted) {
         forEachMember(c, [&](qint32, Block &b) {
             b.columns = c.columns;
             ++m_columnStart[size_t(c.firstColumn + b.column + 1)];
         });
     }
-    for (const qint32 position : toTheLastColumn) {
+    for (const qint32 position : s.toTheLastColumn) {
         const Block &b = m_blocks[size_t(position)];
         if (b.columns - b.column > 1)
             m_widths.push_back(Width { m_order[size_t(position)], b.columns - b.column });
     }
-    qint32 running = keptByColumn;
+    qint32 running = s.keptByColumn;
     for (const Cluster &c : sorted) {
         for (qint32 j = 0; j <= c.columns; ++j) {
             running += m_columnStart[size_t(c.firstColumn + j)];
@@ -540,17 +587,26 @@ void DayLayout::sweep(qsizetype changedFrom)
             m_byColumn[size_t(fill[size_t(c.firstColumn - firstSorted + b.column)]++)] = k;
         });
     }
+}
 
-    // The blocks before the change stand where they stood.
+// The look-up by input index, and the widened blocks by it. The blocks before the change stand
+// where they stood.
+void DayLayout::listPositionsAndWidths(qsizetype changedFrom)
+{
+    const qsizetype n = size();
     m_position.resize(size_t(n));
     for (qsizetype k = changedFrom; k < n; ++k)
         m_position[size_t(m_order[size_t(k)])] = qint32(k);
-
     std::sort(m_widths.begin(), m_widths.end(),
               [](const Width &a, const Width &b) { return a.index < b.index; });
     listCovers();
+}
 
-    // The latest bottoms change only from the first block placed again on.
+// The latest bottoms of the runs and groups; they change only from the first block placed again
+// on.
+void DayLayout::indexBottoms(qsizetype changedFrom)
+{
+    const qsizetype n = size();
     const size_t runs = size_t((n + RunLength - 1) / RunLength);
     m_runBottom.resize(runs);
     for (size_t r = size_t(changedFrom / RunLength); r < runs; ++r) {

@@ -188,8 +188,17 @@ private:
         return m_blocks[size_t(m_position[size_t(index)])];
     }
     // Places the blocks from the position `changedFrom` on; those before it are placed as the
-    // last sweep placed them (0 when there was none).
+    // last sweep placed them (0 when there was none). Its phases, in order, share one Sweep.
     void sweep(qsizetype changedFrom);
+    struct Sweep;
+    // The state the last sweep had before `changedFrom`; returns where to place from.
+    qsizetype resume(qsizetype changedFrom, Sweep &s);
+    void listEndsByBottom(qsizetype changedFrom, Sweep &s) const;
+    // Columns, clusters and the widths known by the end of the sweep.
+    void place(qsizetype changedFrom, Sweep &s);
+    void listColumns(const Sweep &s);
+    void listPositionsAndWidths(qsizetype changedFrom);
+    void indexBottoms(qsizetype changedFrom);
     void listCovers();
     qint32 columnSpanOf(qsizetype index) const;
     qsizetype firstTopAtOrAfter(qint32 t) const;

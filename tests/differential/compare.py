@@ -20,7 +20,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Years of the corpus's events, with all of their changes of rules; every third day is shown,
-# and every day of the first and last weeks.
+# every day of the first and last weeks, and every day of 2026.
 FIRST, LAST, STRIDE = "1996-01-01", "2031-12-31", 3
 
 
@@ -51,7 +51,7 @@ def sampled_days(first, last, stride):
     day = first
     while day <= last:
         count += ((day.toordinal() + 1721425) % stride == 0 or (day - first).days < 7
-                  or (last - day).days < 7)
+                  or (last - day).days < 7 or day.year == 2026)
         day += datetime.timedelta(days=1)
     return count
 
@@ -69,10 +69,13 @@ def main():
         ours = run([tool, path, first, last, str(stride)])
         reference = run([sys.executable, os.path.join(HERE, "occurrences.py"), path, first, last,
                          str(stride)])
-        if "unreadable" in ours or "unreadable" in reference:
-            # Files one of the readers refuses are held by the reader's own tests instead.
-            print(f"{name}: not compared (ours: {'unreadable' in ours and 'refused' or 'read'}, "
-                  f"reference: {'unreadable' in reference and 'refused' or 'read'})")
+        if "unreadable" in reference:
+            # Files the reference refuses are held by the reader's own tests instead.
+            print(f"{name}: not compared (the reference refuses it)")
+            continue
+        if "unreadable" in ours:
+            failures.append(f"{name}: refused, and the reference reads it")
+            print(f"{name}: REFUSED")
             continue
         files += 1
         with open(path, "rb") as f:

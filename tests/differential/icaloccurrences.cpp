@@ -9,8 +9,8 @@
 //   2026-03-05 all-day Subject       a full-day occurrence covering that day
 // Each day is shown on its own, in the order of the sample, as a viewer steps through them.
 //   icaloccurrences <file> <first yyyy-MM-dd> <last yyyy-MM-dd> <stride>
-// The sample is every day whose Julian day is a multiple of stride, and every day of the first
-// and last weeks.
+// The sample is every day whose Julian day is a multiple of stride, every day of the first and
+// last weeks, and every day of 2026, the year of the small files' cases.
 #include <Zentrav/icalendarmodel.h>
 
 #include <QCoreApplication>
@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     }
     for (QDate day = first; day <= last; day = day.addDays(1)) {
         const bool sampled = day.toJulianDay() % stride == 0 || first.daysTo(day) < 7
-                || day.daysTo(last) < 7;
+                || day.daysTo(last) < 7 || day.year() == 2026;
         if (!sampled)
             continue;
         model.setDateRange(day, day);

@@ -24,6 +24,10 @@ except ImportError:  # pragma: no cover
     ZoneInfo = None
 
 
+# Every day of this year is shown: the small files' cases are in it.
+DENSE_YEAR = 2026
+
+
 def local_zone():
     return ZoneInfo(os.environ.get("TZ", "UTC"))
 
@@ -45,7 +49,7 @@ def main():
     def sampled(day):
         # date.toordinal() + 1721425 is the Julian day that QDate counts.
         return ((day.toordinal() + 1721425) % stride == 0 or (day - first).days < 7
-                or (last - day).days < 7)
+                or (last - day).days < 7 or day.year == DENSE_YEAR)
 
     with open(path, "rb") as f:
         try:

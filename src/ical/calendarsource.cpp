@@ -53,6 +53,14 @@ struct CalendarSource::Cursor
     bool ended = false;
     qint64 lastKey = 0; // of the instance given before pending
     bool started = false;
+    // A block cut short by the count of steps goes on from here when shown again, with the
+    // instances found in it so far.
+    qint64 cutWindow = 0;
+    bool cut = false;
+    std::vector<std::pair<qint64, icaltimetype>> carried;
+    qint64 dayStart = 0; // the day being filled when cut, and how many it holds
+    qint64 dayEnd = 0;
+    int onDay = 0;
 
     ~Cursor()
     {
@@ -865,8 +873,15 @@ bool CalendarSource::expand(size_t index, qint64 windowStart, qint64 windowEnd,
     const bool allDay = event.allDay;
     const qint64 startKey = instanceKey(event.start, allDay);
     std::unique_ptr<Cursor> &cursor = m_cursors[index];
+    const bool resumed = cursor && cursor->cut && cursor->cutWindow == windowStart;
+    const size_t foundBefore = found.size();
+    if (resumed) {
+        found.insert(found.end(), cursor->carried.begin(), cursor->carried.end());
+        cursor->carried.clear();
+        cursor->cut = false;
+    }
     // A cursor that has given an instance at or after the window's start has passed it.
-    if (!cursor || (cursor->started && cursor->lastKey >= windowStart)) {
+    if (!resumed && (!cursor || cursor->cut || (cursor->started && cursor->lastKey >= windowStart))) {
         cursor = std::make_unique<Cursor>();
         // A rule without COUNT starts near the window, from a DTSTART moved on by whole periods.
         const qint64 target = allDay ? (windowStart - epochJulianDay) * secsPerDay
@@ -881,20 +896,24 @@ bool CalendarSource::expand(size_t index, qint64 windowStart, qint64 windowEnd,
     }
     if (cursor->ended)
         return true;
-    // Instances past the shown limit of a day are skipped; the first of each day kept.
-    qint64 day = std::numeric_limits<qint64>::min();
-    int onDay = 0;
+    // Instances past the shown limit of a local day are skipped; the first of each day kept.
+    qint64 dayStart = resumed ? cursor->dayStart : 0;
+    qint64 dayEnd = resumed ? cursor->dayEnd : 0; // exclusive; none yet while dayEnd <= dayStart
+    int onDay = resumed ? cursor->onDay : 0;
     int steps = 0;
-    auto dayOf = [allDay](qint64 key) { return allDay ? key : key / secsPerDay; };
     while (true) {
         if (!cursor->hasPending) {
             if (++steps > maxStepsPerBlock) {
-                const QDate at = allDay ? QDate::fromJulianDay(windowStart)
-                                        : QDateTime::fromSecsSinceEpoch(windowStart).date();
+                cursor->cut = true;
+                cursor->cutWindow = windowStart;
+                cursor->carried.assign(found.begin() + qsizetype(foundBefore), found.end());
+                cursor->dayStart = dayStart;
+                cursor->dayEnd = dayEnd;
+                cursor->onDay = onDay;
                 note(event,
-                     QStringLiteral("has too many instances to count up to %1: the ones from "
-                                    "there on are not shown yet")
-                             .arg(at.toString(Qt::ISODate)));
+                     QStringLiteral("has too many instances to count from its start to the days "
+                                    "shown: they are shown as the count reaches them, each time "
+                                    "the days are shown"));
                 return false;
             }
             icaltimetype t = icalrecur_iterator_next(cursor->iterator);
@@ -922,8 +941,15 @@ bool CalendarSource::expand(size_t index, qint64 windowStart, qint64 windowEnd,
         cursor->started = true;
         if (key < windowStart || key == startKey)
             continue;
-        if (dayOf(key) != day) {
-            day = dayOf(key);
+        if (key < dayStart || key >= dayEnd) {
+            if (allDay) {
+                dayStart = key;
+                dayEnd = key + 1;
+            } else {
+                const QDate date = QDateTime::fromSecsSinceEpoch(key).date();
+                dayStart = QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+                dayEnd = QDateTime(date.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+            }
             onDay = 0;
         }
         if (++onDay <= maxInstancesPerDay) {
@@ -938,7 +964,7 @@ bool CalendarSource::expand(size_t index, qint64 windowStart, qint64 windowEnd,
         // A rule of hours, minutes or seconds without COUNT goes on from the next day.
         const Step step = stepOf(*event.rule, event.start);
         if (!allDay && step.secs > 0 && step.secs < secsPerDay) {
-            const qint64 next = (day + 1) * secsPerDay;
+            const qint64 next = dayEnd;
             icalrecur_iterator_free(cursor->iterator);
             icaltimetype from
                     = movedStart(*event.rule, event.start, wallOf(next, event.start.zone));

@@ -69,8 +69,9 @@ public:
 
     // The most instances of one event shown on a day: one a minute.
     static constexpr int maxInstancesPerDay = 1440;
-    // The most steps of one rule taken to reach or fill a block of days.
-    static constexpr int maxStepsPerBlock = 2000000;
+    // The most steps of one rule taken to reach or fill a block of days: about a third of a
+    // second of libical's iterator.
+    static constexpr int maxStepsPerBlock = 200000;
 
 private:
     struct Instance

@@ -203,14 +203,13 @@ void TestICalendarModel::occurrences_data()
     row(berlin, "COUNT counts from DTSTART, last", "empty-text.ics", QDate(2021, 11, 18),
         { "10:00-11:00 Thursday planning", "16:00-16:30 Tuesday and Thursday for 300" });
     row(berlin, "COUNT counts from DTSTART, spent", "empty-text.ics", QDate(2021, 11, 23), {});
-    row(berlin, "a zone the file does not define, first day", "zone-by-name.ics",
-        QDate(2018, 1, 4), { "01:00-02:00 Tokyo weekly, a zone known by name" });
+    row(berlin, "a zone the file does not define, first day", "zone-by-name.ics", QDate(2018, 1, 4),
+        { "01:00-02:00 Tokyo weekly, a zone known by name" });
     row(berlin, "a zone the file does not define, years on", "zone-by-name.ics",
         QDate(2025, 12, 26), { "01:00-02:00 Tokyo weekly, a zone known by name" });
 
     // Changes of offset, RFC 5545 3.3.5.
-    row(berlin, "a time in the gap takes the offset before it", "daylight.ics",
-        QDate(2026, 3, 29),
+    row(berlin, "a time in the gap takes the offset before it", "daylight.ics", QDate(2026, 3, 29),
         { "03:30-04:00 In the gap", "03:30-03:45 Nightly at half past two" });
     row(berlin, "a daily time keeps its hour after the gap", "daylight.ics", QDate(2026, 3, 30),
         { "02:30-02:45 Nightly at half past two" });
@@ -226,8 +225,8 @@ void TestICalendarModel::occurrences_data()
         { "13:00-15:30 Series, moved and longer" });
     row(berlin, "an override with its own DURATION", "overrides.ics", QDate(2026, 3, 16),
         { "10:00-10:20 Series, shorter" });
-    row(berlin, "an override with no length keeps the series'", "overrides.ics",
-        QDate(2026, 3, 23), { "12:00-13:00 Series, later with the series' length" });
+    row(berlin, "an override with no length keeps the series'", "overrides.ics", QDate(2026, 3, 23),
+        { "12:00-13:00 Series, later with the series' length" });
 
     // Some of RFC 5545's own lists of instances (its section 3.8.5.3), in New York time, with
     // the file's other rules that fall on the same days.
@@ -686,7 +685,8 @@ void TestICalendarModel::skippedEvents()
     QCOMPARE(said, problems);
     QCOMPARE(model.skippedEventCount(file), problems.size());
     QCOMPARE(model.errorString(), problems.isEmpty() ? QString() : model.problems(file).first());
-    const int line = problems.isEmpty() ? 0 : problems.first().section(QLatin1Char(':'), 1, 1).toInt();
+    const int line
+            = problems.isEmpty() ? 0 : problems.first().section(QLatin1Char(':'), 1, 1).toInt();
     QCOMPARE(model.errorLine(), line);
     model.setDateRange(QDate(2026, 3, 5), QDate(2026, 3, 5));
     QStringList subjects;
@@ -715,7 +715,8 @@ void TestICalendarModel::cancelled()
     model.setDateRange(QDate(2026, 3, 2), QDate(2026, 3, 9));
     QVERIFY(model.isCancelledShown());
     QCOMPARE(shown(),
-             strings({ "03-02 Weekly", "03-05 Called off (cancelled)", "03-09 Weekly (cancelled)" }));
+             strings({ "03-02 Weekly", "03-05 Called off (cancelled)",
+                       "03-09 Weekly (cancelled)" }));
 
     QSignalSpy changed(&model, &ICalendarModel::cancelledShownChanged);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -758,9 +759,9 @@ void TestICalendarModel::limits()
         // A COUNT that cannot be counted up to the day shown in one go: said, and the count
         // goes on from where it stopped the next time the day is shown.
         ICalendarModel model;
-        QVERIFY(model.loadData(QStringLiteral("count"),
-                               head + "DTSTART:20260101T000000\nRRULE:FREQ=SECONDLY;COUNT=2147483647\n"
-                                       + tail));
+        QVERIFY(model.loadData(
+                QStringLiteral("count"),
+                head + "DTSTART:20260101T000000\nRRULE:FREQ=SECONDLY;COUNT=2147483647\n" + tail));
         const QDate day(2026, 1, 5); // 345,600 seconds on
         model.setDateRange(day, day);
         QCOMPARE(model.rowCount(), 0);

@@ -99,8 +99,7 @@ qint64 julianDay(const icaltimetype &t)
 // A wall time's fields counted as seconds, as if it were UTC.
 qint64 wallSecs(const icaltimetype &t)
 {
-    return (julianDay(t) - epochJulianDay) * secsPerDay + t.hour * 3600 + t.minute * 60
-            + t.second;
+    return (julianDay(t) - epochJulianDay) * secsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 icaltimetype wallFromSecs(qint64 secs, const icaltimetype &like)
@@ -124,8 +123,7 @@ int offsetAt(const icaltimezone *zone, qint64 utc)
 {
     icaltimetype u = icaltime_from_timet_with_zone(time_t(utc), 0, icaltimezone_get_utc_timezone());
     int daylight = 0;
-    return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone *>(zone), &u,
-                                                   &daylight);
+    return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone *>(zone), &u, &daylight);
 }
 
 // The instant of a wall time in its zone (RFC 5545 3.3.5): a time that a change of offset
@@ -265,8 +263,8 @@ QColor colorOf(icalcomponent *component)
 // an unknown parameter): those are no errors of the file.
 bool readableValues(icalcomponent *vevent, Context &context)
 {
-    static const QByteArrayView shownFrom[] = { "DTSTART", "DTEND",  "DURATION",     "RRULE",
-                                                "RDATE",   "EXDATE", "RECURRENCE-ID" };
+    static const QByteArrayView shownFrom[]
+            = { "DTSTART", "DTEND", "DURATION", "RRULE", "RDATE", "EXDATE", "RECURRENCE-ID" };
     static const QRegularExpression valueError(
             QStringLiteral("^Can't parse as (\\S+) value in (\\S+) property"));
     for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_XLICERROR_PROPERTY); p;
@@ -282,10 +280,10 @@ bool readableValues(icalcomponent *vevent, Context &context)
         // libical names the text it met after the first ": ".
         const qsizetype colon = message.indexOf(QStringLiteral(": "));
         const QByteArray fragment = colon < 0 ? QByteArray() : message.mid(colon + 2).toUtf8();
-        *context.error = { QStringLiteral("cannot read the %1 value \"%2\" as %3")
-                                   .arg(match.captured(2), QString::fromUtf8(fragment),
-                                        match.captured(1)),
-                           context.lineOf(name, fragment) };
+        *context.error
+                = { QStringLiteral("cannot read the %1 value \"%2\" as %3")
+                            .arg(match.captured(2), QString::fromUtf8(fragment), match.captured(1)),
+                    context.lineOf(name, fragment) };
         return false;
     }
     return true;
@@ -490,7 +488,9 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
     std::vector<Override> overrides;
     std::vector<Event> recurring;
     QHash<QString, size_t> recurringByUid;
-    auto skip = [&] { source->m_skipped.push_back(eventError); };
+    auto skip = [&] {
+        source->m_skipped.push_back(eventError);
+    };
     auto readOne = [&](icalcomponent *vevent) {
         if (icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY)) {
             overrides.push_back({ vevent, context.calendar, context.begin });
@@ -611,19 +611,16 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
     for (const Event &event : source->m_days)
         span(event.firstDay, event.firstDay + event.days);
     for (const Event &event : source->m_recurring) {
-        const qint64 first = event.allDay ? event.firstDay
-                                          : QDateTime::fromSecsSinceEpoch(event.startSecs)
-                                                            .date()
-                                                            .toJulianDay()
-                        - 1;
+        const qint64 first = event.allDay
+                ? event.firstDay
+                : QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1;
         qint64 last = first + 1;
         if (event.rule && event.untilKey == 0)
             last = lastShownDay;
         else if (event.rule)
-            last = (event.allDay ? event.untilKey
-                                 : QDateTime::fromSecsSinceEpoch(event.untilKey)
-                                           .date()
-                                           .toJulianDay())
+            last = (event.allDay
+                            ? event.untilKey
+                            : QDateTime::fromSecsSinceEpoch(event.untilKey).date().toJulianDay())
                     + 1;
         for (const icaltimetype &rdate : event.rdates)
             last = qMax(last, julianDay(rdate) + 1);
@@ -826,8 +823,7 @@ Step stepOf(const icalrecurrencetype &rule, const icaltimetype &start)
         return { 0, start.day <= 28 && interval < 1200 ? int(interval) : 0 };
     case ICAL_YEARLY_RECURRENCE:
         return { 0,
-                 (start.month != 2 || start.day != 29) && interval < 100 ? int(interval) * 12
-                                                                         : 0 };
+                 (start.month != 2 || start.day != 29) && interval < 100 ? int(interval) * 12 : 0 };
     default:
         return {};
     }
@@ -881,7 +877,8 @@ bool CalendarSource::expand(size_t index, qint64 windowStart, qint64 windowEnd,
         cursor->cut = false;
     }
     // A cursor that has given an instance at or after the window's start has passed it.
-    if (!resumed && (!cursor || cursor->cut || (cursor->started && cursor->lastKey >= windowStart))) {
+    if (!resumed
+        && (!cursor || cursor->cut || (cursor->started && cursor->lastKey >= windowStart))) {
         cursor = std::make_unique<Cursor>();
         // A rule without COUNT starts near the window, from a DTSTART moved on by whole periods.
         const qint64 target = allDay ? (windowStart - epochJulianDay) * secsPerDay

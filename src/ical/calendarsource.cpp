@@ -490,6 +490,7 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
     QHash<QString, size_t> recurringByUid;
     auto skip = [&] {
         source->m_skipped.push_back(eventError);
+        ++source->m_skippedEvents;
     };
     auto readOne = [&](icalcomponent *vevent) {
         if (icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY)) {
@@ -523,11 +524,39 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
     }
     const std::vector<qsizetype> &starts = lines.eventStarts();
     const bool placed = starts.size() == events.size();
+    // A line too long to read loses its event, said by that line; elsewhere only the line.
+    const std::vector<qsizetype> &tooLong = lines.tooLong();
+    std::vector<bool> tooLongSaid(tooLong.size());
+    auto tooLongIn = [&](qsizetype begin) -> qsizetype {
+        if (tooLong.empty() || begin < 0)
+            return -1;
+        const auto at = std::lower_bound(tooLong.begin(), tooLong.end(), begin);
+        if (at == tooLong.end() || *at >= lines.find("END", "VEVENT", begin))
+            return -1;
+        tooLongSaid[size_t(at - tooLong.begin())] = true;
+        return *at;
+    };
+    auto tooLongError = [&](qsizetype index) {
+        const ContentLines::Line &line = lines.lines()[size_t(index)];
+        return Error { QStringLiteral("the %1 line is longer than %2 bytes, the most that is read")
+                               .arg(QString::fromUtf8(line.text.chopped(1)),
+                                    QString::number(ContentLines::maxLineLength)),
+                       line.number };
+    };
     for (size_t i = 0; i < events.size(); ++i) {
         context.calendar = events[i].second;
         context.begin = placed ? starts[i] : -1;
+        if (const qsizetype index = tooLongIn(context.begin); index >= 0) {
+            eventError = tooLongError(index);
+            skip();
+            continue;
+        }
         if (!readOne(events[i].first))
             skip();
+    }
+    for (size_t i = 0; i < tooLong.size(); ++i) {
+        if (!tooLongSaid[i])
+            source->m_skipped.push_back(tooLongError(tooLong[i]));
     }
     for (const Override &o : overrides) {
         context.calendar = o.calendar;

@@ -47,7 +47,7 @@ public:
     };
 
     // The calendar in text, or nullptr and the reason it cannot be read at all. An event that
-    // cannot be read is left out and said in skipped().
+    // cannot be read is left out and said in problems().
     static std::unique_ptr<CalendarSource> read(QByteArrayView text, Error *error);
     ~CalendarSource();
     CalendarSource(const CalendarSource &) = delete;
@@ -59,7 +59,7 @@ public:
     // The events left out, in the text's order, then the limits met while showing the days
     // (an event with more instances a day than are shown, a COUNT too long to count).
     std::vector<Error> problems() const;
-    qsizetype skippedCount() const { return qsizetype(m_skipped.size()); }
+    qsizetype skippedCount() const { return m_skippedEvents; }
 
     // Appends the occurrences that overlap the local days first to last.
     void collect(QDate first, QDate last, std::vector<Occurrence> &out) const;
@@ -69,9 +69,9 @@ public:
 
     // The most instances of one event shown on a day: one a minute.
     static constexpr int maxInstancesPerDay = 1440;
-    // The most steps of one rule taken to reach or fill a block of days: about a third of a
+    // The most steps of one rule taken to reach or fill a block of days: about a sixth of a
     // second of libical's iterator.
-    static constexpr int maxStepsPerBlock = 200000;
+    static constexpr int maxStepsPerBlock = 100000;
 
 private:
     struct Instance
@@ -100,7 +100,8 @@ private:
     qint64 m_longestRecurringDays = 1; // full-day
     qint64 m_firstDay = 0; // the first day any event can show on
     qint64 m_lastDay = 0; // the last one, when every event ends
-    std::vector<Error> m_skipped;
+    std::vector<Error> m_skipped; // events left out, and lines too long to read
+    qsizetype m_skippedEvents = 0;
     mutable std::vector<std::unique_ptr<Cursor>> m_cursors; // by recurring event
     mutable std::vector<Error> m_limits;
     mutable std::map<qint64, std::vector<Instance>> m_blocks; // by block of days

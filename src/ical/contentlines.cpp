@@ -106,13 +106,20 @@ ContentLines::ContentLines(QByteArrayView text)
         else if (!physical.isEmpty())
             m_lines.push_back({ physical.toByteArray(), number });
     }
-    for (Line &line : m_lines) {
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        Line &line = m_lines[size_t(i)];
+        if (line.text.size() > maxLineLength) {
+            m_tooLong.push_back(i);
+            line.text.truncate(nameLength(line.text)); // its name, for the message
+            line.text.append(":");
+            continue;
+        }
         // Names are case-insensitive; libical knows them in upper case only.
         const qsizetype length = nameLength(line.text);
-        for (qsizetype i = 0; i < length; ++i) {
-            const char c = line.text[i];
+        for (qsizetype index = 0; index < length; ++index) {
+            const char c = line.text[index];
             if (c >= 'a' && c <= 'z')
-                line.text[i] = char(c - 'a' + 'A');
+                line.text[index] = char(c - 'a' + 'A');
         }
         if (line.text.startsWith("BEGIN:") || line.text.startsWith("END:")) {
             const qsizetype colon = line.text.indexOf(':');
@@ -129,13 +136,26 @@ QByteArray ContentLines::normalized() const
 {
     qsizetype size = 0;
     for (const Line &line : m_lines)
-        size += line.text.size() + 2;
+        size += line.text.size() + line.text.size() / 74 * 3 + 2;
     QByteArray text;
     text.reserve(size);
-    for (const Line &line : m_lines) {
+    auto tooLong = m_tooLong.begin();
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        if (tooLong != m_tooLong.end() && *tooLong == i) {
+            ++tooLong;
+            continue;
+        }
+        const Line &line = m_lines[size_t(i)];
         if (line.text.isEmpty()) // a line left out for leniency
             continue;
-        text += line.text;
+        // Folded again: libical reads a folded line in linear time, an unfolded one in
+        // quadratic time.
+        constexpr qsizetype fold = 74;
+        text += QByteArrayView(line.text).first(qMin(fold, line.text.size()));
+        for (qsizetype at = fold; at < line.text.size(); at += fold) {
+            text += "\r\n ";
+            text += QByteArrayView(line.text).sliced(at, qMin(fold, line.text.size() - at));
+        }
         text += "\r\n";
     }
     return text;

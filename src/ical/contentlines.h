@@ -26,11 +26,15 @@ public:
         int number; // 1-based line of the file where it starts
     };
 
+    // The longest unfolded line read, for the memory a text takes; a longer line is left out
+    // of normalized() and said.
+    static constexpr qsizetype maxLineLength = 128 * 1024 * 1024;
+
     explicit ContentLines(QByteArrayView text);
 
     const std::vector<Line> &lines() const { return m_lines; }
 
-    // The lines joined by CRLF, for libical: one line of it for each of lines().
+    // The lines joined by CRLF and folded, for libical: one line of it for each of lines().
     QByteArray normalized() const;
 
     // The first line, at or after index from and before index to (-1: the end), whose name
@@ -42,6 +46,8 @@ public:
     // The indexes of the BEGIN:VEVENT lines of events that are not inside another event, in
     // the text's order: the order libical keeps them in.
     const std::vector<qsizetype> &eventStarts() const { return m_eventStarts; }
+    // The indexes of the lines longer than maxLineLength, in order.
+    const std::vector<qsizetype> &tooLong() const { return m_tooLong; }
 
     struct Mismatch
     {
@@ -57,6 +63,7 @@ private:
 
     std::vector<Line> m_lines;
     std::vector<qsizetype> m_eventStarts;
+    std::vector<qsizetype> m_tooLong;
     Mismatch m_mismatch;
 };
 

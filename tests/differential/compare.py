@@ -19,9 +19,9 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-# Years of the corpus's events, with all of their changes of rules; every third day is shown,
-# every day of the first and last weeks, and every day of 2026.
-FIRST, LAST, STRIDE = "1996-01-01", "2031-12-31", 3
+# Years of the corpus's events, with all of their changes of rules, each day shown on its own.
+# Not past 2037: the reference's zone data knows no change of offset after it.
+FIRST, LAST, STRIDE = "1996-01-01", "2031-12-31", 1
 
 
 def accepted():

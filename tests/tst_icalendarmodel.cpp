@@ -650,6 +650,13 @@ void TestICalendarModel::skippedEvents_data()
                       "END:VEVENT\nEND:VCALENDAR\n"
             << strings({ "day.ics:10: the DTEND value is not a valid date or time" })
             << strings({ "Fine" });
+    QTest::newRow("an UNTIL that is no day")
+            << QString::fromUtf8("until.ics")
+            << head + fine
+                    + "BEGIN:VEVENT\nUID:u\nDTSTART:20260301T100000\n"
+                      "RRULE:FREQ=DAILY;UNTIL=09985612T000000Z\nEND:VEVENT\nEND:VCALENDAR\n"
+            << strings({ "until.ics:11: the RRULE's UNTIL is not a valid date or time" })
+            << strings({ "Fine" });
     QTest::newRow("a broken override, its series kept")
             << QString::fromUtf8("override.ics")
             << head + fine

@@ -375,6 +375,11 @@ bool readRecurrence(icalcomponent *vevent, CalendarSource::Event &event, Context
         auto rule = std::make_shared<icalrecurrencetype>(icalproperty_get_rrule(rrule));
         if (!icaltime_is_null_time(rule->until)) {
             icaltimetype until = rule->until;
+            // libical takes an UNTIL that is no day, such as month 56.
+            if (!QDate(until.year, until.month, until.day).isValid()
+                || (!until.is_date && !QTime(until.hour, until.minute, until.second).isValid()))
+                return context.fail(QStringLiteral("the RRULE's UNTIL is not a valid date or time"),
+                                    "RRULE");
             if (!until.zone && !until.is_date)
                 until.zone = event.start.zone; // a floating UNTIL is in DTSTART's zone
             event.untilKey = event.allDay ? julianDay(until) : toSecs(until);

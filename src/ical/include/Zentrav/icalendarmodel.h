@@ -74,8 +74,9 @@ public:
     /// The line (1-based) of that error in its text, or 0 when none is known.
     int errorLine() const;
     /// The events of the source name that were left out (one with a line longer than 128 MiB
-    /// among them), in the order of their lines, then the limits met while showing its days (an event with more instances on a day
-    /// than are shown, a COUNT too long to count to a day), each as errorString() says it.
+    /// among them), in the order of their lines, then the limits met while showing its days (an
+    /// event with more instances on a day than are shown, a COUNT too long to count to a day), each
+    /// as errorString() says it.
     QStringList problems(const QString &name) const;
     /// The number of events of the source name that could not be read and were left out.
     qsizetype skippedEventCount(const QString &name) const;

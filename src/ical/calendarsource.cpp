@@ -11,7 +11,12 @@
 
 #include <libical/ical.h>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 namespace Zentrav {
 
@@ -119,8 +124,158 @@ icaltimetype wallFromSecs(qint64 secs, const icaltimetype &like)
     return t;
 }
 
+// A VTIMEZONE of the shape nearly every export writes: one yearly change to daylight time and
+// one back, each on "the nth weekday of a month". Its offset is worked out for the year asked;
+// libical would first expand every change from the zone's first year on (about a millisecond a
+// zone), for each zone of the file.
+struct YearlyZone
+{
+    struct Change
+    {
+        int month;
+        int weekday; // 1 Monday .. 7 Sunday
+        int position; // 1..5 from the month's start, -1..-5 from its end
+        int wallSecs; // the time of day it happens, in the offset before it
+        int from;
+        int to;
+        int firstYear;
+    };
+    Change changes[2];
+    int firstYear;
+};
+
+std::optional<YearlyZone::Change> yearlyChange(icalcomponent *observance)
+{
+    icalproperty *start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
+    icalproperty *from = icalcomponent_get_first_property(observance, ICAL_TZOFFSETFROM_PROPERTY);
+    icalproperty *to = icalcomponent_get_first_property(observance, ICAL_TZOFFSETTO_PROPERTY);
+    icalproperty *rrule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
+    if (!start || !from || !to || !rrule
+        || icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)
+        || icalcomponent_get_first_property(observance, ICAL_RDATE_PROPERTY))
+        return std::nullopt;
+    const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+    const icaltimetype first = icalproperty_get_dtstart(start);
+    auto single = [](const short *values) {
+        return values[0] != ICAL_RECURRENCE_ARRAY_MAX && values[1] == ICAL_RECURRENCE_ARRAY_MAX;
+    };
+    auto none = [](const short *values) {
+        return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
+    };
+    if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.interval > 1 || rule.count != 0
+        || !icaltime_is_null_time(rule.until) || !single(rule.by_month) || !single(rule.by_day)
+        || !none(rule.by_month_day) || !none(rule.by_year_day) || !none(rule.by_week_no)
+        || !none(rule.by_set_pos) || !none(rule.by_hour) || !none(rule.by_minute)
+        || !none(rule.by_second) || first.is_date || !QDate(first.year, 1, 1).isValid())
+        return std::nullopt;
+    const int position = icalrecurrencetype_day_position(rule.by_day[0]);
+    const int month = rule.by_month[0];
+    if (position == 0 || position < -5 || position > 5 || month < 1 || month > 12)
+        return std::nullopt;
+    const int weekday = (int(icalrecurrencetype_day_day_of_week(rule.by_day[0])) + 5) % 7 + 1;
+    return YearlyZone::Change { month,
+                                weekday,
+                                position,
+                                first.hour * 3600 + first.minute * 60 + first.second,
+                                icalproperty_get_tzoffsetfrom(from),
+                                icalproperty_get_tzoffsetto(to),
+                                first.year };
+}
+
+std::optional<YearlyZone> yearlyZone(const icaltimezone *zone)
+{
+    icalcomponent *component = icaltimezone_get_component(const_cast<icaltimezone *>(zone));
+    if (!component)
+        return std::nullopt;
+    YearlyZone yearly {};
+    int count = 0;
+    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT)
+            continue;
+        const std::optional<YearlyZone::Change> change = yearlyChange(c);
+        if (!change || count == 2)
+            return std::nullopt;
+        yearly.changes[count++] = *change;
+    }
+    if (count != 2 || yearly.changes[0].month == yearly.changes[1].month)
+        return std::nullopt;
+    yearly.firstYear = qMax(yearly.changes[0].firstYear, yearly.changes[1].firstYear);
+    return yearly;
+}
+
+// The zones of the texts read, by libical's object: freed with their text, when
+// forgetZones() drops them.
+struct ZoneCache
+{
+    QMutex mutex;
+    std::unordered_map<const icaltimezone *, std::optional<YearlyZone>> zones;
+};
+
+ZoneCache &zoneCache()
+{
+    static ZoneCache cache;
+    return cache;
+}
+
+std::optional<YearlyZone> cachedYearlyZone(const icaltimezone *zone)
+{
+    ZoneCache &cache = zoneCache();
+    QMutexLocker lock(&cache.mutex);
+    auto found = cache.zones.find(zone);
+    if (found == cache.zones.end())
+        found = cache.zones.emplace(zone, yearlyZone(zone)).first;
+    return found->second;
+}
+
+qint64 changeAt(const YearlyZone::Change &change, int year)
+{
+    QDate day;
+    if (change.position > 0) {
+        const QDate first(year, change.month, 1);
+        day = first.addDays((change.weekday - first.dayOfWeek() + 7) % 7
+                            + 7 * (change.position - 1));
+    } else {
+        const QDate first(year, change.month, 1);
+        const QDate last = first.addDays(first.daysInMonth() - 1);
+        day = last.addDays(-((last.dayOfWeek() - change.weekday + 7) % 7)
+                           - 7 * (-change.position - 1));
+    }
+    if (day.month() != change.month) // a fifth weekday that this month has not
+        return std::numeric_limits<qint64>::max();
+    return (day.toJulianDay() - epochJulianDay) * secsPerDay + change.wallSecs - change.from;
+}
+
+std::optional<int> yearlyOffsetAt(const YearlyZone &zone, qint64 utc)
+{
+    const int year = QDate::fromJulianDay(utc / secsPerDay + epochJulianDay).year();
+    if (year - 1 < zone.firstYear || year > 9999)
+        return std::nullopt;
+    qint64 latest = std::numeric_limits<qint64>::min();
+    int offset = 0;
+    for (int y = year - 1; y <= year; ++y) {
+        for (const YearlyZone::Change &change : zone.changes) {
+            const qint64 at = changeAt(change, y);
+            if (at <= utc && at > latest) {
+                latest = at;
+                offset = change.to;
+            }
+        }
+    }
+    if (latest == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return offset;
+}
+
 int offsetAt(const icaltimezone *zone, qint64 utc)
 {
+    if (zone != icaltimezone_get_utc_timezone()) {
+        if (const std::optional<YearlyZone> yearly = cachedYearlyZone(zone)) {
+            if (const std::optional<int> offset = yearlyOffsetAt(*yearly, utc))
+                return *offset;
+        }
+    }
     icaltimetype u = icaltime_from_timet_with_zone(time_t(utc), 0, icaltimezone_get_utc_timezone());
     int daylight = 0;
     return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone *>(zone), &u, &daylight);
@@ -295,8 +450,30 @@ CalendarSource::CalendarSource() = default;
 
 CalendarSource::~CalendarSource()
 {
-    if (m_root)
-        icalcomponent_free(m_root);
+    if (!m_root)
+        return;
+    // The file's own zones go with it; another text's zones may later live at their address.
+    {
+        ZoneCache &cache = zoneCache();
+        QMutexLocker lock(&cache.mutex);
+        std::vector<icalcomponent *> calendars;
+        if (icalcomponent_isa(m_root) == ICAL_VCALENDAR_COMPONENT)
+            calendars.push_back(m_root);
+        for (icalcomponent *c = icalcomponent_get_first_component(m_root, ICAL_VCALENDAR_COMPONENT);
+             c; c = icalcomponent_get_next_component(m_root, ICAL_VCALENDAR_COMPONENT))
+            calendars.push_back(c);
+        for (icalcomponent *calendar : calendars) {
+            for (icalcomponent *c
+                 = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+                 c; c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+                icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+                const char *id = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+                if (icaltimezone *zone = id ? icalcomponent_get_timezone(calendar, id) : nullptr)
+                    cache.zones.erase(zone);
+            }
+        }
+    }
+    icalcomponent_free(m_root);
 }
 
 qsizetype CalendarSource::eventCount() const

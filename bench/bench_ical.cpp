@@ -154,7 +154,7 @@ void BM_ICalLongLine(benchmark::State &state)
 }
 BENCHMARK(BM_ICalLongLine)->Arg(1)->Arg(8)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// A year of days, one by one as a viewer steps through them, of a rule of every second with a
+// A year shown at once of a rule of every second with a
 // COUNT that never ends in practice: bounded per day, said when cut.
 void BM_ICalHugeCountYear(benchmark::State &state)
 {

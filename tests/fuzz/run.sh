@@ -42,7 +42,7 @@ common=(-rss_limit_mb=4096 -timeout=60)
 # kept under crashes/ to become a regression.
 options() { # <target>
     if [[ $1 == fuzz_icalendar ]]; then
-        echo -rss_limit_mb=4096 -timeout=${ZENTRAV_FUZZ_ICAL_TIMEOUT:-2}
+        echo -rss_limit_mb=4096 -timeout="${ZENTRAV_FUZZ_ICAL_TIMEOUT:-2}"
     else
         echo "${common[@]}"
     fi

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void skippedEvents();
     void cancelled();
     void limits();
+    void zonesOfAReplacedFile();
     void nothingHalfLoaded();
 };
 
@@ -796,6 +797,36 @@ void TestICalendarModel::limits()
         for (int row = 0; row < model.rowCount(); ++row)
             QCOMPARE(model.index(row).data(StartRole).toDateTime(),
                      QDateTime(QDate(2026 + row, 1, 1), QTime(9, 0)));
+    }
+}
+
+// A file's own zone is worked out once and forgotten with the file: a file read in its place,
+// whose zone of the same name has other rules (and may live at the same address), shows its own.
+void TestICalendarModel::zonesOfAReplacedFile()
+{
+    auto office = [](const char *from, const char *to, const char *spring,
+                     const char *autumn) -> QByteArray {
+        return QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTIMEZONE\nTZID:Office\n"
+                          "BEGIN:DAYLIGHT\nDTSTART:19700301T020000\nTZOFFSETFROM:")
+                + from + "\nTZOFFSETTO:" + to + "\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=" + spring
+                + "\nEND:DAYLIGHT\nBEGIN:STANDARD\nDTSTART:19701025T030000\nTZOFFSETFROM:" + to
+                + "\nTZOFFSETTO:" + from + "\nRRULE:FREQ=YEARLY;BYMONTH=" + autumn
+                + "\nEND:STANDARD\nEND:VTIMEZONE\nBEGIN:VEVENT\nUID:o\n"
+                  "DTSTART;TZID=Office:20260320T120000\nSUMMARY:Noon at the office\nEND:VEVENT\n"
+                  "END:VCALENDAR\n";
+    };
+    // Berlin's rules, then New York's: noon on 20 March is 11:00 and 16:00 UTC.
+    const QByteArray berlin = office("+0100", "+0200", "-1SU", "10;BYDAY=-1SU");
+    const QByteArray newYork = office("-0500", "-0400", "2SU", "11;BYDAY=1SU");
+    const QDate day(2026, 3, 20);
+    for (int round = 0; round < 20; ++round) {
+        const bool east = round % 2 == 0;
+        ICalendarModel model;
+        QVERIFY(model.loadData(QStringLiteral("office"), east ? berlin : newYork));
+        model.setDateRange(day.addDays(-1), day.addDays(1));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0).data(StartRole).toDateTime().toUTC(),
+                 QDateTime(day, QTime(east ? 11 : 16, 0), QTimeZone::utc()));
     }
 }
 

@@ -135,6 +135,82 @@ void BM_ICalDailyForever(benchmark::State &state)
 }
 BENCHMARK(BM_ICalDailyForever)->Arg(2000)->Arg(2026)->Arg(2500)->Unit(benchmark::kMicrosecond);
 
+// Hostile input. One line of DESCRIPTION of the megabytes given, not folded: reading must
+// cost the file's length.
+void BM_ICalLongLine(benchmark::State &state)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:long\r\n"
+                      "DTSTART:20260305T090000\r\nSUMMARY:Long\r\nDESCRIPTION:";
+    const qsizetype bytes = state.range(0) * 1024 * 1024;
+    text += QByteArray(bytes, 'x') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    for (auto _ : state) {
+        Zentrav::ICalendarModel model;
+        if (!model.loadData(QStringLiteral("long"), text)) {
+            state.SkipWithError("the file was not read");
+            return;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ICalLongLine)->Arg(1)->Arg(8)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A year shown at once of a rule of every second with a
+// COUNT that never ends in practice: bounded per day, said when cut.
+void BM_ICalHugeCountYear(benchmark::State &state)
+{
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:count\r\n"
+                            "DTSTART:20260101T000000\r\nSUMMARY:Often\r\n"
+                            "RRULE:FREQ=SECONDLY;COUNT=2147483647\r\nEND:VEVENT\r\n"
+                            "END:VCALENDAR\r\n";
+    for (auto _ : state) {
+        Zentrav::ICalendarModel model;
+        model.loadData(QStringLiteral("count"), text);
+        model.setDateRange(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_ICalHugeCountYear)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The widest range a host can ask for, of one event that repeats yearly forever.
+void BM_ICalWideRange(benchmark::State &state)
+{
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:wide\r\n"
+                            "DTSTART:20260101T090000\r\nSUMMARY:Yearly\r\n"
+                            "RRULE:FREQ=YEARLY\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    for (auto _ : state) {
+        Zentrav::ICalendarModel model;
+        model.loadData(QStringLiteral("wide"), text);
+        model.setDateRange(QDate(-4713, 1, 1), QDate(1000000, 1, 1));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_ICalWideRange)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// 10,000 VTIMEZONEs, each used by one event, read and one day shown.
+void BM_ICalManyZones(benchmark::State &state)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 10000; ++i) {
+        const QByteArray id = "Zone " + QByteArray::number(i);
+        text += "BEGIN:VTIMEZONE\r\nTZID:" + id
+                + "\r\nBEGIN:STANDARD\r\nDTSTART:19701025T030000\r\nTZOFFSETFROM:+0200\r\n"
+                  "TZOFFSETTO:+0100\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+                  "BEGIN:DAYLIGHT\r\nDTSTART:19700329T020000\r\nTZOFFSETFROM:+0100\r\n"
+                  "TZOFFSETTO:+0200\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\n"
+                  "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:z"
+                + QByteArray::number(i) + "\r\nDTSTART;TZID=" + id
+                + ":20260305T090000\r\nSUMMARY:Zoned\r\nEND:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    for (auto _ : state) {
+        Zentrav::ICalendarModel model;
+        model.loadData(QStringLiteral("zones"), text);
+        model.setDateRange(QDate(2026, 3, 5), QDate(2026, 3, 5));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_ICalManyZones)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 } // namespace
 
 int main(int argc, char **argv)

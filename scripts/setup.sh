@@ -10,7 +10,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ git pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libbenchmark-dev clang-format libical-dev
+    libbenchmark-dev clang-format libical-dev python3-icalendar python3-recurring-ical-events
     clang libclang-rt-14-dev
     xvfb xauth openbox xdotool imagemagick x11-utils fonts-dejavu-core
     at-spi2-core dbus-daemon dbus-bin python3-pyatspi python3-gi gir1.2-atspi-2.0

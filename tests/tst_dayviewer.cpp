@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -82,6 +84,8 @@ private Q_SLOTS:
     void navigates();
     void picksADateInTheDialog();
     void unreadableFileKeepsTheOthers();
+    void oddEventsAreSaid();
+    void marksCancelledEvents();
     void opensDroppedFiles();
     void reloadsAChangedFile();
 };
@@ -172,13 +176,68 @@ void TestDayViewer::picksADateInTheDialog()
 
 void TestDayViewer::unreadableFileKeepsTheOthers()
 {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString broken = dir.filePath(QStringLiteral("broken.ics"));
+    QVERIFY(writeFile(broken,
+                      "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260305T080000\n"
+                      "END:VCALENDAR\n"));
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 5));
     QVERIFY(window.openFile(dataFile("recurrence.ics")));
-    QVERIFY(!window.openFile(dataFile("malformed.ics")));
-    QVERIFY2(window.lastError().contains(QStringLiteral("malformed.ics:16:")),
-             qPrintable(window.lastError()));
+    QVERIFY(!window.openFile(broken));
+    // Said whole, the file named by its name, not its path.
+    const QString expected = QStringLiteral("broken.ics:2: BEGIN:VEVENT is never ended");
+    QCOMPARE(window.lastError(), expected);
+    QCOMPARE(window.problemSummary(), expected);
+    auto *label = window.findChild<QLabel *>(QStringLiteral("problems"));
+    QVERIFY(label->wordWrap());
+    QCOMPARE(label->text(), expected);
     QCOMPARE(shownSubjects(window.calendar()), strings({ "Daily forever", "Night shift" }));
+}
+
+// A file with events that cannot be read shows the others and says how many were left out,
+// with each one's line and reason behind the details button.
+void TestDayViewer::oddEventsAreSaid()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("work.ics"));
+    QFile source(dataFile("odd-events.ics"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QVERIFY(writeFile(work, source.readAll()));
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 5));
+    window.show();
+    QVERIFY(window.openFile(work));
+    QVERIFY(window.lastError().isEmpty());
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "Readable before", "Readable after" }));
+    QCOMPARE(window.problemSummary(), QStringLiteral("3 events of work.ics could not be read"));
+    const QStringList details = window.problemDetails();
+    QCOMPARE(details.size(), 3);
+    QCOMPARE(details.first(), QStringLiteral("work.ics:11: the event \"No start\" has no DTSTART"));
+    auto *button = window.findChild<QToolButton *>(QStringLiteral("problemDetails"));
+    QVERIFY(button->isVisible());
+    QString shownDetails;
+    ModalCloser closer([&shownDetails](QWidget *modal) {
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            shownDetails = box->detailedText();
+    });
+    button->click();
+    QCOMPARE(closer.closed(), 1);
+    QCOMPARE(shownDetails, details.join(QLatin1Char('\n')));
+}
+
+void TestDayViewer::marksCancelledEvents()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 5));
+    QVERIFY(window.openFile(dataFile("cancelled.ics")));
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "Cancelled: Called off" }));
+    window.showDate(QDate(2026, 3, 9));
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "Cancelled: Weekly" }));
+    window.showDate(QDate(2026, 3, 16));
+    QCOMPARE(shownSubjects(window.calendar()), strings({ "Weekly" }));
 }
 
 void TestDayViewer::opensDroppedFiles()

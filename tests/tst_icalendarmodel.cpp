@@ -88,6 +88,11 @@ private Q_SLOTS:
     void severalFiles();
     void unreadable_data();
     void unreadable();
+    void skippedEvents_data();
+    void skippedEvents();
+    void cancelled();
+    void limits();
+    void zonesOfAReplacedFile();
     void nothingHalfLoaded();
 };
 
@@ -162,7 +167,67 @@ void TestICalendarModel::occurrences_data()
         row(z, "RFC 5545 3.6.1 span's last day", "rfc5545-vevent.ics", QDate(2007, 7, 8),
             { "all day Festival International de Jazz de Montreal" });
         row(z, "RFC 5545 3.6.1 DTEND is exclusive", "rfc5545-vevent.ics", QDate(2007, 7, 9), {});
+
+        // Valid files that libical alone would refuse, and readings other readers have.
+        row(z, "after a byte-order mark", "bom.ics", QDate(2026, 3, 5),
+            { "09:00-10:00 After a byte-order mark" });
+        row(z, "DTEND equal to DTSTART", "moments.ics", QDate(2026, 3, 5),
+            { "09:00-09:00 A moment", "10:00-10:00 A time without an end" });
+        row(z, "a date without an end is one day", "moments.ics", QDate(2026, 3, 6),
+            { "all day A date without an end" });
+        row(z, "a date ending on itself is one day", "moments.ics", QDate(2026, 3, 7),
+            { "all day A date ending on itself" });
+        row(z, "DURATION of a full-day event, first day", "moments.ics", QDate(2026, 3, 9),
+            { "all day Two days by DURATION" });
+        row(z, "DURATION of a full-day event, last day", "moments.ics", QDate(2026, 3, 10),
+            { "all day Two days by DURATION" });
+        row(z, "DURATION of a full-day event, after it", "moments.ics", QDate(2026, 3, 11), {});
+        row(z, "a bare date is a date", "moments.ics", QDate(2026, 3, 12),
+            { "all day A bare date" });
+        row(z, "an empty RRULE is none", "moments.ics", QDate(2026, 3, 13),
+            { "14:00-15:00 An empty rule" });
+        row(z, "an empty RRULE gives no more", "moments.ics", QDate(2026, 3, 14), {});
     }
+
+    // Real exports: empty texts everywhere, weekly series over years, in Berlin time.
+    row(berlin, "lower-case names, a TAB fold", "lowercase-tab.ics", QDate(2026, 3, 12),
+        { "09:00-10:00 Lower-case names and a line folded with a tab" });
+    row(berlin, "weekly on Thursday, begun 2017, in 2019", "empty-text.ics", QDate(2019, 10, 31),
+        { "10:00-11:00 Thursday planning", "16:00-16:30 Tuesday and Thursday for 300" });
+    row(berlin, "weekly on Thursday, begun 2017, in 2024", "empty-text.ics", QDate(2024, 2, 29),
+        { "10:00-11:00 Thursday planning" });
+    row(berlin, "every other week, on the week on", "empty-text.ics", QDate(2024, 3, 11),
+        { "08:30-09:00 Every other week on Monday and Wednesday" });
+    row(berlin, "every other week, on the week off", "empty-text.ics", QDate(2024, 3, 18), {});
+    // 300 instances, two a week, counted from a DTSTART on Monday 7 January 2019 that is none of
+    // the rule's days: the last on Thursday 18 November 2021.
+    row(berlin, "COUNT counts from DTSTART, last", "empty-text.ics", QDate(2021, 11, 18),
+        { "10:00-11:00 Thursday planning", "16:00-16:30 Tuesday and Thursday for 300" });
+    row(berlin, "COUNT counts from DTSTART, spent", "empty-text.ics", QDate(2021, 11, 23), {});
+    row(berlin, "a zone the file does not define, first day", "zone-by-name.ics", QDate(2018, 1, 4),
+        { "01:00-02:00 Tokyo weekly, a zone known by name" });
+    row(berlin, "a zone the file does not define, years on", "zone-by-name.ics",
+        QDate(2025, 12, 26), { "01:00-02:00 Tokyo weekly, a zone known by name" });
+
+    // Changes of offset, RFC 5545 3.3.5.
+    row(berlin, "a time in the gap takes the offset before it", "daylight.ics", QDate(2026, 3, 29),
+        { "03:30-04:00 In the gap", "03:30-03:45 Nightly at half past two" });
+    row(berlin, "a daily time keeps its hour after the gap", "daylight.ics", QDate(2026, 3, 30),
+        { "02:30-02:45 Nightly at half past two" });
+    row(berlin, "a time in the repeated hour is its first", "daylight.ics", QDate(2026, 10, 25),
+        { "02:30-02:00 In the repeated hour" });
+    row(newYork, "New York's gap", "daylight.ics", QDate(2026, 3, 8),
+        { "03:15-04:15 New York in the gap" });
+    row(newYork, "New York's gap, a week on", "daylight.ics", QDate(2026, 3, 15),
+        { "02:15-03:15 New York in the gap" });
+
+    // Overrides with a length of their own.
+    row(berlin, "an override with its own DTEND", "overrides.ics", QDate(2026, 3, 10),
+        { "13:00-15:30 Series, moved and longer" });
+    row(berlin, "an override with its own DURATION", "overrides.ics", QDate(2026, 3, 16),
+        { "10:00-10:20 Series, shorter" });
+    row(berlin, "an override with no length keeps the series'", "overrides.ics", QDate(2026, 3, 23),
+        { "12:00-13:00 Series, later with the series' length" });
 
     // Some of RFC 5545's own lists of instances (its section 3.8.5.3), in New York time, with
     // the file's other rules that fall on the same days.
@@ -525,10 +590,6 @@ void TestICalendarModel::unreadable_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("a value libical cannot read")
-            << dataFile("malformed.ics") << QByteArray() << 16
-            << QString::fromUtf8("malformed.ics:16: cannot read the DTSTART value \"2026-03-05 "
-                                 "11:00\" as DATE-TIME");
     const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\n";
     QTest::newRow("an event never ended")
             << QString::fromUtf8("open.ics")
@@ -537,27 +598,9 @@ void TestICalendarModel::unreadable_data()
     QTest::newRow("an END of nothing")
             << QString::fromUtf8("end.ics") << head + "END:VEVENT\nEND:VCALENDAR\n"
             << 3 << QString::fromUtf8("end.ics:3: END:VEVENT ends nothing that was begun");
-    QTest::newRow("a line without a name") << QString::fromUtf8("line.ics")
-                                           << head
-                    + "BEGIN:VEVENT\nDTSTART:20260101T100000Z\nno colon here\nEND:VEVENT\n"
-                      "END:VCALENDAR\n" << 5
-                                           << QString::fromUtf8("line.ics:5: Got a data line");
-    QTest::newRow("an event without a start")
-            << QString::fromUtf8("nostart.ics")
-            << head + "BEGIN:VEVENT\nSUMMARY:Floating\nEND:VEVENT\nEND:VCALENDAR\n"
-            << 3 << QString::fromUtf8("nostart.ics:3: the event \"Floating\" has no DTSTART");
-    QTest::newRow("a time zone nobody knows")
-            << QString::fromUtf8("zone.ics")
-            << head
-                    + "BEGIN:VEVENT\nSUMMARY:Far away\nDTSTART;TZID=Mars/Olympus:20260101T100000\n"
-                      "END:VEVENT\nEND:VCALENDAR\n"
-            << 5 << QString::fromUtf8("zone.ics:5: unknown time zone \"Mars/Olympus\"");
-    QTest::newRow("a date that is no day")
-            << "day.ics"
-            << head
-                    + "BEGIN:VEVENT\nDTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:13108424\n"
-                      "END:VEVENT\nEND:VCALENDAR\n"
-            << 5 << "day.ics:5: the DTEND value is not a valid date or time";
+    QTest::newRow("a lower-case END of nothing")
+            << QString::fromUtf8("end.ics") << head + "end:vevent\nend:vcalendar\n"
+            << 3 << QString::fromUtf8("end.ics:3: END:VEVENT ends nothing that was begun");
     QTest::newRow("not a calendar") << QString::fromUtf8("text.ics") << QByteArray("Dear diary,\n")
                                     << 0 << QString::fromUtf8("text.ics: no calendar in it");
     QTest::newRow("no file") << dataFile("missing.ics") << QByteArray() << 0
@@ -579,6 +622,214 @@ void TestICalendarModel::unreadable()
     QVERIFY(model.sources().isEmpty());
 }
 
+void TestICalendarModel::skippedEvents_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("problems");
+    QTest::addColumn<QStringList>("shown"); // on 5 March 2026
+
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\n";
+    const QByteArray fine = "BEGIN:VEVENT\nUID:fine\nDTSTART:20260305T090000\nSUMMARY:Fine\n"
+                            "END:VEVENT\n";
+    QTest::newRow("a value libical cannot read")
+            << dataFile("malformed.ics") << QByteArray()
+            << strings({ "malformed.ics:16: cannot read the DTSTART value \"2026-03-05 11:00\" as "
+                         "DATE-TIME" })
+            << strings({ "Readable" });
+    QTest::newRow("three odd events among good ones")
+            << dataFile("odd-events.ics") << QByteArray()
+            << strings({ "odd-events.ics:11: the event \"No start\" has no DTSTART",
+                         "odd-events.ics:20: cannot read the DTSTART value \"2026-03-05 11:00\" "
+                         "as DATE-TIME",
+                         "odd-events.ics:26: unknown time zone \"Mars/Olympus\"" })
+            << strings({ "Readable before", "Readable after" });
+    QTest::newRow("a date that is no day")
+            << QString::fromUtf8("day.ics")
+            << head + fine
+                    + "BEGIN:VEVENT\nDTSTART;VALUE=DATE:20260310\nDTEND;VALUE=DATE:13108424\n"
+                      "END:VEVENT\nEND:VCALENDAR\n"
+            << strings({ "day.ics:10: the DTEND value is not a valid date or time" })
+            << strings({ "Fine" });
+    QTest::newRow("an UNTIL that is no day")
+            << QString::fromUtf8("until.ics")
+            << head + fine
+                    + "BEGIN:VEVENT\nUID:u\nDTSTART:20260301T100000\n"
+                      "RRULE:FREQ=DAILY;UNTIL=09985612T000000Z\nEND:VEVENT\nEND:VCALENDAR\n"
+            << strings({ "until.ics:11: the RRULE's UNTIL is not a valid date or time" })
+            << strings({ "Fine" });
+    QTest::newRow("a broken override, its series kept")
+            << QString::fromUtf8("override.ics")
+            << head + fine
+                    + "BEGIN:VEVENT\nUID:s\nDTSTART:20260302T100000\nRRULE:FREQ=DAILY\n"
+                      "SUMMARY:Series\nEND:VEVENT\nBEGIN:VEVENT\nUID:s\n"
+                      "RECURRENCE-ID;TZID=Nowhere:20260305T100000\nSUMMARY:Moved\nEND:VEVENT\n"
+                      "END:VCALENDAR\n"
+            << strings({ "override.ics:16: unknown time zone \"Nowhere\"" })
+            << strings({ "Fine", "Series" });
+    // Things libical repairs or drops are no errors: an empty text, a line it cannot place.
+    QTest::newRow("empty texts and a stray line are no errors")
+            << QString::fromUtf8("lenient.ics")
+            << head
+                    + "BEGIN:VEVENT\nUID:a\nDTSTART:20260305T090000\nDESCRIPTION:\nLOCATION:\n"
+                      "no colon here\nSUMMARY:Kept\nEND:VEVENT\nEND:VCALENDAR\n"
+            << QStringList() << strings({ "Kept" });
+}
+
+// An event that cannot be read is left out and said, with its line; the others are shown.
+void TestICalendarModel::skippedEvents()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, shown);
+
+    ICalendarModel model;
+    const bool read = text.isEmpty() ? model.loadFile(file) : model.loadData(file, text);
+    QVERIFY2(read, qPrintable(model.errorString()));
+    QStringList said = model.problems(file);
+    for (QString &line : said)
+        line.remove(QStringLiteral(ZENTRAV_ICAL_DATA "/"));
+    QCOMPARE(said, problems);
+    QCOMPARE(model.skippedEventCount(file), problems.size());
+    QCOMPARE(model.errorString(), problems.isEmpty() ? QString() : model.problems(file).first());
+    const int line
+            = problems.isEmpty() ? 0 : problems.first().section(QLatin1Char(':'), 1, 1).toInt();
+    QCOMPARE(model.errorLine(), line);
+    model.setDateRange(QDate(2026, 3, 5), QDate(2026, 3, 5));
+    QStringList subjects;
+    for (int row = 0; row < model.rowCount(); ++row)
+        subjects.append(model.index(row).data(SubjectRole).toString());
+    QCOMPARE(subjects, shown);
+}
+
+void TestICalendarModel::cancelled()
+{
+    ICalendarModel model;
+    QVERIFY(model.loadFile(dataFile("cancelled.ics")));
+    QCOMPARE(model.roleNames().value(ICalendarModel::CancelledRole), QByteArray("cancelled"));
+    auto shown = [&model] {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QModelIndex index = model.index(row);
+            rows.append(index.data(StartRole).toDateTime().toString(QStringLiteral("MM-dd "))
+                        + index.data(SubjectRole).toString()
+                        + (index.data(ICalendarModel::CancelledRole).toBool()
+                                   ? QStringLiteral(" (cancelled)")
+                                   : QString()));
+        }
+        return rows;
+    };
+    model.setDateRange(QDate(2026, 3, 2), QDate(2026, 3, 9));
+    QVERIFY(model.isCancelledShown());
+    QCOMPARE(shown(),
+             strings({ "03-02 Weekly", "03-05 Called off (cancelled)",
+                       "03-09 Weekly (cancelled)" }));
+
+    QSignalSpy changed(&model, &ICalendarModel::cancelledShownChanged);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setCancelledShown(false);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().first().toBool(), false);
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(shown(), strings({ "03-02 Weekly" }));
+    model.setCancelledShown(false);
+    QCOMPARE(changed.count(), 1);
+    // The choice holds for the next range.
+    model.setDateRange(QDate(2026, 3, 9), QDate(2026, 3, 16));
+    QCOMPARE(shown(), strings({ "03-16 Weekly" }));
+}
+
+// The bounds that hostile input meets: what is past them is said, never dropped silently.
+void TestICalendarModel::limits()
+{
+    const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:x\nSUMMARY:Often\n";
+    const QByteArray tail = "END:VEVENT\nEND:VCALENDAR\n";
+    {
+        // Every second forever: each day shows its first instances, and the cut is said.
+        ICalendarModel model;
+        QVERIFY(model.loadData(QStringLiteral("seconds"),
+                               head + "DTSTART:20260101T000000\nRRULE:FREQ=SECONDLY\n" + tail));
+        QVERIFY(model.problems(QStringLiteral("seconds")).isEmpty());
+        model.setDateRange(QDate(2027, 6, 1), QDate(2027, 6, 2));
+        QCOMPARE(model.rowCount(), 2 * 1440);
+        QCOMPARE(model.index(0).data(StartRole).toDateTime(),
+                 QDateTime(QDate(2027, 6, 1), QTime(0, 0)));
+        QCOMPARE(model.index(1440).data(StartRole).toDateTime(),
+                 QDateTime(QDate(2027, 6, 2), QTime(0, 0)));
+        const QStringList problems = model.problems(QStringLiteral("seconds"));
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().startsWith(QStringLiteral("seconds:3: the event \"Often\" has "
+                                                            "more than 1440 instances on a day")),
+                 qPrintable(problems.first()));
+    }
+    {
+        // A COUNT that cannot be counted up to the day shown in one go: said, and the count
+        // goes on from where it stopped the next time the day is shown.
+        ICalendarModel model;
+        QVERIFY(model.loadData(
+                QStringLiteral("count"),
+                head + "DTSTART:20260101T000000\nRRULE:FREQ=SECONDLY;COUNT=2147483647\n" + tail));
+        const QDate day(2026, 1, 5); // 345,600 seconds on
+        model.setDateRange(day, day);
+        QCOMPARE(model.rowCount(), 0);
+        // Both limits are met: a day of 86,400 instances, and the count up to the day shown.
+        const QStringList problems = model.problems(QStringLiteral("count"));
+        QCOMPARE(problems.size(), 2);
+        QVERIFY2(problems.last().contains(QStringLiteral("too many instances to count")),
+                 qPrintable(problems.last()));
+        for (int again = 0; again < 4 && model.rowCount() == 0; ++again) {
+            model.setDateRange(day.addDays(1), day.addDays(1));
+            model.setDateRange(day, day);
+        }
+        QCOMPARE(model.problems(QStringLiteral("count")), problems);
+        QCOMPARE(model.rowCount(), 1440);
+        QCOMPARE(model.index(0).data(StartRole).toDateTime(), QDateTime(day, QTime(0, 0)));
+    }
+    {
+        // A range far past the calendar's days is clamped to them and to the events' own.
+        ICalendarModel model;
+        QVERIFY(model.loadData(QStringLiteral("yearly"),
+                               head + "DTSTART:20260101T090000\nRRULE:FREQ=YEARLY\n" + tail));
+        model.setDateRange(QDate(-4713, 1, 1), QDate(1000000, 1, 1));
+        // Every year from the start, as far as libical's iterator goes (it stops in 2582).
+        QVERIFY(model.rowCount() > 500);
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.index(row).data(StartRole).toDateTime(),
+                     QDateTime(QDate(2026 + row, 1, 1), QTime(9, 0)));
+    }
+}
+
+// A file's own zone is worked out once and forgotten with the file: a file read in its place,
+// whose zone of the same name has other rules (and may live at the same address), shows its own.
+void TestICalendarModel::zonesOfAReplacedFile()
+{
+    auto office = [](const char *from, const char *to, const char *spring,
+                     const char *autumn) -> QByteArray {
+        return QByteArray("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTIMEZONE\nTZID:Office\n"
+                          "BEGIN:DAYLIGHT\nDTSTART:19700301T020000\nTZOFFSETFROM:")
+                + from + "\nTZOFFSETTO:" + to + "\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=" + spring
+                + "\nEND:DAYLIGHT\nBEGIN:STANDARD\nDTSTART:19701025T030000\nTZOFFSETFROM:" + to
+                + "\nTZOFFSETTO:" + from + "\nRRULE:FREQ=YEARLY;BYMONTH=" + autumn
+                + "\nEND:STANDARD\nEND:VTIMEZONE\nBEGIN:VEVENT\nUID:o\n"
+                  "DTSTART;TZID=Office:20260320T120000\nSUMMARY:Noon at the office\nEND:VEVENT\n"
+                  "END:VCALENDAR\n";
+    };
+    // Berlin's rules, then New York's: noon on 20 March is 11:00 and 16:00 UTC.
+    const QByteArray berlin = office("+0100", "+0200", "-1SU", "10;BYDAY=-1SU");
+    const QByteArray newYork = office("-0500", "-0400", "2SU", "11;BYDAY=1SU");
+    const QDate day(2026, 3, 20);
+    for (int round = 0; round < 20; ++round) {
+        const bool east = round % 2 == 0;
+        ICalendarModel model;
+        QVERIFY(model.loadData(QStringLiteral("office"), east ? berlin : newYork));
+        model.setDateRange(day.addDays(-1), day.addDays(1));
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.index(0).data(StartRole).toDateTime().toUTC(),
+                 QDateTime(day, QTime(east ? 11 : 16, 0), QTimeZone::utc()));
+    }
+}
+
 void TestICalendarModel::nothingHalfLoaded()
 {
     ICalendarModel model;
@@ -594,8 +845,11 @@ void TestICalendarModel::nothingHalfLoaded()
 
     QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
     QSignalSpy changed(&model, &ICalendarModel::sourcesChanged);
-    // The file's first event can be read; it is not shown, and the old text stays.
-    QVERIFY(!model.loadFile(name, Qt::red));
+    // The text's first event can be read; it is not shown, and the old text stays.
+    QVERIFY(!model.loadData(name,
+                            "BEGIN:VCALENDAR\nBEGIN:VEVENT\nUID:b\nDTSTART:20260305T080000\n"
+                            "END:VEVENT\nBEGIN:VEVENT\nEND:VCALENDAR\n",
+                            Qt::red));
     QVERIFY(!model.loadData(QStringLiteral("other"), "BEGIN:VCALENDAR\nBEGIN:VEVENT\n"));
     QCOMPARE(resets.count(), 0);
     QCOMPARE(changed.count(), 0);

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <iterator>
@@ -34,6 +36,29 @@ const QColor fileColors[]
         = { QColor(0x1f, 0x5f, 0xa8), QColor(0xb0, 0x3a, 0x2e), QColor(0x2e, 0x7d, 0x32),
             QColor(0x6a, 0x3d, 0x9a), QColor(0x9c, 0x5a, 0x00), QColor(0x00, 0x6d, 0x77) };
 
+// The reader's rows as the viewer shows them: a cancelled event keeps its place, its subject
+// saying it is cancelled, which the calendar draws and names to assistive technologies.
+class CancelledMarks : public QIdentityProxyModel
+{
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant value = QIdentityProxyModel::data(index, role);
+        if ((role == Zentrav::SubjectRole || role == Qt::DisplayRole)
+            && index.data(Zentrav::ICalendarModel::CancelledRole).toBool())
+            return QStringLiteral("Cancelled: %1").arg(value.toString());
+        return value;
+    }
+};
+
+// A path as the viewer names it: by the file's name.
+QString named(const QString &path, const QString &said)
+{
+    return said.startsWith(path) ? QFileInfo(path).fileName() + said.mid(path.size()) : said;
+}
+
 } // namespace
 
 ViewerWindow::ViewerWindow(QWidget *parent)
@@ -43,10 +68,22 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     , m_watcher(new QFileSystemWatcher(this))
     , m_reloadTimer(new QTimer(this))
     , m_legend(new QLabel(this))
+    , m_problems(new QLabel(this))
+    , m_detailsButton(new QToolButton(this))
+    , m_shown(new CancelledMarks(this))
 {
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_legend->setObjectName(QStringLiteral("legend"));
+    m_problems->setObjectName(QStringLiteral("problems"));
+    m_problems->setWordWrap(true);
+    m_problems->setTextFormat(Qt::PlainText);
+    m_detailsButton->setObjectName(QStringLiteral("problemDetails"));
+    m_detailsButton->setText(QStringLiteral("Details…"));
+    connect(m_detailsButton, &QToolButton::clicked, this, &ViewerWindow::showProblemDetails);
+    static_cast<CancelledMarks *>(m_shown)->setSourceModel(m_model);
     setCentralWidget(m_calendar);
+    statusBar()->addWidget(m_problems, 1);
+    statusBar()->addWidget(m_detailsButton);
     statusBar()->addPermanentWidget(m_legend);
     buildToolBar();
     setAcceptDrops(true);
@@ -55,10 +92,11 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     connect(m_calendar, &Zentrav::Calendar::dateChanged, this, [this](QDate day) {
         m_model->setDateRange(day, day);
         updateTitle();
+        updateProblems(); // a day can meet a limit of the reader
         scrollToFirst();
     });
     m_model->setDateRange(m_calendar->date(), m_calendar->date());
-    m_calendar->setModel(m_model);
+    m_calendar->setModel(m_shown);
 
     // A save often comes as several changes; the file is read once they have settled.
     m_reloadTimer->setSingleShot(true);
@@ -75,6 +113,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     });
     updateTitle();
     updateLegend();
+    updateProblems();
     resize(560, 720);
 }
 
@@ -110,8 +149,8 @@ bool ViewerWindow::openFile(const QString &path)
     if (!color.isValid())
         color = fileColors[m_colors.size() % std::size(fileColors)];
     if (!m_model->loadFile(absolute, color)) {
-        m_lastError = m_model->errorString();
-        statusBar()->showMessage(m_lastError);
+        m_lastError = named(absolute, m_model->errorString());
+        updateProblems();
         return false;
     }
     m_lastError.clear();
@@ -119,6 +158,7 @@ bool ViewerWindow::openFile(const QString &path)
     m_colors.insert(absolute, color);
     watch(absolute);
     updateLegend();
+    updateProblems();
     if (!reload) // a reload keeps the view where the reader left it
         scrollToFirst();
     return true;
@@ -169,7 +209,7 @@ void ViewerWindow::pickDate()
     dialog.setShowDatePicker(true);
     dialog.Calendar()->setDate(date());
     dialog.datePicker()->setSelectedDate(date());
-    dialog.Calendar()->setModel(m_model);
+    dialog.Calendar()->setModel(m_shown);
     connect(&dialog, &Zentrav::CalendarDialog::OnDateChanged, this,
             [this](Zentrav::DateTime, Zentrav::Calendar *shown) { showDate(shown->date()); });
     dialog.ShowDialog(QStringLiteral("Choose a day"), QString(), QStringLiteral("&Show"));
@@ -224,6 +264,48 @@ void ViewerWindow::updateTitle()
 {
     setWindowTitle(
             QStringLiteral("%1 — Day viewer").arg(QLocale().toString(date(), QLocale::LongFormat)));
+}
+
+QString ViewerWindow::problemSummary() const
+{
+    return m_problems->text();
+}
+
+void ViewerWindow::updateProblems()
+{
+    // The last file that could not be read, then the events of the files shown that could not.
+    QStringList said;
+    m_details.clear();
+    if (!m_lastError.isEmpty()) {
+        said.append(m_lastError);
+        m_details.append(m_lastError);
+    }
+    for (const QString &path : m_model->sources()) {
+        const qsizetype skipped = m_model->skippedEventCount(path);
+        const QString name = QFileInfo(path).fileName();
+        if (skipped == 1)
+            said.append(QStringLiteral("1 event of %1 could not be read").arg(name));
+        else if (skipped > 1)
+            said.append(QStringLiteral("%1 events of %2 could not be read")
+                                .arg(QString::number(skipped), name));
+        for (const QString &problem : m_model->problems(path))
+            m_details.append(named(path, problem));
+    }
+    m_problems->setText(said.join(QStringLiteral("; ")));
+    m_problems->setToolTip(m_details.join(QLatin1Char('\n')));
+    m_problems->setVisible(!said.isEmpty());
+    m_detailsButton->setVisible(!m_details.isEmpty());
+}
+
+void ViewerWindow::showProblemDetails()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("What could not be read"),
+                    m_problems->text().isEmpty() ? QStringLiteral("Some days are shown in part.")
+                                                 : m_problems->text(),
+                    QMessageBox::Close, this);
+    box.setObjectName(QStringLiteral("problemDetailsBox"));
+    box.setDetailedText(m_details.join(QLatin1Char('\n')));
+    box.exec();
 }
 
 void ViewerWindow::updateLegend()

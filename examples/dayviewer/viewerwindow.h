@@ -9,9 +9,11 @@
 #include <QMainWindow>
 #include <QSet>
 
+class QAbstractItemModel;
 class QFileSystemWatcher;
 class QLabel;
 class QTimer;
+class QToolButton;
 
 namespace Zentrav {
 class Calendar;
@@ -30,11 +32,15 @@ public:
     explicit ViewerWindow(QWidget *parent = nullptr);
 
     // Reads a file and shows its events; false, with lastError() saying why and the files
-    // shown before kept as they were, when it cannot be read.
+    // shown before kept as they were, when it cannot be read. Events of it that cannot be read
+    // are left out and said in the status bar, their details a click away.
     bool openFile(const QString &path);
     void showDate(QDate date);
     QDate date() const;
     QString lastError() const { return m_lastError; }
+    // What the status bar says of the files' problems, and the details behind it.
+    QString problemSummary() const;
+    QStringList problemDetails() const { return m_details; }
     Zentrav::Calendar *calendar() const { return m_calendar; }
     Zentrav::ICalendarModel *model() const { return m_model; }
 
@@ -52,13 +58,19 @@ private:
     void scrollToFirst();
     void updateTitle();
     void updateLegend();
+    void updateProblems();
+    void showProblemDetails();
 
     Zentrav::Calendar *m_calendar;
     Zentrav::ICalendarModel *m_model;
     QFileSystemWatcher *m_watcher;
     QTimer *m_reloadTimer;
     QLabel *m_legend;
+    QLabel *m_problems; // wraps: a message is shown whole
+    QToolButton *m_detailsButton;
+    QAbstractItemModel *m_shown; // the model as the calendars show it: cancelled ones marked
     QHash<QString, QColor> m_colors; // of each file shown, by its absolute path
     QSet<QString> m_changed;
     QString m_lastError;
+    QStringList m_details;
 };

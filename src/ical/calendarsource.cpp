@@ -11,7 +11,12 @@
 
 #include <libical/ical.h>
 
+#include <QMutex>
+#include <QMutexLocker>
+
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 namespace Zentrav {
 
@@ -23,7 +28,9 @@ struct CalendarSource::Event
     QString location;
     QColor color;
     QString recurrenceId; // an override's own instance, for its identifier
+    int line = 0; // of its BEGIN:VEVENT
     bool allDay = false;
+    bool cancelled = false;
     icaltimetype start {}; // wall time, its zone set; a date for a full-day event
     qint64 startSecs = 0; // timed: UTC seconds since the epoch
     qint64 durationSecs = 0; // timed, exact
@@ -31,10 +38,40 @@ struct CalendarSource::Event
     icaldurationtype duration {};
     qint64 firstDay = 0; // full-day: Julian day
     qint64 days = 1;
-    std::shared_ptr<const icalrecurrencetype> rule; // read once: libical parses it on every get
+    // Read once: libical parses it on every get. Without its UNTIL, which untilKey holds: the
+    // rule is walked in wall time, DTSTART without its zone, so that a change of offset moves
+    // no later instance; the zone is put back on each instance.
+    std::shared_ptr<const icalrecurrencetype> rule;
     qint64 untilKey = 0; // the rule's UNTIL as an instance key; 0 for none
     std::vector<icaltimetype> rdates;
     std::vector<qint64> excluded; // EXDATEs and overridden instances: seconds, or days
+};
+
+// A position in one event's series: the iterator where it stopped and the instance it gave
+// last, so that the next block of days goes on from there instead of walking from DTSTART.
+struct CalendarSource::Cursor
+{
+    icalrecur_iterator *iterator = nullptr;
+    icaltimetype pending {}; // given by the iterator, not yet placed in a block
+    qint64 pendingKey = 0;
+    bool hasPending = false;
+    bool ended = false;
+    qint64 lastKey = 0; // of the instance given before pending
+    bool started = false;
+    // A block cut short by the count of steps goes on from here when shown again, with the
+    // instances found in it so far.
+    qint64 cutWindow = 0;
+    bool cut = false;
+    std::vector<std::pair<qint64, icaltimetype>> carried;
+    qint64 dayStart = 0; // the day being filled when cut, and how many it holds
+    qint64 dayEnd = 0;
+    int onDay = 0;
+
+    ~Cursor()
+    {
+        if (iterator)
+            icalrecur_iterator_free(iterator);
+    }
 };
 
 namespace {
@@ -43,10 +80,10 @@ constexpr qint64 secsPerDay = 86400;
 constexpr qint64 blockDays = 32; // the days the recurring events are expanded for at once
 constexpr size_t maxBlocks = 48;
 constexpr qint64 maxRecurringDays = 366;
-// The instances of one rule in one block that are kept: more than a rule every minute gives.
-constexpr int maxInstancesPerBlock = 50000;
-// The steps of a rule walked from DTSTART to a block (a COUNT cannot be jumped over).
-constexpr int maxSteps = 1000000;
+// The calendar's days: what a range is clamped to.
+const qint64 firstShownDay = QDate(1601, 1, 1).toJulianDay();
+const qint64 lastShownDay = QDate(9999, 12, 31).toJulianDay();
+constexpr qint64 epochJulianDay = 2440588; // 1970-01-01
 
 // Instances are named as iCalendar writes a RECURRENCE-ID, in UTC: the same in every zone.
 QString dateFormat()
@@ -64,28 +101,218 @@ qint64 julianDay(const icaltimetype &t)
     return QDate(t.year, t.month, t.day).toJulianDay();
 }
 
+// A wall time's fields counted as seconds, as if it were UTC.
+qint64 wallSecs(const icaltimetype &t)
+{
+    return (julianDay(t) - epochJulianDay) * secsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+icaltimetype wallFromSecs(qint64 secs, const icaltimetype &like)
+{
+    icaltimetype t = like;
+    const qint64 day = secs >= 0 ? secs / secsPerDay : (secs - secsPerDay + 1) / secsPerDay;
+    const qint64 rest = secs - day * secsPerDay;
+    const QDate date = QDate::fromJulianDay(day + epochJulianDay);
+    t.year = date.year();
+    t.month = date.month();
+    t.day = date.day();
+    if (!t.is_date) {
+        t.hour = int(rest / 3600);
+        t.minute = int(rest / 60 % 60);
+        t.second = int(rest % 60);
+    }
+    return t;
+}
+
+// A VTIMEZONE of the shape nearly every export writes: one yearly change to daylight time and
+// one back, each on "the nth weekday of a month". Its offset is worked out for the year asked;
+// libical would first expand every change from the zone's first year on (about a millisecond a
+// zone), for each zone of the file.
+struct YearlyZone
+{
+    struct Change
+    {
+        int month;
+        int weekday; // 1 Monday .. 7 Sunday
+        int position; // 1..5 from the month's start, -1..-5 from its end
+        int wallSecs; // the time of day it happens, in the offset before it
+        int from;
+        int to;
+        int firstYear;
+    };
+    Change changes[2];
+    int firstYear;
+};
+
+std::optional<YearlyZone::Change> yearlyChange(icalcomponent *observance)
+{
+    icalproperty *start = icalcomponent_get_first_property(observance, ICAL_DTSTART_PROPERTY);
+    icalproperty *from = icalcomponent_get_first_property(observance, ICAL_TZOFFSETFROM_PROPERTY);
+    icalproperty *to = icalcomponent_get_first_property(observance, ICAL_TZOFFSETTO_PROPERTY);
+    icalproperty *rrule = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY);
+    if (!start || !from || !to || !rrule
+        || icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)
+        || icalcomponent_get_first_property(observance, ICAL_RDATE_PROPERTY))
+        return std::nullopt;
+    const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+    const icaltimetype first = icalproperty_get_dtstart(start);
+    auto single = [](const short *values) {
+        return values[0] != ICAL_RECURRENCE_ARRAY_MAX && values[1] == ICAL_RECURRENCE_ARRAY_MAX;
+    };
+    auto none = [](const short *values) {
+        return values[0] == ICAL_RECURRENCE_ARRAY_MAX;
+    };
+    if (rule.freq != ICAL_YEARLY_RECURRENCE || rule.interval > 1 || rule.count != 0
+        || !icaltime_is_null_time(rule.until) || !single(rule.by_month) || !single(rule.by_day)
+        || !none(rule.by_month_day) || !none(rule.by_year_day) || !none(rule.by_week_no)
+        || !none(rule.by_set_pos) || !none(rule.by_hour) || !none(rule.by_minute)
+        || !none(rule.by_second) || first.is_date || !QDate(first.year, 1, 1).isValid())
+        return std::nullopt;
+    const int position = icalrecurrencetype_day_position(rule.by_day[0]);
+    const int month = rule.by_month[0];
+    if (position == 0 || position < -5 || position > 5 || month < 1 || month > 12)
+        return std::nullopt;
+    const int weekday = (int(icalrecurrencetype_day_day_of_week(rule.by_day[0])) + 5) % 7 + 1;
+    return YearlyZone::Change { month,
+                                weekday,
+                                position,
+                                first.hour * 3600 + first.minute * 60 + first.second,
+                                icalproperty_get_tzoffsetfrom(from),
+                                icalproperty_get_tzoffsetto(to),
+                                first.year };
+}
+
+std::optional<YearlyZone> yearlyZone(const icaltimezone *zone)
+{
+    icalcomponent *component = icaltimezone_get_component(const_cast<icaltimezone *>(zone));
+    if (!component)
+        return std::nullopt;
+    YearlyZone yearly {};
+    int count = 0;
+    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(c);
+        if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT)
+            continue;
+        const std::optional<YearlyZone::Change> change = yearlyChange(c);
+        if (!change || count == 2)
+            return std::nullopt;
+        yearly.changes[count++] = *change;
+    }
+    if (count != 2 || yearly.changes[0].month == yearly.changes[1].month)
+        return std::nullopt;
+    yearly.firstYear = qMax(yearly.changes[0].firstYear, yearly.changes[1].firstYear);
+    return yearly;
+}
+
+// The zones of the texts read, by libical's object: freed with their text, when
+// forgetZones() drops them.
+struct ZoneCache
+{
+    QMutex mutex;
+    std::unordered_map<const icaltimezone *, std::optional<YearlyZone>> zones;
+};
+
+ZoneCache &zoneCache()
+{
+    static ZoneCache cache;
+    return cache;
+}
+
+std::optional<YearlyZone> cachedYearlyZone(const icaltimezone *zone)
+{
+    ZoneCache &cache = zoneCache();
+    QMutexLocker lock(&cache.mutex);
+    auto found = cache.zones.find(zone);
+    if (found == cache.zones.end())
+        found = cache.zones.emplace(zone, yearlyZone(zone)).first;
+    return found->second;
+}
+
+qint64 changeAt(const YearlyZone::Change &change, int year)
+{
+    QDate day;
+    if (change.position > 0) {
+        const QDate first(year, change.month, 1);
+        day = first.addDays((change.weekday - first.dayOfWeek() + 7) % 7
+                            + 7 * (change.position - 1));
+    } else {
+        const QDate first(year, change.month, 1);
+        const QDate last = first.addDays(first.daysInMonth() - 1);
+        day = last.addDays(-((last.dayOfWeek() - change.weekday + 7) % 7)
+                           - 7 * (-change.position - 1));
+    }
+    if (day.month() != change.month) // a fifth weekday that this month has not
+        return std::numeric_limits<qint64>::max();
+    return (day.toJulianDay() - epochJulianDay) * secsPerDay + change.wallSecs - change.from;
+}
+
+std::optional<int> yearlyOffsetAt(const YearlyZone &zone, qint64 utc)
+{
+    const int year = QDate::fromJulianDay(utc / secsPerDay + epochJulianDay).year();
+    if (year - 1 < zone.firstYear || year > 9999)
+        return std::nullopt;
+    qint64 latest = std::numeric_limits<qint64>::min();
+    int offset = 0;
+    for (int y = year - 1; y <= year; ++y) {
+        for (const YearlyZone::Change &change : zone.changes) {
+            const qint64 at = changeAt(change, y);
+            if (at <= utc && at > latest) {
+                latest = at;
+                offset = change.to;
+            }
+        }
+    }
+    if (latest == std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return offset;
+}
+
+int offsetAt(const icaltimezone *zone, qint64 utc)
+{
+    if (zone != icaltimezone_get_utc_timezone()) {
+        if (const std::optional<YearlyZone> yearly = cachedYearlyZone(zone)) {
+            if (const std::optional<int> offset = yearlyOffsetAt(*yearly, utc))
+                return *offset;
+        }
+    }
+    icaltimetype u = icaltime_from_timet_with_zone(time_t(utc), 0, icaltimezone_get_utc_timezone());
+    int daylight = 0;
+    return icaltimezone_get_utc_offset_of_utc_time(const_cast<icaltimezone *>(zone), &u, &daylight);
+}
+
+// The instant of a wall time in its zone (RFC 5545 3.3.5): a time that a change of offset
+// skips is read with the offset before the gap, and a time that occurs twice is its first.
 qint64 toSecs(const icaltimetype &t)
 {
     if (!t.zone) // floating: the same wall time wherever it is read
         return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second))
                 .toSecsSinceEpoch();
-    return qint64(icaltime_as_timet_with_zone(t, t.zone));
+    const qint64 wall = wallSecs(t);
+    if (icaltime_is_utc(t))
+        return wall;
+    // No change of offset is closer together than two days.
+    const int before = offsetAt(t.zone, wall - secsPerDay);
+    const int after = offsetAt(t.zone, wall + secsPerDay);
+    if (before == after)
+        return wall - before;
+    const qint64 early = wall - before;
+    const qint64 late = wall - after;
+    const bool earlyHolds = offsetAt(t.zone, early) == before;
+    const bool lateHolds = offsetAt(t.zone, late) == after;
+    if (earlyHolds && lateHolds)
+        return qMin(early, late);
+    if (lateHolds)
+        return late;
+    return early; // the gap, or the time before it
 }
 
-icaltimetype wallAt(qint64 secs, const icaltimezone *zone)
+// The wall time in a zone (local time for none) of an instant.
+qint64 wallOf(qint64 utc, const icaltimezone *zone)
 {
-    if (!zone) {
-        const QDateTime local = QDateTime::fromSecsSinceEpoch(secs);
-        icaltimetype t = icaltime_null_time();
-        t.year = local.date().year();
-        t.month = local.date().month();
-        t.day = local.date().day();
-        t.hour = local.time().hour();
-        t.minute = local.time().minute();
-        t.second = local.time().second();
-        return t;
-    }
-    return icaltime_from_timet_with_zone(time_t(secs), 0, zone);
+    if (!zone)
+        return utc + QDateTime::fromSecsSinceEpoch(utc).offsetFromUtc();
+    return utc + offsetAt(zone, utc);
 }
 
 QString text(const char *value)
@@ -97,24 +324,23 @@ struct Context
 {
     icalcomponent *calendar = nullptr; // for its VTIMEZONEs; null for a bare event
     const ContentLines *lines = nullptr;
-    int eventIndex = 0; // of the VEVENT being read, in the text's order
+    qsizetype begin = -1; // index of the current VEVENT's BEGIN line; -1 when not known
     CalendarSource::Error *error = nullptr;
 
+    int beginLine() const { return begin < 0 ? 0 : lines->lines()[size_t(begin)].number; }
+
     // The line of the current VEVENT's BEGIN, or of the property with this name in it.
-    int lineOf(QByteArrayView property = {}) const
+    int lineOf(QByteArrayView property = {}, QByteArrayView fragment = {}) const
     {
-        qsizetype at = -1;
-        for (int i = 0; i <= eventIndex; ++i)
-            at = lines->find("BEGIN", "VEVENT", at + 1);
-        if (at < 0)
+        if (begin < 0)
             return 0;
         if (!property.isEmpty()) {
-            const qsizetype named = lines->find(property, "", at);
-            const qsizetype end = lines->find("END", "VEVENT", at);
-            if (named >= 0 && (end < 0 || named < end))
-                at = named;
+            const qsizetype end = lines->find("END", "VEVENT", begin);
+            const qsizetype named = lines->find(property, fragment, begin, end);
+            if (named >= 0)
+                return lines->lines()[size_t(named)].number;
         }
-        return lines->lines()[size_t(at)].number;
+        return beginLine();
     }
 
     bool fail(const QString &message, QByteArrayView property = {})
@@ -187,60 +413,35 @@ QColor colorOf(icalcomponent *component)
     return color.isValid() ? color : QColor();
 }
 
-// Whether a value libical could not read is one the events are shown from: one of an event's
-// own or of a time zone. To-dos, journals and alarms are not shown, nor their values.
-bool showsValues(icalcomponent *component)
+// The first value of an event that libical could not read and that the event is shown from: its
+// times and its rule. libical marks every other thing it repaired or dropped too (an empty text,
+// an unknown parameter): those are no errors of the file.
+bool readableValues(icalcomponent *vevent, Context &context)
 {
-    switch (icalcomponent_isa(component)) {
-    case ICAL_VCALENDAR_COMPONENT:
-    case ICAL_VEVENT_COMPONENT:
-    case ICAL_VTIMEZONE_COMPONENT:
-    case ICAL_XSTANDARD_COMPONENT:
-    case ICAL_XDAYLIGHT_COMPONENT:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The first error libical left in the text that loses what the events need: a value it could
-// not read or a line it could not place. Unknown properties and parameters it also marks; those
-// are ignored.
-void firstError(icalcomponent *component, const ContentLines &lines, CalendarSource::Error &first)
-{
-    const bool read = showsValues(component);
-    for (icalproperty *p = icalcomponent_get_first_property(component, ICAL_XLICERROR_PROPERTY); p;
-         p = icalcomponent_get_next_property(component, ICAL_XLICERROR_PROPERTY)) {
-        icalparameter *type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
-        const icalparameter_xlicerrortype kind
-                = type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
-        const bool fatal = kind == ICAL_XLICERRORTYPE_COMPONENTPARSEERROR
-                || kind == ICAL_XLICERRORTYPE_MIMEPARSEERROR
-                || (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR && read);
-        if (!fatal)
-            continue;
+    static const QByteArrayView shownFrom[]
+            = { "DTSTART", "DTEND", "DURATION", "RRULE", "RDATE", "EXDATE", "RECURRENCE-ID" };
+    static const QRegularExpression valueError(
+            QStringLiteral("^Can't parse as (\\S+) value in (\\S+) property"));
+    for (icalproperty *p = icalcomponent_get_first_property(vevent, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(vevent, ICAL_XLICERROR_PROPERTY)) {
         const QString message = text(icalproperty_get_xlicerror(p));
-        // libical names the text it met after the first ": "; its line is found by that text.
+        const QRegularExpressionMatch match = valueError.match(message);
+        if (!match.hasMatch())
+            continue;
+        const QByteArray name = match.captured(2).toUtf8();
+        if (std::find(std::begin(shownFrom), std::end(shownFrom), QByteArrayView(name))
+            == std::end(shownFrom))
+            continue;
+        // libical names the text it met after the first ": ".
         const qsizetype colon = message.indexOf(QStringLiteral(": "));
         const QByteArray fragment = colon < 0 ? QByteArray() : message.mid(colon + 2).toUtf8();
-        static const QRegularExpression valueError(
-                QStringLiteral("^Can't parse as (\\S+) value in (\\S+) property"));
-        const QRegularExpressionMatch match = valueError.match(message);
-        QString shown = message;
-        QByteArray name;
-        if (match.hasMatch()) {
-            name = match.captured(2).toUtf8();
-            shown = QStringLiteral("cannot read the %1 value \"%2\" as %3")
-                            .arg(match.captured(2), QString::fromUtf8(fragment), match.captured(1));
-        }
-        const qsizetype at = lines.find(name, fragment);
-        const int line = at < 0 ? 0 : lines.lines()[size_t(at)].number;
-        if (first.message.isEmpty() || (line > 0 && (first.line == 0 || line < first.line)))
-            first = { shown, line };
+        *context.error
+                = { QStringLiteral("cannot read the %1 value \"%2\" as %3")
+                            .arg(match.captured(2), QString::fromUtf8(fragment), match.captured(1)),
+                    context.lineOf(name, fragment) };
+        return false;
     }
-    for (icalcomponent *c = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT))
-        firstError(c, lines, first);
+    return true;
 }
 
 } // namespace
@@ -249,8 +450,30 @@ CalendarSource::CalendarSource() = default;
 
 CalendarSource::~CalendarSource()
 {
-    if (m_root)
-        icalcomponent_free(m_root);
+    if (!m_root)
+        return;
+    // The file's own zones go with it; another text's zones may later live at their address.
+    {
+        ZoneCache &cache = zoneCache();
+        QMutexLocker lock(&cache.mutex);
+        std::vector<icalcomponent *> calendars;
+        if (icalcomponent_isa(m_root) == ICAL_VCALENDAR_COMPONENT)
+            calendars.push_back(m_root);
+        for (icalcomponent *c = icalcomponent_get_first_component(m_root, ICAL_VCALENDAR_COMPONENT);
+             c; c = icalcomponent_get_next_component(m_root, ICAL_VCALENDAR_COMPONENT))
+            calendars.push_back(c);
+        for (icalcomponent *calendar : calendars) {
+            for (icalcomponent *c
+                 = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+                 c; c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+                icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+                const char *id = tzid ? icalproperty_get_tzid(tzid) : nullptr;
+                if (icaltimezone *zone = id ? icalcomponent_get_timezone(calendar, id) : nullptr)
+                    cache.zones.erase(zone);
+            }
+        }
+    }
+    icalcomponent_free(m_root);
 }
 
 qsizetype CalendarSource::eventCount() const
@@ -268,6 +491,7 @@ bool readEvent(icalcomponent *vevent, CalendarSource::Event &event, Context &con
     event.note = text(icalcomponent_get_description(vevent));
     event.location = text(icalcomponent_get_location(vevent));
     event.color = colorOf(vevent);
+    event.cancelled = icalcomponent_get_status(vevent) == ICAL_STATUS_CANCELLED;
 
     icalproperty *dtstart = icalcomponent_get_first_property(vevent, ICAL_DTSTART_PROPERTY);
     icalproperty *recurrenceId
@@ -328,9 +552,15 @@ bool readRecurrence(icalcomponent *vevent, CalendarSource::Event &event, Context
         auto rule = std::make_shared<icalrecurrencetype>(icalproperty_get_rrule(rrule));
         if (!icaltime_is_null_time(rule->until)) {
             icaltimetype until = rule->until;
+            // libical takes an UNTIL that is no day, such as month 56.
+            if (!QDate(until.year, until.month, until.day).isValid()
+                || (!until.is_date && !QTime(until.hour, until.minute, until.second).isValid()))
+                return context.fail(QStringLiteral("the RRULE's UNTIL is not a valid date or time"),
+                                    "RRULE");
             if (!until.zone && !until.is_date)
                 until.zone = event.start.zone; // a floating UNTIL is in DTSTART's zone
             event.untilKey = event.allDay ? julianDay(until) : toSecs(until);
+            rule->until = icaltime_null_time();
         }
         event.rule = std::move(rule);
     }
@@ -388,21 +618,14 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
                    mismatch.line };
         return nullptr;
     }
-    const QByteArray terminated = text.toByteArray();
-    icalcomponent *root = icalparser_parse_string(terminated.constData());
+    const QByteArray normalized = lines.normalized();
+    icalcomponent *root = icalparser_parse_string(normalized.constData());
     if (!root) {
         *error = { QStringLiteral("no calendar in it"), 0 };
         return nullptr;
     }
     std::unique_ptr<CalendarSource> source(new CalendarSource);
     source->m_root = root;
-
-    Error libicalError;
-    firstError(root, lines, libicalError);
-    if (!libicalError.message.isEmpty()) {
-        *error = libicalError;
-        return nullptr;
-    }
 
     std::vector<icalcomponent *> calendars;
     std::vector<icalcomponent *> bareEvents;
@@ -433,27 +656,33 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         source->m_color = colorOf(calendars.front());
 
     // Overrides are read after the events they replace an instance of, whose length they keep
-    // when they give none of their own.
+    // when they give none of their own. An event that cannot be read is left out and said.
+    Error eventError;
     Context context;
     context.lines = &lines;
-    context.error = error;
+    context.error = &eventError;
     struct Override
     {
         icalcomponent *vevent;
         icalcomponent *calendar;
-        int index;
+        qsizetype begin;
     };
     std::vector<Override> overrides;
     std::vector<Event> recurring;
     QHash<QString, size_t> recurringByUid;
-    auto readOne = [&](icalcomponent *vevent, icalcomponent *calendar) {
-        context.calendar = calendar;
+    auto skip = [&] {
+        source->m_skipped.push_back(eventError);
+        ++source->m_skippedEvents;
+    };
+    auto readOne = [&](icalcomponent *vevent) {
         if (icalcomponent_get_first_property(vevent, ICAL_RECURRENCEID_PROPERTY)) {
-            overrides.push_back({ vevent, calendar, context.eventIndex });
+            overrides.push_back({ vevent, context.calendar, context.begin });
             return true;
         }
         Event event;
-        if (!readEvent(vevent, event, context) || !readRecurrence(vevent, event, context))
+        event.line = context.beginLine();
+        if (!readableValues(vevent, context) || !readEvent(vevent, event, context)
+            || !readRecurrence(vevent, event, context))
             return false;
         if (event.rule || !event.rdates.empty()) {
             clampLength(event);
@@ -466,7 +695,7 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         }
         return true;
     };
-    // The VEVENTs in the order of the text, so that each one's BEGIN line can be found.
+    // The VEVENTs in the order of the text, so that each one's BEGIN line is known.
     std::vector<std::pair<icalcomponent *, icalcomponent *>> events;
     for (icalcomponent *vevent : bareEvents)
         events.emplace_back(vevent, nullptr);
@@ -475,21 +704,57 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
              c; c = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
             events.emplace_back(c, calendar);
     }
-    for (const auto &[vevent, calendar] : events) {
-        if (!readOne(vevent, calendar))
-            return nullptr;
-        ++context.eventIndex;
+    const std::vector<qsizetype> &starts = lines.eventStarts();
+    const bool placed = starts.size() == events.size();
+    // A line too long to read loses its event, said by that line; elsewhere only the line.
+    const std::vector<qsizetype> &tooLong = lines.tooLong();
+    std::vector<bool> tooLongSaid(tooLong.size());
+    auto tooLongIn = [&](qsizetype begin) -> qsizetype {
+        if (tooLong.empty() || begin < 0)
+            return -1;
+        const auto at = std::lower_bound(tooLong.begin(), tooLong.end(), begin);
+        if (at == tooLong.end() || *at >= lines.find("END", "VEVENT", begin))
+            return -1;
+        tooLongSaid[size_t(at - tooLong.begin())] = true;
+        return *at;
+    };
+    auto tooLongError = [&](qsizetype index) {
+        const ContentLines::Line &line = lines.lines()[size_t(index)];
+        return Error { QStringLiteral("the %1 line is longer than %2 bytes, the most that is read")
+                               .arg(QString::fromUtf8(line.text.chopped(1)),
+                                    QString::number(ContentLines::maxLineLength)),
+                       line.number };
+    };
+    for (size_t i = 0; i < events.size(); ++i) {
+        context.calendar = events[i].second;
+        context.begin = placed ? starts[i] : -1;
+        if (const qsizetype index = tooLongIn(context.begin); index >= 0) {
+            eventError = tooLongError(index);
+            skip();
+            continue;
+        }
+        if (!readOne(events[i].first))
+            skip();
+    }
+    for (size_t i = 0; i < tooLong.size(); ++i) {
+        if (!tooLongSaid[i])
+            source->m_skipped.push_back(tooLongError(tooLong[i]));
     }
     for (const Override &o : overrides) {
         context.calendar = o.calendar;
-        context.eventIndex = o.index;
+        context.begin = o.begin;
         Event event;
-        if (!readEvent(o.vevent, event, context))
-            return nullptr;
+        event.line = context.beginLine();
+        if (!readableValues(o.vevent, context) || !readEvent(o.vevent, event, context)) {
+            skip();
+            continue;
+        }
         icalproperty *p = icalcomponent_get_first_property(o.vevent, ICAL_RECURRENCEID_PROPERTY);
         icaltimetype instance {};
-        if (!readTime(p, icalproperty_get_recurrenceid(p), instance, context))
-            return nullptr;
+        if (!readTime(p, icalproperty_get_recurrenceid(p), instance, context)) {
+            skip();
+            continue;
+        }
         const auto master = recurringByUid.constFind(event.uid);
         if (master != recurringByUid.cend()) {
             Event &replaced = recurring[*master];
@@ -509,6 +774,8 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
                           .toString(utcFormat());
         (event.allDay ? source->m_days : source->m_timed).push_back(std::move(event));
     }
+    std::sort(source->m_skipped.begin(), source->m_skipped.end(),
+              [](const Error &a, const Error &b) { return a.line < b.line; });
     for (Event &event : recurring)
         std::sort(event.excluded.begin(), event.excluded.end());
     source->m_recurring = std::move(recurring);
@@ -538,7 +805,59 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
             source->m_longestRecurringSecs = qMax(source->m_longestRecurringSecs, length);
         }
     }
+    // The days any event can show on, for a range to be clamped to: a rule that never ends, or
+    // ends by COUNT, reaches to the calendar's last day.
+    qint64 firstDay = lastShownDay;
+    qint64 lastDay = firstShownDay;
+    auto span = [&](qint64 first, qint64 last) {
+        firstDay = qMin(firstDay, first);
+        lastDay = qMax(lastDay, last);
+    };
+    for (const Event &event : source->m_timed)
+        span(QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1,
+             QDateTime::fromSecsSinceEpoch(event.startSecs + source->m_longestTimed)
+                             .date()
+                             .toJulianDay()
+                     + 1);
+    for (const Event &event : source->m_days)
+        span(event.firstDay, event.firstDay + event.days);
+    for (const Event &event : source->m_recurring) {
+        const qint64 first = event.allDay
+                ? event.firstDay
+                : QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1;
+        qint64 last = first + 1;
+        if (event.rule && event.untilKey == 0)
+            last = lastShownDay;
+        else if (event.rule)
+            last = (event.allDay
+                            ? event.untilKey
+                            : QDateTime::fromSecsSinceEpoch(event.untilKey).date().toJulianDay())
+                    + 1;
+        for (const icaltimetype &rdate : event.rdates)
+            last = qMax(last, julianDay(rdate) + 1);
+        span(first, qMin(last + maxRecurringDays, lastShownDay));
+    }
+    source->m_firstDay = firstDay;
+    source->m_lastDay = lastDay;
+    source->m_cursors.resize(source->m_recurring.size());
     return source;
+}
+
+std::vector<CalendarSource::Error> CalendarSource::problems() const
+{
+    std::vector<Error> all = m_skipped;
+    all.insert(all.end(), m_limits.begin(), m_limits.end());
+    return all;
+}
+
+void CalendarSource::note(const Event &event, const QString &message) const
+{
+    const QString said = QStringLiteral("the event \"%1\" %2").arg(event.subject, message);
+    for (const Error &known : m_limits) {
+        if (known.line == event.line && known.message == said)
+            return;
+    }
+    m_limits.push_back({ said, event.line });
 }
 
 namespace {
@@ -559,6 +878,7 @@ Occurrence occurrence(const CalendarSource::Event &event, const QString &identif
     o.location = event.location;
     o.color = event.color;
     o.identifier = identifier;
+    o.cancelled = event.cancelled;
     return o;
 }
 
@@ -635,6 +955,11 @@ void CalendarSource::collect(QDate first, QDate last, std::vector<Occurrence> &o
 {
     if (!first.isValid() || !last.isValid() || last < first)
         return;
+    // Only the calendar's days, and of them only those an event can show on.
+    first = QDate::fromJulianDay(qMax(first.toJulianDay(), qMax(firstShownDay, m_firstDay)));
+    last = QDate::fromJulianDay(qMin(last.toJulianDay(), qMin(lastShownDay, m_lastDay)));
+    if (last < first)
+        return;
     const Range range { QDateTime(first, QTime(0, 0)).toSecsSinceEpoch(),
                         QDateTime(last.addDays(1), QTime(0, 0)).toSecsSinceEpoch(),
                         first.toJulianDay(), last.toJulianDay() };
@@ -658,6 +983,8 @@ void CalendarSource::collect(QDate first, QDate last, std::vector<Occurrence> &o
         addDays(
                 event, event.firstDay, [&event] { return singleIdentifier(event); }, range, out);
     }
+    if (m_recurring.empty())
+        return;
 
     // The recurring events' instances come from blocks of days, each expanded once when first
     // needed: a day next to one shown costs a lookup. Those that start before the range and
@@ -671,6 +998,190 @@ void CalendarSource::collect(QDate first, QDate last, std::vector<Occurrence> &o
         for (const Instance &instance : instancesOf(block)) {
             const Event &event = m_recurring[instance.event];
             addInstance(event, instance.start, range, out);
+        }
+    }
+}
+
+namespace {
+
+// How far a rule's DTSTART may be moved on without changing its instances after the new start:
+// a whole number of its periods (of INTERVAL units), as wall seconds or, for MONTHLY and YEARLY,
+// months. 0 when it cannot be moved: COUNT counts from DTSTART, and a start on a day that not
+// every month or year has would move onto no day.
+struct Step
+{
+    qint64 secs = 0;
+    int months = 0;
+};
+
+Step stepOf(const icalrecurrencetype &rule, const icaltimetype &start)
+{
+    if (rule.count != 0)
+        return {};
+    const qint64 interval = qMax<qint64>(rule.interval, 1);
+    switch (rule.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return { interval, 0 };
+    case ICAL_MINUTELY_RECURRENCE:
+        return { interval * 60, 0 };
+    case ICAL_HOURLY_RECURRENCE:
+        return { interval * 3600, 0 };
+    case ICAL_DAILY_RECURRENCE:
+        return { interval * secsPerDay, 0 };
+    case ICAL_WEEKLY_RECURRENCE:
+        return { interval * 7 * secsPerDay, 0 };
+    case ICAL_MONTHLY_RECURRENCE:
+        return { 0, start.day <= 28 && interval < 1200 ? int(interval) : 0 };
+    case ICAL_YEARLY_RECURRENCE:
+        return { 0,
+                 (start.month != 2 || start.day != 29) && interval < 100 ? int(interval) * 12 : 0 };
+    default:
+        return {};
+    }
+}
+
+// The rule's DTSTART moved on by whole periods to at least two periods (and a week, or a year)
+// before the wall time target (seconds as wallSecs() counts them); DTSTART itself when it is
+// later than that.
+icaltimetype movedStart(const icalrecurrencetype &rule, const icaltimetype &start, qint64 target)
+{
+    const Step step = stepOf(rule, start);
+    const qint64 from = wallSecs(start);
+    if (step.secs > 0) {
+        // A period begun before the target whose instances BYSETPOS picks is wholly before it.
+        const qint64 margin = 2 * step.secs + (step.secs >= secsPerDay ? 7 * secsPerDay : 0);
+        const qint64 periods = (target - margin - from) / step.secs;
+        if (periods <= 0)
+            return start;
+        return wallFromSecs(from + periods * step.secs, start);
+    }
+    if (step.months > 0) {
+        const QDate day = QDate::fromJulianDay(target / secsPerDay + epochJulianDay);
+        const qint64 months = (qint64(day.year()) - start.year) * 12 + day.month() - start.month
+                - 2 * step.months - 12;
+        const qint64 periods = months / step.months;
+        if (periods <= 0)
+            return start;
+        const QDate moved = QDate(start.year, start.month, 1).addMonths(int(periods * step.months));
+        icaltimetype t = start;
+        t.year = moved.year();
+        t.month = moved.month();
+        return t;
+    }
+    return start;
+}
+
+} // namespace
+
+bool CalendarSource::expand(size_t index, qint64 windowStart, qint64 windowEnd,
+                            std::vector<std::pair<qint64, icaltimetype>> &found) const
+{
+    const Event &event = m_recurring[index];
+    const bool allDay = event.allDay;
+    const qint64 startKey = instanceKey(event.start, allDay);
+    std::unique_ptr<Cursor> &cursor = m_cursors[index];
+    const bool resumed = cursor && cursor->cut && cursor->cutWindow == windowStart;
+    const size_t foundBefore = found.size();
+    if (resumed) {
+        found.insert(found.end(), cursor->carried.begin(), cursor->carried.end());
+        cursor->carried.clear();
+        cursor->cut = false;
+    }
+    // A cursor that has given an instance at or after the window's start has passed it.
+    if (!resumed
+        && (!cursor || cursor->cut || (cursor->started && cursor->lastKey >= windowStart))) {
+        cursor = std::make_unique<Cursor>();
+        // A rule without COUNT starts near the window, from a DTSTART moved on by whole periods.
+        const qint64 target = allDay ? (windowStart - epochJulianDay) * secsPerDay
+                                     : wallOf(windowStart, event.start.zone);
+        icaltimetype from = movedStart(*event.rule, event.start, target);
+        from.zone = nullptr;
+        cursor->iterator = icalrecur_iterator_new(*event.rule, from);
+        if (!cursor->iterator) {
+            cursor->ended = true;
+            return true;
+        }
+    }
+    if (cursor->ended)
+        return true;
+    // Instances past the shown limit of a local day are skipped; the first of each day kept.
+    qint64 dayStart = resumed ? cursor->dayStart : 0;
+    qint64 dayEnd = resumed ? cursor->dayEnd : 0; // exclusive; none yet while dayEnd <= dayStart
+    int onDay = resumed ? cursor->onDay : 0;
+    int steps = 0;
+    while (true) {
+        if (!cursor->hasPending) {
+            if (++steps > maxStepsPerBlock) {
+                cursor->cut = true;
+                cursor->cutWindow = windowStart;
+                cursor->carried.assign(found.begin() + qsizetype(foundBefore), found.end());
+                cursor->dayStart = dayStart;
+                cursor->dayEnd = dayEnd;
+                cursor->onDay = onDay;
+                note(event,
+                     QStringLiteral("has too many instances to count from its start to the days "
+                                    "shown: they are shown as the count reaches them, each time "
+                                    "the days are shown"));
+                return false;
+            }
+            icaltimetype t = icalrecur_iterator_next(cursor->iterator);
+            if (icaltime_is_null_time(t)) {
+                cursor->ended = true;
+                return true;
+            }
+            t.zone = event.start.zone;
+            cursor->pending = t;
+            cursor->pendingKey = instanceKey(t, allDay);
+            cursor->hasPending = true;
+            if (event.untilKey != 0 && cursor->pendingKey > event.untilKey) {
+                cursor->ended = true;
+                return true;
+            }
+        }
+        const qint64 key = cursor->pendingKey;
+        if (key >= windowEnd)
+            return true;
+        cursor->hasPending = false;
+        // After a jump, the instances before the one given last are given again.
+        if (cursor->started && key <= cursor->lastKey)
+            continue;
+        cursor->lastKey = key;
+        cursor->started = true;
+        if (key < windowStart || key == startKey)
+            continue;
+        if (key < dayStart || key >= dayEnd) {
+            if (allDay) {
+                dayStart = key;
+                dayEnd = key + 1;
+            } else {
+                const QDate date = QDateTime::fromSecsSinceEpoch(key).date();
+                dayStart = QDateTime(date, QTime(0, 0)).toSecsSinceEpoch();
+                dayEnd = QDateTime(date.addDays(1), QTime(0, 0)).toSecsSinceEpoch();
+            }
+            onDay = 0;
+        }
+        if (++onDay <= maxInstancesPerDay) {
+            found.emplace_back(key, cursor->pending);
+            continue;
+        }
+        if (onDay == maxInstancesPerDay + 1)
+            note(event,
+                 QStringLiteral("has more than %1 instances on a day: the first %1 of each day "
+                                "are shown")
+                         .arg(maxInstancesPerDay));
+        // A rule of hours, minutes or seconds without COUNT goes on from the next day.
+        const Step step = stepOf(*event.rule, event.start);
+        if (!allDay && step.secs > 0 && step.secs < secsPerDay) {
+            const qint64 next = dayEnd;
+            icalrecur_iterator_free(cursor->iterator);
+            icaltimetype from
+                    = movedStart(*event.rule, event.start, wallOf(next, event.start.zone));
+            from.zone = nullptr;
+            cursor->iterator = icalrecur_iterator_new(*event.rule, from);
+            if (!cursor->iterator) {
+                cursor->ended = true;
+                return true;
+            }
         }
     }
 }
@@ -692,6 +1203,7 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
 
     std::vector<Instance> instances;
     std::vector<std::pair<qint64, icaltimetype>> found; // one event's, by key
+    bool complete = true;
     for (size_t index = 0; index < m_recurring.size(); ++index) {
         const Event &event = m_recurring[index];
         const bool allDay = event.allDay;
@@ -708,40 +1220,8 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
         if (inWindow(startKey))
             found.emplace_back(startKey, event.start);
         const bool ruleEnded = event.untilKey != 0 && event.untilKey < windowStart;
-        if (event.rule && !ruleEnded) {
-            if (icalrecur_iterator *iterator = icalrecur_iterator_new(*event.rule, event.start)) {
-                // Start the rule at the block, a day early for safety's sake; libical cannot
-                // jump over a COUNT, which bounds the walk from DTSTART anyway. A new iterator
-                // each time: one that has run gives wrong instances after a second jump.
-                if (event.rule->count == 0 && windowStart > startKey) {
-                    icaltimetype from {};
-                    if (allDay) {
-                        const QDate date = QDate::fromJulianDay(firstDay - 1);
-                        from = event.start;
-                        from.year = date.year();
-                        from.month = date.month();
-                        from.day = date.day();
-                    } else {
-                        from = wallAt(startSecs - secsPerDay, event.start.zone);
-                        from.zone = event.start.zone;
-                    }
-                    if (instanceKey(from, allDay) > startKey)
-                        icalrecur_iterator_set_start(iterator, from);
-                }
-                int steps = 0;
-                for (icaltimetype t = icalrecur_iterator_next(iterator); !icaltime_is_null_time(t)
-                     && ++steps < maxSteps && found.size() < size_t(maxInstancesPerBlock);
-                     t = icalrecur_iterator_next(iterator)) {
-                    t.zone = event.start.zone;
-                    const qint64 key = instanceKey(t, allDay);
-                    if (key >= windowEnd)
-                        break;
-                    if (key != startKey && key >= windowStart)
-                        found.emplace_back(key, t);
-                }
-                icalrecur_iterator_free(iterator);
-            }
-        }
+        if (event.rule && !ruleEnded)
+            complete = expand(index, windowStart, windowEnd, found) && complete;
         for (const icaltimetype &rdate : event.rdates) {
             icaltimetype start = rdate;
             if (allDay && !start.is_date)
@@ -757,6 +1237,12 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
             if (i == 0 || found[i].first != found[i - 1].first)
                 instances.push_back({ quint32(index), found[i].second });
         }
+    }
+    // A block cut short by the count of steps is worked out again when next shown, from where
+    // its series stopped.
+    if (!complete) {
+        m_partial = std::move(instances);
+        return m_partial;
     }
     return m_blocks.emplace(block, std::move(instances)).first->second;
 }

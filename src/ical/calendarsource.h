@@ -24,6 +24,7 @@ struct Occurrence
     QDateTime start; // local time
     QDateTime end;
     bool fullDay = false;
+    bool cancelled = false; // STATUS:CANCELLED, of the event or of this instance
     QString subject;
     QString note;
     QString location;
@@ -33,8 +34,9 @@ struct Occurrence
 
 // The events of one iCalendar text, read once and kept as libical left them; occurrences are
 // worked out only for the dates asked for, so a rule that repeats forever costs what the shown
-// days hold. Recurring events are expanded one by one per range; the others are kept sorted by
-// start, so a range finds them by a binary search.
+// days hold. Recurring events are expanded one by one per block of days, each from a position
+// kept in its series; the others are kept sorted by start, so a range finds them by a binary
+// search.
 class CalendarSource
 {
 public:
@@ -44,7 +46,8 @@ public:
         int line = 0; // 1-based; 0 when no line is known
     };
 
-    // The calendar in text, or nullptr and the first reason it cannot be read.
+    // The calendar in text, or nullptr and the reason it cannot be read at all. An event that
+    // cannot be read is left out and said in problems().
     static std::unique_ptr<CalendarSource> read(QByteArrayView text, Error *error);
     ~CalendarSource();
     CalendarSource(const CalendarSource &) = delete;
@@ -53,11 +56,22 @@ public:
     // The calendar's own COLOR, invalid when it has none.
     QColor color() const { return m_color; }
     qsizetype eventCount() const;
+    // The events left out, in the text's order, then the limits met while showing the days
+    // (an event with more instances a day than are shown, a COUNT too long to count).
+    std::vector<Error> problems() const;
+    qsizetype skippedCount() const { return m_skippedEvents; }
 
     // Appends the occurrences that overlap the local days first to last.
     void collect(QDate first, QDate last, std::vector<Occurrence> &out) const;
 
     struct Event;
+    struct Cursor;
+
+    // The most instances of one event shown on a day: one a minute.
+    static constexpr int maxInstancesPerDay = 1440;
+    // The most steps of one rule taken to reach or fill a block of days: about a sixth of a
+    // second of libical's iterator.
+    static constexpr int maxStepsPerBlock = 100000;
 
 private:
     struct Instance
@@ -69,6 +83,11 @@ private:
     CalendarSource();
     // The instances of the recurring events that start in a block of days.
     const std::vector<Instance> &instancesOf(qint64 block) const;
+    // Appends one event's instances in [windowStart, windowEnd) (seconds, or days); false when a
+    // limit cut them short.
+    bool expand(size_t index, qint64 windowStart, qint64 windowEnd,
+                std::vector<std::pair<qint64, icaltimetype>> &found) const;
+    void note(const Event &event, const QString &message) const;
 
     icalcomponent *m_root = nullptr;
     QColor m_color;
@@ -79,7 +98,14 @@ private:
     std::vector<Event> m_recurring;
     qint64 m_longestRecurringSecs = 0; // timed
     qint64 m_longestRecurringDays = 1; // full-day
+    qint64 m_firstDay = 0; // the first day any event can show on
+    qint64 m_lastDay = 0; // the last one, when every event ends
+    std::vector<Error> m_skipped; // events left out, and lines too long to read
+    qsizetype m_skippedEvents = 0;
+    mutable std::vector<std::unique_ptr<Cursor>> m_cursors; // by recurring event
+    mutable std::vector<Error> m_limits;
     mutable std::map<qint64, std::vector<Instance>> m_blocks; // by block of days
+    mutable std::vector<Instance> m_partial; // a block cut short, not kept
 };
 
 } // namespace Zentrav

@@ -33,6 +33,14 @@ public:
     QDate last;
     QString error;
     int errorLine = 0;
+    bool cancelledShown = true;
+
+    static QString said(const QString &name, const CalendarSource::Error &error)
+    {
+        return error.line > 0
+                ? QStringLiteral("%1:%2: %3").arg(name, QString::number(error.line), error.message)
+                : QStringLiteral("%1: %2").arg(name, error.message);
+    }
 
     Source *find(const QString &name)
     {
@@ -53,6 +61,10 @@ public:
                     it->color = color;
             }
         }
+        if (!cancelledShown)
+            rows.erase(std::remove_if(rows.begin(), rows.end(),
+                                      [](const Occurrence &o) { return o.cancelled; }),
+                       rows.end());
         std::stable_sort(rows.begin(), rows.end(), [](const Occurrence &a, const Occurrence &b) {
             if (a.fullDay != b.fullDay)
                 return a.fullDay;
@@ -84,14 +96,13 @@ bool ICalendarModel::loadData(const QString &name, const QByteArray &text, const
     CalendarSource::Error error;
     std::unique_ptr<CalendarSource> calendar = CalendarSource::read(text, &error);
     if (!calendar) {
-        d->error = error.line > 0
-                ? QStringLiteral("%1:%2: %3").arg(name, QString::number(error.line), error.message)
-                : QStringLiteral("%1: %2").arg(name, error.message);
+        d->error = ICalendarModelPrivate::said(name, error);
         d->errorLine = error.line;
         return false;
     }
-    d->error.clear();
-    d->errorLine = 0;
+    const std::vector<CalendarSource::Error> problems = calendar->problems();
+    d->error = problems.empty() ? QString() : ICalendarModelPrivate::said(name, problems.front());
+    d->errorLine = problems.empty() ? 0 : problems.front().line;
     beginResetModel();
     if (ICalendarModelPrivate::Source *source = d->find(name)) {
         source->calendar = std::move(calendar);
@@ -161,6 +172,39 @@ int ICalendarModel::errorLine() const
     return d->errorLine;
 }
 
+QStringList ICalendarModel::problems(const QString &name) const
+{
+    const ICalendarModelPrivate::Source *source = d->find(name);
+    QStringList said;
+    if (!source)
+        return said;
+    for (const CalendarSource::Error &error : source->calendar->problems())
+        said.append(ICalendarModelPrivate::said(name, error));
+    return said;
+}
+
+qsizetype ICalendarModel::skippedEventCount(const QString &name) const
+{
+    const ICalendarModelPrivate::Source *source = d->find(name);
+    return source ? source->calendar->skippedCount() : 0;
+}
+
+bool ICalendarModel::isCancelledShown() const
+{
+    return d->cancelledShown;
+}
+
+void ICalendarModel::setCancelledShown(bool shown)
+{
+    if (shown == d->cancelledShown)
+        return;
+    beginResetModel();
+    d->cancelledShown = shown;
+    d->collect();
+    endResetModel();
+    Q_EMIT cancelledShownChanged(shown);
+}
+
 void ICalendarModel::setDateRange(QDate first, QDate last)
 {
     if (first == d->first && last == d->last)
@@ -214,6 +258,8 @@ QVariant ICalendarModel::data(const QModelIndex &index, int role) const
         return row.color.isValid() ? QVariant(row.color) : QVariant();
     case IdentifierRole:
         return row.identifier;
+    case CancelledRole:
+        return row.cancelled;
     default:
         return {};
     }
@@ -230,6 +276,7 @@ QHash<int, QByteArray> ICalendarModel::roleNames() const
     names.insert(FullDayRole, "fullDay");
     names.insert(ColorRole, "color");
     names.insert(IdentifierRole, "identifier");
+    names.insert(CancelledRole, "cancelled");
     return names;
 }
 

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The iCalendar reader on any bytes: reading them either fails with a reason or gives a source
-// whose days can be shown, in bounded time, whatever the recurrence rules and lengths say.
+// whose days can be shown, in bounded time (run.sh fails a slow unit), whatever the recurrence
+// rules and lengths say.
 #include "calendarsource.h"
 
 #include <QDate>
@@ -38,6 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                              "fuzz invariant broken: an occurrence ends before it starts\n");
                 std::abort();
             }
+        }
+    }
+    // What was left out is said with a reason and a line that can be in the text.
+    for (const Zentrav::CalendarSource::Error &problem : source->problems()) {
+        if (problem.message.isEmpty() || problem.line < 0) {
+            std::fprintf(stderr, "fuzz invariant broken: a problem without a reason\n");
+            std::abort();
         }
     }
     return 0;

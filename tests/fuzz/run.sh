@@ -13,7 +13,8 @@
 # tests/fuzz/crashes/<target>/.
 #
 # ZENTRAV_FUZZ_SECONDS sets the fuzzing time per target (default 20); ZENTRAV_FUZZ_BUILD_DIR the
-# build folder (default build/fuzz, the preset's).
+# build folder (default build/fuzz, the preset's); ZENTRAV_FUZZ_ICAL_TIMEOUT the seconds one input
+# of the iCalendar reader may take (default 2, under the sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -36,6 +37,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 common=(-rss_limit_mb=4096 -timeout=60)
+# The options of one target: the iCalendar reader must show its days of any input in bounded
+# time, so a unit slower than that fails (libFuzzer reports it as a timeout) and its input is
+# kept under crashes/ to become a regression.
+options() { # <target>
+    if [[ $1 == fuzz_icalendar ]]; then
+        echo -rss_limit_mb=4096 -timeout="${ZENTRAV_FUZZ_ICAL_TIMEOUT:-2}"
+    else
+        echo "${common[@]}"
+    fi
+}
 
 failed=()
 summary=()
@@ -60,7 +71,8 @@ for t in "${targets[@]}"; do
         echo "== $t: replaying ${#inputs[@]} regression input(s)"
         for input in "${inputs[@]}"; do
             replay=$work/$t.regression.$(basename "$input").log
-            if ! "$bin/$t" "${common[@]}" "$input" >"$replay" 2>&1; then
+            # shellcheck disable=SC2046
+            if ! "$bin/$t" $(options "$t") "$input" >"$replay" 2>&1; then
                 grep -m 3 -E 'fuzz invariant broken|ERROR:|runtime error|SUMMARY' "$replay" \
                     || tail -n 20 "$replay"
                 echo "== $t: FAILED on regression input $input (log: $replay)"
@@ -72,7 +84,8 @@ for t in "${targets[@]}"; do
     # New inputs go to the scratch folder (first); the committed seeds (second) stay as they are.
     echo "== $t: fuzzing for ${seconds}s"
     status=0
-    "$bin/$t" "${common[@]}" -max_total_time="$seconds" -print_final_stats=1 \
+    # shellcheck disable=SC2046
+    "$bin/$t" $(options "$t") -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$crashes/" "$work/$t" "$(seeds "$t")" >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
     rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log" | tail -n 1)

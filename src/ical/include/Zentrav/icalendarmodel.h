@@ -27,14 +27,24 @@ class ICalendarModelPrivate;
 ///
 /// A full-day event is one row on each shown day it covers, with FullDayRole set. The colour of
 /// a row is the event's own COLOR, else its calendar's COLOR, else the colour its source was
-/// given. A source that cannot be read changes nothing: errorString() and errorLine() say why.
+/// given. A source that cannot be read at all changes nothing: errorString() and errorLine() say
+/// why. An event of a source that cannot be read is left out, the others shown: problems() says
+/// which and why.
+///
+/// A cancelled event or instance (STATUS:CANCELLED) is shown with CancelledRole set, for the host
+/// to mark it, unless setCancelledShown(false) leaves it out.
 class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
 {
     Q_OBJECT
     Q_PROPERTY(QDate firstDate READ firstDate NOTIFY dateRangeChanged)
     Q_PROPERTY(QDate lastDate READ lastDate NOTIFY dateRangeChanged)
+    Q_PROPERTY(bool cancelledShown READ isCancelledShown WRITE setCancelledShown NOTIFY
+                       cancelledShownChanged)
 
 public:
+    /// bool: the occurrence is of a cancelled event or instance (STATUS:CANCELLED).
+    static constexpr int CancelledRole = Qt::UserRole + 64;
+
     /// Makes an empty model: no source, no date range, no rows.
     explicit ICalendarModel(QObject *parent = nullptr);
     /// Frees the sources read.
@@ -57,11 +67,24 @@ public:
     /// The colour a source's events are shown in when they have none of their own: its
     /// calendar's COLOR, else the colour it was loaded with.
     QColor sourceColor(const QString &name) const;
-    /// Why the last loadFile() or loadData() that failed did; empty after one that succeeded.
-    /// Starts with the source's name and, when known, the line: "name:12: ...".
+    /// Why the last loadFile() or loadData() that failed did; after one that succeeded, the first
+    /// event it left out, or empty when it left out none. Starts with the source's name and,
+    /// when known, the line: "name:12: ...".
     QString errorString() const;
     /// The line (1-based) of that error in its text, or 0 when none is known.
     int errorLine() const;
+    /// The events of the source name that were left out (one with a line longer than 128 MiB
+    /// among them), in the order of their lines, then the limits met while showing its days (an
+    /// event with more instances on a day than are shown, a COUNT too long to count to a day), each
+    /// as errorString() says it.
+    QStringList problems(const QString &name) const;
+    /// The number of events of the source name that could not be read and were left out.
+    qsizetype skippedEventCount(const QString &name) const;
+
+    /// Whether cancelled events are shown (with CancelledRole set) or left out. True at first.
+    bool isCancelledShown() const;
+    /// Shows or leaves out cancelled events; emits cancelledShownChanged() on a change.
+    void setCancelledShown(bool shown);
 
     /// Shows the occurrences on the local days first to last, both included. Nothing is shown
     /// until a range is set. Resets the model when the range changes.
@@ -73,11 +96,11 @@ public:
 
     /// The number of occurrences shown (none under a valid parent).
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    /// The roles of Zentrav::AppointmentRole, Qt::DisplayRole (the subject) and
+    /// The roles of Zentrav::AppointmentRole, CancelledRole, Qt::DisplayRole (the subject) and
     /// Qt::ToolTipRole (the subject and the location).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color" and
-    /// "identifier".
+    /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color",
+    /// "identifier" and "cancelled".
     QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:
@@ -85,6 +108,8 @@ Q_SIGNALS:
     void dateRangeChanged();
     /// A source was loaded, reloaded or removed.
     void sourcesChanged();
+    /// Cancelled events were shown or left out.
+    void cancelledShownChanged(bool shown);
 
 private:
     std::unique_ptr<ICalendarModelPrivate> d;

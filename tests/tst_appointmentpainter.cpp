@@ -387,20 +387,22 @@ void tst_AppointmentPainter::framesKeepTheirEdges()
         drawn.push_back({ QRect(QPoint(3 + i * (size.width() + 7), 2 + 3 * i), size), looks[i],
                           directions[i] });
     QImage crowded = canvas(QSize(4 * size.width() + 40, size.height() + 20), ratio);
+    BlockPictures pictures;
     {
         QPainter painter(&crowded);
         for (const Drawn &d : drawn)
-            AppointmentPainter::paintFrame(painter, d.rect, *d.colors, d.direction);
+            AppointmentPainter::paintFrame(painter, pictures, d.rect, *d.colors, d.direction);
     }
     for (const Drawn &d : drawn)
         checkFrame(crowded, d.rect, *d.colors, d.direction);
 
-    // The same block alone shows the same pixels as among the others.
+    // The same block alone, from pictures of its own, shows the same pixels as among the others.
     const QRect alone(QPoint(5, 7), size);
     QImage reference = canvas(QSize(size.width() + 10, size.height() + 14), ratio);
     {
+        BlockPictures fresh;
         QPainter painter(&reference);
-        AppointmentPainter::paintFrame(painter, alone, selected, other);
+        AppointmentPainter::paintFrame(painter, fresh, alone, selected, other);
     }
     QCOMPARE(part(crowded, drawn[1].rect), part(reference, alone));
 }
@@ -429,8 +431,10 @@ void tst_AppointmentPainter::markerKeepsItsOutline()
     const QRect area(QPoint(4, 4), size);
     QImage image = canvas(size + QSize(8, 8), ratio);
     {
+        BlockPictures pictures;
         QPainter painter(&image);
-        AppointmentPainter::paintMarker(painter, area, area, colors, fonts, QStringLiteral("+12"));
+        AppointmentPainter::paintMarker(painter, pictures, area, area, colors, fonts,
+                                        QStringLiteral("+12"));
     }
     const QImage marker = part(image, area);
     const int w = marker.width();

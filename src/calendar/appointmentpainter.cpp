@@ -532,19 +532,59 @@ void AppointmentPainter::paintMarker(QPainter &painter, BlockPictures &pictures,
     } else {
         paintMarkerPath(painter, area, colors);
     }
+    const MarkerLabel label = markerLabel(area, visible, fonts, text);
+    if (label.text.isEmpty())
+        return;
     painter.save();
-    const QRect label = visible.intersected(area).adjusted(1, 1, -1, -1);
-    if (label.height() >= fonts.lineHeight / 2) {
-        const QFontMetrics metrics(fonts.bold);
-        painter.setClipRect(label);
-        painter.setFont(fonts.bold);
-        painter.setPen(colors.text);
-        painter.drawText(QRect(label.left(), label.top(), label.width(),
-                               std::min(label.height(), fonts.lineHeight + Padding)),
-                         Qt::AlignCenter | Qt::TextSingleLine,
-                         metrics.elidedText(text, Qt::ElideRight, label.width()));
-    }
+    painter.setClipRect(label.clip);
+    painter.setFont(label.font);
+    painter.setPen(colors.text);
+    painter.drawText(label.row, Qt::AlignCenter | Qt::TextSingleLine, label.text);
     painter.restore();
+}
+
+AppointmentPainter::MarkerLabel AppointmentPainter::markerLabel(const QRect &area,
+                                                                const QRect &visible,
+                                                                const Fonts &fonts,
+                                                                const QString &text)
+{
+    MarkerLabel label;
+    // Inside the border, and Padding from the marker's sides as a block's texts are.
+    const QRect inside = visible.intersected(area).adjusted(1, 1, -1, -1);
+    if (inside.height() < fonts.lineHeight / 2 || text.isEmpty())
+        return label;
+    label.clip = inside;
+    label.row = QRect(inside.left(), inside.top(), inside.width(),
+                      std::min(inside.height(), fonts.lineHeight + Padding));
+    const QRect room = label.row.adjusted(Padding - 1, 0, -(Padding - 1), 0);
+    if (room.width() <= 0)
+        return label;
+    label.font = fonts.bold;
+    label.text = text;
+    int advance = QFontMetrics(label.font).horizontalAdvance(text);
+    if (advance > room.width()) {
+        // Smaller, a few steps at most: the width does not follow the size exactly (hinting).
+        const bool points = fonts.bold.pointSizeF() > 0;
+        const qreal size = points ? fonts.bold.pointSizeF() : qreal(fonts.bold.pixelSize());
+        const qreal smallest = size * MinimumMarkerFontScale;
+        qreal now = size;
+        while (advance > room.width() && now > smallest) {
+            now = std::max(smallest, std::min(now * 0.95, now * room.width() / advance));
+            if (points)
+                label.font.setPointSizeF(now);
+            else
+                label.font.setPixelSize(std::max(1, int(now)));
+            advance = QFontMetrics(label.font).horizontalAdvance(text);
+        }
+        if (advance > room.width()) {
+            const QFontMetrics metrics(label.font);
+            label.text = metrics.elidedText(text, Qt::ElideRight, room.width());
+            advance = metrics.horizontalAdvance(label.text);
+        }
+    }
+    label.rect = QRect(room.left() + (room.width() - advance) / 2, label.row.top(), advance,
+                       label.row.height());
+    return label;
 }
 
 void AppointmentPainter::paintFocus(QPainter &painter, const QRect &block, const Colors &colors)

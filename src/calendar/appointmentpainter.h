@@ -102,6 +102,20 @@ public:
     // blocks too small to round are plain rectangles.
     static void paintFrame(QPainter &painter, BlockPictures &pictures, const QRect &block,
                            const Colors &colors, Qt::LayoutDirection direction);
+    // Where a "+N" marker's count goes: centred at the top of the marker's visible part, at
+    // least Padding from its sides. A count too wide for that is drawn in a smaller bold font,
+    // down to MinimumMarkerFontScale of it, and only then elided: it never touches the border.
+    struct MarkerLabel
+    {
+        QFont font;
+        QString text; // empty: nothing drawn
+        QRect row; // the text is centred in it
+        QRect clip;
+        QRect rect; // the text's own box: its advance across, the row's height
+    };
+    static constexpr qreal MinimumMarkerFontScale = 0.6;
+    static MarkerLabel markerLabel(const QRect &area, const QRect &visible, const Fonts &fonts,
+                                   const QString &text);
     // A "+N" marker for appointments there is no room to show: a dashed block with the text
     // centred at the top of `label` (its visible part), so that it reads the same in either
     // direction.

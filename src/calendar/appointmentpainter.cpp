@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -103,6 +104,9 @@ struct BlockPictures::Kept
     {
         QImage image;
         std::vector<QColor> top, bottom, left, right; // by device pixel across each edge
+        // The top and bottom edges as a strip between its corners holds them: premultiplied,
+        // as a fill of those colours leaves them.
+        std::vector<QRgb> topRow, bottomRow;
     };
 
     // The top and bottom rows of a block of one width, corners and edge together: two copies in
@@ -273,6 +277,21 @@ const BlockPictures::Kept::Tile &BlockPictures::Kept::tile(const LookKey &key,
         tile.left.push_back(QColor::fromRgba(edges.pixel(i, middle)));
         tile.right.push_back(QColor::fromRgba(edges.pixel(far + i, middle)));
     }
+    // Filled once per tile, so that a strip of any width is made of copies alone: a painter
+    // per strip would cost more than the strip.
+    const int corner = Corner * ratio;
+    QImage rows(1, 2 * corner, QImage::Format_ARGB32_Premultiplied);
+    rows.fill(Qt::transparent);
+    {
+        QPainter painter(&rows);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        fillAcross(painter, tile.top, [](int y, int h) { return QRect(0, y, 1, h); });
+        fillAcross(painter, tile.bottom, [&](int y, int h) { return QRect(0, corner + y, 1, h); });
+    }
+    for (int y = 0; y < corner; ++y) {
+        tile.topRow.push_back(reinterpret_cast<const QRgb *>(rows.constScanLine(y))[0]);
+        tile.bottomRow.push_back(reinterpret_cast<const QRgb *>(rows.constScanLine(corner + y))[0]);
+    }
     tiles.push_back(KeptTile { key, std::move(tile) });
     return tiles.back().tile;
 }
@@ -310,20 +329,23 @@ const BlockPictures::Kept::Strips &BlockPictures::Kept::strips(const LookKey &ke
     const int far = (TileSize - Corner) * ratio;
     const int w = width * ratio;
     const int middle = w - 2 * corner;
-    const auto strip = [&](int tileTop, const std::vector<QColor> &edge) {
+    const auto strip = [&](int tileTop, const std::vector<QRgb> &edge) {
         QImage image(w, corner, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        const QRect source(0, tileTop * ratio, corner, corner);
-        painter.drawImage(QPoint(0, 0), tile.image, source);
-        painter.drawImage(QPoint(w - corner, 0), tile.image, source.translated(far, 0));
-        if (middle > 0)
-            fillAcross(painter, edge, [&](int y, int h) { return QRect(corner, y, middle, h); });
+        if (image.isNull())
+            return image;
+        for (int y = 0; y < corner; ++y) {
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            const auto *in
+                    = reinterpret_cast<const QRgb *>(tile.image.constScanLine(tileTop * ratio + y));
+            std::copy(in, in + corner, out);
+            std::fill(out + corner, out + corner + std::max(0, middle), edge[size_t(y)]);
+            std::copy(in + far, in + far + corner, out + w - corner);
+        }
         return image;
     };
     stripsByWidth.push_back(KeptStrips {
-            key, width, Strips { strip(0, tile.top), strip(TileSize - Corner, tile.bottom) } });
+            key, width,
+            Strips { strip(0, tile.topRow), strip(TileSize - Corner, tile.bottomRow) } });
     lastStrips = stripsByWidth.size() - 1;
     return stripsByWidth.back().strips;
 }
@@ -357,32 +379,41 @@ void paintTiled(QPainter &painter, BlockPictures &pictures, const QRect &block,
                                              direction, look };
     const BlockPictures::Kept::Tile &tile = kept.tile(key, colors);
     const BlockPictures::Kept::Strips &strips = kept.strips(key, tile, block.width());
-    const KeptPictures::InDevicePixels device(painter);
-    const QPoint at = device.map(block.topLeft());
-    const int corner = Corner * ratio;
-    const int l = at.x();
-    const int t = at.y();
-    const int r = l + block.width() * ratio - corner; // where the right corners start
-    const int mh = (block.height() - 2 * Corner) * ratio;
-    painter.drawImage(QPoint(l, t), strips.top);
-    painter.drawImage(QPoint(l, t + mh + corner), strips.bottom);
-    if (mh <= 0)
+    // The strips and runs at `at`, in the painter's coordinates as they are then.
+    const auto draw = [&](QPoint at) {
+        const int corner = Corner * ratio;
+        const int l = at.x();
+        const int t = at.y();
+        const int r = l + block.width() * ratio - corner; // where the right corners start
+        const int mh = (block.height() - 2 * Corner) * ratio;
+        painter.drawImage(QPoint(l, t), strips.top);
+        painter.drawImage(QPoint(l, t + mh + corner), strips.bottom);
+        if (mh <= 0)
+            return;
+        // Between the strips each device row is the same: the edges' runs, and between them
+        // the fill, which takes in the runs of the fill's colour at the edges' inner ends.
+        const size_t leftFill = fillRun(tile.left, colors.fill, true);
+        const size_t rightFill = fillRun(tile.right, colors.fill, false);
+        fillAcross(
+                painter, tile.left,
+                [&](int x, int width) { return QRect(l + x, t + corner, width, mh); }, 0,
+                tile.left.size() - leftFill);
+        fillAcross(
+                painter, tile.right,
+                [&](int x, int width) { return QRect(r + x, t + corner, width, mh); }, rightFill);
+        const int from = l + int(tile.left.size() - leftFill);
+        const int to = r + int(rightFill);
+        if (to > from)
+            painter.fillRect(QRect(from, t + corner, to - from, mh), colors.fill);
+    };
+    // At ratio 1 the painter moves by whole device pixels only, and copies already are copies
+    // pixel for pixel: switching its transform for each block would cost more than the block.
+    if (ratio == 1) {
+        draw(block.topLeft());
         return;
-    // Between the strips each device row is the same: the edges' runs, and between them the
-    // fill, which takes in the runs of the fill's colour at the edges' inner ends.
-    const size_t leftFill = fillRun(tile.left, colors.fill, true);
-    const size_t rightFill = fillRun(tile.right, colors.fill, false);
-    fillAcross(
-            painter, tile.left,
-            [&](int x, int width) { return QRect(l + x, t + corner, width, mh); }, 0,
-            tile.left.size() - leftFill);
-    fillAcross(
-            painter, tile.right,
-            [&](int x, int width) { return QRect(r + x, t + corner, width, mh); }, rightFill);
-    const int from = l + int(tile.left.size() - leftFill);
-    const int to = r + int(rightFill);
-    if (to > from)
-        painter.fillRect(QRect(from, t + corner, to - from, mh), colors.fill);
+    }
+    const KeptPictures::InDevicePixels device(painter);
+    draw(device.map(block.topLeft()));
 }
 
 // A marker's dashes along its straight edges, four pixels on and two off as its outline's

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void framesKeepTheirEdges();
     void markerKeepsItsOutline_data();
     void markerKeepsItsOutline();
+    void markerCountKeepsItsPadding_data();
+    void markerCountKeepsItsPadding();
 };
 
 namespace {
@@ -387,20 +389,22 @@ void tst_AppointmentPainter::framesKeepTheirEdges()
         drawn.push_back({ QRect(QPoint(3 + i * (size.width() + 7), 2 + 3 * i), size), looks[i],
                           directions[i] });
     QImage crowded = canvas(QSize(4 * size.width() + 40, size.height() + 20), ratio);
+    BlockPictures pictures;
     {
         QPainter painter(&crowded);
         for (const Drawn &d : drawn)
-            AppointmentPainter::paintFrame(painter, d.rect, *d.colors, d.direction);
+            AppointmentPainter::paintFrame(painter, pictures, d.rect, *d.colors, d.direction);
     }
     for (const Drawn &d : drawn)
         checkFrame(crowded, d.rect, *d.colors, d.direction);
 
-    // The same block alone shows the same pixels as among the others.
+    // The same block alone, from pictures of its own, shows the same pixels as among the others.
     const QRect alone(QPoint(5, 7), size);
     QImage reference = canvas(QSize(size.width() + 10, size.height() + 14), ratio);
     {
+        BlockPictures fresh;
         QPainter painter(&reference);
-        AppointmentPainter::paintFrame(painter, alone, selected, other);
+        AppointmentPainter::paintFrame(painter, fresh, alone, selected, other);
     }
     QCOMPARE(part(crowded, drawn[1].rect), part(reference, alone));
 }
@@ -429,8 +433,10 @@ void tst_AppointmentPainter::markerKeepsItsOutline()
     const QRect area(QPoint(4, 4), size);
     QImage image = canvas(size + QSize(8, 8), ratio);
     {
+        BlockPictures pictures;
         QPainter painter(&image);
-        AppointmentPainter::paintMarker(painter, area, area, colors, fonts, QStringLiteral("+12"));
+        AppointmentPainter::paintMarker(painter, pictures, area, area, colors, fonts,
+                                        QStringLiteral("+12"));
     }
     const QImage marker = part(image, area);
     const int w = marker.width();
@@ -477,6 +483,76 @@ void tst_AppointmentPainter::markerKeepsItsOutline()
         for (int y : { 0, around.height() - 1 })
             QVERIFY(qAbs(qGray(around.pixel(x, y)) - qGray(Background)) <= 2);
     }
+}
+
+// A marker's count stays Padding from its sides: a count too wide for that is drawn smaller,
+// and elided only once it is as small as it may be; one that fits is drawn as it is.
+void tst_AppointmentPainter::markerCountKeepsItsPadding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("pixelSized");
+    QFont bold = QGuiApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // As narrow as the calendar makes a column: three characters and an ellipsis.
+    const int narrowest
+            = 3 * metrics.averageCharWidth() + metrics.horizontalAdvance(QChar(0x2026)) + 1;
+    const QString counts[]
+            = { QStringLiteral("+3"), QStringLiteral("+2,484"), QStringLiteral("+123,456 more") };
+    for (const QString &count : counts) {
+        for (int width : { 6, 14, narrowest, 36, 48, 64, 200 }) {
+            QTest::addRow("%s in %d px", qPrintable(count), width) << count << width << false;
+            QTest::addRow("%s in %d px, pixel-sized font", qPrintable(count), width)
+                    << count << width << true;
+        }
+    }
+}
+
+void tst_AppointmentPainter::markerCountKeepsItsPadding()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(bool, pixelSized);
+    QFont font = QGuiApplication::font();
+    if (pixelSized)
+        font.setPixelSize(13);
+    const AppointmentPainter::Fonts fonts(font);
+    const QRect area(20, 30, width, 60);
+    const auto label = AppointmentPainter::markerLabel(area, area, fonts, text);
+    const int padding = AppointmentPainter::Padding;
+    const QRect room = area.adjusted(padding, 1, -padding, -1);
+    if (room.width() <= 0) {
+        QVERIFY(label.text.isEmpty());
+        return;
+    }
+    const bool fits = QFontMetrics(fonts.bold).horizontalAdvance(text) <= room.width();
+    if (fits) {
+        QCOMPARE(label.text, text);
+        QCOMPARE(label.font, fonts.bold);
+    }
+    if (label.text.isEmpty())
+        return;
+    QVERIFY(label.font.bold());
+    const QFontMetrics metrics(label.font);
+    QCOMPARE(label.rect.width(), metrics.horizontalAdvance(label.text));
+    const auto show = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    QVERIFY2(room.contains(label.rect),
+             qPrintable(show(label.rect) + QStringLiteral(" in ") + show(room)));
+    // Centred, in the marker's top row, and drawn where it was measured.
+    QVERIFY(qAbs((label.rect.left() - room.left()) - (room.right() - label.rect.right())) <= 1);
+    QVERIFY(label.row.contains(label.rect));
+    QCOMPARE(label.row.top(), area.top() + 1);
+    const auto size = [&](const QFont &f) {
+        return pixelSized ? qreal(f.pixelSize()) : f.pointSizeF();
+    };
+    QVERIFY(size(label.font) >= size(fonts.bold) * AppointmentPainter::MinimumMarkerFontScale - 1);
+    // Elided only once as small as it may be.
+    if (label.text != text)
+        QVERIFY(size(label.font)
+                <= size(fonts.bold) * AppointmentPainter::MinimumMarkerFontScale + 1);
 }
 
 QTEST_MAIN(tst_AppointmentPainter)

@@ -8,6 +8,7 @@
 #include "daygeometry.h"
 #include "daymodel.h"
 #include "elidedtextcache.h"
+#include "keptpicture.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -187,6 +188,13 @@ void AllDayBand::setSelectedId(Id id)
     viewport()->update();
 }
 
+bool AllDayBand::event(QEvent *event)
+{
+    if (KeptPictures::changesLook(event))
+        m_pictures.drop();
+    return QAbstractScrollArea::event(event);
+}
+
 bool AllDayBand::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip && m_toolTipSource) {
@@ -231,7 +239,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const QRect block = blockRect(row);
         if (row == shownRowCount()) {
             const qsizetype more = appointmentCount() - shownRowCount();
-            AppointmentPainter::paintMarker(painter, block, block,
+            AppointmentPainter::paintMarker(painter, m_pictures, block, block,
                                             hiddenSelected ? selected : colors, fonts,
                                             tr("+%1 more").arg(locale().toString(qint64(more))));
             if (hiddenSelected && parentWidget() && parentWidget()->hasFocus())
@@ -251,7 +259,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         const AppointmentPainter::Colors rowColors = color != 0
                 ? AppointmentPainter::colors(palette(), isSelected, color)
                 : (isSelected ? selected : colors);
-        AppointmentPainter::paint(painter, block, rowColors, fonts, subject, QString());
+        AppointmentPainter::paint(painter, m_pictures, block, rowColors, fonts, subject, QString());
         if (isSelected && parentWidget() && parentWidget()->hasFocus())
             AppointmentPainter::paintFocus(painter, block, rowColors);
     }

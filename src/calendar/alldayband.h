@@ -6,6 +6,8 @@
 
 #include <Zentrav/appointment.h>
 
+#include "appointmentpainter.h"
+
 #include <QAbstractScrollArea>
 
 #include <functional>
@@ -76,6 +78,7 @@ Q_SIGNALS:
     void moreClicked();
 
 protected:
+    bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -99,6 +102,7 @@ private:
     bool m_refreshPending = false;
     bool m_morePressed = false;
     std::function<QString(Id)> m_toolTipSource;
+    BlockPictures m_pictures;
 };
 
 } // namespace Zentrav

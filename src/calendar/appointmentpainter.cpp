@@ -5,6 +5,7 @@
 #include "appointmentpainter.h"
 
 #include "colormix.h"
+#include "keptpicture.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -14,6 +15,7 @@
 #include <QPalette>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -79,7 +81,66 @@ AppointmentPainter::Fonts::Fonts(const QFont &font, Qt::LayoutDirection textDire
     bold.setBold(true);
 }
 
+// What is kept: tiles and strips in device pixels, each for the look it was drawn in.
+struct BlockPictures::Kept
+{
+    enum class Look { Block, Marker };
+
+    // What a kept picture of a look depends on, besides its size.
+    struct LookKey
+    {
+        QRgb fill;
+        QRgb border;
+        int ratio;
+        Qt::LayoutDirection direction;
+        Look look;
+        bool operator==(const LookKey &) const = default;
+    };
+
+    // The tile of one look at one device pixel ratio: its corners are copied, and its middle row
+    // and column, which stretch, are kept as the colours of their device pixels, to be filled: a
+    // stretched image costs many times a fill, and far more under the clip of a partial repaint.
+    struct Tile
+    {
+        QImage image;
+        std::vector<QColor> top, bottom, left, right; // by device pixel across each edge
+        // The top and bottom edges as a strip between its corners holds them: premultiplied,
+        // as a fill of those colours leaves them.
+        std::vector<QRgb> topRow, bottomRow;
+    };
+
+    // The top and bottom rows of a block of one width, corners and edge together: two copies in
+    // place of four corners and the runs of two edges, for the many blocks of one width a
+    // crowded day holds.
+    struct Strips
+    {
+        QImage top;
+        QImage bottom;
+    };
+
+    struct KeptTile
+    {
+        LookKey key;
+        Tile tile;
+    };
+    struct KeptStrips
+    {
+        LookKey key;
+        int width;
+        Strips strips;
+    };
+
+    const Tile &tile(const LookKey &key, const AppointmentPainter::Colors &colors);
+    const Strips &strips(const LookKey &key, const Tile &tile, int width);
+
+    std::vector<KeptTile> tiles;
+    std::vector<KeptStrips> stripsByWidth;
+    size_t lastStrips = 0;
+};
+
 namespace {
+
+using Look = BlockPictures::Kept::Look;
 
 // The rounded corner's radius and the border's half pixel, and the size of the block the corners
 // and edges are taken from: its middle row and column stretch to any size.
@@ -129,8 +190,6 @@ void paintMarkerPath(QPainter &painter, const QRect &area, const AppointmentPain
     painter.restore();
 }
 
-enum class Look { Block, Marker };
-
 void paintLook(QPainter &painter, const QRect &rect, const AppointmentPainter::Colors &colors,
                Qt::LayoutDirection direction, Look look)
 {
@@ -140,73 +199,76 @@ void paintLook(QPainter &painter, const QRect &rect, const AppointmentPainter::C
         paintPath(painter, rect, colors, direction);
 }
 
-// The device pixel ratio when it is whole, so that copied pixels stay whole pixels; else 0.
-int wholeRatio(const QPainter &painter)
+} // namespace
+
+BlockPictures::BlockPictures()
+    : m_kept(std::make_unique<Kept>())
+{ }
+
+BlockPictures::~BlockPictures() = default;
+
+void BlockPictures::drop()
 {
-    const qreal dpr = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    const int ratio = int(std::lround(dpr));
-    return ratio >= 1 && std::abs(dpr - ratio) <= 1e-6 ? ratio : 0;
+    *m_kept = Kept();
 }
 
-// The tile of one look at one device pixel ratio: its corners are copied, and its middle row and
-// column, which stretch, are kept as the colours of their device pixels, to be filled: a
-// stretched image costs many times a fill, and far more under the clip of a partial repaint.
-struct Tile
+size_t BlockPictures::tileCount() const
 {
-    QImage image;
-    std::vector<QColor> top, bottom, left, right; // by device pixel across each edge
-};
-
-// What a kept picture of a look depends on, besides its size.
-struct LookKey
-{
-    QRgb fill;
-    QRgb border;
-    int ratio;
-    Qt::LayoutDirection direction;
-    Look look;
-    bool operator==(const LookKey &) const = default;
-};
-
-LookKey lookKey(const AppointmentPainter::Colors &colors, int ratio, Qt::LayoutDirection direction,
-                Look look)
-{
-    return LookKey { colors.fill.rgba(), colors.border.rgba(), ratio, direction, look };
+    return m_kept->tiles.size();
 }
 
-const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
-                    Qt::LayoutDirection direction, Look look)
+size_t BlockPictures::stripCount() const
 {
-    struct Kept
-    {
-        LookKey key;
-        Tile tile;
-    };
-    const LookKey key = lookKey(colors, ratio, direction, look);
+    return m_kept->stripsByWidth.size();
+}
+
+namespace {
+
+// Fills an edge device pixel by device pixel across it, a run of one colour at a time, from
+// device pixel `first` up to `last`; `rect` gives the device rectangle of a run.
+template<typename Rect>
+void fillAcross(QPainter &painter, const std::vector<QColor> &colors, Rect rect, size_t first = 0,
+                size_t last = size_t(-1))
+{
+    last = std::min(last, colors.size());
+    for (size_t from = first; from < last;) {
+        size_t to = from + 1;
+        while (to < last && colors[to] == colors[from])
+            ++to;
+        if (colors[from].alpha() > 0)
+            painter.fillRect(rect(int(from), int(to - from)), colors[from]);
+        from = to;
+    }
+}
+
+} // namespace
+
+const BlockPictures::Kept::Tile &BlockPictures::Kept::tile(const LookKey &key,
+                                                           const AppointmentPainter::Colors &colors)
+{
     // Few looks are in use at once (plain and selected, in the palettes of the moment), so a
     // short list searched in order does.
-    static std::vector<Kept> kept;
-    for (const Kept &k : kept) {
+    for (const KeptTile &k : tiles) {
         if (k.key == key)
             return k.tile;
     }
-    if (kept.size() >= 16)
-        kept.erase(kept.begin());
+    if (tiles.size() >= 16)
+        tiles.erase(tiles.begin());
+    const int ratio = key.ratio;
+    const QRect rect(0, 0, TileSize, TileSize);
     Tile tile;
-    tile.image = QImage(TileSize * ratio, TileSize * ratio, QImage::Format_ARGB32_Premultiplied);
-    tile.image.setDevicePixelRatio(ratio);
-    tile.image.fill(Qt::transparent);
-    QPainter painter(&tile.image);
-    paintLook(painter, QRect(0, 0, TileSize, TileSize), colors, direction, look);
-    painter.end();
+    // Drawn by the renderer that paints a block directly, in a fresh painter's state: the tile
+    // is shared by every paint of the look.
+    tile.image = KeptPictures::draw(rect.size(), ratio, nullptr, [&](QPainter &p, const QRect &) {
+        paintLook(p, rect, colors, key.direction, key.look);
+    });
     // A marker's dashes fall anywhere along its edges: the edges are its fill alone, and the
     // dashes are drawn over them.
-    QImage edges = tile.image;
-    if (look == Look::Marker) {
-        edges.fill(Qt::transparent);
-        QPainter fill(&edges);
-        paintMarkerPath(fill, QRect(0, 0, TileSize, TileSize), colors, false);
-    }
+    const QImage edges = key.look == Look::Marker
+            ? KeptPictures::draw(
+                    rect.size(), ratio, nullptr,
+                    [&](QPainter &p, const QRect &) { paintMarkerPath(p, rect, colors, false); })
+            : tile.image;
     const int middle = Corner * ratio;
     const int far = (TileSize - Corner) * ratio;
     for (int i = 0; i < Corner * ratio; ++i) {
@@ -215,93 +277,80 @@ const Tile &tileFor(const AppointmentPainter::Colors &colors, int ratio,
         tile.left.push_back(QColor::fromRgba(edges.pixel(i, middle)));
         tile.right.push_back(QColor::fromRgba(edges.pixel(far + i, middle)));
     }
-    kept.push_back(Kept { key, std::move(tile) });
-    return kept.back().tile;
-}
-
-// Fills an edge device pixel by device pixel across it, a run of one colour at a time, from
-// device pixel `from` up to `to`.
-template<typename Rect>
-void fillAcross(QPainter &painter, const std::vector<QColor> &colors, int ratio, Rect rect,
-                size_t first = 0, size_t last = size_t(-1))
-{
-    last = std::min(last, colors.size());
-    for (size_t from = first; from < last;) {
-        size_t to = from + 1;
-        while (to < last && colors[to] == colors[from])
-            ++to;
-        if (colors[from].alpha() > 0)
-            painter.fillRect(rect(qreal(from) / ratio, qreal(to - from) / ratio), colors[from]);
-        from = to;
-    }
-}
-
-// The top and bottom rows of a block of one width, corners and edge together: two blits in
-// place of four corners and the runs of two edges, for the many blocks of one width a crowded
-// day holds.
-struct Strips
-{
-    QImage top;
-    QImage bottom;
-};
-
-const Strips &stripsFor(const AppointmentPainter::Colors &colors, const Tile &tile, int ratio,
-                        Qt::LayoutDirection direction, Look look, int width)
-{
-    struct Kept
+    // Filled once per tile, so that a strip of any width is made of copies alone: a painter
+    // per strip would cost more than the strip.
+    const int corner = Corner * ratio;
+    QImage rows(1, 2 * corner, QImage::Format_ARGB32_Premultiplied);
+    rows.fill(Qt::transparent);
     {
-        LookKey key;
-        int width;
-        Strips strips;
-    };
-    static std::vector<Kept> kept;
-    static size_t last = 0;
-    const LookKey key = lookKey(colors, ratio, direction, look);
-    const auto matches = [&](const Kept &k) {
+        QPainter painter(&rows);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        fillAcross(painter, tile.top, [](int y, int h) { return QRect(0, y, 1, h); });
+        fillAcross(painter, tile.bottom, [&](int y, int h) { return QRect(0, corner + y, 1, h); });
+    }
+    for (int y = 0; y < corner; ++y) {
+        tile.topRow.push_back(reinterpret_cast<const QRgb *>(rows.constScanLine(y))[0]);
+        tile.bottomRow.push_back(reinterpret_cast<const QRgb *>(rows.constScanLine(corner + y))[0]);
+    }
+    tiles.push_back(KeptTile { key, std::move(tile) });
+    return tiles.back().tile;
+}
+
+const BlockPictures::Kept::Strips &BlockPictures::Kept::strips(const LookKey &key, const Tile &tile,
+                                                               int width)
+{
+    const auto matches = [&](const KeptStrips &k) {
         return k.width == width && k.key == key;
     };
     // Blocks side by side mostly share a width: the last one found is asked for first.
-    if (last < kept.size() && matches(kept[last]))
-        return kept[last].strips;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (matches(kept[i])) {
-            last = i;
-            return kept[i].strips;
+    if (lastStrips < stripsByWidth.size() && matches(stripsByWidth[lastStrips]))
+        return stripsByWidth[lastStrips].strips;
+    for (size_t i = 0; i < stripsByWidth.size(); ++i) {
+        if (matches(stripsByWidth[i])) {
+            lastStrips = i;
+            return stripsByWidth[i].strips;
         }
     }
     // A day has few widths; a strip of a wide block at scale 2 is tens of kilobytes, so the
     // oldest go first past a few of them, or a megabyte.
-    const auto bytes = [](const Kept &k) {
+    const auto bytes = [](const KeptStrips &k) {
         return 2 * k.strips.top.sizeInBytes();
     };
     qsizetype held = 0;
-    for (const Kept &k : kept)
+    for (const KeptStrips &k : stripsByWidth)
         held += bytes(k);
-    while (!kept.empty() && (kept.size() >= 32 || held > (qsizetype(1) << 20))) {
-        held -= bytes(kept.front());
-        kept.erase(kept.begin());
+    while (!stripsByWidth.empty() && (stripsByWidth.size() >= 32 || held > (qsizetype(1) << 20))) {
+        held -= bytes(stripsByWidth.front());
+        stripsByWidth.erase(stripsByWidth.begin());
     }
-    constexpr int far = TileSize - Corner;
-    const int middle = width - 2 * Corner;
-    const auto strip = [&](int tileTop, const std::vector<QColor> &edge) {
-        QImage image(width * ratio, Corner * ratio, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        const QRect corner(0, tileTop * ratio, Corner * ratio, Corner * ratio);
-        painter.drawImage(QRect(0, 0, Corner, Corner), tile.image, corner);
-        painter.drawImage(QRect(width - Corner, 0, Corner, Corner), tile.image,
-                          corner.translated(far * ratio, 0));
-        if (middle > 0)
-            fillAcross(painter, edge, ratio,
-                       [&](qreal y, qreal h) { return QRectF(Corner, y, middle, h); });
+    // In device pixels: the tile's corners copied, the edge between them filled.
+    const int ratio = key.ratio;
+    const int corner = Corner * ratio;
+    const int far = (TileSize - Corner) * ratio;
+    const int w = width * ratio;
+    const int middle = w - 2 * corner;
+    const auto strip = [&](int tileTop, const std::vector<QRgb> &edge) {
+        QImage image(w, corner, QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return image;
+        for (int y = 0; y < corner; ++y) {
+            auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+            const auto *in
+                    = reinterpret_cast<const QRgb *>(tile.image.constScanLine(tileTop * ratio + y));
+            std::copy(in, in + corner, out);
+            std::fill(out + corner, out + corner + std::max(0, middle), edge[size_t(y)]);
+            std::copy(in + far, in + far + corner, out + w - corner);
+        }
         return image;
     };
-    kept.push_back(Kept { key, width, Strips { strip(0, tile.top), strip(far, tile.bottom) } });
-    last = kept.size() - 1;
-    return kept.back().strips;
+    stripsByWidth.push_back(KeptStrips {
+            key, width,
+            Strips { strip(0, tile.topRow), strip(TileSize - Corner, tile.bottomRow) } });
+    lastStrips = stripsByWidth.size() - 1;
+    return stripsByWidth.back().strips;
 }
+
+namespace {
 
 // How many device pixels at the inner end of an edge are the fill's colour.
 size_t fillRun(const std::vector<QColor> &edge, const QColor &fill, bool fromEnd)
@@ -312,39 +361,59 @@ size_t fillRun(const std::vector<QColor> &edge, const QColor &fill, bool fromEnd
     return n;
 }
 
-// A block or marker at least a tile in size, at a whole device pixel ratio: the kept strips at
-// its top and bottom, and the rows between them filled run by run.
-void paintTiled(QPainter &painter, const QRect &block, const AppointmentPainter::Colors &colors,
-                Qt::LayoutDirection direction, Look look, int ratio)
+// The ratio a block or marker of this width is copied together at: the kept strips are its
+// pictures; 0 where it is drawn as a path.
+int tiledRatio(const QPainter &painter, const QRect &block)
 {
-    const int w = block.width();
-    const int h = block.height();
-    const Tile &tile = tileFor(colors, ratio, direction, look);
-    const Strips &strips = stripsFor(colors, tile, ratio, direction, look, w);
-    const int l = block.left();
-    const int t = block.top();
-    const int r = l + w - Corner; // where the right corners start
-    const int b = t + h - Corner;
-    const int mh = h - 2 * Corner;
-    painter.drawImage(QPoint(l, t), strips.top);
-    painter.drawImage(QPoint(l, b), strips.bottom);
-    if (mh <= 0)
+    return KeptPictures::ratioFor(painter, QSize(block.width(), Corner));
+}
+
+// A block or marker at least a tile in size, at a whole device pixel ratio: the kept strips at
+// its top and bottom, and the rows between them filled run by run, all in device pixels.
+void paintTiled(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                const AppointmentPainter::Colors &colors, Qt::LayoutDirection direction, Look look,
+                int ratio)
+{
+    BlockPictures::Kept &kept = pictures.kept();
+    const BlockPictures::Kept::LookKey key { colors.fill.rgba(), colors.border.rgba(), ratio,
+                                             direction, look };
+    const BlockPictures::Kept::Tile &tile = kept.tile(key, colors);
+    const BlockPictures::Kept::Strips &strips = kept.strips(key, tile, block.width());
+    // The strips and runs at `at`, in the painter's coordinates as they are then.
+    const auto draw = [&](QPoint at) {
+        const int corner = Corner * ratio;
+        const int l = at.x();
+        const int t = at.y();
+        const int r = l + block.width() * ratio - corner; // where the right corners start
+        const int mh = (block.height() - 2 * Corner) * ratio;
+        painter.drawImage(QPoint(l, t), strips.top);
+        painter.drawImage(QPoint(l, t + mh + corner), strips.bottom);
+        if (mh <= 0)
+            return;
+        // Between the strips each device row is the same: the edges' runs, and between them
+        // the fill, which takes in the runs of the fill's colour at the edges' inner ends.
+        const size_t leftFill = fillRun(tile.left, colors.fill, true);
+        const size_t rightFill = fillRun(tile.right, colors.fill, false);
+        fillAcross(
+                painter, tile.left,
+                [&](int x, int width) { return QRect(l + x, t + corner, width, mh); }, 0,
+                tile.left.size() - leftFill);
+        fillAcross(
+                painter, tile.right,
+                [&](int x, int width) { return QRect(r + x, t + corner, width, mh); }, rightFill);
+        const int from = l + int(tile.left.size() - leftFill);
+        const int to = r + int(rightFill);
+        if (to > from)
+            painter.fillRect(QRect(from, t + corner, to - from, mh), colors.fill);
+    };
+    // At ratio 1 the painter moves by whole device pixels only, and copies already are copies
+    // pixel for pixel: switching its transform for each block would cost more than the block.
+    if (ratio == 1) {
+        draw(block.topLeft());
         return;
-    // Between the strips each device row is the same: the edges' runs, and between them the
-    // fill, which takes in the runs of the fill's colour at the edges' inner ends.
-    const size_t leftFill = fillRun(tile.left, colors.fill, true);
-    const size_t rightFill = fillRun(tile.right, colors.fill, false);
-    fillAcross(
-            painter, tile.left, ratio,
-            [&](qreal x, qreal width) { return QRectF(l + x, t + Corner, width, mh); }, 0,
-            tile.left.size() - leftFill);
-    fillAcross(
-            painter, tile.right, ratio,
-            [&](qreal x, qreal width) { return QRectF(r + x, t + Corner, width, mh); }, rightFill);
-    const qreal from = l + qreal(tile.left.size() - leftFill) / ratio;
-    const qreal to = r + qreal(rightFill) / ratio;
-    if (to > from)
-        painter.fillRect(QRectF(from, t + Corner, to - from, mh), colors.fill);
+    }
+    const KeptPictures::InDevicePixels device(painter);
+    draw(device.map(block.topLeft()));
 }
 
 // A marker's dashes along its straight edges, four pixels on and two off as its outline's
@@ -377,8 +446,8 @@ void paintDashes(QPainter &painter, const QRect &area, const QColor &color)
 
 } // namespace
 
-void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
-                                    Qt::LayoutDirection direction)
+void AppointmentPainter::paintFrame(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                                    const Colors &colors, Qt::LayoutDirection direction)
 {
     if (block.isEmpty())
         return;
@@ -397,12 +466,12 @@ void AppointmentPainter::paintFrame(QPainter &painter, const QRect &block, const
         painter.fillRect(inside, colors.fill);
         return;
     }
-    const int ratio = wholeRatio(painter);
+    const int ratio = tiledRatio(painter, block);
     if (ratio == 0) {
         paintPath(painter, block, colors, direction);
         return;
     }
-    paintTiled(painter, block, colors, direction, Look::Block, ratio);
+    paintTiled(painter, pictures, block, colors, direction, Look::Block, ratio);
 }
 
 QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)
@@ -412,23 +481,23 @@ QRect AppointmentPainter::textBlock(const QRect &block, const QRect &view)
     return QRect(QPoint(block.left(), view.top()), block.bottomRight());
 }
 
-QRect AppointmentPainter::paintFrameForTexts(QPainter &painter, const QRect &block,
-                                             const Colors &colors, const Fonts &fonts,
-                                             const QRect &textBlock)
+QRect AppointmentPainter::paintFrameForTexts(QPainter &painter, BlockPictures &pictures,
+                                             const QRect &block, const Colors &colors,
+                                             const Fonts &fonts, const QRect &textBlock)
 {
     if (block.isEmpty())
         return QRect();
-    paintFrame(painter, block, colors, fonts.direction);
+    paintFrame(painter, pictures, block, colors, fonts.direction);
     if (block.width() < 2 * AccentWidth || block.height() < 2 * AccentWidth)
         return QRect();
     return textArea(textBlock.isNull() ? block : textBlock, fonts.direction);
 }
 
-void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
-                               const Fonts &fonts, const QString &subject, const QString &time,
-                               const QRect &textBlock)
+void AppointmentPainter::paint(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                               const Colors &colors, const Fonts &fonts, const QString &subject,
+                               const QString &time, const QRect &textBlock)
 {
-    const QRect area = paintFrameForTexts(painter, block, colors, fonts, textBlock);
+    const QRect area = paintFrameForTexts(painter, pictures, block, colors, fonts, textBlock);
     if (area.isEmpty() || (subject.isEmpty() && time.isEmpty()))
         return;
     const int lineHeight = fonts.lineHeight;
@@ -448,11 +517,11 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
     painter.restore();
 }
 
-void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colors &colors,
-                               const Fonts &fonts, const QStaticText &subject,
+void AppointmentPainter::paint(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                               const Colors &colors, const Fonts &fonts, const QStaticText &subject,
                                const QStaticText &time, const QRect &textBlock)
 {
-    const QRect area = paintFrameForTexts(painter, block, colors, fonts, textBlock);
+    const QRect area = paintFrameForTexts(painter, pictures, block, colors, fonts, textBlock);
     const bool hasTime = !time.text().isEmpty();
     if (area.isEmpty() || (subject.text().isEmpty() && !hasTime))
         return;
@@ -481,31 +550,72 @@ void AppointmentPainter::paint(QPainter &painter, const QRect &block, const Colo
         painter.restore();
 }
 
-void AppointmentPainter::paintMarker(QPainter &painter, const QRect &area, const QRect &visible,
-                                     const Colors &colors, const Fonts &fonts, const QString &text)
+void AppointmentPainter::paintMarker(QPainter &painter, BlockPictures &pictures, const QRect &area,
+                                     const QRect &visible, const Colors &colors, const Fonts &fonts,
+                                     const QString &text)
 {
     if (area.isEmpty())
         return;
-    const int ratio = wholeRatio(painter);
+    const int ratio = tiledRatio(painter, area);
     if (ratio != 0 && area.width() >= TileSize && area.height() >= TileSize) {
-        paintTiled(painter, area, colors, Qt::LeftToRight, Look::Marker, ratio);
+        paintTiled(painter, pictures, area, colors, Qt::LeftToRight, Look::Marker, ratio);
         paintDashes(painter, area, colors.border);
     } else {
         paintMarkerPath(painter, area, colors);
     }
+    const MarkerLabel label = markerLabel(area, visible, fonts, text);
+    if (label.text.isEmpty())
+        return;
     painter.save();
-    const QRect label = visible.intersected(area).adjusted(1, 1, -1, -1);
-    if (label.height() >= fonts.lineHeight / 2) {
-        const QFontMetrics metrics(fonts.bold);
-        painter.setClipRect(label);
-        painter.setFont(fonts.bold);
-        painter.setPen(colors.text);
-        painter.drawText(QRect(label.left(), label.top(), label.width(),
-                               std::min(label.height(), fonts.lineHeight + Padding)),
-                         Qt::AlignCenter | Qt::TextSingleLine,
-                         metrics.elidedText(text, Qt::ElideRight, label.width()));
-    }
+    painter.setClipRect(label.clip);
+    painter.setFont(label.font);
+    painter.setPen(colors.text);
+    painter.drawText(label.row, Qt::AlignCenter | Qt::TextSingleLine, label.text);
     painter.restore();
+}
+
+AppointmentPainter::MarkerLabel AppointmentPainter::markerLabel(const QRect &area,
+                                                                const QRect &visible,
+                                                                const Fonts &fonts,
+                                                                const QString &text)
+{
+    MarkerLabel label;
+    // Inside the border, and Padding from the marker's sides as a block's texts are.
+    const QRect inside = visible.intersected(area).adjusted(1, 1, -1, -1);
+    if (inside.height() < fonts.lineHeight / 2 || text.isEmpty())
+        return label;
+    label.clip = inside;
+    label.row = QRect(inside.left(), inside.top(), inside.width(),
+                      std::min(inside.height(), fonts.lineHeight + Padding));
+    const QRect room = label.row.adjusted(Padding - 1, 0, -(Padding - 1), 0);
+    if (room.width() <= 0)
+        return label;
+    label.font = fonts.bold;
+    label.text = text;
+    int advance = QFontMetrics(label.font).horizontalAdvance(text);
+    if (advance > room.width()) {
+        // Smaller, a few steps at most: the width does not follow the size exactly (hinting).
+        const bool points = fonts.bold.pointSizeF() > 0;
+        const qreal size = points ? fonts.bold.pointSizeF() : qreal(fonts.bold.pixelSize());
+        const qreal smallest = size * MinimumMarkerFontScale;
+        qreal now = size;
+        while (advance > room.width() && now > smallest) {
+            now = std::max(smallest, std::min(now * 0.95, now * room.width() / advance));
+            if (points)
+                label.font.setPointSizeF(now);
+            else
+                label.font.setPixelSize(std::max(1, int(now)));
+            advance = QFontMetrics(label.font).horizontalAdvance(text);
+        }
+        if (advance > room.width()) {
+            const QFontMetrics metrics(label.font);
+            label.text = metrics.elidedText(text, Qt::ElideRight, room.width());
+            advance = metrics.horizontalAdvance(label.text);
+        }
+    }
+    label.rect = QRect(room.left() + (room.width() - advance) / 2, label.row.top(), advance,
+                       label.row.height());
+    return label;
 }
 
 void AppointmentPainter::paintFocus(QPainter &painter, const QRect &block, const Colors &colors)

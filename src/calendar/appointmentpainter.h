@@ -10,10 +10,35 @@
 #include <QStaticText>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 class QPalette;
 
 namespace Zentrav {
+
+// The kept pictures one widget's blocks and markers are copied from: for each look (colours,
+// direction) and device pixel ratio a small tile, and the top and bottom rows of the widths in
+// use. Each widget that paints blocks owns one, and drops it when its look changes.
+class BlockPictures
+{
+public:
+    BlockPictures();
+    ~BlockPictures();
+    BlockPictures(const BlockPictures &) = delete;
+    BlockPictures &operator=(const BlockPictures &) = delete;
+
+    void drop();
+    // How many tiles and strips are kept.
+    size_t tileCount() const;
+    size_t stripCount() const;
+
+    struct Kept; // known to the painter alone
+    Kept &kept() { return *m_kept; }
+
+private:
+    std::unique_ptr<Kept> m_kept;
+};
 
 // Draws one appointment: a rounded block with an accent bar, its subject and its time range.
 // The texts arrive elided; textArea() and lineCount() say how much room they have.
@@ -62,34 +87,50 @@ public:
 
     // Texts for a one-line block are joined by the caller; `time` is then empty. They are
     // placed in `textBlock` (from textBlock()) when it is given, else in the block.
-    static void paint(QPainter &painter, const QRect &block, const Colors &colors,
-                      const Fonts &fonts, const QString &subject, const QString &time,
-                      const QRect &textBlock = QRect());
+    static void paint(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                      const Colors &colors, const Fonts &fonts, const QString &subject,
+                      const QString &time, const QRect &textBlock = QRect());
     // The same with texts laid out beforehand (prepared for the fonts' bold and normal font):
     // what a frame of the day view draws, since laying the texts out again each frame would
     // cost more than the rest of the block.
-    static void paint(QPainter &painter, const QRect &block, const Colors &colors,
-                      const Fonts &fonts, const QStaticText &subject, const QStaticText &time,
-                      const QRect &textBlock = QRect());
+    static void paint(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                      const Colors &colors, const Fonts &fonts, const QStaticText &subject,
+                      const QStaticText &time, const QRect &textBlock = QRect());
     // The block without its texts. At whole device pixel ratios its rounded corners are copied
-    // from a small block drawn once per look and ratio, and its edges filled in that block's
-    // colours, so that a frame strokes no antialiased path per block; blocks too small to round
-    // are plain rectangles.
-    static void paintFrame(QPainter &painter, const QRect &block, const Colors &colors,
-                           Qt::LayoutDirection direction);
+    // from a small block drawn once per look and ratio (kept in `pictures`), and its edges
+    // filled in that block's colours, so that a frame strokes no antialiased path per block;
+    // blocks too small to round are plain rectangles.
+    static void paintFrame(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                           const Colors &colors, Qt::LayoutDirection direction);
+    // Where a "+N" marker's count goes: centred at the top of the marker's visible part, at
+    // least Padding from its sides. A count too wide for that is drawn in a smaller bold font,
+    // down to MinimumMarkerFontScale of it, and only then elided: it never touches the border.
+    struct MarkerLabel
+    {
+        QFont font;
+        QString text; // empty: nothing drawn
+        QRect row; // the text is centred in it
+        QRect clip;
+        QRect rect; // the text's own box: its advance across, the row's height
+    };
+    static constexpr qreal MinimumMarkerFontScale = 0.6;
+    static MarkerLabel markerLabel(const QRect &area, const QRect &visible, const Fonts &fonts,
+                                   const QString &text);
     // A "+N" marker for appointments there is no room to show: a dashed block with the text
     // centred at the top of `label` (its visible part), so that it reads the same in either
     // direction.
-    static void paintMarker(QPainter &painter, const QRect &area, const QRect &label,
-                            const Colors &colors, const Fonts &fonts, const QString &text);
+    static void paintMarker(QPainter &painter, BlockPictures &pictures, const QRect &area,
+                            const QRect &label, const Colors &colors, const Fonts &fonts,
+                            const QString &text);
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
 
 private:
     // Both paint() overloads start here: the block's frame, then where its texts go (from
     // `textBlock` when it is given), or an empty rectangle when there is no room for them.
-    static QRect paintFrameForTexts(QPainter &painter, const QRect &block, const Colors &colors,
-                                    const Fonts &fonts, const QRect &textBlock);
+    static QRect paintFrameForTexts(QPainter &painter, BlockPictures &pictures, const QRect &block,
+                                    const Colors &colors, const Fonts &fonts,
+                                    const QRect &textBlock);
 };
 
 } // namespace Zentrav

@@ -4,17 +4,12 @@
 
 #include "cachedscrollbar.h"
 
-#include "opaqueimage.h"
-
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleOptionSlider>
-#include <QTransform>
-
-#include <cmath>
 
 namespace Zentrav {
 
@@ -30,6 +25,8 @@ void CachedScrollBar::setCaching(bool on)
 
 bool CachedScrollBar::event(QEvent *event)
 {
+    if (KeptPictures::changesLook(event))
+        m_look.drop();
     switch (event->type()) {
     case QEvent::HoverEnter:
     case QEvent::HoverLeave:
@@ -44,12 +41,6 @@ bool CachedScrollBar::event(QEvent *event)
                 static_cast<QHoverEvent *>(event)->position().toPoint(), this);
         break;
     }
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-        // A style may be deleted and another made at its address.
-        m_look = QImage();
-        m_key = Key();
-        break;
     default:
         break;
     }
@@ -91,28 +82,21 @@ bool CachedScrollBar::styleDrawsFromOptionAlone() const
 void CachedScrollBar::paintEvent(QPaintEvent *event)
 {
     m_lastPaintCached = false;
+    // Where no look is kept the bar paints itself: the style's own paint is what a kept look is
+    // checked against.
     QPainter painter(this);
-    const QTransform device = painter.deviceTransform();
-    const qreal ratio = device.m11();
-    const auto whole = [](qreal v) {
-        return std::abs(v - std::round(v)) < 1e-6;
-    };
-    if (!m_caching || m_buttonHeld || device.type() > QTransform::TxScale || device.m22() != ratio
-        || ratio < 1 || !whole(ratio) || !whole(device.dx()) || !whole(device.dy())
-        || painter.device()->devicePixelRatioF() != ratio || !styleDrawsFromOptionAlone()) {
+    if (!m_caching || m_buttonHeld || !styleDrawsFromOptionAlone()
+        || KeptPictures::ratioFor(painter, size()) == 0) {
         painter.end();
         QScrollBar::paintEvent(event);
         return;
     }
-
     // As QScrollBar paints itself when nothing is pressed.
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
     option.activeSubControls = m_hovered;
-    const Key key { style(),
-                    option.rect,
-                    int(std::lround(ratio)),
+    const Key key { option.rect,
                     option.state,
                     option.direction,
                     option.palette.cacheKey(),
@@ -125,33 +109,13 @@ void CachedScrollBar::paintEvent(QPaintEvent *event)
                     option.pageStep,
                     option.upsideDown,
                     m_hovered };
-    if (m_look.isNull() || !(key == m_key)) {
-        QImage look(option.rect.size() * key.ratio, QImage::Format_ARGB32_Premultiplied);
-        if (look.isNull())
-            return;
-        look.setDevicePixelRatio(key.ratio);
-        look.fill(Qt::transparent);
-        {
-            QPainter lookPainter(&look);
-            // What a painter on the widget starts with, which the style may rely on.
-            lookPainter.setRenderHints(painter.renderHints());
-            lookPainter.setPen(painter.pen());
-            lookPainter.setBrush(painter.brush());
-            lookPainter.setFont(painter.font());
-            lookPainter.setBackground(painter.background());
-            lookPainter.setLayoutDirection(painter.layoutDirection());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &lookPainter, this);
-        }
-        look.setDevicePixelRatio(1);
-        dropAlphaIfOpaque(look);
-        m_look = look;
-        m_key = key;
-    } else {
-        m_lastPaintCached = true;
-    }
-    // In device pixels: the copy is then a plain blit.
-    painter.setWorldTransform(device.inverted());
-    painter.drawImage(QPointF(device.dx(), device.dy()), m_look);
+    const auto render = [&](QPainter &p, const QRect &) {
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, this);
+    };
+    // The option's rectangle is the bar's own, from (0, 0): the picture's origin is the bar's.
+    m_look.paint(painter, key, option.rect.size(), QPoint(0, 0),
+                 QRect(QPoint(0, 0), option.rect.size()), render);
+    m_lastPaintCached = m_look.lastPaintWasCached();
 }
 
 } // namespace Zentrav

@@ -4,9 +4,9 @@
 
 #pragma once
 
+#include "keptpicture.h"
+
 #include <QFont>
-#include <QImage>
-#include <QPalette>
 #include <QRect>
 #include <QScrollBar>
 #include <QStyle>
@@ -22,7 +22,8 @@ namespace Zentrav {
 // bar (the style then shows what is pressed, which only the bar knows), not for styles that
 // animate their bars on their own, not where the bar does not fall on whole device pixels, and
 // not when it is rendered at another ratio than its own (the style draws some parts from
-// pictures of its own made at the widget's ratio, which would then be scaled otherwise).
+// pictures of its own made at the widget's ratio, which would then be scaled otherwise). The
+// look is dropped when the style, the palette, the font or the screen changes.
 class CachedScrollBar : public QScrollBar
 {
     Q_OBJECT
@@ -45,12 +46,11 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    // Everything the style reads to draw the bar, and the device pixels it is drawn on.
+    // Everything the style reads to draw the bar, besides the style itself (whose change drops
+    // the look: a style may be deleted and another made at its address).
     struct Key
     {
-        const QStyle *style = nullptr;
         QRect rect;
-        int ratio = 0;
         QStyle::State state;
         Qt::LayoutDirection direction = Qt::LeftToRight;
         qint64 palette = 0;
@@ -73,8 +73,7 @@ private:
     bool m_buttonHeld = false;
     bool m_caching = true;
     bool m_lastPaintCached = false;
-    Key m_key;
-    QImage m_look; // in device pixels, at ratio 1: copied without a transform
+    KeptPicture<Key> m_look;
 };
 
 } // namespace Zentrav

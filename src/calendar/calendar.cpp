@@ -16,7 +16,6 @@
 #include "colormix.h"
 #include "daypainter.h"
 #include "modelsource.h"
-#include "opaqueimage.h"
 #include "textlines.h"
 
 #include <QCursor>
@@ -648,6 +647,11 @@ void CalendarPrivate::applyTopTime()
 
 bool Calendar::event(QEvent *event)
 {
+    if (KeptPictures::changesLook(event)) {
+        d->frame.drop();
+        d->gutterCache.clear();
+        d->blockPictures.drop();
+    }
     switch (event->type()) {
     case QEvent::LayoutDirectionChange:
         viewport()->update();
@@ -665,116 +669,17 @@ bool Calendar::event(QEvent *event)
     case QEvent::Paint:
         // The calendar itself shows only its frame (and no scroll bar corner: it has no
         // horizontal bar).
-        if (!horizontalScrollBar()->isVisible() && d->paintCachedFrame())
+        if (!horizontalScrollBar()->isVisible() && d->frame.paint(this))
             return true;
         {
             const bool handled = QAbstractScrollArea::event(event);
-            d->paintFrameLines();
+            FrameStrips::paintLines(this);
             return handled;
         }
     default:
         break;
     }
     return QAbstractScrollArea::event(event);
-}
-
-namespace {
-
-// QFrame::drawFrame is protected; a pointer to it through a subclass names the same member.
-struct FrameAccess : QFrame
-{
-    using QFrame::drawFrame;
-};
-
-} // namespace
-
-bool CalendarPrivate::paintCachedFrame()
-{
-    const int width = q->frameWidth();
-    const qreal ratio = q->devicePixelRatioF();
-    // At a fractional ratio the strips would not fall on whole device pixels.
-    if (width <= 0 || std::abs(ratio - std::round(ratio)) > 1e-6)
-        return false;
-    const FrameKey key { q->size(),           int(std::lround(ratio)), q->palette().cacheKey(),
-                         q->style(),          q->frameStyle(),         q->lineWidth(),
-                         q->midLineWidth(),   q->hasFocus(),           q->isEnabled(),
-                         q->isActiveWindow(), q->underMouse() };
-    const QRect whole = q->rect();
-    const std::array<QRect, 4> strips = {
-        QRect(0, 0, whole.width(), width),
-        QRect(0, whole.height() - width, whole.width(), width),
-        QRect(0, width, width, whole.height() - 2 * width),
-        QRect(whole.width() - width, width, width, whole.height() - 2 * width),
-    };
-    if (!(frameKey == key)) {
-        // Each strip drawn by the style through a painter clipped to it: the style's stroke of
-        // the whole frame costs more than the rest of an empty calendar's repaint.
-        frameKey = key;
-        for (size_t i = 0; i < strips.size(); ++i) {
-            const QRect &strip = strips[i];
-            QImage image(strip.size().expandedTo(QSize(0, 0)) * key.ratio,
-                         QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(key.ratio);
-            image.fill(Qt::transparent);
-            if (!image.isNull()) {
-                QPainter painter(&image);
-                painter.translate(-strip.topLeft());
-                (q->*(&FrameAccess::drawFrame))(&painter);
-            }
-            dropAlphaIfOpaque(image);
-            frameStrips[i] = image;
-        }
-    }
-    QPainter painter(q);
-    for (size_t i = 0; i < strips.size(); ++i) {
-        if (frameStrips[i].isNull())
-            continue;
-        // The paint event's clip is the frame's ring, less the children: a region. Within one
-        // strip it is a rectangle, which lets the raster engine copy the strip row by row
-        // instead of sending it span by span through its generic (threaded) blend.
-        painter.setClipRect(strips[i]);
-        painter.drawImage(strips[i].topLeft(), frameStrips[i]);
-    }
-    return true;
-}
-
-void CalendarPrivate::paintFrameLines()
-{
-    const int width = q->frameWidth();
-    const qreal ratio = q->devicePixelRatioF();
-    // At a whole ratio every logical pixel is whole device pixels, wherever the widget stands.
-    if (width <= 0 || std::abs(ratio - std::round(ratio)) < 1e-6)
-        return;
-    QPainter painter(q);
-    const QTransform device = painter.deviceTransform();
-    const auto whole = [](qreal v) {
-        return std::abs(v - std::round(v)) < 1e-6;
-    };
-    if (device.type() > QTransform::TxScale
-        || (whole(device.m11()) && whole(device.m22()) && whole(device.dx()) && whole(device.dy())))
-        return;
-    // Drawn in device pixels, over every one the logical frame touches: the children cover at
-    // most the ones they share with it, so at least one stays the frame's on each side.
-    painter.setWorldTransform(device.inverted());
-    const QRect frame = q->frameRect();
-    const auto x = [&](int logical) {
-        return device.m11() * logical + device.dx();
-    };
-    const auto y = [&](int logical) {
-        return device.m22() * logical + device.dy();
-    };
-    const auto fill = [&](qreal left, qreal top, qreal right, qreal bottom) {
-        const int l = int(std::floor(left));
-        const int t = int(std::floor(top));
-        painter.fillRect(QRect(l, t, int(std::ceil(right)) - l, int(std::ceil(bottom)) - t),
-                         q->palette().color(QPalette::Mid));
-    };
-    const int right = frame.left() + frame.width();
-    const int bottom = frame.top() + frame.height();
-    fill(x(frame.left()), y(frame.top()), x(right), y(frame.top() + width));
-    fill(x(frame.left()), y(bottom - width), x(right), y(bottom));
-    fill(x(frame.left()), y(frame.top()), x(frame.left() + width), y(bottom));
-    fill(x(right - width), y(frame.top()), x(right), y(bottom));
 }
 
 void Calendar::resizeEvent(QResizeEvent *event)
@@ -878,8 +783,8 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         const AppointmentPainter::Colors &blockColors = color != 0
                 ? ownColors(color, isSelected)
                 : (isSelected ? selectedColors : colors);
-        AppointmentPainter::paint(painter, block, blockColors, fonts, elided.subjectText,
-                                  elided.timeText, textBlock);
+        AppointmentPainter::paint(painter, blockPictures, block, blockColors, fonts,
+                                  elided.subjectText, elided.timeText, textBlock);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
         if (dragged)
@@ -891,7 +796,8 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     auto paintMarker = [&](qsizetype marker, const QRect &rect) {
         const bool isSelected = marker == markerSelected;
         // Its count at the top of its visible part, as long as any of it is in view.
-        AppointmentPainter::paintMarker(painter, rect, rect.intersected(q->viewport()->rect()),
+        AppointmentPainter::paintMarker(painter, blockPictures, rect,
+                                        rect.intersected(q->viewport()->rect()),
                                         isSelected ? selectedColors : colors, fonts,
                                         markerText(q->locale(), overflow().marker(marker).count));
         if (isSelected && focused)
@@ -1364,7 +1270,7 @@ void CalendarPrivate::paintPreview(QPainter &painter)
     const ElidedTextCache::Texts elided = texts.elide(moved, textSize(block, textBlock), clock);
     const AppointmentPainter::Colors colors
             = AppointmentPainter::colors(q->palette(), true, model.store().color(*entry));
-    AppointmentPainter::paint(painter, block, colors,
+    AppointmentPainter::paint(painter, blockPictures, block, colors,
                               AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
                               elided.subject, elided.time, textBlock);
     AppointmentPainter::paintFocus(painter, block, colors);

@@ -6,11 +6,13 @@
 
 #include <Zentrav/calendar.h>
 
+#include "appointmentpainter.h"
 #include "clockformat.h"
 #include "daygeometry.h"
 #include "daymodel.h"
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
+#include "framestrips.h"
 #include "guttercache.h"
 #include "slotcursor.h"
 #include "toptime.h"
@@ -189,13 +191,6 @@ public:
     void paintDay(QPainter &painter, const QRect &exposed);
     // The size a block's texts are elided for, given where they are placed (textBlock()).
     QSize textSize(const QRect &block, const QRect &textBlock) const;
-    // At a fractional scale factor the style's frame lines fall on device pixels that the
-    // children then paint over, and vanish on some sides: they are drawn again in whole device
-    // pixels.
-    void paintFrameLines();
-    // The style's frame, kept as four strips for as long as what it depends on stays: false,
-    // and the style draws it, where the strips cannot be used.
-    bool paintCachedFrame();
 
     Calendar *const q;
     DayModel model;
@@ -233,24 +228,8 @@ public:
     bool onScreen = false; // between a show event and a hide event, spontaneous ones too
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
 
-    // What the style's frame was drawn for, and the frame cut into its four sides.
-    struct FrameKey
-    {
-        QSize size;
-        int ratio = 0;
-        qint64 palette = 0;
-        const QStyle *style = nullptr;
-        int frameStyle = 0;
-        int lineWidth = 0;
-        int midLineWidth = 0;
-        bool focused = false;
-        bool enabled = false;
-        bool active = false;
-        bool hovered = false;
-        bool operator==(const FrameKey &) const = default;
-    };
-    FrameKey frameKey;
-    std::array<QImage, 4> frameStrips; // top, bottom, left, right
+    FrameStrips frame;
+    BlockPictures blockPictures; // the day's blocks and markers
 };
 
 } // namespace Zentrav

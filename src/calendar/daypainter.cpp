@@ -5,6 +5,7 @@
 #include "daypainter.h"
 
 #include "colormix.h"
+#include "keptpicture.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -28,12 +29,7 @@ QColor DayPainter::offHoursColor(const QPalette &palette)
 void DayPainter::fillLine(QPainter &painter, const QRect &line, const QColor &color)
 {
     const QTransform device = painter.deviceTransform();
-    const auto whole = [](qreal v) {
-        return std::abs(v - std::round(v)) < 1e-6;
-    };
-    if (device.type() > QTransform::TxScale
-        || (whole(device.m11()) && whole(device.m22()) && whole(device.dx())
-            && whole(device.dy()))) {
+    if (device.type() > QTransform::TxScale || KeptPictures::isWhole(device)) {
         painter.fillRect(line, color);
         return;
     }

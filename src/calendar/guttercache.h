@@ -5,8 +5,8 @@
 #pragma once
 
 #include "daygeometry.h"
+#include "keptpicture.h"
 
-#include <QImage>
 #include <QRect>
 #include <QStaticText>
 
@@ -21,8 +21,8 @@ namespace Zentrav {
 // twenty-four labels are the dearest part of the day's background to draw (glyph by glyph),
 // and they only move with the scroll. The picture is of the unscrolled day, so scrolling keeps
 // it; it is drawn again when the gutter's size, the hour height, the palette, the labels or
-// the scale change. Where the gutter does not fall on whole device pixels it is painted as
-// DayPainter paints it.
+// the scale change. Where no picture is kept, the unscrolled day's gutter is painted shifted
+// by the scroll.
 class GutterCache
 {
 public:
@@ -31,27 +31,25 @@ public:
     void paint(QPainter &painter, const QPalette &palette, const DayGeometry &geometry,
                int viewportHeight, const QRect &exposed, const std::vector<QStaticText> &labels,
                quint64 labelsGeneration);
-    void clear() { m_image = QImage(); }
+    void clear() { m_picture.drop(); }
     // Whether the last paint was copied from a picture kept from an earlier one.
-    bool lastPaintWasCached() const { return m_lastPaintCached; }
+    bool lastPaintWasCached() const { return m_picture.lastPaintWasCached(); }
 
 private:
     struct Key
     {
-        QRect strip; // the gutter of the unscrolled day, in viewport coordinates
+        int viewportWidth = 0;
+        int gutterWidth = 0;
         int hourHeight = 0;
         int lineHeight = 0;
         bool rightToLeft = false;
-        int ratio = 0;
         qint64 palette = 0;
         quint64 labels = 0;
 
         bool operator==(const Key &) const = default;
     };
 
-    Key m_key;
-    QImage m_image; // in device pixels, at ratio 1: copied without a transform
-    bool m_lastPaintCached = false;
+    KeptPicture<Key> m_picture;
 };
 
 } // namespace Zentrav

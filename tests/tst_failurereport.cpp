@@ -147,6 +147,11 @@ public:
 
 // A peer-to-peer D-Bus connection to the service: the client calls it from a thread of its own,
 // so that the program's thread only answers, as it answers a screen reader.
+//
+// `ready` runs once a first call has been answered. Qt turns on the dispatch of a new server-side
+// connection with a call queued to the server object after newConnection(); a failure that came
+// first would keep that call silent, and the report could never be read. The first answer shows
+// that the connection is serving.
 class AccessibleReportClient
 {
 public:
@@ -154,11 +159,13 @@ public:
         : m_server(QStringLiteral("unix:tmpdir=") + QDir::tempPath())
     {
         QObject::connect(&m_server, &QDBusServer::newConnection, context,
-                         [this, ready](const QDBusConnection &connection) {
+                         [this, context, ready](const QDBusConnection &connection) {
                              m_serverSide = connection;
                              m_serverSide.registerVirtualObject(QStringLiteral("/report"),
                                                                 &m_service);
-                             ready();
+                             startReading([context, ready] {
+                                 QMetaObject::invokeMethod(context, ready, Qt::QueuedConnection);
+                             });
                          });
         m_client = QDBusConnection::connectToPeer(m_server.address(), QStringLiteral("client"));
         if (!m_client.isConnected())
@@ -171,9 +178,13 @@ public:
             m_thread.join();
     }
 
-    void startReading()
+    // Reads the report over the connection; `answered` runs in the client's thread.
+    void startReading(std::function<void()> answered = {})
     {
-        m_thread = std::thread([this] {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_done = false;
+        m_thread = std::thread([this, answered] {
             const QDBusMessage call = QDBusMessage::createMethodCall(
                     QString(), QStringLiteral("/report"), QStringLiteral("zentrav.test.Report"),
                     QStringLiteral("Read"));
@@ -182,6 +193,8 @@ public:
                     ? reply.arguments().value(0).toString()
                     : QStringLiteral("no answer: ") + reply.errorName();
             m_done = true;
+            if (answered)
+                answered();
         });
     }
     bool done() const { return m_done; }
@@ -413,7 +426,7 @@ int runChild(int argc, char **argv, QString which)
                 Qt::QueuedConnection);
     };
     if (which == QStringLiteral("accessible")) {
-        // The failure comes once the service is on its connection.
+        // The failure comes once the service answers on its connection.
         client = std::make_unique<AccessibleReportClient>(&form, trigger);
     } else {
         QTimer::singleShot(0, &form, trigger);

@@ -319,8 +319,44 @@ void click(QWidget *form, const char *button)
                               &QAbstractButton::click, Qt::QueuedConnection);
 }
 
+// Closes the failure report as soon as it shows, so that the report ends the process.
+class ReportCloser : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (event->type() == QEvent::Show && box
+            && box->objectName() == QStringLiteral("failureReport"))
+            QMetaObject::invokeMethod(
+                    box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// The program's start-up as main() runs it; once the window is up it says so and closes.
+int runProgram(int argc, char **argv)
+{
+    GuardedApplication app(argc, argv);
+    ReportCloser reportCloser;
+    app.installEventFilter(&reportCloser);
+    ModalCloser startUpDialogCloser;
+    Form1 window;
+    window.show();
+    FailureReport::endStartUp();
+    QTimer::singleShot(0, &window, [&window] {
+        print(QStringLiteral("started"));
+        window.close();
+    });
+    return app.exec();
+}
+
 int runChild(int argc, char **argv, QString which)
 {
+    // As main() does it: until the window is shown, a failure is reported at once.
+    FailureReport::beginStartUp();
+    if (which == QStringLiteral("program"))
+        return runProgram(argc, argv);
     // "-unprepared": under a plain application object, which prepares no report in advance.
     const QString unpreparedSuffix = QStringLiteral("-unprepared");
     const bool unprepared = which.endsWith(unpreparedSuffix);
@@ -356,10 +392,11 @@ int runChild(int argc, char **argv, QString which)
         app->installEventFilter(&startUpFailure);
     if (which == QStringLiteral("memory-startup")) {
         exhaustMemory();
-        form.show(); // its start-up reports the failure, from the event loop
+        form.show(); // its start-up reports the failure
         return app->exec();
     }
     form.show();
+    FailureReport::endStartUp();
 
     auto *calendar = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
     const QString inHandler = QStringLiteral("-in-handler");
@@ -442,10 +479,19 @@ struct ChildResult
     QString errors; // standard error, line breaks as "|"
 };
 
-ChildResult runInChild(const QString &which)
+// `addressSpace`: the child's RLIMIT_AS in bytes, 0 for none.
+ChildResult runInChild(const QString &which, rlim_t addressSpace = 0)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
+    if (addressSpace) {
+        child.setChildProcessModifier([addressSpace] {
+            rlimit limit {};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = addressSpace;
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), which });
     if (!child.waitForFinished(60'000))
         child.kill();
@@ -481,6 +527,7 @@ private Q_SLOTS:
     void outOfMemoryIsReported();
     void outOfMemoryWithoutABoxGoesToStandardError();
     void assistiveTechnologiesReadTheReport();
+    void startUpUnderAMemoryLimitEndsWithItsReport();
 };
 
 void tst_FailureReport::textNamesNumberAndDescription_data()
@@ -642,6 +689,55 @@ void tst_FailureReport::assistiveTechnologiesReadTheReport()
                      + reportLines(QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1"),
                                    QStringLiteral("handler:1 construction:0 net:0"), text));
     QCOMPARE(child.exitCode, 2);
+}
+
+// Under an address-space limit, start-up ends in one of three ways only: the system's loader
+// cannot map the libraries (before any of the program runs), the out-of-memory report with its
+// number, or the window comes up. The limits scanned lie around the lowest at which it comes up.
+void tst_FailureReport::startUpUnderAMemoryLimitEndsWithItsReport()
+{
+#ifdef ZENTRAV_ASAN
+    QSKIP("The address sanitizer's shadow memory does not fit under a tight address-space limit");
+#endif
+    enum Outcome { NotLoaded, Reported, Started, Other };
+    QString details;
+    auto outcome = [&details](rlim_t limit) {
+        const ChildResult child = runInChild(QStringLiteral("program"), limit);
+        details = QStringLiteral("limit %1 KiB: status %2 exit %3 out [%4] errors [%5]")
+                          .arg(limit >> 10)
+                          .arg(int(child.status))
+                          .arg(child.exitCode)
+                          .arg(child.lines.join(QLatin1Char('|')), child.errors.left(600));
+        if (child.status != QProcess::NormalExit)
+            return Other;
+        if (child.exitCode == 127 && child.errors.contains(QStringLiteral("shared librar")))
+            return NotLoaded;
+        if (child.exitCode == 4 && child.lines.isEmpty()
+            && child.errors.contains(QStringLiteral("Failure 4: Out of memory")))
+            return Reported;
+        if (child.exitCode == 0 && child.lines == QStringList { QStringLiteral("started") })
+            return Started;
+        return Other;
+    };
+    // The lowest limit at which the window comes up, to a mebibyte.
+    rlim_t low = rlim_t(16) << 20;
+    rlim_t high = rlim_t(4) << 30;
+    QCOMPARE(outcome(high), Started);
+    while (high - low > (rlim_t(1) << 20)) {
+        const rlim_t middle = low + (high - low) / 2;
+        const Outcome o = outcome(middle);
+        QVERIFY2(o != Other, qPrintable(details));
+        (o == Started ? high : low) = middle;
+    }
+    int reported = 0;
+    for (rlim_t limit = high - (rlim_t(80) << 20); limit < high + (rlim_t(4) << 20);
+         limit += rlim_t(1) << 20) {
+        const Outcome o = outcome(limit);
+        QVERIFY2(o != Other, qPrintable(details));
+        reported += o == Reported;
+    }
+    // The scan reached the limits where the program itself ran out.
+    QVERIFY(reported > 0);
 }
 
 int main(int argc, char **argv)

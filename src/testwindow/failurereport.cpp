@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +42,12 @@ constexpr int outOfMemoryNumber = 4;
 // space only.
 constexpr std::size_t reserveSize = 32u << 20;
 // What start-up takes beyond what the loader mapped, on top of the reserve: the platform, the
-// fonts, the window and its backing store, and the stacks of the threads that Qt starts (D-Bus,
-// accessibility, the thread pool: 8 MiB each by default), with room to spare. Below it Qt's
-// threads fail to start and the program hangs, or the font library fails and crashes.
-constexpr std::size_t startUpRoom = 480u << 20;
+// fonts, the window and its backing store, with room to spare; and for each thread of Qt's pool
+// (one per core: painting and image conversion run on it), its stack and the malloc arena that
+// the C library reserves for it. Under less, a thread of the pool fails to start and the work
+// handed to it is waited for forever, or the font library fails and crashes.
+constexpr std::size_t startUpRoom = 64u << 20;
+constexpr std::size_t startUpRoomPerThread = 72u << 20;
 std::atomic<bool> inStartUp { false };
 
 struct KindName
@@ -252,8 +256,9 @@ void FailureReport::beginStartUp() noexcept
     if (installed != onTerminate)
         previousTerminate = installed;
     inStartUp = true;
+    const auto threads = std::size_t(std::max(1, QThread::idealThreadCount()));
     // Address space only: the block is given back untouched.
-    if (void *room = std::malloc(reserveSize + startUpRoom)) {
+    if (void *room = std::malloc(reserveSize + startUpRoom + threads * startUpRoomPerThread)) {
         std::free(room);
         return;
     }

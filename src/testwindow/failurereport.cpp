@@ -43,9 +43,9 @@ constexpr int outOfMemoryNumber = 4;
 constexpr std::size_t reserveSize = 32u << 20;
 // What start-up takes beyond what the loader mapped, on top of the reserve: the platform, the
 // fonts, the window and its backing store, with room to spare; and for each thread of Qt's pool
-// (one per core: painting and image conversion run on it), its stack and the malloc arena that
-// the C library reserves for it. Under less, a thread of the pool fails to start and the work
-// handed to it is waited for forever, or the font library fails and crashes.
+// (one per core; Qt converts and scales images on it), its stack and the malloc arena that the C
+// library reserves for it. With less, the font library was seen to crash and start-up to hang
+// once a thread of the pool could not start.
 constexpr std::size_t startUpRoom = 64u << 20;
 constexpr std::size_t startUpRoomPerThread = 72u << 20;
 std::atomic<bool> inStartUp { false };
@@ -270,11 +270,6 @@ void FailureReport::beginStartUp() noexcept
 void FailureReport::endStartUp() noexcept
 {
     inStartUp = false;
-}
-
-bool FailureReport::startingUp() noexcept
-{
-    return inStartUp.load();
 }
 
 void FailureReport::prepare()

@@ -45,7 +45,6 @@ public:
     // Once the window is shown: until then a failure is reported at once, and nothing more of the
     // program is built.
     static void endStartUp() noexcept;
-    static bool startingUp() noexcept;
 
     // Makes ready, while memory is still plentiful, all that the report of running out of it
     // needs: the texts of every kind, the message box, and a reserve of memory that is given back

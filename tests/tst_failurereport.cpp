@@ -22,8 +22,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -334,17 +336,33 @@ protected:
     }
 };
 
+// Counts the allocations of operator new down once armed; the one that reaches zero fails, as
+// when memory runs out at exactly that point.
+std::atomic<long> allocationsLeft { -1 };
+
 // The program's start-up as main() runs it; once the window is up it says so and closes.
-int runProgram(int argc, char **argv)
+// `failingAllocation` >= 0: that allocation of start-up fails (counted from the application
+// object's construction on), and so does every one after it.
+int runProgram(int argc, char **argv, long failingAllocation = -1)
 {
+    // Qt's own record of the main thread does not survive a failing allocation (its clean-up
+    // crashes); it comes first, where beginStartUp() has made sure of the room for it.
+    QThread::currentThread();
+    allocationsLeft = failingAllocation;
     GuardedApplication app(argc, argv);
     ReportCloser reportCloser;
     app.installEventFilter(&reportCloser);
     ModalCloser startUpDialogCloser;
     Form1 window;
+    if (failingAllocation >= 0)
+        std::fprintf(stderr, "constructed after %ld allocations\n",
+                     failingAllocation - allocationsLeft.load());
     window.show();
     FailureReport::endStartUp();
-    QTimer::singleShot(0, &window, [&window] {
+    QTimer::singleShot(0, &window, [&window, failingAllocation] {
+        if (failingAllocation >= 0)
+            std::fprintf(stderr, "allocations: %ld\n", failingAllocation - allocationsLeft.load());
+        allocationsLeft = -1;
         print(QStringLiteral("started"));
         window.close();
     });
@@ -357,6 +375,9 @@ int runChild(int argc, char **argv, QString which)
     FailureReport::beginStartUp();
     if (which == QStringLiteral("program"))
         return runProgram(argc, argv);
+    const QString failingPrefix = QStringLiteral("program-failing-allocation-");
+    if (which.startsWith(failingPrefix))
+        return runProgram(argc, argv, which.mid(failingPrefix.size()).toLong());
     // "-unprepared": under a plain application object, which prepares no report in advance.
     const QString unpreparedSuffix = QStringLiteral("-unprepared");
     const bool unprepared = which.endsWith(unpreparedSuffix);
@@ -514,6 +535,31 @@ QStringList reportLines(const QString &state, const QString &taken, const QStrin
 
 } // namespace
 
+#ifndef ZENTRAV_ASAN
+// Fails allocations on request; see allocationsLeft. (The sanitizer's own stays in its build.)
+void *operator new(std::size_t size)
+{
+    const long left = allocationsLeft.load(std::memory_order_relaxed);
+    if (left == 0)
+        throw std::bad_alloc();
+    if (left > 0)
+        allocationsLeft.fetch_sub(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#endif
+
 class tst_FailureReport : public QObject
 {
     Q_OBJECT
@@ -528,6 +574,7 @@ private Q_SLOTS:
     void outOfMemoryWithoutABoxGoesToStandardError();
     void assistiveTechnologiesReadTheReport();
     void startUpUnderAMemoryLimitEndsWithItsReport();
+    void failingAllocationWhileTheWindowIsMadeIsReported();
 };
 
 void tst_FailureReport::textNamesNumberAndDescription_data()
@@ -738,6 +785,38 @@ void tst_FailureReport::startUpUnderAMemoryLimitEndsWithItsReport()
     }
     // The scan reached the limits where the program itself ran out.
     QVERIFY(reported > 0);
+}
+
+// Memory runs out at each allocation in turn while the application object, the report and the
+// window are made: each time the out-of-memory report ends the program with its number, whether
+// the failure was caught in our frames or passed Qt's to the terminate handler, and nothing more
+// of the window is built or torn down.
+void tst_FailureReport::failingAllocationWhileTheWindowIsMadeIsReported()
+{
+#ifdef ZENTRAV_ASAN
+    QSKIP("The address sanitizer's allocator stays in place in its build");
+#endif
+    const ChildResult counted = runInChild(QStringLiteral("program-failing-allocation-1000000000"));
+    QCOMPARE(counted.lines, QStringList { QStringLiteral("started") });
+    const QRegularExpression constructedAfter(
+            QStringLiteral("constructed after (\\d+) allocations"));
+    const QRegularExpressionMatch match = constructedAfter.match(counted.errors);
+    QVERIFY2(match.hasMatch(), qPrintable(counted.errors));
+    const long allocations = match.captured(1).toLong();
+    QVERIFY(allocations > 100);
+    // Each of the first ones (the application object's and the report's), then every fifth.
+    for (long failing = 0; failing < allocations; failing += failing < 200 ? 1 : 5) {
+        const ChildResult child
+                = runInChild(QStringLiteral("program-failing-allocation-%1").arg(failing));
+        const QString details = QStringLiteral("allocation %1: status %2 exit %3 errors [%4]")
+                                        .arg(failing)
+                                        .arg(int(child.status))
+                                        .arg(child.exitCode)
+                                        .arg(child.errors.left(600));
+        QVERIFY2(child.status == QProcess::NormalExit && child.exitCode == 4
+                         && child.errors.contains(QStringLiteral("Failure 4: Out of memory")),
+                 qPrintable(details));
+    }
 }
 
 int main(int argc, char **argv)

@@ -589,7 +589,10 @@ void tst_Calendar::hourHeightIsClamped()
     QFETCH(int, expected);
     Fixture f;
     f.calendar.setHourHeight(requested);
+    // Both faces' getters and the property read the same value.
+    QCOMPARE(f.calendar.hourHeight(), expected);
     QCOMPARE(f.calendar.HourHeight(), expected);
+    QCOMPARE(f.calendar.property("hourHeight").toInt(), expected);
     QCOMPARE(f.calendar.verticalScrollBar()->maximum(),
              std::max(0, 24 * expected - f.calendar.viewport()->height()));
 }

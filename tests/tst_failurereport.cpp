@@ -22,8 +22,10 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -147,6 +149,11 @@ public:
 
 // A peer-to-peer D-Bus connection to the service: the client calls it from a thread of its own,
 // so that the program's thread only answers, as it answers a screen reader.
+//
+// `ready` runs once a first call has been answered. Qt turns on the dispatch of a new server-side
+// connection with a call queued to the server object after newConnection(); a failure that came
+// first would keep that call silent, and the report could never be read. The first answer shows
+// that the connection is serving.
 class AccessibleReportClient
 {
 public:
@@ -154,11 +161,13 @@ public:
         : m_server(QStringLiteral("unix:tmpdir=") + QDir::tempPath())
     {
         QObject::connect(&m_server, &QDBusServer::newConnection, context,
-                         [this, ready](const QDBusConnection &connection) {
+                         [this, context, ready](const QDBusConnection &connection) {
                              m_serverSide = connection;
                              m_serverSide.registerVirtualObject(QStringLiteral("/report"),
                                                                 &m_service);
-                             ready();
+                             startReading([context, ready] {
+                                 QMetaObject::invokeMethod(context, ready, Qt::QueuedConnection);
+                             });
                          });
         m_client = QDBusConnection::connectToPeer(m_server.address(), QStringLiteral("client"));
         if (!m_client.isConnected())
@@ -171,9 +180,13 @@ public:
             m_thread.join();
     }
 
-    void startReading()
+    // Reads the report over the connection; `answered` runs in the client's thread.
+    void startReading(std::function<void()> answered = {})
     {
-        m_thread = std::thread([this] {
+        if (m_thread.joinable())
+            m_thread.join();
+        m_done = false;
+        m_thread = std::thread([this, answered] {
             const QDBusMessage call = QDBusMessage::createMethodCall(
                     QString(), QStringLiteral("/report"), QStringLiteral("zentrav.test.Report"),
                     QStringLiteral("Read"));
@@ -182,6 +195,8 @@ public:
                     ? reply.arguments().value(0).toString()
                     : QStringLiteral("no answer: ") + reply.errorName();
             m_done = true;
+            if (answered)
+                answered();
         });
     }
     bool done() const { return m_done; }
@@ -306,8 +321,63 @@ void click(QWidget *form, const char *button)
                               &QAbstractButton::click, Qt::QueuedConnection);
 }
 
+// Closes the failure report as soon as it shows, so that the report ends the process.
+class ReportCloser : public QObject
+{
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (event->type() == QEvent::Show && box
+            && box->objectName() == QStringLiteral("failureReport"))
+            QMetaObject::invokeMethod(
+                    box, [box] { box->done(QMessageBox::Ok); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+// Counts the allocations of operator new down once armed; the one that reaches zero fails, as
+// when memory runs out at exactly that point.
+std::atomic<long> allocationsLeft { -1 };
+
+// The program's start-up as main() runs it; once the window is up it says so and closes.
+// `failingAllocation` >= 0: that allocation of start-up fails (counted from the application
+// object's construction on), and so does every one after it.
+int runProgram(int argc, char **argv, long failingAllocation = -1)
+{
+    // Qt's own record of the main thread does not survive a failing allocation (its clean-up
+    // crashes); it comes first, where beginStartUp() has made sure of the room for it.
+    QThread::currentThread();
+    allocationsLeft = failingAllocation;
+    GuardedApplication app(argc, argv);
+    ReportCloser reportCloser;
+    app.installEventFilter(&reportCloser);
+    ModalCloser startUpDialogCloser;
+    Form1 window;
+    if (failingAllocation >= 0)
+        std::fprintf(stderr, "constructed after %ld allocations\n",
+                     failingAllocation - allocationsLeft.load());
+    window.show();
+    FailureReport::endStartUp();
+    QTimer::singleShot(0, &window, [&window, failingAllocation] {
+        if (failingAllocation >= 0)
+            std::fprintf(stderr, "allocations: %ld\n", failingAllocation - allocationsLeft.load());
+        allocationsLeft = -1;
+        print(QStringLiteral("started"));
+        window.close();
+    });
+    return app.exec();
+}
+
 int runChild(int argc, char **argv, QString which)
 {
+    // As main() does it: until the window is shown, a failure is reported at once.
+    FailureReport::beginStartUp();
+    if (which == QStringLiteral("program"))
+        return runProgram(argc, argv);
+    const QString failingPrefix = QStringLiteral("program-failing-allocation-");
+    if (which.startsWith(failingPrefix))
+        return runProgram(argc, argv, which.mid(failingPrefix.size()).toLong());
     // "-unprepared": under a plain application object, which prepares no report in advance.
     const QString unpreparedSuffix = QStringLiteral("-unprepared");
     const bool unprepared = which.endsWith(unpreparedSuffix);
@@ -343,10 +413,11 @@ int runChild(int argc, char **argv, QString which)
         app->installEventFilter(&startUpFailure);
     if (which == QStringLiteral("memory-startup")) {
         exhaustMemory();
-        form.show(); // its start-up reports the failure, from the event loop
+        form.show(); // its start-up reports the failure
         return app->exec();
     }
     form.show();
+    FailureReport::endStartUp();
 
     auto *calendar = form.findChild<Calendar *>(QStringLiteral("Calendar1"));
     const QString inHandler = QStringLiteral("-in-handler");
@@ -413,7 +484,7 @@ int runChild(int argc, char **argv, QString which)
                 Qt::QueuedConnection);
     };
     if (which == QStringLiteral("accessible")) {
-        // The failure comes once the service is on its connection.
+        // The failure comes once the service answers on its connection.
         client = std::make_unique<AccessibleReportClient>(&form, trigger);
     } else {
         QTimer::singleShot(0, &form, trigger);
@@ -429,10 +500,19 @@ struct ChildResult
     QString errors; // standard error, line breaks as "|"
 };
 
-ChildResult runInChild(const QString &which)
+// `addressSpace`: the child's RLIMIT_AS in bytes, 0 for none.
+ChildResult runInChild(const QString &which, rlim_t addressSpace = 0)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
+    if (addressSpace) {
+        child.setChildProcessModifier([addressSpace] {
+            rlimit limit {};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = addressSpace;
+            setrlimit(RLIMIT_AS, &limit);
+        });
+    }
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), which });
     if (!child.waitForFinished(60'000))
         child.kill();
@@ -455,6 +535,31 @@ QStringList reportLines(const QString &state, const QString &taken, const QStrin
 
 } // namespace
 
+#ifndef ZENTRAV_ASAN
+// Fails allocations on request; see allocationsLeft. (The sanitizer's own stays in its build.)
+void *operator new(std::size_t size)
+{
+    const long left = allocationsLeft.load(std::memory_order_relaxed);
+    if (left == 0)
+        throw std::bad_alloc();
+    if (left > 0)
+        allocationsLeft.fetch_sub(1, std::memory_order_relaxed);
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+#endif
+
 class tst_FailureReport : public QObject
 {
     Q_OBJECT
@@ -468,6 +573,8 @@ private Q_SLOTS:
     void outOfMemoryIsReported();
     void outOfMemoryWithoutABoxGoesToStandardError();
     void assistiveTechnologiesReadTheReport();
+    void startUpUnderAMemoryLimitEndsWithItsReport();
+    void failingAllocationWhileTheWindowIsMadeIsReported();
 };
 
 void tst_FailureReport::textNamesNumberAndDescription_data()
@@ -629,6 +736,87 @@ void tst_FailureReport::assistiveTechnologiesReadTheReport()
                      + reportLines(QStringLiteral("counter:2147483647 main:0 dialog:0 shown:1"),
                                    QStringLiteral("handler:1 construction:0 net:0"), text));
     QCOMPARE(child.exitCode, 2);
+}
+
+// Under an address-space limit, start-up ends in one of three ways only: the system's loader
+// cannot map the libraries (before any of the program runs), the out-of-memory report with its
+// number, or the window comes up. The limits scanned lie around the lowest at which it comes up.
+void tst_FailureReport::startUpUnderAMemoryLimitEndsWithItsReport()
+{
+#ifdef ZENTRAV_ASAN
+    QSKIP("The address sanitizer's shadow memory does not fit under a tight address-space limit");
+#endif
+    enum Outcome { NotLoaded, Reported, Started, Other };
+    QString details;
+    auto outcome = [&details](rlim_t limit) {
+        const ChildResult child = runInChild(QStringLiteral("program"), limit);
+        details = QStringLiteral("limit %1 KiB: status %2 exit %3 out [%4] errors [%5]")
+                          .arg(limit >> 10)
+                          .arg(int(child.status))
+                          .arg(child.exitCode)
+                          .arg(child.lines.join(QLatin1Char('|')), child.errors.left(600));
+        if (child.status != QProcess::NormalExit)
+            return Other;
+        if (child.exitCode == 127 && child.errors.contains(QStringLiteral("shared librar")))
+            return NotLoaded;
+        if (child.exitCode == 4 && child.lines.isEmpty()
+            && child.errors.contains(QStringLiteral("Failure 4: Out of memory")))
+            return Reported;
+        if (child.exitCode == 0 && child.lines == QStringList { QStringLiteral("started") })
+            return Started;
+        return Other;
+    };
+    // The lowest limit at which the window comes up, to a mebibyte.
+    rlim_t low = rlim_t(16) << 20;
+    rlim_t high = rlim_t(4) << 30;
+    QCOMPARE(outcome(high), Started);
+    while (high - low > (rlim_t(1) << 20)) {
+        const rlim_t middle = low + (high - low) / 2;
+        const Outcome o = outcome(middle);
+        QVERIFY2(o != Other, qPrintable(details));
+        (o == Started ? high : low) = middle;
+    }
+    int reported = 0;
+    for (rlim_t limit = high - (rlim_t(80) << 20); limit < high + (rlim_t(4) << 20);
+         limit += rlim_t(1) << 20) {
+        const Outcome o = outcome(limit);
+        QVERIFY2(o != Other, qPrintable(details));
+        reported += o == Reported;
+    }
+    // The scan reached the limits where the program itself ran out.
+    QVERIFY(reported > 0);
+}
+
+// Memory runs out at each allocation in turn while the application object, the report and the
+// window are made: each time the out-of-memory report ends the program with its number, whether
+// the failure was caught in our frames or passed Qt's to the terminate handler, and nothing more
+// of the window is built or torn down.
+void tst_FailureReport::failingAllocationWhileTheWindowIsMadeIsReported()
+{
+#ifdef ZENTRAV_ASAN
+    QSKIP("The address sanitizer's allocator stays in place in its build");
+#endif
+    const ChildResult counted = runInChild(QStringLiteral("program-failing-allocation-1000000000"));
+    QCOMPARE(counted.lines, QStringList { QStringLiteral("started") });
+    const QRegularExpression constructedAfter(
+            QStringLiteral("constructed after (\\d+) allocations"));
+    const QRegularExpressionMatch match = constructedAfter.match(counted.errors);
+    QVERIFY2(match.hasMatch(), qPrintable(counted.errors));
+    const long allocations = match.captured(1).toLong();
+    QVERIFY(allocations > 100);
+    // Each of the first ones (the application object's and the report's), then every fifth.
+    for (long failing = 0; failing < allocations; failing += failing < 200 ? 1 : 5) {
+        const ChildResult child
+                = runInChild(QStringLiteral("program-failing-allocation-%1").arg(failing));
+        const QString details = QStringLiteral("allocation %1: status %2 exit %3 errors [%4]")
+                                        .arg(failing)
+                                        .arg(int(child.status))
+                                        .arg(child.exitCode)
+                                        .arg(child.errors.left(600));
+        QVERIFY2(child.status == QProcess::NormalExit && child.exitCode == 4
+                         && child.errors.contains(QStringLiteral("Failure 4: Out of memory")),
+                 qPrintable(details));
+    }
 }
 
 int main(int argc, char **argv)

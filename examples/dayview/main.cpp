@@ -36,10 +36,10 @@ int main(int argc, char *argv[])
     calendar->addFullDayAppointment(today, QStringLiteral("Release day"));
     calendar->scrollToTime(QTime(8, 30));
 
-    QObject::connect(calendar, &Zentrav::Calendar::OnAppointmentClick,
+    QObject::connect(calendar, &Zentrav::Calendar::clicked,
                      [status](const Zentrav::Appointment &appointment) {
-                         status->setText(QStringLiteral("Clicked: ") + appointment.Subject());
-                         std::printf("clicked %s\n", qPrintable(appointment.Subject()));
+                         status->setText(QStringLiteral("Clicked: ") + appointment.subject());
+                         std::printf("clicked %s\n", qPrintable(appointment.subject()));
                      });
 
     window.resize(480, 600);

@@ -207,9 +207,9 @@ void ViewerWindow::pickDate()
     // The library's own dialog: the shown calendars beside a month grid to pick the day from.
     Zentrav::CalendarDialog dialog(this);
     dialog.setShowDatePicker(true);
-    dialog.Calendar()->setDate(date());
+    dialog.calendar()->setDate(date());
     dialog.datePicker()->setSelectedDate(date());
-    dialog.Calendar()->setModel(m_shown);
+    dialog.calendar()->setModel(m_shown);
     connect(&dialog, &Zentrav::CalendarDialog::OnDateChanged, this,
             [this](Zentrav::DateTime, Zentrav::Calendar *shown) { showDate(shown->date()); });
     dialog.ShowDialog(QStringLiteral("Choose a day"), QString(), QStringLiteral("&Show"));

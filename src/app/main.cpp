@@ -13,6 +13,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything that can fail: the application object's construction can run out of memory.
+    FailureReport::beginStartUp();
     GuardedApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("zentrav-testprogram"));
     QGuiApplication::setApplicationDisplayName(Form1::caption());
@@ -28,6 +30,7 @@ int main(int argc, char *argv[])
     // Both report their own failures: the constructor at once, start-up from the event loop.
     Form1 window;
     window.show();
+    FailureReport::endStartUp();
     const int code = app.exec();
     // A failure whose report the event loop did not reach before it ended.
     FailureReport::reportPending();

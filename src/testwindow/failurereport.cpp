@@ -11,7 +11,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,14 @@ constexpr int outOfMemoryNumber = 4;
 // run it; given back to the allocator when memory runs out. Never touched, so it costs address
 // space only.
 constexpr std::size_t reserveSize = 32u << 20;
+// What start-up takes beyond what the loader mapped, on top of the reserve: the platform, the
+// fonts, the window and its backing store, with room to spare; and for each thread of Qt's pool
+// (one per core; Qt converts and scales images on it), its stack and the malloc arena that the C
+// library reserves for it. With less, the font library was seen to crash and start-up to hang
+// once a thread of the pool could not start.
+constexpr std::size_t startUpRoom = 64u << 20;
+constexpr std::size_t startUpRoomPerThread = 72u << 20;
+std::atomic<bool> inStartUp { false };
 
 struct KindName
 {
@@ -86,8 +96,10 @@ struct Prepared
     QEvent *showRequest = nullptr;
     QEvent::Type showRequestType = QEvent::None;
     void *reserve = nullptr;
-    std::terminate_handler previousTerminate = nullptr;
+    bool attempted = false; // prepare() has run, whether or not it finished
 };
+
+std::terminate_handler previousTerminate = nullptr;
 
 Prepared prepared;
 
@@ -124,15 +136,41 @@ void releaseReserve() noexcept
     exitWithReport();
 }
 
-// A failure that escaped where nothing could catch it, while the report was being made or shown
-// (memory ran out once more, say): the line on standard error is the report, and the exit code
-// is still the first failure's.
+void compose(const std::exception *failure) noexcept;
+
+// The report of a failure that no frame of the program could take: the line on standard error
+// and the exit. Qt's state is whatever the failure left behind, so no box is shown.
+[[noreturn]] void reportWithoutBox(const std::exception *failure) noexcept
+{
+    State expected = State::Running;
+    if (state.compare_exchange_strong(expected, State::Showing)) {
+        reportNumber = kindNames[kindIndex(failure)].number;
+        compose(failure);
+    }
+    exitWithReport();
+}
+
+// A failure that escaped where nothing could catch it: while the report was being made or shown
+// (memory ran out once more, say), the line on standard error is the report, and the exit code
+// is still the first failure's; before that (in the application object's construction, say), it
+// is the failure's own report.
 [[noreturn]] void onTerminate()
 {
     if (state.load() != State::Running)
         exitWithReport();
-    if (prepared.previousTerminate)
-        prepared.previousTerminate();
+    if (std::current_exception()) {
+        try {
+            throw;
+        } catch (const std::exception &failure) {
+            ++takenBy[int(FailureReport::Catcher::LastResort)];
+            reportWithoutBox(&failure);
+        } catch (...) {
+            ++takenBy[int(FailureReport::Catcher::LastResort)];
+            reportWithoutBox(nullptr);
+        }
+    }
+    if (previousTerminate)
+        previousTerminate();
     std::abort();
 }
 
@@ -212,10 +250,33 @@ QString FailureReport::text(const std::exception *failure)
     return heading(classify(failure)) + QStringLiteral("\r\n\r\n") + description(failure);
 }
 
+void FailureReport::beginStartUp() noexcept
+{
+    static const std::terminate_handler installed = std::set_terminate(onTerminate);
+    if (installed != onTerminate)
+        previousTerminate = installed;
+    inStartUp = true;
+    const auto threads = std::size_t(std::max(1, QThread::idealThreadCount()));
+    // Address space only: the block is given back untouched.
+    if (void *room = std::malloc(reserveSize + startUpRoom + threads * startUpRoomPerThread)) {
+        std::free(room);
+        return;
+    }
+    ++takenBy[int(Catcher::Construction)];
+    const std::bad_alloc outOfMemory;
+    reportWithoutBox(&outOfMemory);
+}
+
+void FailureReport::endStartUp() noexcept
+{
+    inStartUp = false;
+}
+
 void FailureReport::prepare()
 {
     if (prepared.done)
         return;
+    prepared.attempted = true;
     for (std::size_t i = 0; i < std::size(kindNames); ++i)
         prepared.headings[i]
                 = heading({ kindNames[i].number, QStringView(kindNames[i].name).toString() });
@@ -236,7 +297,9 @@ void FailureReport::prepare()
     prepared.showRequestType = QEvent::Type(QEvent::registerEventType());
     prepared.showRequest = new QEvent(prepared.showRequestType);
     prepared.reserve = std::malloc(reserveSize);
-    prepared.previousTerminate = std::set_terminate(onTerminate);
+    const std::terminate_handler installed = std::set_terminate(onTerminate);
+    if (installed != onTerminate)
+        previousTerminate = installed;
     prepared.done = true;
 }
 
@@ -244,7 +307,6 @@ void FailureReport::discard()
 {
     if (!prepared.done || state.load() != State::Running)
         return;
-    std::set_terminate(prepared.previousTerminate);
     releaseReserve();
     delete std::exchange(prepared.showRequest, nullptr);
     delete std::exchange(prepared.herald, nullptr);
@@ -264,7 +326,8 @@ void FailureReport::take(const std::exception *failure, Catcher catcher) noexcep
     reportNumber = kindNames[kindIndex(failure)].number;
     if (reportNumber == outOfMemoryNumber)
         releaseReserve();
-    if (!prepared.done) {
+    // Unless the failure is prepare()'s own.
+    if (!prepared.attempted) {
         try {
             prepare();
         } catch (...) {
@@ -275,9 +338,9 @@ void FailureReport::take(const std::exception *failure, Catcher catcher) noexcep
     // A handler that Qt called alone returns to Qt, which finishes its own work before the event
     // loop shows the report: neither an exception nor the box's event loop sits in Qt's frames.
     // When another handler is running below the failed one, that handler would go on after the
-    // return, so the report comes at once; so does any other catcher's, and one that cannot be
-    // queued.
-    if (catcher == Catcher::Handler && handlersRunning == 1 && queueReport())
+    // return, so the report comes at once; so does any other catcher's, one during start-up
+    // (which would otherwise go on building the window) and one that cannot be queued.
+    if (catcher == Catcher::Handler && handlersRunning == 1 && !inStartUp.load() && queueReport())
         return;
     showAndExit();
 }

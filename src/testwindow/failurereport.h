@@ -36,6 +36,16 @@ public:
     static QString description(const std::exception *failure);
     static QString text(const std::exception *failure);
 
+    // The first call of main(): from here on a failure that nothing catches (one in the
+    // application object's construction, say) is reported by the terminate handler, and start-up
+    // is under way. Ends the process with the out-of-memory failure when there is no room for
+    // start-up and the report's reserve: under such a limit the system's libraries would fail
+    // without a word before anything could report it.
+    static void beginStartUp() noexcept;
+    // Once the window is shown: until then a failure is reported at once, and nothing more of the
+    // program is built.
+    static void endStartUp() noexcept;
+
     // Makes ready, while memory is still plentiful, all that the report of running out of it
     // needs: the texts of every kind, the message box, and a reserve of memory that is given back
     // when memory runs out, so that the box can still be shown. GuardedApplication calls it; a

@@ -76,22 +76,33 @@ try : QWidget(parent)
     , m_twips(TwipScale::forScreen(QGuiApplication::primaryScreen()))
 {
     // clang-format on
-    static const bool accessibilityInstalled = [] {
-        QAccessible::installFactory(form1Accessible);
-        return true;
-    }();
-    Q_UNUSED(accessibilityInstalled);
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QGuiApplication::applicationDisplayName());
-    createControls();
-    wireHandlers();
-    m_frame = new WindowFrame(this);
-    // Queued: the notice arrives while Qt reads the window system's events, and a resize that
-    // came before it may still be on its way to the window.
-    connect(m_frame, &WindowFrame::changed, this, guarded(this, &Form1::frameChanged),
-            Qt::QueuedConnection);
-    const Form1Layout::Rect &r = Form1Layout::clientArea;
-    setGeometry(m_twips.toPixels(r.left, r.top, r.width, r.height));
+    // Reported from inside the body, before unwinding destroys the half-made window: a failure
+    // that came through Qt's frames skipped their clean-ups, and its children cannot be
+    // destroyed safely any more.
+    try {
+        static const bool accessibilityInstalled = [] {
+            QAccessible::installFactory(form1Accessible);
+            return true;
+        }();
+        Q_UNUSED(accessibilityInstalled);
+        setObjectName(QStringLiteral("Form1"));
+        setWindowTitle(QGuiApplication::applicationDisplayName());
+        createControls();
+        wireHandlers();
+        m_frame = new WindowFrame(this);
+        // Queued: the notice arrives while Qt reads the window system's events, and a resize
+        // that came before it may still be on its way to the window.
+        connect(m_frame, &WindowFrame::changed, this, guarded(this, &Form1::frameChanged),
+                Qt::QueuedConnection);
+        const Form1Layout::Rect &r = Form1Layout::clientArea;
+        setGeometry(m_twips.toPixels(r.left, r.top, r.width, r.height));
+    } catch (const std::exception &failure) {
+        FailureReport::take(&failure, FailureReport::Catcher::Construction);
+        throw;
+    } catch (...) {
+        FailureReport::take(nullptr, FailureReport::Catcher::Construction);
+        throw;
+    }
 } catch (const std::exception &failure) {
     // The window is made before the event loop runs: its report comes at once. (Should a report
     // already be under way, the failure goes on to the caller.)

@@ -47,7 +47,14 @@ bool isSilenced(const QObject *receiver, const QEvent *event)
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
-    FailureReport::prepare();
+    try {
+        FailureReport::prepare();
+    } catch (const std::exception &failure) {
+        // Memory ran out while the report was made ready: it is reported without its box.
+        FailureReport::take(&failure, FailureReport::Catcher::Construction);
+    } catch (...) {
+        FailureReport::take(nullptr, FailureReport::Catcher::Construction);
+    }
 }
 
 GuardedApplication::~GuardedApplication()

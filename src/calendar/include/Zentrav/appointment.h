@@ -32,9 +32,9 @@ class ZENTRAVCALENDAR_EXPORT Appointment
 {
     Q_GADGET
     /// The subject, as Subject() gives it.
-    Q_PROPERTY(QString subject READ Subject)
+    Q_PROPERTY(QString subject READ subject)
     /// The note, as Note() gives it.
-    Q_PROPERTY(QString note READ Note)
+    Q_PROPERTY(QString note READ note)
     /// The start as a local QDateTime.
     Q_PROPERTY(QDateTime start READ startDateTime)
     /// The end as a local QDateTime.
@@ -67,8 +67,12 @@ public:
                 const QString &note, bool fullDay = false);
 
     /// The subject, the appointment's first line.
+    QString subject() const { return m_subject; }
+    /// The subject, as subject() gives it.
     QString Subject() const { return m_subject; }
     /// The note; line breaks may be CR LF.
+    QString note() const { return m_note; }
+    /// The note, as note() gives it.
     QString Note() const { return m_note; }
     /// When it starts; for a full-day appointment, the start of its day.
     DateTime start() const { return m_start; }

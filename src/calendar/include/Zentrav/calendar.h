@@ -29,11 +29,13 @@ class CalendarPrivate;
 /// blocks side by side where they overlap, and a band above the hours for full-day appointments
 /// that stays in view while the hours scroll.
 ///
-/// Two faces of one control: the capitalised members (HourHeight, AddAppointment,
-/// OnAppointmentClick, ...) are the component's fixed interface, in DateTime and Bool16; the
-/// lower-case properties, slots and signals are the same control in Qt's own types. Every
-/// appointment is named by its AppointmentId, which stays valid until the appointment is
-/// removed.
+/// Two faces of one control: the lower-case properties, slots and signals (hourHeight,
+/// addAppointment, clicked, ...) are the control in Qt's own types, for new code; the
+/// capitalised members (HourHeight, AddAppointment, OnAppointmentClick, ...) are the component's
+/// fixed interface, in DateTime and Bool16, for code written against it. Each signal of one face
+/// is raised right beside its twin of the other (clicked, then OnAppointmentClick): connect a
+/// handler to one of them only, or it runs twice. Every appointment is named by its
+/// AppointmentId, which stays valid until the appointment is removed.
 ///
 /// Times without a date (day part 0) are placed on the day that the calendar shows when they
 /// are added. AddFullDayAppointment adds to the day shown. Calls that receive an invalid
@@ -77,7 +79,7 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
 {
     Q_OBJECT
     /// Pixels per hour, MinimumHourHeight to MaximumHourHeight.
-    Q_PROPERTY(int hourHeight READ HourHeight WRITE setHourHeight NOTIFY hourHeightChanged)
+    Q_PROPERTY(int hourHeight READ hourHeight WRITE setHourHeight NOTIFY hourHeightChanged)
     /// True for the 24-hour clock.
     Q_PROPERTY(
             bool militaryTime READ isMilitaryTime WRITE setMilitaryTime NOTIFY militaryTimeChanged)
@@ -106,6 +108,8 @@ public:
     ~Calendar() override;
 
     /// The height of one hour in pixels.
+    int hourHeight() const { return HourHeight(); }
+    /// The height of one hour in pixels, as hourHeight() gives it.
     int HourHeight() const;
 
     /// Adds a timed appointment. An end before the start is read as a zero-length appointment.

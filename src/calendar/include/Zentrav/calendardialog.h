@@ -37,6 +37,8 @@ public:
     ~CalendarDialog() override;
 
     /// The dialog's own calendar, owned by the dialog.
+    Zentrav::Calendar *calendar() const { return Calendar(); }
+    /// The dialog's own calendar, as calendar() gives it.
     Zentrav::Calendar *Calendar() const;
 
     /// Whether the next ShowDialog shows the date picker: True16 or False16.

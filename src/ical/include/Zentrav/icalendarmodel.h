@@ -36,7 +36,9 @@ class ICalendarModelPrivate;
 class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
 {
     Q_OBJECT
+    /// The first day shown; invalid until setDateRange().
     Q_PROPERTY(QDate firstDate READ firstDate NOTIFY dateRangeChanged)
+    /// The last day shown; invalid until setDateRange().
     Q_PROPERTY(QDate lastDate READ lastDate NOTIFY dateRangeChanged)
     Q_PROPERTY(bool cancelledShown READ isCancelledShown WRITE setCancelledShown NOTIFY
                        cancelledShownChanged)

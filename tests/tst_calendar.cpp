@@ -7,6 +7,7 @@
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
+#include "support/hourminute.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/failure.h>
 
@@ -2216,9 +2217,7 @@ void tst_Calendar::dragOverEmptyTimeSelectsARange()
     QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
     QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
     auto row = [](const QString &time) {
-        const QStringList parts = time.split(QLatin1Char(':'));
-        const int hours = parts.at(0).toInt();
-        return hours * 60 + (hours < 0 ? -1 : 1) * parts.at(1).toInt(); // a pixel a minute
+        return int(TestSupport::hourMinute(time) / TestSupport::MSecsPerMinute); // a pixel a minute
     };
     const int x = f.block(f.id).center().x();
     dragOn(f.viewport(), QPoint(x, row(from)), QPoint(x + 5, row(to)),

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "daymodel.h"
+#include "support/hourminute.h"
 
 #include <Zentrav/failure.h>
 
@@ -18,16 +19,12 @@ namespace {
 
 const QDate shownDate(2026, 3, 9);
 
-// "9:30" -> milliseconds; hours past 24 reach into the next day.
-qint64 msecs(QStringView text)
-{
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    return (text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt()) * 60'000LL;
-}
+// Hours past 24 reach into the next day.
+using TestSupport::hourMinute;
 
 DateTime timeOfDay(QStringView text)
 {
-    return DateTime::fromMSecsOfDay(msecs(text));
+    return DateTime::fromMSecsOfDay(hourMinute(text));
 }
 
 // "9:00-9:45=A all=H 12:00-13:00=B" adds, in that order, a timed appointment A from 9:00 to
@@ -52,8 +49,8 @@ void add(DayModel &model, const QString &fixture)
         }
         const qsizetype dash = when.indexOf(QLatin1Char('-'));
         const qint64 base = (model.dayNumber() + dayOffset) * DateTime::MSecsPerDay;
-        model.addTimed(DateTime::fromLinearMSecs(base + msecs(when.left(dash))),
-                       DateTime::fromLinearMSecs(base + msecs(when.mid(dash + 1))), subject,
+        model.addTimed(DateTime::fromLinearMSecs(base + hourMinute(when.left(dash))),
+                       DateTime::fromLinearMSecs(base + hourMinute(when.mid(dash + 1))), subject,
                        QString());
     }
 }
@@ -371,8 +368,8 @@ void tst_DayModel::setTimes()
     const qsizetype dash = times.indexOf(QLatin1Char('-'));
     const qint64 base = (model.dayNumber() + dayOffset) * DateTime::MSecsPerDay;
     QVERIFY(model.setTimes(
-            id, DateTime::fromLinearMSecs(base + msecs(QStringView(times).left(dash))),
-            DateTime::fromLinearMSecs(base + msecs(QStringView(times).mid(dash + 1)))));
+            id, DateTime::fromLinearMSecs(base + hourMinute(QStringView(times).left(dash))),
+            DateTime::fromLinearMSecs(base + hourMinute(QStringView(times).mid(dash + 1)))));
     QCOMPARE(model.layoutState(), DayModel::LayoutState::Stale);
     QCOMPARE(::dayOrder(model), expected);
     QCOMPARE(model.find(id)->subject(), subject);
@@ -411,8 +408,8 @@ void tst_DayModel::setTimesRefusesFullDayAndUnknown()
     // Another day's appointment moved within its day leaves the shown day's layout alone.
     const AppointmentId elsewhere = model.store().at(2).id();
     const qint64 next = (model.dayNumber() + 1) * DateTime::MSecsPerDay;
-    QVERIFY(model.setTimes(elsewhere, DateTime::fromLinearMSecs(next + msecs(u"10:00")),
-                           DateTime::fromLinearMSecs(next + msecs(u"11:00"))));
+    QVERIFY(model.setTimes(elsewhere, DateTime::fromLinearMSecs(next + hourMinute(u"10:00")),
+                           DateTime::fromLinearMSecs(next + hourMinute(u"11:00"))));
     QCOMPARE(model.layoutState(), DayModel::LayoutState::Current);
     QCOMPARE(::dayOrder(model), QStringLiteral("H A"));
     // A time without a date goes on the shown day, as an addition's does.

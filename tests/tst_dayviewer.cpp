@@ -4,7 +4,7 @@
 
 // The day viewer of examples/dayviewer, started offscreen on the test files: what it shows is
 // read as a screen reader reads it, from the calendar's accessible children.
-#include "modalcloser.h"
+#include "support/modalcloser.h"
 #include "viewerwindow.h"
 
 #include <Zentrav/calendar.h>
@@ -72,7 +72,7 @@ QByteArray oneEvent(const char *subject)
 
 } // namespace
 
-class TestDayViewer : public QObject
+class tst_DayViewer : public QObject
 {
     Q_OBJECT
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
     void reloadsAChangedFile();
 };
 
-void TestDayViewer::showsTheDaysSubjects_data()
+void tst_DayViewer::showsTheDaysSubjects_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QDate>("date");
@@ -101,7 +101,7 @@ void TestDayViewer::showsTheDaysSubjects_data()
                                     << strings({ "Conference", "Birthday" });
 }
 
-void TestDayViewer::showsTheDaysSubjects()
+void tst_DayViewer::showsTheDaysSubjects()
 {
     QFETCH(QStringList, files);
     QFETCH(QDate, date);
@@ -124,7 +124,7 @@ void TestDayViewer::showsTheDaysSubjects()
     }
 }
 
-void TestDayViewer::navigates()
+void tst_DayViewer::navigates()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 9));
@@ -146,7 +146,7 @@ void TestDayViewer::navigates()
     QCOMPARE(window.model()->firstDate(), QDate::currentDate());
 }
 
-void TestDayViewer::picksADateInTheDialog()
+void tst_DayViewer::picksADateInTheDialog()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 1));
@@ -170,7 +170,7 @@ void TestDayViewer::picksADateInTheDialog()
     QCOMPARE(shownSubjects(window.calendar()), expected);
 }
 
-void TestDayViewer::unreadableFileKeepsTheOthers()
+void tst_DayViewer::unreadableFileKeepsTheOthers()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 5));
@@ -181,7 +181,7 @@ void TestDayViewer::unreadableFileKeepsTheOthers()
     QCOMPARE(shownSubjects(window.calendar()), strings({ "Daily forever", "Night shift" }));
 }
 
-void TestDayViewer::opensDroppedFiles()
+void tst_DayViewer::opensDroppedFiles()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 8));
@@ -210,7 +210,7 @@ void TestDayViewer::opensDroppedFiles()
     QVERIFY(!other.isAccepted());
 }
 
-void TestDayViewer::reloadsAChangedFile()
+void tst_DayViewer::reloadsAChangedFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -237,5 +237,5 @@ void TestDayViewer::reloadsAChangedFile()
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Fourth version" }));
 }
 
-QTEST_MAIN(TestDayViewer)
+QTEST_MAIN(tst_DayViewer)
 #include "tst_dayviewer.moc"

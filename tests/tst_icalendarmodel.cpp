@@ -70,7 +70,7 @@ QStringList rowsOf(const ICalendarModel &model)
 
 } // namespace
 
-class TestICalendarModel : public QObject
+class tst_ICalendarModel : public QObject
 {
     Q_OBJECT
 
@@ -91,14 +91,14 @@ private Q_SLOTS:
     void nothingHalfLoaded();
 };
 
-void TestICalendarModel::initTestCase()
+void tst_ICalendarModel::initTestCase()
 {
     // The rows of the table are for these two zones only: another would test nothing.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     QVERIFY2(zone == "Europe/Berlin" || zone == "America/New_York", zone.constData());
 }
 
-void TestICalendarModel::occurrences_data()
+void tst_ICalendarModel::occurrences_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QDate>("day");
@@ -230,7 +230,7 @@ void TestICalendarModel::occurrences_data()
         { "07:30-08:30 XYZ Project Review" });
 }
 
-void TestICalendarModel::occurrences()
+void tst_ICalendarModel::occurrences()
 {
     QFETCH(QString, file);
     QFETCH(QDate, day);
@@ -242,7 +242,7 @@ void TestICalendarModel::occurrences()
     QCOMPARE(describe(model, day), expected);
 }
 
-void TestICalendarModel::roles_data()
+void tst_ICalendarModel::roles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QDate>("day");
@@ -286,7 +286,7 @@ void TestICalendarModel::roles_data()
             << QString() << given << QString::fromUtf8("uid1@example.com");
 }
 
-void TestICalendarModel::roles()
+void tst_ICalendarModel::roles()
 {
     QFETCH(QString, file);
     QFETCH(QDate, day);
@@ -321,7 +321,7 @@ void TestICalendarModel::roles()
     }
 }
 
-void TestICalendarModel::rangeOfSeveralDays()
+void tst_ICalendarModel::rangeOfSeveralDays()
 {
     ICalendarModel model;
     QVERIFY(model.loadFile(dataFile("allday.ics")));
@@ -355,7 +355,7 @@ void TestICalendarModel::rangeOfSeveralDays()
              7);
 }
 
-void TestICalendarModel::walkMatchesFreshLoads_data()
+void tst_ICalendarModel::walkMatchesFreshLoads_data()
 {
     QTest::addColumn<QString>("file");
     for (const char *file : { "recurrence.ics", "allday.ics", "berlin.ics", "newyork.ics" })
@@ -364,7 +364,7 @@ void TestICalendarModel::walkMatchesFreshLoads_data()
 
 // One model shown day after day, back again and far away, against a model made for each day:
 // what the model keeps from one range to the next changes nothing.
-void TestICalendarModel::walkMatchesFreshLoads()
+void tst_ICalendarModel::walkMatchesFreshLoads()
 {
     QFETCH(QString, file);
     ICalendarModel walked;
@@ -436,7 +436,7 @@ QMap<QDate, QStringList> walkFromStart(const QString &file, QDate first, QDate l
     return days;
 }
 
-void TestICalendarModel::rulesMatchAWalkFromTheStart_data()
+void tst_ICalendarModel::rulesMatchAWalkFromTheStart_data()
 {
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("last");
@@ -449,7 +449,7 @@ void TestICalendarModel::rulesMatchAWalkFromTheStart_data()
 
 // The RRULE examples of RFC 5545 (its section 3.8.5.3) in New York time: what the model shows
 // for each range, with its jump to the range and its blocks, is what a plain walk finds.
-void TestICalendarModel::rulesMatchAWalkFromTheStart()
+void tst_ICalendarModel::rulesMatchAWalkFromTheStart()
 {
     QFETCH(QDate, first);
     QFETCH(QDate, last);
@@ -477,7 +477,7 @@ void TestICalendarModel::rulesMatchAWalkFromTheStart()
     }
 }
 
-void TestICalendarModel::severalFiles()
+void tst_ICalendarModel::severalFiles()
 {
     ICalendarModel model;
     QSignalSpy changed(&model, &ICalendarModel::sourcesChanged);
@@ -518,7 +518,7 @@ void TestICalendarModel::severalFiles()
     QVERIFY(model.sources().isEmpty());
 }
 
-void TestICalendarModel::unreadable_data()
+void tst_ICalendarModel::unreadable_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");
@@ -564,7 +564,7 @@ void TestICalendarModel::unreadable_data()
                              << QString::fromUtf8("missing.ics: ");
 }
 
-void TestICalendarModel::unreadable()
+void tst_ICalendarModel::unreadable()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, text);
@@ -579,7 +579,7 @@ void TestICalendarModel::unreadable()
     QVERIFY(model.sources().isEmpty());
 }
 
-void TestICalendarModel::nothingHalfLoaded()
+void tst_ICalendarModel::nothingHalfLoaded()
 {
     ICalendarModel model;
     const QString name = dataFile("malformed.ics");
@@ -609,5 +609,5 @@ void TestICalendarModel::nothingHalfLoaded()
     QCOMPARE(model.errorLine(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestICalendarModel)
+QTEST_GUILESS_MAIN(tst_ICalendarModel)
 #include "tst_icalendarmodel.moc"

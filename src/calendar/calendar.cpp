@@ -98,7 +98,8 @@ void CalendarPrivate::init()
 
     band = new AllDayBand(q);
     band->setModel(&model);
-    source = new ModelSource(this, q);
+    source = new ModelSource(
+            model, [this](const DayChange &change) { apply(change); }, q);
     clicks = new ClickTracker(q);
     clicks->setObjectName(QStringLiteral("clickTracker"));
     QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
@@ -169,17 +170,8 @@ void Calendar::setHourHeight(int pixels)
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
                               const QString &note)
 {
-    if (d->source->model())
-        return;
-    const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
-    // Shown when it joined the day's list: cheaper to tell than to look it up.
-    const qsizetype shownBefore = d->model.timedCount();
-    const AppointmentId id = d->model.addTimed(start, end, subject, note);
-    if (d->model.timedCount() > shownBefore) {
-        d->updateAdded(id, layoutWasCurrent);
-        d->notifyAccessibleAdded(id);
-    }
-    Q_EMIT appointmentsChanged();
+    if (DayModel *model = d->directModel())
+        d->apply(model->addTimed(start, end, subject, note));
 }
 
 void Calendar::AddFullDayAppointment(const QString &subject, const QString &note)
@@ -197,10 +189,12 @@ AppointmentId Calendar::addAppointment(const QDateTime &start, const QDateTime &
     const DateTime endValue = value(end);
     requireValid(startValue, "Appointment start");
     requireValid(endValue, "Appointment end");
-    if (d->source->model())
+    DayModel *model = d->directModel();
+    if (!model)
         return 0;
-    AddAppointment(startValue, endValue, subject, note);
-    return d->model.store().at(d->model.store().size() - 1).id();
+    const DayChange change = model->addTimed(startValue, endValue, subject, note);
+    d->apply(change);
+    return change.id();
 }
 
 AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject,
@@ -210,41 +204,72 @@ AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject
         throw InvalidArgumentFailure(
                 tr("The full-day appointment's date %1 is not one a calendar can hold.")
                         .arg(date.toString(Qt::ISODate)));
-    if (d->source->model())
+    DayModel *model = d->directModel();
+    if (!model)
         return 0;
-    const AppointmentId id = d->model.addFullDay(DateTime::epoch().daysTo(date), subject, note);
-    if (d->model.isShown(id)) {
-        d->updateBand();
-        d->notifyAccessibleAdded(id);
-    }
-    Q_EMIT appointmentsChanged();
-    return id;
+    const DayChange change = model->addFullDay(DateTime::epoch().daysTo(date), subject, note);
+    d->apply(change);
+    return change.id();
 }
 
 void Calendar::RemoveAllAppointments()
 {
-    if (d->source->model())
-        return;
-    d->clearAppointments();
-    Q_EMIT appointmentsChanged();
+    if (DayModel *model = d->directModel())
+        d->apply(model->clear());
 }
 
-void CalendarPrivate::clearAppointments()
+DayModel *CalendarPrivate::directModel()
 {
-    clicks->cancel();
-    cancelDrag();
-    closePopup();
-    accessibleAdded.clear();
-    const bool hadSelection = selected != 0;
-    selected = 0;
-    addedUnpainted = {};
-    model.clear();
-    texts.clear();
-    updateBand();
-    q->viewport()->update();
-    CalendarAccessibility::childrenChanged(q);
-    if (hadSelection)
-        Q_EMIT q->selectionChanged(0);
+    return source->model() ? nullptr : &model;
+}
+
+void CalendarPrivate::apply(const DayChange &change)
+{
+    if (change.isCleared()) {
+        clicks->cancel();
+        cancelDrag();
+        accessibleAdded.clear();
+        addedUnpainted = {};
+        texts.clear();
+    }
+    bool retexted = false;
+    for (const DayChange::Item &item : change.items()) {
+        if (item.kind == DayChange::Kind::Added) {
+            if (!item.shown)
+                continue;
+            // Over the cluster it went into; the band is told below.
+            if (!item.fullDay)
+                updateAdded(item.id, change.layoutWasCurrent());
+            notifyAccessibleAdded(item.id);
+            continue;
+        }
+        // What was drawn of it, and a drag of it, belong to what it was.
+        if (drag.state() != DragController::State::Idle && drag.id() == item.id)
+            cancelDrag();
+        texts.forget(item.id);
+        retexted = retexted
+                || (item.shown && !item.fullDay && item.kind == DayChange::Kind::Retexted);
+    }
+    if (change.fullDayChanged())
+        updateBand();
+    if (change.blocksMoved()) {
+        q->viewport()->update();
+    } else if (retexted) {
+        // Texts and colours alone leave the layout as it was: only their blocks change.
+        for (const DayChange::Item &item : change.items()) {
+            if (item.shown && item.kind == DayChange::Kind::Retexted)
+                updateAppointment(item.id);
+        }
+    }
+    if (change.isCleared() || change.orderChanged()) {
+        // The list of hidden appointments shows them as they were.
+        closePopup();
+        CalendarAccessibility::childrenChanged(q);
+    }
+    if (selected != 0 && (change.isCleared() || change.orderChanged()) && !model.isShown(selected))
+        q->setSelectedAppointment(0);
+    if (change.countChanged())
+        Q_EMIT q->appointmentsChanged();
 }
 
 void Calendar::setModel(QAbstractItemModel *model)
@@ -266,31 +291,6 @@ QModelIndex Calendar::modelIndex(AppointmentId id) const
 AppointmentId Calendar::appointmentId(const QModelIndex &index) const
 {
     return d->source->idOf(index);
-}
-
-void CalendarPrivate::forgetAppointment(AppointmentId id)
-{
-    if (drag.state() != DragController::State::Idle && drag.id() == id)
-        cancelDrag();
-    texts.forget(id);
-}
-
-void CalendarPrivate::appointmentsFromSource(bool shownChanged, bool repaintAll, bool relisted,
-                                             bool countChanged)
-{
-    if (shownChanged)
-        updateBand();
-    if (repaintAll)
-        q->viewport()->update();
-    if (relisted) {
-        // The list of hidden appointments shows them as they were.
-        closePopup();
-        CalendarAccessibility::childrenChanged(q);
-    }
-    if (selected != 0 && !model.isShown(selected))
-        q->setSelectedAppointment(0);
-    if (countChanged)
-        Q_EMIT q->appointmentsChanged();
 }
 
 void Calendar::ScrollToTime(DateTime time)
@@ -1387,11 +1387,7 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
         raiseChanged(source->writeTimes(id, newStart, newEnd));
         return true;
     }
-    model.setTimes(id, newStart, newEnd);
-    texts.forget(id);
-    q->viewport()->update();
-    // The day's order may have changed with the times.
-    CalendarAccessibility::childrenChanged(q);
+    apply(model.setTimes(id, newStart, newEnd));
     raiseChanged(model.store().appointment(*model.find(id)));
     return true;
 }
@@ -1807,10 +1803,7 @@ void CalendarPrivate::flushAdded()
     const DayGeometry geometry = dayGeometry();
     QRegion region;
     for (AppointmentId id : ids) {
-        const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(id));
-        if (layoutIndex < 0)
-            continue;
-        const qsizetype cluster = layout.clusterAt(layout.placement(layoutIndex).top);
+        const qsizetype cluster = model.clusterOf(id);
         if (cluster >= 0)
             region += geometry.clusterRect(layout.cluster(cluster));
     }

@@ -120,15 +120,12 @@ public:
     bool applyTimes(AppointmentId id, qint32 start, qint32 end);
     void raiseChanged(const Appointment &appointment);
 
-    // Removes every appointment without a word to the listeners but the selection's.
-    void clearAppointments();
-    // The model source is about to change or remove an appointment: a drag of it ends and its
-    // texts are measured again.
-    void forgetAppointment(AppointmentId id);
-    // The model source changed appointments: the day shown (repainted whole when its blocks may
-    // have moved; and when its appointments changed or went, its order), and the count.
-    void appointmentsFromSource(bool shownChanged, bool repaintAll, bool relisted,
-                                bool countChanged);
+    // The day model as the direct API changes it; none while an item model is the only source.
+    DayModel *directModel();
+    // Shows what a change of the day model did, whichever way it came (the direct API, the
+    // model source, an edit): repaints, the band, open popups, the selection, kept texts, a
+    // drag of a changed appointment, assistive technologies and the public signals.
+    void apply(const DayChange &change);
     // The range selected by a drag over empty time, drawn until the next press. True when there
     // was one to clear.
     bool clearRange();

@@ -1678,16 +1678,25 @@ void tst_Calendar::qtTypedAdditionsReturnTheirIdentifier()
     QVERIFY(f.calendar.appointment(holiday).isFullDay());
     QCOMPARE(changes.count(), 2);
 
-    // Refused values throw and change nothing.
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
-                             f.calendar.addAppointment(QDateTime(), end, QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
-                             f.calendar.addAppointment(start,
-                                                       QDateTime(QDate(1500, 1, 1), QTime(0, 0)),
-                                                       QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
-                             f.calendar.addFullDayAppointment(QDate(), QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure, f.calendar.scrollToTime(QTime()));
+    // The slots never throw: refused values are ignored and change nothing.
+    QCOMPARE(f.calendar.addAppointment(QDateTime(), end, QStringLiteral("x")), AppointmentId(0));
+    QCOMPARE(f.calendar.addAppointment(start, QDateTime(QDate(1500, 1, 1), QTime(0, 0)),
+                                       QStringLiteral("x")),
+             AppointmentId(0));
+    QCOMPARE(f.calendar.addFullDayAppointment(QDate(), QStringLiteral("x")), AppointmentId(0));
+    QCOMPARE(f.calendar.addFullDayAppointment(QDate(10000, 1, 1), QStringLiteral("x")),
+             AppointmentId(0));
+    const QTime top = f.calendar.topTime();
+    f.calendar.scrollToTime(QTime());
+    QCOMPARE(f.calendar.topTime(), top);
+    const QTime workStart = f.calendar.workDayStart();
+    const QTime workEnd = f.calendar.workDayEnd();
+    QSignalSpy workDays(&f.calendar, &Calendar::workDayChanged);
+    f.calendar.setWorkDayStart(QTime());
+    f.calendar.setWorkDayEnd(QTime());
+    QCOMPARE(f.calendar.workDayStart(), workStart);
+    QCOMPARE(f.calendar.workDayEnd(), workEnd);
+    QCOMPARE(workDays.count(), 0);
     QCOMPARE(f.calendar.appointmentCount(), 2);
     QCOMPARE(changes.count(), 2);
     QVERIFY(f.calendar.appointment(holiday + 1).isNull());

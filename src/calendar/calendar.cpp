@@ -187,10 +187,10 @@ AppointmentId Calendar::addAppointment(const QDateTime &start, const QDateTime &
     };
     const DateTime startValue = value(start);
     const DateTime endValue = value(end);
-    requireValid(startValue, "Appointment start");
-    requireValid(endValue, "Appointment end");
+    // A slot may be called by Qt, where a failure must not go: what AddAppointment refuses
+    // adds nothing here.
     DayModel *model = d->directModel();
-    if (!model)
+    if (!model || !startValue.isValid() || !endValue.isValid())
         return 0;
     const DayChange change = model->addTimed(startValue, endValue, subject, note);
     d->apply(change);
@@ -200,12 +200,8 @@ AppointmentId Calendar::addAppointment(const QDateTime &start, const QDateTime &
 AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject,
                                               const QString &note)
 {
-    if (!date.isValid() || date < firstDate() || date > lastDate())
-        throw InvalidArgumentFailure(
-                tr("The full-day appointment's date %1 is not one a calendar can hold.")
-                        .arg(date.toString(Qt::ISODate)));
     DayModel *model = d->directModel();
-    if (!model)
+    if (!model || !date.isValid() || date < firstDate() || date > lastDate())
         return 0;
     const DayChange change = model->addFullDay(DateTime::epoch().daysTo(date), subject, note);
     d->apply(change);
@@ -303,7 +299,7 @@ void Calendar::ScrollToTime(DateTime time)
 void Calendar::scrollToTime(QTime time)
 {
     if (!time.isValid())
-        throw InvalidArgumentFailure(tr("scrollToTime needs a valid time of day."));
+        return;
     d->topTime.set(time.msecsSinceStartOfDay());
     d->applyTopTime();
 }
@@ -361,14 +357,14 @@ QTime Calendar::workDayEnd() const
 void Calendar::setWorkDayStart(QTime start)
 {
     if (!start.isValid())
-        throw InvalidArgumentFailure(tr("The working day needs a valid start."));
+        return;
     d->setWorkDay(WorkDay(start.msecsSinceStartOfDay(), d->m_workDay.end()));
 }
 
 void Calendar::setWorkDayEnd(QTime end)
 {
     if (!end.isValid())
-        throw InvalidArgumentFailure(tr("The working day needs a valid end."));
+        return;
     d->setWorkDay(WorkDay(d->m_workDay.start(), end.msecsSinceStartOfDay()));
 }
 
@@ -538,9 +534,8 @@ QString CalendarPrivate::toolTipText(AppointmentId id) const
         return QString();
     // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts,
     // and spend on the texts only what is kept.
-    constexpr qsizetype maximumLines = 12;
-    const int maximumWidth = 60 * std::max(1, texts.averageCharWidth());
-    TextLines kept(maximumLines, 500);
+    const int maximumWidth = ToolTipLineWidth * std::max(1, texts.averageCharWidth());
+    TextLines kept(ToolTipLines, ToolTipCharacters);
     kept.add(ElidedTextCache::title(dayAppointment(index)));
     kept.add(dayAppointmentDescription(index));
     QStringList lines = kept.lines();
@@ -873,7 +868,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
         if (dragged)
-            painter.setOpacity(0.35);
+            painter.setOpacity(DraggedOpacity);
         const quint32 color = model.store().color(e);
         const AppointmentPainter::Colors &blockColors = color != 0
                 ? ownColors(color, isSelected)
@@ -962,7 +957,7 @@ void CalendarPrivate::paintNowLine(QPainter &painter, const QRect &exposed)
     if (!y || !nowLineRect(*y).intersects(exposed))
         return;
     const DayGeometry geometry = dayGeometry();
-    const QColor color(0xd9, 0x30, 0x25); // a red that stands out from the selection's highlight
+    const QColor color = QColor::fromRgb(NowLineColor);
     const QRect day = geometry.dayArea(q->viewport()->height());
     painter.fillRect(QRect(day.left(), *y - 1, day.width(), 2), color);
     // The time in the gutter, against the day area, in place of an hour label there.
@@ -1253,7 +1248,7 @@ void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
     if (!area.intersects(exposed))
         return;
     QColor fill = q->palette().color(QPalette::Highlight);
-    fill.setAlphaF(0.3f);
+    fill.setAlphaF(RangeTint);
     painter.fillRect(area, fill);
     // Its times at its top, where the pointer is most often not.
     const QRect text
@@ -1490,7 +1485,7 @@ void CalendarPrivate::paintSlotCursor(QPainter &painter, const QRect &exposed)
         return;
     painter.save();
     QColor fill = q->palette().color(QPalette::Highlight);
-    fill.setAlphaF(0.15f);
+    fill.setAlphaF(SlotCursorTint);
     painter.fillRect(area, fill);
     painter.setPen(QPen(q->palette().color(QPalette::Highlight), 2.0));
     painter.setBrush(Qt::NoBrush);
@@ -1844,12 +1839,14 @@ void CalendarPrivate::notifyAccessibleSelection()
 
 QSize Calendar::sizeHint() const
 {
-    return QSize(d->gutterWidth + 320, 9 * d->hourHeight + 2 * frameWidth());
+    return QSize(d->gutterWidth + CalendarPrivate::PreferredDayWidth,
+                 CalendarPrivate::PreferredHours * d->hourHeight + 2 * frameWidth());
 }
 
 QSize Calendar::minimumSizeHint() const
 {
-    return QSize(d->gutterWidth + 40, 2 * d->hourHeight);
+    return QSize(d->gutterWidth + CalendarPrivate::MinimumDayWidth,
+                 CalendarPrivate::MinimumHours * d->hourHeight);
 }
 
 } // namespace Zentrav

@@ -9,6 +9,7 @@
 #include "clockformat.h"
 #include "daygeometry.h"
 #include "daymodel.h"
+#include "daypainter.h"
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
 #include "guttercache.h"
@@ -18,6 +19,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QRgb>
 #include <QStaticText>
 #include <QTimer>
 
@@ -39,8 +41,26 @@ class ModelSource;
 class CalendarPrivate
 {
 public:
-    // Pixels between the widest hour label and the day area.
-    static constexpr int GutterPadding = 14;
+    // The gutter holds the widest hour label with room before it, and the gap after it that
+    // the labels are drawn short of the day area by.
+    static constexpr int GutterLeadingRoom = 8;
+    static constexpr int GutterPadding = GutterLeadingRoom + DayPainter::LabelGap;
+    // The texts a tooltip keeps at most: lines, characters, and average characters a line.
+    static constexpr qsizetype ToolTipLines = 12;
+    static constexpr qsizetype ToolTipCharacters = 500;
+    static constexpr int ToolTipLineWidth = 60;
+    // What the size hints make room for beside the gutter, and the hours they show.
+    static constexpr int PreferredDayWidth = 320;
+    static constexpr int MinimumDayWidth = 40;
+    static constexpr int PreferredHours = 9;
+    static constexpr int MinimumHours = 2;
+    // Tints of the highlight colour: a selected range, and the slot under the slot cursor.
+    static constexpr float RangeTint = 0.3f;
+    static constexpr float SlotCursorTint = 0.15f;
+    // A dragged block stays this faint where it was, under its preview.
+    static constexpr qreal DraggedOpacity = 0.35;
+    // A red that stands out from the selection's highlight.
+    static constexpr QRgb NowLineColor = 0xffd93025;
 
     explicit CalendarPrivate(Calendar *calendar);
 

@@ -499,9 +499,7 @@ QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
         return QRect();
     if (index < model.fullDayCount())
         return band->isVisible() ? band->rowRect(index).translated(band->pos()) : QRect();
-    const DayLayout &layout = model.layout();
-    const QRect block = dayGeometry().blockRect(layout.placement(model.layoutIndexAt(index)));
-    const QRect visible = block.intersected(q->viewport()->rect());
+    const QRect visible = view().blockRect(index).intersected(q->viewport()->rect());
     return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
 }
 
@@ -512,8 +510,7 @@ qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
     const QPoint viewportPos = q->viewport()->mapFrom(q, pos);
     if (!q->viewport()->rect().contains(viewportPos))
         return -1;
-    const qsizetype layoutIndex = dayGeometry().blockAt(model.layout(), viewportPos);
-    return model.dayIndexOfLayoutIndex(qint32(layoutIndex));
+    return model.dayIndexOfLayoutIndex(qint32(view().blockAt(viewportPos)));
 }
 
 QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
@@ -573,6 +570,11 @@ DayGeometry CalendarPrivate::dayGeometry() const
     return DayGeometry(q->viewport()->width(), gutterWidth,
                        TimeScale { hourHeight, q->verticalScrollBar()->value() },
                        q->layoutDirection(), minimumBlockWidth);
+}
+
+DayView CalendarPrivate::view() const
+{
+    return DayView(model, dayGeometry(), q->viewport()->height());
 }
 
 void CalendarPrivate::updateMinimumLength()
@@ -903,13 +905,12 @@ std::optional<int> CalendarPrivate::nowLineY() const
 {
     if (!nowShown)
         return std::nullopt;
-    return int(std::lround(dayGeometry().scale().y(*nowShown)));
+    return view().nowLineY(*nowShown);
 }
 
 int CalendarPrivate::nowLineInterval() const
 {
-    const double devicePixelsPerHour = hourHeight * std::max(1.0, q->devicePixelRatioF());
-    return std::max(1, int(std::lround(DateTime::MSecsPerHour / devicePixelsPerHour)));
+    return DayView::nowLineInterval(hourHeight, q->devicePixelRatioF());
 }
 
 void CalendarPrivate::updateNowLine()
@@ -945,9 +946,7 @@ void CalendarPrivate::updateNowLine()
 
 QRect CalendarPrivate::nowLineRect(int y) const
 {
-    // The line and the time label around it, across the whole width.
-    const int half = lineHeight() / 2 + 2;
-    return QRect(0, y - half, q->viewport()->width(), 2 * half + 1);
+    return view().nowLineRect(y, lineHeight());
 }
 
 void CalendarPrivate::paintNowLine(QPainter &painter, const QRect &exposed)
@@ -989,24 +988,22 @@ void CalendarPrivate::paintNowLine(QPainter &painter, const QRect &exposed)
 
 qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
 {
-    return dayGeometry().blockAt(model.layout(), viewportPos);
+    return view().blockAt(viewportPos);
 }
 
 const DayOverflow &CalendarPrivate::overflow() const
 {
-    return model.overflow(dayGeometry().fittingColumns());
+    return view().overflow();
 }
 
 qsizetype CalendarPrivate::markerAt(QPoint viewportPos) const
 {
-    const DayGeometry geometry = dayGeometry();
-    return geometry.markerAt(model.overflow(geometry.fittingColumns()), viewportPos);
+    return view().markerAt(viewportPos);
 }
 
 qsizetype CalendarPrivate::selectedMarker() const
 {
-    const qint32 index = model.layoutIndexAt(model.dayIndexOf(selected));
-    return index < 0 ? -1 : overflow().markerOf(model.layout(), index);
+    return view().markerOf(selected);
 }
 
 void CalendarPrivate::openMarker(qsizetype marker, AppointmentId current)
@@ -1111,35 +1108,22 @@ bool CalendarPrivate::openSelectedPopup()
 
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
-    const qsizetype index = timedIndexAt(viewportPos);
-    return index < 0 ? 0 : model.timedEntry(qint32(index)).id();
+    return view().idAt(viewportPos);
 }
 
 bool CalendarPrivate::isDraggable(AppointmentId id) const
 {
-    const auto *entry = model.find(id);
-    if (!editable || !entry || entry->isFullDay())
-        return false;
-    // One that reaches into another day would leave it or lose length when moved.
-    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return entry->startMSecs() >= dayStart && entry->endMSecs() <= dayStart + DateTime::MSecsPerDay;
+    return view().isDraggable(id, editable);
 }
 
 std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
 {
-    const auto *entry = model.find(id);
-    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return { qint32(entry->startMSecs() - dayStart), qint32(entry->endMSecs() - dayStart) };
+    return view().timesInDay(id);
 }
 
 DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, AppointmentId *id) const
 {
-    const qsizetype index = timedIndexAt(viewportPos);
-    *id = index < 0 ? 0 : model.timedEntry(qint32(index)).id();
-    if (*id == 0 || !isDraggable(*id))
-        return DragController::Kind::None;
-    const QRect block = dayGeometry().blockRect(model.layout().placement(index));
-    return DragController::kindAt(block, viewportPos);
+    return view().pressKindAt(viewportPos, editable, id);
 }
 
 void CalendarPrivate::press(QPoint viewportPos)
@@ -1229,12 +1213,7 @@ bool CalendarPrivate::clearRange()
 
 QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
 {
-    const DayGeometry geometry = dayGeometry();
-    const TimeScale &scale = geometry.scale();
-    const QRect day = geometry.dayArea(q->viewport()->height());
-    const int top = int(std::lround(scale.y(start)));
-    const int bottom = int(std::lround(scale.y(end)));
-    return QRect(day.left(), top, day.width(), bottom - top);
+    return view().rangeRect(start, end);
 }
 
 void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
@@ -1323,27 +1302,7 @@ void CalendarPrivate::updateCursor(QPoint viewportPos)
 
 QRect CalendarPrivate::previewRect() const
 {
-    if (!drag.isDragging())
-        return QRect();
-    if (drag.kind() == DragController::Kind::Range)
-        return rangeRect(drag.start(), drag.end());
-    const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(drag.id()));
-    if (layoutIndex < 0)
-        return QRect();
-    // The block keeps its column and gets the drag's times, at least as long as the layout
-    // makes any block.
-    DayLayout::Placement placement = model.layout().placement(layoutIndex);
-    const qint32 drawnTop = placement.top;
-    const qint32 drawnBottom = placement.bottom;
-    const qint32 minimum = model.minimumLength();
-    placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
-    placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
-    // The columns a block widened into were free only for the time it was drawn across: beyond
-    // it they may hold others, which the preview must not cover, so there it takes its own
-    // column alone until the drop lays the day out again.
-    if (placement.top < drawnTop || placement.bottom > drawnBottom)
-        placement.columnSpan = 1;
-    return dayGeometry().blockRect(placement);
+    return view().previewRect(drag);
 }
 
 void CalendarPrivate::paintPreview(QPainter &painter)
@@ -1461,19 +1420,12 @@ void CalendarPrivate::showSlotCursor(int previous)
 
 QRect CalendarPrivate::slotRect(int slot) const
 {
-    const qint32 start = slot * SlotCursor::Step;
-    // With room for the cursor's frame around it.
-    return rangeRect(start, start + SlotCursor::Step).adjusted(0, -1, 0, 1);
+    return view().slotRect(slot);
 }
 
 int CalendarPrivate::slotAt(QPoint viewportPos) const
 {
-    const DayGeometry geometry = dayGeometry();
-    // Empty time only: a "+N" marker drawn there is not.
-    if (!geometry.dayArea(q->viewport()->height()).contains(viewportPos)
-        || markerAt(viewportPos) >= 0)
-        return -1;
-    return SlotCursor::slotAt(geometry.scale().timeAt(viewportPos.y())) / SlotCursor::Step;
+    return view().slotAt(viewportPos);
 }
 
 void CalendarPrivate::paintSlotCursor(QPainter &painter, const QRect &exposed)
@@ -1754,9 +1706,7 @@ void CalendarPrivate::updateAppointment(AppointmentId id)
         q->viewport()->update();
         return;
     }
-    const QRect block
-            = dayGeometry().blockRect(model.layout().placement(model.layoutIndexAt(index)));
-    q->viewport()->update(block.intersected(q->viewport()->rect()));
+    q->viewport()->update(view().blockRect(index).intersected(q->viewport()->rect()));
 }
 
 void CalendarPrivate::updateAdded(AppointmentId id, bool layoutWasCurrent)

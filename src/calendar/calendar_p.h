@@ -10,6 +10,7 @@
 #include "daygeometry.h"
 #include "daymodel.h"
 #include "daypainter.h"
+#include "dayview.h"
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
 #include "guttercache.h"
@@ -92,6 +93,8 @@ public:
     void init();
     void setWorkDay(WorkDay workDay);
     DayGeometry dayGeometry() const;
+    // What the view computes, on the geometry of the moment.
+    DayView view() const;
     void updateFormats();
     void updateMinimumLength();
     void updateScrollRange();

@@ -49,10 +49,50 @@ void addSampleMeetings(Calendar &calendar)
     calendar.AddAppointment(at(11, 0), at(13, 0), QStringLiteral("Meeting 5"), note);
 }
 
+// The day shown by day index (the order of dayAppointments()), through the public API.
+qsizetype dayCount(const Calendar &calendar)
+{
+    return calendar.dayAppointments().size();
+}
+
+Appointment dayAppointment(const Calendar &calendar, qsizetype index)
+{
+    return calendar.appointment(calendar.dayAppointments().value(index));
+}
+
+QRect dayRect(const Calendar &calendar, qsizetype index)
+{
+    return calendar.appointmentRect(calendar.dayAppointments().value(index));
+}
+
+// The day index of what is drawn under a point of the calendar, or -1.
+qsizetype dayIndexAt(const Calendar &calendar, QPoint pos)
+{
+    const AppointmentId id = calendar.appointmentAt(pos);
+    return id == 0 ? -1 : calendar.dayAppointments().indexOf(id);
+}
+
+qsizetype selectedIndex(const Calendar &calendar)
+{
+    const AppointmentId id = calendar.selectedAppointment();
+    return id == 0 ? -1 : calendar.dayAppointments().indexOf(id);
+}
+
+qint32 topTimeMSecs(const Calendar &calendar)
+{
+    return calendar.topTime().msecsSinceStartOfDay();
+}
+
+WorkDay workDayOf(const Calendar &calendar)
+{
+    return WorkDay(calendar.workDayStart().msecsSinceStartOfDay(),
+                   calendar.workDayEnd().msecsSinceStartOfDay());
+}
+
 qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
 {
-    for (qsizetype i = 0; i < CalendarPrivate::get(&calendar)->dayAppointmentCount(); ++i) {
-        if (CalendarPrivate::get(&calendar)->dayAppointment(i).Subject() == subject)
+    for (qsizetype i = 0; i < dayCount(calendar); ++i) {
+        if (dayAppointment(calendar, i).Subject() == subject)
             return i;
     }
     return -1;
@@ -60,8 +100,7 @@ qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
 
 QRect rectOf(const Calendar &calendar, const char *subject)
 {
-    return CalendarPrivate::get(&calendar)->dayAppointmentRect(
-            indexOfSubject(calendar, QLatin1StringView(subject)));
+    return dayRect(calendar, indexOfSubject(calendar, QLatin1StringView(subject)));
 }
 
 // The left button held down while the pointer moves, as the window system sends it: QTest's own
@@ -286,7 +325,7 @@ void tst_Calendar::timeOnlyAppointmentsLandOnTheShownDay()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
+    QCOMPARE(dayCount(f.calendar), 5);
     const Appointment first = f.calendar.appointments().first();
     QCOMPARE(first.start().date(), shownDate);
     QCOMPARE(first.start().time(), QTime(9, 0));
@@ -301,9 +340,9 @@ void tst_Calendar::timeOnlyAppointmentsLandOnTheShownDay()
     }
     // Another day shows none of them; coming back shows them again.
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
+    QCOMPARE(dayCount(f.calendar), 0);
     f.calendar.setDate(shownDate);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
+    QCOMPARE(dayCount(f.calendar), 5);
 }
 
 void tst_Calendar::datedAppointmentsLandOnTheirDay()
@@ -314,11 +353,10 @@ void tst_Calendar::datedAppointmentsLandOnTheirDay()
                               DateTime::fromDateAndTime(other, QTime(10, 0)),
                               QStringLiteral("Elsewhere"), QString());
     QCOMPARE(f.calendar.appointmentCount(), 1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
+    QCOMPARE(dayCount(f.calendar), 0);
     f.calendar.setDate(other);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
-             QStringLiteral("Elsewhere"));
+    QCOMPARE(dayCount(f.calendar), 1);
+    QCOMPARE(dayAppointment(f.calendar, 0).Subject(), QStringLiteral("Elsewhere"));
 }
 
 void tst_Calendar::appointmentCrossingMidnightShowsOnBothDays()
@@ -330,14 +368,13 @@ void tst_Calendar::appointmentCrossingMidnightShowsOnBothDays()
     f.calendar.AddAppointment(DateTime::fromDateAndTime(shownDate, QTime(23, 0)),
                               DateTime::fromDateAndTime(shownDate.addDays(1), QTime(0, 0)),
                               QStringLiteral("Until midnight"), QString());
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 2);
+    QCOMPARE(dayCount(f.calendar), 2);
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
-             QStringLiteral("Night shift"));
+    QCOMPARE(dayCount(f.calendar), 1);
+    QCOMPARE(dayAppointment(f.calendar, 0).Subject(), QStringLiteral("Night shift"));
     // On the second day it runs from the top of the day.
     f.calendar.ScrollToTime(at(0, 0));
-    const QRect block = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
+    const QRect block = dayRect(f.calendar, 0);
     QVERIFY(!block.isEmpty());
     QVERIFY(block.top() <= f.calendar.viewport()->y() + 1);
 }
@@ -394,18 +431,15 @@ void tst_Calendar::hitTestPicksTheBlockUnderThePoint()
         const QRect r = rectOf(f.calendar, subject);
         for (const QPoint p :
              { r.center(), r.topLeft() + QPoint(1, 1), r.bottomRight() - QPoint(1, 1) }) {
-            const qsizetype hit = CalendarPrivate::get(&f.calendar)->dayAppointmentAt(p);
+            const qsizetype hit = dayIndexAt(f.calendar, p);
             QVERIFY2(hit >= 0, subject);
-            QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(hit).Subject(),
-                     QLatin1StringView(subject));
+            QCOMPARE(dayAppointment(f.calendar, hit).Subject(), QLatin1StringView(subject));
         }
     }
     // The gutter and the time before the first meeting hold nothing.
     const QRect m1 = rectOf(f.calendar, "Meeting 1");
-    QCOMPARE(CalendarPrivate::get(&f.calendar)
-                     ->dayAppointmentAt(QPoint(f.calendar.viewport()->x() + 2, m1.center().y())),
-             -1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(m1.topLeft() - QPoint(0, 10)), -1);
+    QCOMPARE(dayIndexAt(f.calendar, QPoint(f.calendar.viewport()->x() + 2, m1.center().y())), -1);
+    QCOMPARE(dayIndexAt(f.calendar, m1.topLeft() - QPoint(0, 10)), -1);
 }
 
 void tst_Calendar::clickIsRaisedAfterTheDoubleClickInterval()
@@ -495,20 +529,19 @@ void tst_Calendar::fullDayAppointmentsStayInTheBand()
     for (int i = 1; i <= 3000; ++i)
         f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment %1").arg(i),
                                          QString());
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 3005);
+    QCOMPARE(dayCount(f.calendar), 3005);
     // Full-day ones come first; the band grows by at most its visible rows.
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
-             QStringLiteral("Fullday appointment 1"));
-    QVERIFY(CalendarPrivate::get(&f.calendar)->dayAppointment(0).isFullDay());
-    const QRect firstRow = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
+    QCOMPARE(dayAppointment(f.calendar, 0).Subject(), QStringLiteral("Fullday appointment 1"));
+    QVERIFY(dayAppointment(f.calendar, 0).isFullDay());
+    const QRect firstRow = dayRect(f.calendar, 0);
     QVERIFY(!firstRow.isEmpty());
     QVERIFY(firstRow.bottom() < f.calendar.viewport()->y());
     QVERIFY(f.calendar.viewport()->y() > viewportTopBefore);
     QVERIFY(f.calendar.viewport()->height() > f.calendar.height() / 2);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(firstRow.center()), 0);
+    QCOMPARE(dayIndexAt(f.calendar, firstRow.center()), 0);
     // Scrolling the hours leaves the band where it is.
     f.calendar.ScrollToTime(at(15, 0));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0), firstRow);
+    QCOMPARE(dayRect(f.calendar, 0), firstRow);
 }
 
 void tst_Calendar::invalidDateTimesFailAndChangeNothing_data()
@@ -538,14 +571,14 @@ void tst_Calendar::invalidDateTimesFailAndChangeNothing()
                                                        QStringLiteral("Bad"), QString()));
     QCOMPARE(f.calendar.appointmentCount(), 5);
     QCOMPARE(changes.count(), 0);
-    const qint32 top = CalendarPrivate::get(&f.calendar)->topTimeMSecs();
+    const qint32 top = topTimeMSecs(f.calendar);
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                              f.calendar.ScrollToTime(DateTime(start + end)));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->topTimeMSecs(), top);
-    const WorkDay workDay = CalendarPrivate::get(&f.calendar)->workDay();
+    QCOMPARE(topTimeMSecs(f.calendar), top);
+    const WorkDay workDay = workDayOf(f.calendar);
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                              f.calendar.SetWorkDay(DateTime(start), DateTime(end)));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->workDay(), workDay);
+    QCOMPARE(workDayOf(f.calendar), workDay);
 }
 
 void tst_Calendar::callsThatMustNeverFail()
@@ -558,7 +591,7 @@ void tst_Calendar::callsThatMustNeverFail()
     f.calendar.AddAppointment(at(15, 0), at(14, 0), QStringLiteral("Ends before it starts"),
                               QString());
     f.calendar.AddAppointment(at(23, 59), at(23, 59), QString(), QString());
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 13);
+    QCOMPARE(dayCount(f.calendar), 13);
     // A zero-length or backwards appointment still gets a block one line high.
     f.calendar.ScrollToTime(at(12, 0));
     const QRect zero = rectOf(f.calendar, "Zero length");
@@ -567,8 +600,8 @@ void tst_Calendar::callsThatMustNeverFail()
     QVERIFY(backwards.height() >= f.calendar.fontMetrics().height());
     f.calendar.RemoveAllAppointments();
     QCOMPARE(f.calendar.appointmentCount(), 0);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(QPoint(300, 300)), -1);
+    QCOMPARE(dayCount(f.calendar), 0);
+    QCOMPARE(dayIndexAt(f.calendar, QPoint(300, 300)), -1);
 }
 
 void tst_Calendar::hourHeightIsClamped_data()
@@ -680,12 +713,12 @@ void tst_Calendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
 void tst_Calendar::workDayKeepsOnlyTheTimeOfDay()
 {
     Calendar calendar;
-    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(8 * 3'600'000, 17 * 3'600'000));
+    QCOMPARE(workDayOf(calendar), WorkDay(8 * 3'600'000, 17 * 3'600'000));
     QSignalSpy changes(&calendar, &Calendar::workDayChanged);
     calendar.SetWorkDay(DateTime(37563.375), DateTime(37564.75)); // 09:00 to 18:00, dates differ
-    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(9 * 3'600'000, 18 * 3'600'000));
+    QCOMPARE(workDayOf(calendar), WorkDay(9 * 3'600'000, 18 * 3'600'000));
     calendar.SetWorkDay(DateTime(37563.75), DateTime(37563.25)); // end before start: unchanged
-    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    QCOMPARE(workDayOf(calendar), WorkDay(18 * 3'600'000, 6 * 3'600'000));
     QCOMPARE(changes.count(), 2);
 }
 
@@ -713,10 +746,8 @@ void tst_Calendar::appointmentsAreAccessibleChildren()
         QCOMPARE(iface->indexOfChild(child), i + 1);
         const QRect onScreen = child->rect();
         QCOMPARE(onScreen,
-                 QRect(f.calendar.mapToGlobal(CalendarPrivate::get(&f.calendar)
-                                                      ->dayAppointmentRect(i + 1)
-                                                      .topLeft()),
-                       CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i + 1).size()));
+                 QRect(f.calendar.mapToGlobal(dayRect(f.calendar, i + 1).topLeft()),
+                       dayRect(f.calendar, i + 1).size()));
         QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), child);
     }
     f.calendar.RemoveAllAppointments();
@@ -776,7 +807,7 @@ void tst_Calendar::keysMoveTheSelectionInDayOrder()
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
     QSignalSpy selections(&f.calendar, &Calendar::selectionChanged);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), -1);
+    QCOMPARE(selectedIndex(f.calendar), -1);
     const QStringList order = { QStringLiteral("Fullday appointment 1"),
                                 QStringLiteral("Meeting 1"),
                                 QStringLiteral("Meeting 2"),
@@ -785,15 +816,14 @@ void tst_Calendar::keysMoveTheSelectionInDayOrder()
                                 QStringLiteral("Meeting 3") };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(&f.calendar, Qt::Key_Right);
-        QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), i);
-        QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(i).Subject(), order.at(i));
-        QVERIFY2(!CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i).isEmpty(),
-                 "selected but not scrolled into view");
+        QCOMPARE(selectedIndex(f.calendar), i);
+        QCOMPARE(dayAppointment(f.calendar, i).Subject(), order.at(i));
+        QVERIFY2(!dayRect(f.calendar, i).isEmpty(), "selected but not scrolled into view");
     }
     QTest::keyClick(&f.calendar, Qt::Key_Right); // stays on the last
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), order.size() - 1);
+    QCOMPARE(selectedIndex(f.calendar), order.size() - 1);
     QTest::keyClick(&f.calendar, Qt::Key_Left);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), order.size() - 2);
+    QCOMPARE(selectedIndex(f.calendar), order.size() - 2);
     QCOMPARE(selections.count(), order.size() + 1);
     // The signal names the appointment by its identifier, which the public API also gives.
     const AppointmentId last = selections.constLast().at(0).value<AppointmentId>();
@@ -801,7 +831,7 @@ void tst_Calendar::keysMoveTheSelectionInDayOrder()
     QCOMPARE(f.calendar.appointment(last).Subject(), order.at(order.size() - 2));
     QCOMPARE(f.calendar.dayAppointments().at(order.size() - 2), last);
     f.calendar.RemoveAllAppointments();
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), -1);
+    QCOMPARE(selectedIndex(f.calendar), -1);
     QCOMPARE(selections.constLast().at(0).value<AppointmentId>(), AppointmentId(0));
 }
 
@@ -1236,21 +1266,17 @@ void tst_Calendar::mousePressSelects()
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("All day"), QString());
     const qsizetype m5 = indexOfSubject(f.calendar, QStringLiteral("Meeting 5"));
-    QTest::mousePress(f.calendar.viewport(), Qt::LeftButton, {},
-                      f.calendar.viewport()->mapFrom(
-                              &f.calendar,
-                              CalendarPrivate::get(&f.calendar)->dayAppointmentRect(m5).center()));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), m5);
+    QTest::mousePress(
+            f.calendar.viewport(), Qt::LeftButton, {},
+            f.calendar.viewport()->mapFrom(&f.calendar, dayRect(f.calendar, m5).center()));
+    QCOMPARE(selectedIndex(f.calendar), m5);
     QTest::mouseRelease(f.calendar.viewport(), Qt::LeftButton);
     // A press in the full-day band selects too.
-    QWidget *band
-            = f.calendar.childAt(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0).center());
+    QWidget *band = f.calendar.childAt(dayRect(f.calendar, 0).center());
     QVERIFY(band);
-    QTest::mousePress(
-            band, Qt::LeftButton, {},
-            band->mapFrom(&f.calendar,
-                          CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0).center()));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), 0);
+    QTest::mousePress(band, Qt::LeftButton, {},
+                      band->mapFrom(&f.calendar, dayRect(f.calendar, 0).center()));
+    QCOMPARE(selectedIndex(f.calendar), 0);
     QTest::mouseRelease(band, Qt::LeftButton);
 }
 
@@ -1353,12 +1379,12 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
 
     int shown = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const QRect rect = d->dayAppointmentRect(i);
+        const QRect rect = dayRect(f.calendar, i);
         if (rect.isEmpty())
             continue;
         ++shown;
         QVERIFY2(rect.width() >= d->minimumBlockWidth, qPrintable(QString::number(rect.width())));
-        QCOMPARE(d->dayAppointmentAt(rect.center()), i);
+        QCOMPARE(dayIndexAt(f.calendar, rect.center()), i);
     }
     QCOMPARE(shown, count - hidden);
     QCOMPARE(d->overflow().size(), hidden > 0 ? 1 : 0);
@@ -1370,7 +1396,7 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
     QCOMPARE(d->overflow().marker(0).count, hidden);
     const QRect marker = d->dayGeometry().markerRect(d->overflow().marker(0));
     QVERIFY(marker.width() >= std::min(d->minimumBlockWidth, width));
-    QCOMPARE(d->dayAppointmentAt(marker.center() + f.calendar.viewport()->pos()), -1);
+    QCOMPARE(dayIndexAt(f.calendar, marker.center() + f.calendar.viewport()->pos()), -1);
     AppointmentPopup *popup = openMarker(f.calendar, 0);
     QVERIFY(popup);
     QCOMPARE(popup->count(), hidden);
@@ -1378,7 +1404,7 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
     for (qsizetype row = 0; row < popup->count(); ++row) {
         const qsizetype index = d->dayIndexOf(popup->idAt(row));
         QVERIFY(index >= 0);
-        QVERIFY(d->dayAppointmentRect(index).isEmpty());
+        QVERIFY(dayRect(f.calendar, index).isEmpty());
     }
     QTest::keyClick(popup->list(), Qt::Key_Escape);
     QVERIFY(!popup->isVisible());
@@ -1445,7 +1471,7 @@ void tst_Calendar::returnOnAHiddenAppointmentOpensItsPopup()
     CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
     QTest::keyClick(&f.calendar, Qt::Key_Left); // from no selection: the last, which is hidden
     const AppointmentId last = f.calendar.selectedAppointment();
-    QCOMPARE(d->selectedIndex(), 59);
+    QCOMPARE(selectedIndex(f.calendar), 59);
     QCOMPARE(d->selectedMarker(), 0);
     QTest::keyClick(&f.calendar, Qt::Key_Return);
     QVERIFY(doubleClicks.isEmpty());
@@ -1488,14 +1514,13 @@ void tst_Calendar::fullDayBandShowsMoreRow()
     QCOMPARE(band->hasMoreRow(), more > 0);
     QCOMPARE(band->shownRowCount(), qsizetype(count - more));
     QCOMPARE(band->verticalScrollBar()->maximum(), 0); // nothing to scroll to
-    const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
     for (qsizetype i = 0; i < count; ++i)
-        QCOMPARE(d->dayAppointmentRect(i).isEmpty(), i >= count - more);
+        QCOMPARE(dayRect(f.calendar, i).isEmpty(), i >= count - more);
     if (more == 0)
         return;
     const QRect row = band->moreRowRect();
     QVERIFY(!row.isEmpty());
-    QCOMPARE(d->dayAppointmentAt(row.center() + band->pos()), -1);
+    QCOMPARE(dayIndexAt(f.calendar, row.center() + band->pos()), -1);
     QTest::mouseClick(band->viewport(), Qt::LeftButton, {},
                       band->viewport()->mapFrom(band, row.center()));
     auto *popup = f.calendar.findChild<AppointmentPopup *>();
@@ -1530,15 +1555,14 @@ void tst_Calendar::tinyCalendarsKeepTheirPartsInside()
     calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
     QTest::keyClick(&calendar, Qt::Key_End);
     // The top of the view is still a time of the day, and goes back in as one.
-    QVERIFY(CalendarPrivate::get(&calendar)->topTimeMSecs() < DateTime::MSecsPerDay);
-    calendar.ScrollToTime(
-            DateTime::fromMSecsOfDay(CalendarPrivate::get(&calendar)->topTimeMSecs()));
-    QVERIFY(CalendarPrivate::get(&calendar)->topTimeMSecs() > 0);
+    QVERIFY(topTimeMSecs(calendar) < DateTime::MSecsPerDay);
+    calendar.ScrollToTime(DateTime::fromMSecsOfDay(topTimeMSecs(calendar)));
+    QVERIFY(topTimeMSecs(calendar) > 0);
     // The full-day band never reaches past the calendar.
     calendar.resize(600, 15);
-    const QRect row = CalendarPrivate::get(&calendar)->dayAppointmentRect(0);
+    const QRect row = dayRect(calendar, 0);
     QVERIFY(row.isEmpty() || calendar.rect().contains(row));
-    QCOMPARE(CalendarPrivate::get(&calendar)->dayAppointmentAt(QPoint(300, 40)), -1);
+    QCOMPARE(dayIndexAt(calendar, QPoint(300, 40)), -1);
 }
 
 void tst_Calendar::toolTipStaysScreenSized()
@@ -1549,7 +1573,7 @@ void tst_Calendar::toolTipStaysScreenSized()
     for (int i = 0; i < 1000; ++i)
         manyLines += QStringLiteral("line\r\n");
     f.calendar.AddAppointment(at(9, 0), at(10, 0), longLine, manyLines);
-    const QRect block = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
+    const QRect block = dayRect(f.calendar, 0);
     QHelpEvent help(QEvent::ToolTip, f.calendar.viewport()->mapFrom(&f.calendar, block.center()),
                     f.calendar.mapToGlobal(block.center()));
     QCoreApplication::sendEvent(f.calendar.viewport(), &help);

@@ -2319,9 +2319,7 @@ struct ClockFixture
 
     ClockFixture()
     {
-        d->now = [this] {
-            return clock;
-        };
+        d->nowLine.setClock([this] { return clock; });
         calendar.setDate(shownDate);
         calendar.setHourHeight(60);
         calendar.resize(600, 24 * 60 + 2 * calendar.frameWidth());
@@ -2335,18 +2333,18 @@ struct ClockFixture
 void tst_Calendar::nowLineMarksTheTimeOnToday()
 {
     ClockFixture f;
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(10 * 60 + 30));
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(10 * 60 + 30));
     const QImage today = f.calendar.viewport()->grab().toImage();
     const int x = f.calendar.viewport()->width() / 2;
     const int gutter = f.d->gutterWidth / 2;
     // A minute later the timer moves it a minute down.
     f.clock = f.clock.addSecs(60);
-    ClockFixture::fire(f.d->nowTimer);
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(10 * 60 + 31));
+    ClockFixture::fire(f.d->nowLine.tickTimer());
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(10 * 60 + 31));
     // Drawn across the day and in the gutter, where another day has neither.
     f.calendar.setDate(shownDate.addDays(1));
-    QVERIFY(!f.d->nowLineY());
-    QVERIFY(!f.d->nowTimer.isActive());
+    QVERIFY(!f.d->nowLine.y());
+    QVERIFY(!f.d->nowLine.tickTimer().isActive());
     const QImage otherDay = f.calendar.viewport()->grab().toImage();
     QVERIFY(today.pixel(x, 630) != otherDay.pixel(x, 630));
     QVERIFY(today.pixel(gutter, 630) != otherDay.pixel(gutter, 630));
@@ -2355,29 +2353,27 @@ void tst_Calendar::nowLineMarksTheTimeOnToday()
     f.calendar.setDate(shownDate);
     f.calendar.resize(600, 300);
     f.calendar.ScrollToTime(at(9, 0));
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(91));
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(91));
     // Hidden, nothing keeps time for it.
     f.calendar.hide();
-    QVERIFY(!f.d->nowTimer.isActive());
-    QVERIFY(!f.d->midnightTimer.isActive());
+    QVERIFY(!f.d->nowLine.tickTimer().isActive());
+    QVERIFY(!f.d->nowLine.midnightTimer().isActive());
     f.calendar.show();
-    QVERIFY(f.d->nowTimer.isActive());
-    QVERIFY(f.d->midnightTimer.isActive());
+    QVERIFY(f.d->nowLine.tickTimer().isActive());
+    QVERIFY(f.d->nowLine.midnightTimer().isActive());
     // So while its window is minimised, where the calendar itself is still "visible".
     QWidget window;
     auto *inWindow = new Calendar(&window);
-    CalendarPrivate::get(inWindow)->now = [&f] {
-        return f.clock;
-    };
+    CalendarPrivate::get(inWindow)->nowLine.setClock([&f] { return f.clock; });
     inWindow->setDate(shownDate);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QVERIFY(CalendarPrivate::get(inWindow)->nowLine.tickTimer().isActive());
     window.showMinimized();
-    QTRY_VERIFY(!CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QTRY_VERIFY(!CalendarPrivate::get(inWindow)->nowLine.tickTimer().isActive());
     QVERIFY(inWindow->isVisible());
     window.showNormal();
-    QTRY_VERIFY(CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QTRY_VERIFY(CalendarPrivate::get(inWindow)->nowLine.tickTimer().isActive());
 }
 
 void tst_Calendar::nowLineTimerFollowsTheHourHeight_data()
@@ -2396,29 +2392,30 @@ void tst_Calendar::nowLineTimerFollowsTheHourHeight()
     f.calendar.setHourHeight(hourHeight);
     // A device pixel's worth of time: not every second, nor every minute at every height.
     const double devicePixelsPerHour = hourHeight * f.calendar.devicePixelRatioF();
-    QVERIFY(f.d->nowTimer.isActive());
-    QCOMPARE(f.d->nowTimer.interval(), int(std::lround(3'600'000 / devicePixelsPerHour)));
+    QVERIFY(f.d->nowLine.tickTimer().isActive());
+    QCOMPARE(f.d->nowLine.tickTimer().interval(),
+             int(std::lround(3'600'000 / devicePixelsPerHour)));
 }
 
 void tst_Calendar::nowLineFollowsMidnight()
 {
     ClockFixture f;
     f.clock = QDateTime(shownDate, QTime(23, 59));
-    ClockFixture::fire(f.d->nowTimer);
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(23 * 60 + 59));
+    ClockFixture::fire(f.d->nowLine.tickTimer());
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(23 * 60 + 59));
     // The other timer wakes just past midnight.
-    QVERIFY(f.d->midnightTimer.isActive());
-    QCOMPARE(f.d->midnightTimer.interval(), 60'001);
+    QVERIFY(f.d->nowLine.midnightTimer().isActive());
+    QCOMPARE(f.d->nowLine.midnightTimer().interval(), 60'001);
     f.clock = QDateTime(shownDate.addDays(1), QTime(0, 0, 0, 1));
-    ClockFixture::fire(f.d->midnightTimer);
+    ClockFixture::fire(f.d->nowLine.midnightTimer());
     // Yesterday has no now line; the day after it, shown, has it at its top.
-    QVERIFY(!f.d->nowLineY());
-    QVERIFY(!f.d->nowTimer.isActive());
-    QVERIFY(f.d->midnightTimer.isActive());
-    QCOMPARE(f.d->midnightTimer.interval(), 24 * 3'600'000);
+    QVERIFY(!f.d->nowLine.y());
+    QVERIFY(!f.d->nowLine.tickTimer().isActive());
+    QVERIFY(f.d->nowLine.midnightTimer().isActive());
+    QCOMPARE(f.d->nowLine.midnightTimer().interval(), 24 * 3'600'000);
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(0));
-    QVERIFY(f.d->nowTimer.isActive());
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(0));
+    QVERIFY(f.d->nowLine.tickTimer().isActive());
 }
 
 void tst_Calendar::repaintsOnlyWhatChanged()

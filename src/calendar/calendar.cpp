@@ -87,14 +87,7 @@ void CalendarPrivate::init()
     q->viewport()->setMouseTracking(true);
     autoScrollTimer.setInterval(autoScrollInterval);
     QObject::connect(&autoScrollTimer, &QTimer::timeout, q, [this] { autoScroll(); });
-    now = [] {
-        return QDateTime::currentDateTime();
-    };
-    QObject::connect(&nowTimer, &QTimer::timeout, q, [this] { updateNowLine(); });
-    // A coarse timer may fire an hour early over a day; midnight must not be guessed at.
-    midnightTimer.setSingleShot(true);
-    midnightTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&midnightTimer, &QTimer::timeout, q, [this] { updateNowLine(); });
+    nowLine.init();
 
     band = new AllDayBand(q);
     band->setModel(&model);
@@ -162,7 +155,7 @@ void Calendar::setHourHeight(int pixels)
     d->updateScrollRange();
     d->drag.rescale(d->dayGeometry().scale());
     viewport()->update();
-    d->updateNowLine();
+    d->nowLine.update();
     CalendarAccessibility::childrenMoved(this);
     Q_EMIT hourHeightChanged(d->hourHeight);
 }
@@ -403,7 +396,7 @@ void CalendarPrivate::dayChanged()
     texts.clear();
     updateBand();
     q->viewport()->update();
-    updateNowLine();
+    nowLine.update();
     CalendarAccessibility::childrenChanged(q);
 }
 
@@ -898,92 +891,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
     paintSlotCursor(painter, exposed);
     paintPreview(painter);
-    paintNowLine(painter, exposed);
-}
-
-std::optional<int> CalendarPrivate::nowLineY() const
-{
-    if (!nowShown)
-        return std::nullopt;
-    return view().nowLineY(*nowShown);
-}
-
-int CalendarPrivate::nowLineInterval() const
-{
-    return DayView::nowLineInterval(hourHeight, q->devicePixelRatioF());
-}
-
-void CalendarPrivate::updateNowLine()
-{
-    const bool shown = onScreen && q->isVisible();
-    const QDateTime current = now();
-    std::optional<qint32> time;
-    if (shown && current.date() == model.date())
-        time = current.time().msecsSinceStartOfDay();
-    if (time) {
-        const int interval = nowLineInterval();
-        if (nowTimer.interval() != interval || !nowTimer.isActive())
-            nowTimer.start(interval);
-    } else {
-        nowTimer.stop();
-    }
-    if (shown) {
-        const QDateTime midnight = current.date().addDays(1).startOfDay();
-        // A moment past midnight, so that the day has surely changed when it fires.
-        midnightTimer.start(int(
-                std::clamp<qint64>(current.msecsTo(midnight) + 1, 1, DateTime::MSecsPerDay + 1)));
-    } else {
-        midnightTimer.stop();
-    }
-    if (time == nowShown)
-        return;
-    if (const std::optional<int> before = nowLineY())
-        q->viewport()->update(nowLineRect(*before));
-    nowShown = time;
-    if (const std::optional<int> after = nowLineY())
-        q->viewport()->update(nowLineRect(*after));
-}
-
-QRect CalendarPrivate::nowLineRect(int y) const
-{
-    return view().nowLineRect(y, lineHeight());
-}
-
-void CalendarPrivate::paintNowLine(QPainter &painter, const QRect &exposed)
-{
-    // Where the timer last put it: a paint between two ticks draws the same line.
-    const std::optional<int> y = nowLineY();
-    if (!y || !nowLineRect(*y).intersects(exposed))
-        return;
-    const DayGeometry geometry = dayGeometry();
-    const QColor color = QColor::fromRgb(NowLineColor);
-    const QRect day = geometry.dayArea(q->viewport()->height());
-    painter.fillRect(QRect(day.left(), *y - 1, day.width(), 2), color);
-    // The time in the gutter, against the day area, in place of an hour label there.
-    const QString text = clock.time(QTime::fromMSecsSinceStartOfDay(*nowShown));
-    const int room = std::max(1, geometry.gutterWidth() - 4);
-    // A time with minutes is wider than the hour labels the gutter is made for: it is drawn
-    // smaller until it fits.
-    QFont font = q->font();
-    const int wanted = QFontMetrics(font).horizontalAdvance(text) + 4;
-    if (wanted > room) {
-        const qreal scale = qreal(room) / wanted;
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-        else
-            font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    }
-    const QFontMetrics metrics(font);
-    const int width = std::min(room, metrics.horizontalAdvance(text) + 4);
-    const int height = metrics.height() + 2;
-    const QRect label = geometry.visual(
-            QRect(geometry.gutterWidth() - width - 2, *y - height / 2, width, height));
-    painter.save();
-    painter.setFont(font);
-    painter.fillRect(label, color);
-    painter.setPen(readableOn(color, Qt::white));
-    painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, text);
-    painter.restore();
+    nowLine.paint(painter, exposed);
 }
 
 qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
@@ -1606,8 +1514,7 @@ void Calendar::focusInEvent(QFocusEvent *event)
 void Calendar::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    d->onScreen = true;
-    d->updateNowLine();
+    d->nowLine.setOnScreen(true);
 }
 
 void Calendar::hideEvent(QHideEvent *event)
@@ -1616,8 +1523,7 @@ void Calendar::hideEvent(QHideEvent *event)
     QAbstractScrollArea::hideEvent(event);
     // Also when the window is minimised, which leaves the calendar "visible": no timer runs
     // for a line nobody sees.
-    d->onScreen = false;
-    d->updateNowLine();
+    d->nowLine.setOnScreen(false);
 }
 
 void Calendar::focusOutEvent(QFocusEvent *event)

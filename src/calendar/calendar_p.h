@@ -14,6 +14,7 @@
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
 #include "guttercache.h"
+#include "nowline.h"
 #include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
@@ -155,14 +156,6 @@ public:
     QRect rangeRect(qint32 start, qint32 end) const;
     void paintRange(QPainter &painter, const QRect &exposed);
 
-    // The now line, drawn while the shown day is today. Its timer fires each time the line
-    // would move by a device pixel, and runs only while the calendar is shown and the day is
-    // today; a second timer wakes at the next midnight, when today changes.
-    std::optional<int> nowLineY() const; // in the viewport, where it is drawn
-    int nowLineInterval() const; // milliseconds a device pixel stands for
-    void updateNowLine();
-    QRect nowLineRect(int y) const;
-    void paintNowLine(QPainter &painter, const QRect &exposed);
     // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
@@ -246,11 +239,7 @@ public:
     SlotCursor slotCursor;
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
-    std::function<QDateTime()> now; // the clock the now line reads
-    QTimer nowTimer;
-    QTimer midnightTimer;
-    std::optional<qint32> nowShown; // the time of day the line was last put at
-    bool onScreen = false; // between a show event and a hide event, spontaneous ones too
+    NowLine nowLine { *this };
     Qt::CursorShape cursorShape = Qt::ArrowCursor;
 
     // What the style's frame was drawn for, and the frame cut into its four sides.

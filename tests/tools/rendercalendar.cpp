@@ -83,14 +83,12 @@ bool renderDrag(const QString &file)
 bool renderNowLine(const QString &file)
 {
     Calendar calendar;
-    CalendarPrivate::get(&calendar)->now = [] {
-        return QDateTime(day, QTime(10, 40));
-    };
+    CalendarPrivate::get(&calendar)->nowLine.setClock([] { return QDateTime(day, QTime(10, 40)); });
     setUp(calendar);
     calendar.setFocusPolicy(Qt::NoFocus); // the line alone, no slot cursor
     calendar.show();
     QApplication::processEvents();
-    if (!CalendarPrivate::get(&calendar)->nowLineY()) {
+    if (!CalendarPrivate::get(&calendar)->nowLine.y()) {
         std::fprintf(stderr, "render_calendar: no now line\n");
         return false;
     }

@@ -8,7 +8,6 @@
 
 #include "alldayband.h"
 #include "appointmentpainter.h"
-#include "appointmentpopup.h"
 #include "cachedscrollbar.h"
 #include "calendar_p.h"
 #include "calendaraccessibility.h"
@@ -107,7 +106,7 @@ void CalendarPrivate::init()
         if (id != 0)
             q->setSelectedAppointment(id);
     });
-    QObject::connect(band, &AllDayBand::moreClicked, q, [this] { openMoreFullDay(0); });
+    QObject::connect(band, &AllDayBand::moreClicked, q, [this] { popups.openMoreFullDay(0); });
     band->setToolTipSource([this](AppointmentId id) { return toolTipText(id); });
     QObject::connect(clicks, &ClickTracker::clicked, q,
                      [this](AppointmentId id) { raiseClick(id); });
@@ -134,7 +133,7 @@ Calendar::~Calendar()
     // The band, the click tracker and the model source would otherwise outlive the model they
     // read, until QWidget's destructor deletes the children. The list of hidden appointments goes
     // first: closing it gives the focus back to the calendar, whose focus-in event reads the band.
-    delete d->popup;
+    d->popups.destroy();
     delete d->source;
     delete d->band;
     delete d->clicks;
@@ -252,7 +251,7 @@ void CalendarPrivate::apply(const DayChange &change)
     }
     if (change.isCleared() || change.orderChanged()) {
         // The list of hidden appointments shows them as they were.
-        closePopup();
+        popups.close();
         CalendarAccessibility::childrenChanged(q);
     }
     if (selected != 0 && (change.isCleared() || change.orderChanged()) && !model.isShown(selected))
@@ -392,7 +391,7 @@ void Calendar::setDate(QDate date)
 
 void CalendarPrivate::dayChanged()
 {
-    closePopup();
+    popups.close();
     texts.clear();
     updateBand();
     q->viewport()->update();
@@ -914,106 +913,6 @@ qsizetype CalendarPrivate::selectedMarker() const
     return view().markerOf(selected);
 }
 
-void CalendarPrivate::openMarker(qsizetype marker, AppointmentId current)
-{
-    const DayOverflow &hidden = overflow();
-    if (marker < 0 || marker >= hidden.size())
-        return;
-    std::vector<AppointmentId> ids;
-    ids.reserve(size_t(hidden.marker(marker).count));
-    hidden.forEachHidden(model.layout(), marker,
-                         [&](qint32 index) { ids.push_back(model.timedEntry(index).id()); });
-    QRect anchor = dayGeometry().markerRect(hidden.marker(marker));
-    anchor = anchor.intersected(q->viewport()->rect());
-    anchor.moveTopLeft(q->viewport()->mapToGlobal(anchor.topLeft()));
-    openPopup(ids, anchor, false, current);
-}
-
-void CalendarPrivate::openMoreFullDay(AppointmentId current)
-{
-    std::vector<AppointmentId> ids;
-    for (qsizetype row = band->shownRowCount(); row < model.fullDayCount(); ++row)
-        ids.push_back(model.fullDayEntry(row).id());
-    const QRect row = band->moreRowRect();
-    openPopup(ids, QRect(band->mapToGlobal(row.topLeft()), row.size()), true, current);
-}
-
-void CalendarPrivate::openPopup(const std::vector<AppointmentId> &ids, const QRect &anchor,
-                                bool below, AppointmentId current)
-{
-    if (ids.empty())
-        return;
-    if (!popup) {
-        popup = new AppointmentPopup(q);
-        // Its entries are clicked through the calendar's tracker, as blocks are.
-        QObject::connect(popup, &AppointmentPopup::pressed, q, [this](AppointmentId id) {
-            if (id != 0)
-                q->setSelectedAppointment(id);
-            updateClickWaiting();
-            clicks->press(id);
-        });
-        QObject::connect(popup, &AppointmentPopup::released, clicks, &ClickTracker::release);
-        QObject::connect(popup, &AppointmentPopup::doublePressed, q, [this](AppointmentId id) {
-            // Done with the list: a listener's box must not open under it.
-            popup->close();
-            updateClickWaiting();
-            clicks->doublePress(id);
-        });
-        QObject::connect(popup, &AppointmentPopup::clickRequested, q, [this](AppointmentId id) {
-            q->setSelectedAppointment(id);
-            raiseClick(id);
-        });
-        QObject::connect(popup, &AppointmentPopup::doubleClickRequested, q,
-                         [this](AppointmentId id) {
-                             q->setSelectedAppointment(id);
-                             popup->close();
-                             raiseDoubleClick(id);
-                         });
-    }
-    std::vector<AppointmentPopup::Entry> entries;
-    entries.reserve(ids.size());
-    for (const AppointmentId id : ids) {
-        const qsizetype index = model.dayIndexOf(id);
-        const Appointment appointment = dayAppointment(index);
-        const QString when = appointment.isFullDay()
-                ? Calendar::tr("All day")
-                : clock.range(appointment.start().time(), appointment.end().time());
-        entries.push_back(AppointmentPopup::Entry { id, appointment.Subject(), when,
-                                                    dayAppointmentDescription(index) });
-    }
-    popup->setEntries(std::move(entries));
-    popup->setCurrent(current);
-    popup->setLayoutDirection(q->layoutDirection());
-    popup->setFont(q->font());
-    popup->popUp(anchor, below ? AppointmentPopup::Side::Below : AppointmentPopup::Side::Before);
-}
-
-void CalendarPrivate::closePopup()
-{
-    // Its entries belong to the day it was opened on.
-    if (popup)
-        popup->close();
-}
-
-bool CalendarPrivate::openSelectedPopup()
-{
-    const qsizetype index = model.dayIndexOf(selected);
-    if (index < 0)
-        return false;
-    if (index < model.fullDayCount()) {
-        if (index < band->shownRowCount())
-            return false;
-        openMoreFullDay(selected);
-        return true;
-    }
-    const qsizetype marker = selectedMarker();
-    if (marker < 0)
-        return false;
-    ensureVisible(index);
-    openMarker(marker, selected);
-    return true;
-}
-
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
     return view().idAt(viewportPos);
@@ -1038,8 +937,7 @@ void CalendarPrivate::press(QPoint viewportPos)
 {
     clearRange();
     // A marker is clicked, never dragged: it opens on the release.
-    pressedMarker = markerAt(viewportPos);
-    if (pressedMarker >= 0) {
+    if (popups.press(viewportPos)) {
         clicks->cancel();
         return;
     }
@@ -1453,7 +1351,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (current >= 0) {
-            if (!d->openSelectedPopup())
+            if (!d->popups.openSelected())
                 d->raiseDoubleClick(d->selected);
         } else if (d->drag.state() == DragController::State::Idle) {
             d->raiseSlotRange();
@@ -1566,9 +1464,7 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
     d->drop(pos, event->modifiers());
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));
-    const qsizetype marker = std::exchange(d->pressedMarker, -1);
-    if (marker >= 0 && d->markerAt(pos) == marker)
-        d->openMarker(marker, 0);
+    d->popups.release(pos);
 }
 
 void Calendar::mouseDoubleClickEvent(QMouseEvent *event)

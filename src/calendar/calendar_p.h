@@ -15,6 +15,7 @@
 #include "elidedtextcache.h"
 #include "guttercache.h"
 #include "nowline.h"
+#include "overflowpopups.h"
 #include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
@@ -33,7 +34,6 @@
 namespace Zentrav {
 
 class AllDayBand;
-class AppointmentPopup;
 class ClickTracker;
 class ModelSource;
 
@@ -111,16 +111,6 @@ public:
     const DayOverflow &overflow() const;
     qsizetype markerAt(QPoint viewportPos) const;
     qsizetype selectedMarker() const;
-    // Opens the popup list of a marker's hidden appointments, or of the full-day ones behind
-    // the band's "+N more" row, with `current` as its current entry when listed.
-    void openMarker(qsizetype marker, AppointmentId current);
-    void openMoreFullDay(AppointmentId current);
-    void openPopup(const std::vector<AppointmentId> &ids, const QRect &anchor, bool below,
-                   AppointmentId current);
-    // Return on a selected appointment that is hidden behind a marker or the "+N more" row
-    // opens its popup; false when it is shown.
-    bool openSelectedPopup();
-    void closePopup();
 
     // Editing in the hours. An appointment can be dragged while editing is on when it is timed
     // and lies within the shown day; its times are then milliseconds of that day.
@@ -230,9 +220,8 @@ public:
     AllDayBand *band = nullptr;
     ClickTracker *clicks = nullptr;
     ModelSource *source = nullptr;
-    AppointmentPopup *popup = nullptr; // made when first opened
+    OverflowPopups popups { *this };
     int minimumBlockWidth = DayGeometry::DefaultMinimumBlockWidth; // from the font
-    qsizetype pressedMarker = -1; // a press on a marker opens it on the release there
 
     bool editable = true;
     DragController drag;

@@ -877,7 +877,7 @@ struct SlotFixture
         calendar.setFocus();
     }
     CalendarPrivate *d() { return CalendarPrivate::get(&calendar); }
-    QString cursor() { return d()->slotName(d()->slotCursor.index()); }
+    QString cursor() { return d()->slotName(d()->keyboard.cursor().index()); }
     // Keys as "D" (Down), "U" (Up), "S" before one for Shift, "P"/"p" Page Down/Up, "E" Enter,
     // "X" Escape, "R" Right; "12*D" repeats.
     void type(const QString &keys)
@@ -948,12 +948,12 @@ void tst_Calendar::slotCursorMovesAndTheViewFollows()
     f.type(keys);
     QCOMPARE(f.cursor(), cursor);
     QCOMPARE(f.calendar.verticalScrollBar()->value(), scroll);
-    QVERIFY(f.d()->slotCursorShown());
+    QVERIFY(f.d()->keyboard.isShown());
     // Drawn where it is, and in view unless the view was scrolled away from it.
-    const QRect drawn = f.d()->slotRect(f.d()->slotCursor.index());
+    const QRect drawn = f.d()->slotRect(f.d()->keyboard.cursor().index());
     const bool inView = !keys.endsWith(u'P');
     QCOMPARE(f.calendar.viewport()->rect().contains(drawn.adjusted(0, 1, 0, -1)), inView);
-    QCOMPARE(f.d()->slotAt(drawn.center()), inView ? f.d()->slotCursor.index() : -1);
+    QCOMPARE(f.d()->slotAt(drawn.center()), inView ? f.d()->keyboard.cursor().index() : -1);
     QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
     QCOMPARE(ranges.count(), 0);
 }
@@ -1027,20 +1027,21 @@ void tst_Calendar::escapeGoesBackToTheSlotCursor()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     calendar->setFocus();
     CalendarPrivate *d = CalendarPrivate::get(calendar);
-    QVERIFY(d->slotCursorShown());
+    QVERIFY(d->keyboard.isShown());
     QTest::keyClick(calendar, Qt::Key_Down);
-    QCOMPARE(d->slotName(d->slotCursor.index()), QStringLiteral("14:15"));
+    QCOMPARE(d->slotName(d->keyboard.cursor().index()), QStringLiteral("14:15"));
     // Right selects Meeting 1 (scrolling to it); the cursor is not drawn meanwhile.
     QTest::keyClick(calendar, Qt::Key_Right);
     QVERIFY(calendar->selectedAppointment() != 0);
-    QVERIFY(!d->slotCursorShown());
+    QVERIFY(!d->keyboard.isShown());
     // Escape drops the selection back to the cursor, where it was, and the view follows it;
     // the dialog stays.
     QTest::keyClick(calendar, Qt::Key_Escape);
     QCOMPARE(calendar->selectedAppointment(), AppointmentId(0));
-    QVERIFY(d->slotCursorShown());
+    QVERIFY(d->keyboard.isShown());
     QVERIFY(dialog.isVisible());
-    QVERIFY(calendar->viewport()->rect().contains(d->slotRect(d->slotCursor.index()).center()));
+    QVERIFY(calendar->viewport()->rect().contains(
+            d->slotRect(d->keyboard.cursor().index()).center()));
     QTest::keyClick(calendar, Qt::Key_Return);
     QCOMPARE(ranges.count(), 1);
     QCOMPARE(ranges.at(0).at(0).toDateTime(), QDateTime(shownDate, QTime(14, 15)));
@@ -1256,7 +1257,7 @@ void tst_Calendar::clickOnEmptyTimeMovesTheSlotCursor()
     const QRect m2 = rectOf(f.calendar, "Meeting 2").translated(-f.calendar.viewport()->pos());
     QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, m2.center());
     QVERIFY(f.calendar.selectedAppointment() != 0);
-    QVERIFY(!f.d()->slotCursorShown());
+    QVERIFY(!f.d()->keyboard.isShown());
     QCOMPARE(f.cursor(), QStringLiteral("15:30"));
 }
 
@@ -2448,8 +2449,8 @@ void tst_Calendar::repaintsOnlyWhatChanged()
 
     // With the focus, the slot cursor hides while an appointment is selected.
     const CalendarPrivate *p = CalendarPrivate::get(&f.calendar);
-    const QRegion cursor = p->slotCursorShown()
-            ? QRegion(p->slotRect(p->slotCursor.index())).intersected(viewport->rect())
+    const QRegion cursor = p->keyboard.isShown()
+            ? QRegion(p->slotRect(p->keyboard.cursor().index())).intersected(viewport->rect())
             : QRegion();
     f.calendar.setSelectedAppointment(a);
     QCOMPARE(repainted(), QRegion(block(a)) + cursor);

@@ -457,7 +457,7 @@ void Calendar::setSelectedAppointment(AppointmentId id)
     d->updateAppointment(id);
     // The slot cursor is drawn only while nothing is selected.
     if ((previous == 0) != (id == 0))
-        d->updateSlotCursor();
+        d->keyboard.update();
     d->notifyAccessibleSelection();
     Q_EMIT selectionChanged(id);
 }
@@ -888,7 +888,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     };
     // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
     geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
-    paintSlotCursor(painter, exposed);
+    keyboard.paint(painter, exposed);
     paintPreview(painter);
     nowLine.paint(painter, exposed);
 }
@@ -951,9 +951,7 @@ void CalendarPrivate::press(QPoint viewportPos)
     } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
         drag.pressEmpty(viewportPos, dayGeometry().scale());
         // The keys go on from the time clicked.
-        q->viewport()->update(slotRect(slotCursor.index()));
-        slotCursor.place(dayGeometry().scale().timeAt(viewportPos.y()));
-        q->viewport()->update(slotRect(slotCursor.index()));
+        keyboard.placeAt(dayGeometry().scale().timeAt(viewportPos.y()));
     }
     updateClickWaiting();
     clicks->press(id);
@@ -967,7 +965,7 @@ void CalendarPrivate::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers
         // From here on it is a drag: the press is no longer half of a click, and the slot
         // cursor gives way to the preview.
         clicks->cancel();
-        updateSlotCursor();
+        keyboard.update();
         updateCursor(viewportPos);
     }
     if (!drag.isDragging())
@@ -983,7 +981,7 @@ void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     const std::optional<DragController::Result> result
             = drag.release(viewportPos, modifiers, dayGeometry().scale());
     q->viewport()->update(before);
-    updateSlotCursor();
+    keyboard.update();
     updateCursor(viewportPos);
     if (!result)
         return;
@@ -1009,7 +1007,7 @@ void CalendarPrivate::raiseRange(qint32 start, qint32 end)
 bool CalendarPrivate::clearRange()
 {
     // A range made with Shift ends with the range drawn.
-    slotCursor.dropRange();
+    keyboard.dropRange();
     if (!selectedRange)
         return false;
     q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
@@ -1053,7 +1051,7 @@ bool CalendarPrivate::cancelDrag()
         return false;
     q->viewport()->update(previewRect());
     drag.cancel();
-    updateSlotCursor();
+    keyboard.update();
     autoScrollTimer.stop();
     updateCursor(q->viewport()->mapFromGlobal(QCursor::pos()));
     return true;
@@ -1164,64 +1162,9 @@ bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
     return true;
 }
 
-bool CalendarPrivate::slotCursorShown() const
-{
-    return slotCursor.isPlaced() && selected == 0 && q->hasFocus() && !drag.isDragging();
-}
-
-void CalendarPrivate::updateSlotCursor()
-{
-    // Without the focus it is not drawn, and a change of focus repaints the view.
-    if (slotCursor.isPlaced() && q->hasFocus())
-        q->viewport()->update(slotRect(slotCursor.index()));
-}
-
-void CalendarPrivate::ensureSlotCursor()
-{
-    if (!slotCursor.isPlaced()) {
-        slotCursor.place(SlotCursor::slotFrom(dayGeometry().scale().timeAt(0)));
-        q->viewport()->update(slotRect(slotCursor.index()));
-    }
-}
-
-void CalendarPrivate::moveSlotCursor(int steps, bool extend)
-{
-    ensureSlotCursor();
-    const int previous = slotCursor.index();
-    const std::optional<std::pair<qint32, qint32>> range = selectedRange;
-    if (range)
-        q->viewport()->update(rangeRect(range->first, range->second));
-    slotCursor.move(steps, extend);
-    if (extend)
-        selectedRange = slotCursor.range();
-    else
-        clearRange();
-    showSlotCursor(previous);
-    if (selectedRange)
-        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
-}
-
 void CalendarPrivate::setSlotCursor(int slot)
 {
-    const int previous = slotCursor.isPlaced() ? slotCursor.index() : -1;
-    clearRange();
-    slotCursor.place(qint64(slot) * SlotCursor::Step);
-    q->setSelectedAppointment(0);
-    showSlotCursor(previous);
-}
-
-void CalendarPrivate::showSlotCursor(int previous)
-{
-    ensureSlotCursor();
-    // Marked before the view follows: a scroll carries what is marked along with the pixels.
-    if (previous >= 0)
-        q->viewport()->update(slotRect(previous));
-    const qint32 start = slotCursor.slot();
-    QScrollBar *bar = q->verticalScrollBar();
-    bar->setValue(SlotCursor::scrollToShow(start, start + SlotCursor::Step, dayGeometry().scale(),
-                                           q->viewport()->height()));
-    q->viewport()->update(slotRect(slotCursor.index()));
-    CalendarAccessibility::slotFocused(q, slotCursor.index());
+    keyboard.set(slot);
 }
 
 QRect CalendarPrivate::slotRect(int slot) const
@@ -1232,38 +1175,6 @@ QRect CalendarPrivate::slotRect(int slot) const
 int CalendarPrivate::slotAt(QPoint viewportPos) const
 {
     return view().slotAt(viewportPos);
-}
-
-void CalendarPrivate::paintSlotCursor(QPainter &painter, const QRect &exposed)
-{
-    if (!slotCursorShown())
-        return;
-    const QRect area = slotRect(slotCursor.index()).adjusted(0, 1, -1, -1);
-    if (!area.intersects(exposed))
-        return;
-    painter.save();
-    QColor fill = q->palette().color(QPalette::Highlight);
-    fill.setAlphaF(SlotCursorTint);
-    painter.fillRect(area, fill);
-    painter.setPen(QPen(q->palette().color(QPalette::Highlight), 2.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
-    // Its time, where the slot has room for a line.
-    const QRect text
-            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
-    if (text.height() >= lineHeight()) {
-        painter.setPen(q->palette().color(QPalette::Text));
-        painter.drawText(text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
-                         slotName(slotCursor.index()));
-    }
-    painter.restore();
-}
-
-void CalendarPrivate::raiseSlotRange()
-{
-    ensureSlotCursor();
-    const auto [start, end] = selectedRange.value_or(slotCursor.range());
-    raiseRange(start, end);
 }
 
 void CalendarPrivate::raiseChanged(const Appointment &appointment)
@@ -1318,7 +1229,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         const bool edited = control && d->keyEdit(later, shift);
         if (!edited && !control && d->selected == 0
             && d->drag.state() == DragController::State::Idle)
-            d->moveSlotCursor(later ? 1 : -1, shift);
+            d->keyboard.move(later ? 1 : -1, shift);
         else if (!edited)
             bar->triggerAction(later ? QAbstractSlider::SliderSingleStepAdd
                                      : QAbstractSlider::SliderSingleStepSub);
@@ -1354,7 +1265,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
             if (!d->popups.openSelected())
                 d->raiseDoubleClick(d->selected);
         } else if (d->drag.state() == DragController::State::Idle) {
-            d->raiseSlotRange();
+            d->keyboard.raiseRange();
         }
         break;
     case Qt::Key_Escape:
@@ -1362,7 +1273,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
             break;
         if (d->selected != 0) {
             setSelectedAppointment(0);
-            d->showSlotCursor();
+            d->keyboard.show();
             break;
         }
         // Unused, it goes on to the window (a dialog closes on it).
@@ -1395,14 +1306,14 @@ void Calendar::focusInEvent(QFocusEvent *event)
     d->band->viewport()->update();
     d->notifyAccessibleSelection();
     if (d->selected == 0) {
-        d->ensureSlotCursor();
+        d->keyboard.ensure();
         // After the focus event of the calendar itself, which follows this one: a screen
         // reader then reads the slot last.
         // A key that moved the cursor meanwhile told of the slot it went to.
         QMetaObject::invokeMethod(
                 this,
-                [this, slot = d->slotCursor.index()] {
-                    if (d->selected == 0 && d->slotCursor.index() == slot)
+                [this, slot = d->keyboard.index()] {
+                    if (d->selected == 0 && d->keyboard.index() == slot)
                         CalendarAccessibility::slotFocused(this, slot);
                 },
                 Qt::QueuedConnection);

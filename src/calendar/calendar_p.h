@@ -14,6 +14,7 @@
 #include "dragcontroller.h"
 #include "elidedtextcache.h"
 #include "guttercache.h"
+#include "keyboardcursor.h"
 #include "nowline.h"
 #include "overflowpopups.h"
 #include "slotcursor.h"
@@ -150,29 +151,11 @@ public:
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
 
-    // The slot cursor, which Up and Down move while no appointment is selected. It is drawn
-    // while the calendar has the focus, nothing is selected and no drag goes on.
-    bool slotCursorShown() const;
-    // Puts it on the first slot in view when it has no place yet.
-    void ensureSlotCursor();
-    // Repaints where it is drawn, as it shows or hides.
-    void updateSlotCursor();
-    // Up or Down, with Shift a range from the cursor; the view follows the cursor.
-    void moveSlotCursor(int steps, bool extend);
-    // Puts it on a slot (by index) and shows it there, as a click on the slot's item does.
+    // Puts the keyboard's slot cursor on a slot, as a click on the slot's item does.
     void setSlotCursor(int slot);
-    // Scrolls the cursor into view, repaints it (and the slot it left, if any) and tells
-    // assistive technologies where it is.
-    void showSlotCursor(int previous = -1);
     QRect slotRect(int slot) const; // in the viewport
     int slotAt(QPoint viewportPos) const; // the slot under a point of empty time, or -1
-    QString slotName(int slot) const
-    {
-        return clock.time(QTime::fromMSecsSinceStartOfDay(slot * SlotCursor::Step));
-    }
-    void paintSlotCursor(QPainter &painter, const QRect &exposed);
-    // Enter on a slot: the range drawn, or else the cursor's slot.
-    void raiseSlotRange();
+    QString slotName(int slot) const { return keyboard.slotName(slot); }
     void raiseRange(qint32 start, qint32 end);
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
@@ -225,7 +208,7 @@ public:
 
     bool editable = true;
     DragController drag;
-    SlotCursor slotCursor;
+    KeyboardCursor keyboard { *this };
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     NowLine nowLine { *this };

@@ -119,7 +119,7 @@ bool renderSlotCursor(const QString &file)
     for (int i = 0; i < 3; ++i)
         key(calendar, Qt::Key_Down, Qt::ShiftModifier);
     QApplication::processEvents();
-    if (!CalendarPrivate::get(&calendar)->slotCursorShown()) {
+    if (!CalendarPrivate::get(&calendar)->keyboard.isShown()) {
         std::fprintf(stderr, "render_calendar: no slot cursor\n");
         return false;
     }

@@ -1225,11 +1225,11 @@ void tst_Calendar::widenedBlockPreviewCoversNoOther()
     moveHeld(f.viewport(), from + QPoint(0, minutes / 2));
     moveHeld(f.viewport(), from + QPoint(0, minutes));
     CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
-    QVERIFY(d->drag.isDragging());
+    QVERIFY(d->edit.drag().isDragging());
     auto hm = [](qint32 t) {
         return QTime::fromMSecsSinceStartOfDay(t).toString(u"HH:mm");
     };
-    QCOMPARE(hm(d->drag.start()) + QLatin1Char('-') + hm(d->drag.end()), times);
+    QCOMPARE(hm(d->edit.drag().start()) + QLatin1Char('-') + hm(d->edit.drag().end()), times);
     const QRect preview = d->previewRect();
     QCOMPARE(preview.left(), before.left());
     QCOMPARE(preview.width() == before.width(), widened);
@@ -2038,7 +2038,7 @@ void tst_Calendar::dragScrollsNearTheEdges()
     QTRY_VERIFY(bar->value() >= before + 3 * 40);
     // Back in the middle the scrolling stops.
     moveHeld(viewport, QPoint(from.x(), viewport->height() / 2));
-    QTRY_VERIFY(!CalendarPrivate::get(&calendar)->autoScrollTimer.isActive());
+    QTRY_VERIFY(!CalendarPrivate::get(&calendar)->edit.autoScrollTimer().isActive());
     const int stopped = bar->value();
     const QTime underPointer = QTime::fromMSecsSinceStartOfDay(
             (stopped + viewport->height() / 2) * 90'000); // 40 px an hour: 90 s a pixel

@@ -41,22 +41,6 @@ namespace Zentrav {
 
 namespace {
 
-// How often a drag held near the view's top or bottom scrolls it.
-constexpr int autoScrollInterval = 30;
-
-Qt::CursorShape cursorFor(DragController::Kind kind)
-{
-    switch (kind) {
-    case DragController::Kind::Move:
-        return Qt::SizeAllCursor;
-    case DragController::Kind::ResizeStart:
-    case DragController::Kind::ResizeEnd:
-        return Qt::SizeVerCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
 // What a "+N" marker says.
 QString markerText(const QLocale &locale, qint32 hidden)
 {
@@ -84,8 +68,7 @@ void CalendarPrivate::init()
     q->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The cursor says what a press will do before the press.
     q->viewport()->setMouseTracking(true);
-    autoScrollTimer.setInterval(autoScrollInterval);
-    QObject::connect(&autoScrollTimer, &QTimer::timeout, q, [this] { autoScroll(); });
+    edit.init();
     nowLine.init();
 
     band = new AllDayBand(q);
@@ -152,7 +135,7 @@ void Calendar::setHourHeight(int pixels)
     d->hourHeight = clamped;
     d->updateMinimumLength();
     d->updateScrollRange();
-    d->drag.rescale(d->dayGeometry().scale());
+    d->edit.rescale();
     viewport()->update();
     d->nowLine.update();
     CalendarAccessibility::childrenMoved(this);
@@ -232,7 +215,7 @@ void CalendarPrivate::apply(const DayChange &change)
             continue;
         }
         // What was drawn of it, and a drag of it, belong to what it was.
-        if (drag.state() != DragController::State::Idle && drag.id() == item.id)
+        if (edit.drag().state() != DragController::State::Idle && edit.drag().id() == item.id)
             cancelDrag();
         texts.forget(item.id);
         retexted = retexted
@@ -327,7 +310,7 @@ void Calendar::setEditable(bool editable)
     d->editable = editable;
     d->cancelDrag();
     // The cursor under a still pointer no longer promises what a press will do.
-    d->updateCursor(viewport()->mapFromGlobal(QCursor::pos()));
+    d->edit.updateCursor(viewport()->mapFromGlobal(QCursor::pos()));
     Q_EMIT editableChanged(editable);
 }
 
@@ -790,9 +773,9 @@ void CalendarPrivate::updateClickWaiting()
 
 void Calendar::scrollContentsBy(int, int dy)
 {
-    if (d->drag.isDragging()) {
+    if (d->edit.drag().isDragging()) {
         // The preview stays under the pointer, at the times it now points at.
-        d->drag.rescale(d->dayGeometry().scale());
+        d->edit.rescale();
         viewport()->update();
     } else {
         viewport()->scroll(0, dy);
@@ -840,7 +823,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
             = AppointmentPainter::colors(q->palette(), true);
     const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
     const bool focused = q->hasFocus();
-    const AppointmentId draggedId = drag.isDragging() ? drag.id() : 0;
+    const AppointmentId draggedId = edit.drag().isDragging() ? edit.drag().id() : 0;
     // A day has few colours: each is worked out once per paint, not once per block.
     QHash<quint64, AppointmentPainter::Colors> colorsOf;
     auto ownColors = [&](quint32 rgba, bool isSelected) -> const AppointmentPainter::Colors & {
@@ -889,7 +872,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
     geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
     keyboard.paint(painter, exposed);
-    paintPreview(painter);
+    edit.paintPreview(painter);
     nowLine.paint(painter, exposed);
 }
 
@@ -933,67 +916,6 @@ DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, Appointmen
     return view().pressKindAt(viewportPos, editable, id);
 }
 
-void CalendarPrivate::press(QPoint viewportPos)
-{
-    clearRange();
-    // A marker is clicked, never dragged: it opens on the release.
-    if (popups.press(viewportPos)) {
-        clicks->cancel();
-        return;
-    }
-    AppointmentId id = 0;
-    const DragController::Kind kind = pressKindAt(viewportPos, &id);
-    if (id != 0)
-        q->setSelectedAppointment(id);
-    if (kind != DragController::Kind::None) {
-        const auto [start, end] = timesInDay(id);
-        drag.pressAppointment(kind, id, start, end, viewportPos, dayGeometry().scale());
-    } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
-        drag.pressEmpty(viewportPos, dayGeometry().scale());
-        // The keys go on from the time clicked.
-        keyboard.placeAt(dayGeometry().scale().timeAt(viewportPos.y()));
-    }
-    updateClickWaiting();
-    clicks->press(id);
-}
-
-void CalendarPrivate::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
-{
-    const QRect before = previewRect();
-    if (drag.move(viewportPos, modifiers, dayGeometry().scale(),
-                  QGuiApplication::styleHints()->startDragDistance())) {
-        // From here on it is a drag: the press is no longer half of a click, and the slot
-        // cursor gives way to the preview.
-        clicks->cancel();
-        keyboard.update();
-        updateCursor(viewportPos);
-    }
-    if (!drag.isDragging())
-        return;
-    q->viewport()->update(before.united(previewRect()));
-    updateAutoScroll();
-}
-
-void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
-{
-    const QRect before = previewRect();
-    autoScrollTimer.stop();
-    const std::optional<DragController::Result> result
-            = drag.release(viewportPos, modifiers, dayGeometry().scale());
-    q->viewport()->update(before);
-    keyboard.update();
-    updateCursor(viewportPos);
-    if (!result)
-        return;
-    if (result->kind == DragController::Kind::Range) {
-        selectedRange = std::pair(result->start, result->end);
-        q->viewport()->update(rangeRect(result->start, result->end));
-        raiseRange(result->start, result->end);
-    } else if (result->changed) {
-        applyTimes(result->id, result->start, result->end);
-    }
-}
-
 void CalendarPrivate::raiseRange(qint32 start, qint32 end)
 {
     const QDate date = model.date();
@@ -1023,8 +945,8 @@ QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
 void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
 {
     std::optional<std::pair<qint32, qint32>> range = selectedRange;
-    if (drag.isDragging() && drag.kind() == DragController::Kind::Range)
-        range = std::pair(drag.start(), drag.end());
+    if (edit.drag().isDragging() && edit.drag().kind() == DragController::Kind::Range)
+        range = std::pair(edit.drag().start(), edit.drag().end());
     if (!range)
         return;
     const QRect area = rangeRect(range->first, range->second);
@@ -1045,87 +967,14 @@ void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
                         QTime::fromMSecsSinceStartOfDay(range->second % TimeScale::DayLength)));
 }
 
-bool CalendarPrivate::cancelDrag()
-{
-    if (drag.state() == DragController::State::Idle)
-        return false;
-    q->viewport()->update(previewRect());
-    drag.cancel();
-    keyboard.update();
-    autoScrollTimer.stop();
-    updateCursor(q->viewport()->mapFromGlobal(QCursor::pos()));
-    return true;
-}
-
-void CalendarPrivate::updateAutoScroll()
-{
-    const bool wanted = drag.isDragging()
-            && DragController::autoScrollStep(drag.lastPos().y(), q->viewport()->height()) != 0;
-    if (!wanted)
-        autoScrollTimer.stop();
-    else if (!autoScrollTimer.isActive())
-        autoScrollTimer.start();
-}
-
-void CalendarPrivate::autoScroll()
-{
-    const int step = drag.isDragging()
-            ? DragController::autoScrollStep(drag.lastPos().y(), q->viewport()->height())
-            : 0;
-    if (step == 0) {
-        autoScrollTimer.stop();
-        return;
-    }
-    // The scroll bar stops at the ends of the day; scrollContentsBy moves the preview along.
-    QScrollBar *bar = q->verticalScrollBar();
-    bar->setValue(bar->value() + step);
-}
-
-void CalendarPrivate::updateCursor(QPoint viewportPos)
-{
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    if (drag.isDragging()) {
-        shape = cursorFor(drag.kind());
-    } else if (drag.state() == DragController::State::Idle
-               && q->viewport()->rect().contains(viewportPos)) {
-        AppointmentId id = 0;
-        shape = cursorFor(pressKindAt(viewportPos, &id));
-        if (id == 0 && markerAt(viewportPos) >= 0)
-            shape = Qt::PointingHandCursor; // a click opens its list
-    } else if (drag.state() == DragController::State::Pressed) {
-        shape = cursorShape; // what the press promised
-    }
-    if (shape == cursorShape)
-        return;
-    cursorShape = shape;
-    if (shape == Qt::ArrowCursor)
-        q->viewport()->unsetCursor();
-    else
-        q->viewport()->setCursor(shape);
-}
-
 QRect CalendarPrivate::previewRect() const
 {
-    return view().previewRect(drag);
+    return view().previewRect(edit.drag());
 }
 
-void CalendarPrivate::paintPreview(QPainter &painter)
+bool CalendarPrivate::cancelDrag()
 {
-    const QRect block = previewRect();
-    if (block.isEmpty() || drag.kind() == DragController::Kind::Range)
-        return;
-    const auto *entry = model.find(drag.id());
-    Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
-                      DateTime::fromMSecsOfDay(drag.end()), entry->subject(), QString());
-    moved.setLocation(model.store().location(*entry));
-    const QRect textBlock = AppointmentPainter::textBlock(block, q->viewport()->rect());
-    const ElidedTextCache::Texts elided = texts.elide(moved, textSize(block, textBlock), clock);
-    const AppointmentPainter::Colors colors
-            = AppointmentPainter::colors(q->palette(), true, model.store().color(*entry));
-    AppointmentPainter::paint(painter, block, colors,
-                              AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
-                              elided.subject, elided.time, textBlock);
-    AppointmentPainter::paintFocus(painter, block, colors);
+    return edit.cancel();
 }
 
 bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
@@ -1147,18 +996,6 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
     }
     apply(model.setTimes(id, newStart, newEnd));
     raiseChanged(model.store().appointment(*model.find(id)));
-    return true;
-}
-
-bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
-{
-    // Without an appointment to change, the keys scroll as they do without Control.
-    if (!isDraggable(selected) || drag.state() != DragController::State::Idle)
-        return false;
-    const auto [start, end] = timesInDay(selected);
-    const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
-    if (applyTimes(selected, newStart, newEnd))
-        ensureVisible(model.dayIndexOf(selected));
     return true;
 }
 
@@ -1189,23 +1026,23 @@ void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    d->press(event->position().toPoint());
+    d->edit.press(event->position().toPoint());
 }
 
 void Calendar::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (d->drag.state() != DragController::State::Idle) {
+    if (d->edit.drag().state() != DragController::State::Idle) {
         // The button went up where the calendar did not see it: nothing is dropped.
         if (!event->buttons().testFlag(Qt::LeftButton)) {
             d->cancelDrag();
             return QAbstractScrollArea::mouseMoveEvent(event);
         }
-        d->dragTo(pos, event->modifiers());
+        d->edit.dragTo(pos, event->modifiers());
         return;
     }
     if (event->buttons() == Qt::NoButton)
-        d->updateCursor(pos);
+        d->edit.updateCursor(pos);
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
@@ -1226,9 +1063,9 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         const bool later = event->key() == Qt::Key_Down;
         // Control edits the selected appointment; with none to edit, it scrolls. Without
         // Control the keys move the slot cursor, or scroll while an appointment is selected.
-        const bool edited = control && d->keyEdit(later, shift);
+        const bool edited = control && d->edit.keyEdit(later, shift);
         if (!edited && !control && d->selected == 0
-            && d->drag.state() == DragController::State::Idle)
+            && d->edit.drag().state() == DragController::State::Idle)
             d->keyboard.move(later ? 1 : -1, shift);
         else if (!edited)
             bar->triggerAction(later ? QAbstractSlider::SliderSingleStepAdd
@@ -1264,7 +1101,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         if (current >= 0) {
             if (!d->popups.openSelected())
                 d->raiseDoubleClick(d->selected);
-        } else if (d->drag.state() == DragController::State::Idle) {
+        } else if (d->edit.drag().state() == DragController::State::Idle) {
             d->keyboard.raiseRange();
         }
         break;
@@ -1281,8 +1118,8 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Shift:
         // Holding or letting go of Shift changes the step under a still pointer.
-        if (d->drag.isDragging())
-            d->dragTo(d->drag.lastPos(), event->modifiers());
+        if (d->edit.drag().isDragging())
+            d->edit.dragTo(d->edit.drag().lastPos(), event->modifiers());
         QAbstractScrollArea::keyPressEvent(event);
         return;
     default:
@@ -1294,8 +1131,8 @@ void Calendar::keyPressEvent(QKeyEvent *event)
 
 void Calendar::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Shift && d->drag.isDragging())
-        d->dragTo(d->drag.lastPos(), event->modifiers());
+    if (event->key() == Qt::Key_Shift && d->edit.drag().isDragging())
+        d->edit.dragTo(d->edit.drag().lastPos(), event->modifiers());
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
@@ -1372,7 +1209,7 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
-    d->drop(pos, event->modifiers());
+    d->edit.drop(pos, event->modifiers());
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));
     d->popups.release(pos);

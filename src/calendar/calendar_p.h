@@ -12,6 +12,7 @@
 #include "daypainter.h"
 #include "dayview.h"
 #include "dragcontroller.h"
+#include "editinput.h"
 #include "elidedtextcache.h"
 #include "guttercache.h"
 #include "keyboardcursor.h"
@@ -119,17 +120,10 @@ public:
     std::pair<qint32, qint32> timesInDay(AppointmentId id) const;
     // What a press at a point of the viewport would do, and to which appointment.
     DragController::Kind pressKindAt(QPoint viewportPos, AppointmentId *id) const;
-    void press(QPoint viewportPos);
-    void dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
-    void drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
     // Forgets a drag, if any, and repaints where its preview was. True when there was one.
     bool cancelDrag();
-    void autoScroll();
-    void updateAutoScroll();
-    void updateCursor(QPoint viewportPos);
     // Where the drag's preview is drawn in the viewport; empty when there is none to draw.
     QRect previewRect() const;
-    void paintPreview(QPainter &painter);
     // Gives an appointment new times of the shown day and tells the listeners. False when the
     // times were its own already. With a model, the times go to the model (ModelSource).
     bool applyTimes(AppointmentId id, qint32 start, qint32 end);
@@ -146,10 +140,6 @@ public:
     bool clearRange();
     QRect rangeRect(qint32 start, qint32 end) const;
     void paintRange(QPainter &painter, const QRect &exposed);
-
-    // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
-    // key scrolls instead, when there is none that can be changed.
-    bool keyEdit(bool later, bool resizeEnd);
 
     // Puts the keyboard's slot cursor on a slot, as a click on the slot's item does.
     void setSlotCursor(int slot);
@@ -207,12 +197,10 @@ public:
     int minimumBlockWidth = DayGeometry::DefaultMinimumBlockWidth; // from the font
 
     bool editable = true;
-    DragController drag;
+    EditInput edit { *this };
     KeyboardCursor keyboard { *this };
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
-    QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     NowLine nowLine { *this };
-    Qt::CursorShape cursorShape = Qt::ArrowCursor;
 
     // What the style's frame was drawn for, and the frame cut into its four sides.
     struct FrameKey

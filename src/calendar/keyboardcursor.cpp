@@ -31,7 +31,7 @@ void KeyboardCursor::placeAt(qint32 msecs)
 
 bool KeyboardCursor::isShown() const
 {
-    return m_cursor.isPlaced() && d.selected == 0 && d.q->hasFocus() && !d.drag.isDragging();
+    return m_cursor.isPlaced() && d.selected == 0 && d.q->hasFocus() && !d.edit.drag().isDragging();
 }
 
 void KeyboardCursor::update()

@@ -73,7 +73,7 @@ bool renderDrag(const QString &file)
     for (int i = 1; i <= 5; ++i)
         mouse(viewport, QEvent::MouseMove, from + QPoint(2 * i, travel * i / 5), Qt::LeftButton);
     QApplication::processEvents();
-    if (!CalendarPrivate::get(&calendar)->drag.isDragging()) {
+    if (!CalendarPrivate::get(&calendar)->edit.drag().isDragging()) {
         std::fprintf(stderr, "render_calendar: the drag did not begin\n");
         return false;
     }

@@ -39,16 +39,6 @@
 
 namespace Zentrav {
 
-namespace {
-
-// What a "+N" marker says.
-QString markerText(const QLocale &locale, qint32 hidden)
-{
-    return Calendar::tr("+%1").arg(locale.toString(hidden));
-}
-
-} // namespace
-
 CalendarPrivate::CalendarPrivate(Calendar *calendar)
     : q(calendar)
     , texts(calendar->font())
@@ -806,71 +796,10 @@ QSize CalendarPrivate::textSize(const QRect &block, const QRect &textBlock) cons
 
 void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
 {
-    const DayGeometry geo = dayGeometry();
-    painter.setFont(q->font());
-    DayPainter background(painter, q->palette(), geo);
-    background.paintBackground(exposed, m_workDay);
-    background.paintLines(exposed);
-    gutterCache.paint(painter, q->palette(), geo, q->viewport()->height(), exposed, hourLabels,
-                      hourLabelsGeneration);
-    paintRange(painter, exposed);
-
-    const DayLayout &layout = model.layout();
-    if (const QPaintDevice *device = painter.device())
-        texts.setDevicePixelRatio(device->devicePixelRatioF());
-    const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), false);
-    const AppointmentPainter::Colors selectedColors
-            = AppointmentPainter::colors(q->palette(), true);
-    const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
-    const bool focused = q->hasFocus();
-    const AppointmentId draggedId = edit.drag().isDragging() ? edit.drag().id() : 0;
-    // A day has few colours: each is worked out once per paint, not once per block.
-    QHash<quint64, AppointmentPainter::Colors> colorsOf;
-    auto ownColors = [&](quint32 rgba, bool isSelected) -> const AppointmentPainter::Colors & {
-        const quint64 key = (quint64(rgba) << 1) | quint64(isSelected);
-        auto it = colorsOf.find(key);
-        if (it == colorsOf.end())
-            it = colorsOf.insert(key, AppointmentPainter::colors(q->palette(), isSelected, rgba));
-        return *it;
-    };
-    // The whole view, not the exposed part: a block's texts sit in the same place whatever
-    // part of it a paint covers.
-    const QRect view = q->viewport()->rect();
-    auto paintBlock = [&](qint32 index, const QRect &block) {
-        const auto &e = model.timedEntry(index);
-        const QRect textBlock = AppointmentPainter::textBlock(block, view);
-        const ElidedTextCache::Texts elided
-                = texts.texts(model.store().appointment(e), textSize(block, textBlock), clock);
-        const bool isSelected = e.id() == selected;
-        // A dragged block stays faintly where it was, under its preview.
-        const bool dragged = e.id() == draggedId;
-        if (dragged)
-            painter.setOpacity(DraggedOpacity);
-        const quint32 color = model.store().color(e);
-        const AppointmentPainter::Colors &blockColors = color != 0
-                ? ownColors(color, isSelected)
-                : (isSelected ? selectedColors : colors);
-        AppointmentPainter::paint(painter, block, blockColors, fonts, elided.subjectText,
-                                  elided.timeText, textBlock);
-        if (isSelected && focused && !dragged)
-            AppointmentPainter::paintFocus(painter, block, blockColors);
-        if (dragged)
-            painter.setOpacity(1.0);
-    };
-    // The marker that holds the selected appointment stands for it: drawn selected, it is
-    // where Return opens the list.
-    const qsizetype markerSelected = selectedMarker();
-    auto paintMarker = [&](qsizetype marker, const QRect &rect) {
-        const bool isSelected = marker == markerSelected;
-        // Its count at the top of its visible part, as long as any of it is in view.
-        AppointmentPainter::paintMarker(painter, rect, rect.intersected(q->viewport()->rect()),
-                                        isSelected ? selectedColors : colors, fonts,
-                                        markerText(q->locale(), overflow().marker(marker).count));
-        if (isSelected && focused)
-            AppointmentPainter::paintFocus(painter, rect, selectedColors);
-    };
-    // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
-    geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
+    // The layers, bottom to top.
+    canvas.paintBackground(painter, exposed);
+    canvas.paintRange(painter, exposed);
+    canvas.paintBlocks(painter, exposed);
     keyboard.paint(painter, exposed);
     edit.paintPreview(painter);
     nowLine.paint(painter, exposed);
@@ -940,31 +869,6 @@ bool CalendarPrivate::clearRange()
 QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
 {
     return view().rangeRect(start, end);
-}
-
-void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
-{
-    std::optional<std::pair<qint32, qint32>> range = selectedRange;
-    if (edit.drag().isDragging() && edit.drag().kind() == DragController::Kind::Range)
-        range = std::pair(edit.drag().start(), edit.drag().end());
-    if (!range)
-        return;
-    const QRect area = rangeRect(range->first, range->second);
-    if (!area.intersects(exposed))
-        return;
-    QColor fill = q->palette().color(QPalette::Highlight);
-    fill.setAlphaF(RangeTint);
-    painter.fillRect(area, fill);
-    // Its times at its top, where the pointer is most often not.
-    const QRect text
-            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
-    if (text.height() < lineHeight())
-        return;
-    painter.setPen(q->palette().color(QPalette::Text));
-    painter.drawText(
-            text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
-            clock.range(QTime::fromMSecsSinceStartOfDay(range->first),
-                        QTime::fromMSecsSinceStartOfDay(range->second % TimeScale::DayLength)));
 }
 
 QRect CalendarPrivate::previewRect() const

@@ -7,6 +7,7 @@
 #include <Zentrav/calendar.h>
 
 #include "clockformat.h"
+#include "daycanvas.h"
 #include "daygeometry.h"
 #include "daymodel.h"
 #include "daypainter.h"
@@ -139,7 +140,6 @@ public:
     // was one to clear.
     bool clearRange();
     QRect rangeRect(qint32 start, qint32 end) const;
-    void paintRange(QPainter &painter, const QRect &exposed);
 
     // Puts the keyboard's slot cursor on a slot, as a click on the slot's item does.
     void setSlotCursor(int slot);
@@ -199,6 +199,7 @@ public:
     bool editable = true;
     EditInput edit { *this };
     KeyboardCursor keyboard { *this };
+    DayCanvas canvas { *this };
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
     NowLine nowLine { *this };
 

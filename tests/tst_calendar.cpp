@@ -258,6 +258,8 @@ private Q_SLOTS:
     void spaceAndEnterRaiseTheEvents();
     void slotCursorMovesAndTheViewFollows_data();
     void slotCursorMovesAndTheViewFollows();
+    void keysGoToThePartsInOrder_data();
+    void keysGoToThePartsInOrder();
     void enterRaisesTheSlotOrTheShiftRange_data();
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
@@ -904,6 +906,58 @@ struct SlotFixture
 };
 
 } // namespace
+
+void tst_Calendar::keysGoToThePartsInOrder_data()
+{
+    // With a range made from the slot cursor ("range") and then Meeting 2 selected
+    // ("selected"), each key goes to the first part that takes it: a drag, the cursor's range,
+    // the selection, scrolling; the calendar's own keys stop at it even unused.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("after"); // "range", "selected", both or none; then what was raised
+    QTest::newRow("Escape takes the range first")
+            << "range selected" << Qt::Key_Escape << true << "selected";
+    QTest::newRow("then the selection") << "selected" << Qt::Key_Escape << true << "";
+    QTest::newRow("then goes on") << "" << Qt::Key_Escape << false << "";
+    QTest::newRow("Enter activates the selected one")
+            << "range selected" << Qt::Key_Return << true << "range selected activated";
+    QTest::newRow("Enter raises the range without one")
+            << "range" << Qt::Key_Return << true << "range ranged";
+    QTest::newRow("Space unused stops at the calendar") << "" << Qt::Key_Space << true << "";
+    QTest::newRow("Left selects before the cursor moves")
+            << "range" << Qt::Key_Left << true << "range selected";
+}
+
+void tst_Calendar::keysGoToThePartsInOrder()
+{
+    QFETCH(QString, setup);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, accepted);
+    QFETCH(QString, after);
+    SlotFixture f;
+    if (setup.contains(u"range"))
+        f.type(QStringLiteral("SD"));
+    const AppointmentId meeting = f.calendar.dayAppointments().value(
+            indexOfSubject(f.calendar, QStringLiteral("Meeting 2")));
+    if (setup.contains(u"selected"))
+        f.calendar.setSelectedAppointment(meeting);
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    QSignalSpy activations(&f.calendar, &Calendar::activated);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&f.calendar, &press);
+    QCOMPARE(press.isAccepted(), accepted);
+    QStringList state;
+    if (f.d()->selectedRange)
+        state << QStringLiteral("range");
+    if (f.calendar.selectedAppointment() != 0)
+        state << QStringLiteral("selected");
+    if (!activations.isEmpty())
+        state << QStringLiteral("activated");
+    if (!ranges.isEmpty())
+        state << QStringLiteral("ranged");
+    QCOMPARE(state.join(QLatin1Char(' ')), after);
+}
 
 void tst_Calendar::slotCursorMovesAndTheViewFollows_data()
 {

@@ -952,85 +952,102 @@ void Calendar::mouseMoveEvent(QMouseEvent *event)
 
 void Calendar::keyPressEvent(QKeyEvent *event)
 {
-    QScrollBar *bar = verticalScrollBar();
-    const qsizetype count = d->model.count();
-    const qsizetype current = d->selectedIndex();
-    auto select = [this](qsizetype index) {
-        d->setSelectedIndex(index);
-        d->ensureVisible(index);
-    };
-    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const bool later = event->key() == Qt::Key_Down;
-        // Control edits the selected appointment; with none to edit, it scrolls. Without
-        // Control the keys move the slot cursor, or scroll while an appointment is selected.
-        const bool edited = control && d->edit.keyEdit(later, shift);
-        if (!edited && !control && d->selected == 0
-            && d->edit.drag().state() == DragController::State::Idle)
-            d->keyboard.move(later ? 1 : -1, shift);
-        else if (!edited)
-            bar->triggerAction(later ? QAbstractSlider::SliderSingleStepAdd
-                                     : QAbstractSlider::SliderSingleStepSub);
-        break;
+    // A key is offered to the parts in turn: editing by hand (a drag under way, Control with Up
+    // or Down), the keyboard cursor and its range, the selection, then scrolling. The calendar's
+    // own keys stop here even when none of them had anything to do; the rest, Escape unused
+    // among them, go on to the window (a dialog closes on Escape).
+    if (d->edit.key(event) || d->keyboard.key(event) || d->selectionKey(event)
+        || d->scrollKey(event) || CalendarPrivate::isOwnKey(event->key())) {
+        event->accept();
+        return;
     }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool CalendarPrivate::isOwnKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
     case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
     case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
     case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        break;
     case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CalendarPrivate::selectionKey(QKeyEvent *event)
+{
+    const qsizetype count = model.count();
+    const qsizetype current = selectedIndex();
+    auto select = [this](qsizetype index) {
+        setSelectedIndex(index);
+        ensureVisible(index);
+    };
+    switch (event->key()) {
     case Qt::Key_Left:
         if (count > 0)
             select(current < 0 ? count - 1 : std::max<qsizetype>(0, current - 1));
-        break;
+        return true;
     case Qt::Key_Right:
         if (count > 0)
             select(current < 0 ? 0 : std::min(count - 1, current + 1));
-        break;
+        return true;
     case Qt::Key_Space:
         if (current >= 0)
-            d->raiseClick(d->selected);
-        break;
+            raiseClick(selected);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (current >= 0) {
-            if (!d->popups.openSelected())
-                d->raiseDoubleClick(d->selected);
-        } else if (d->edit.drag().state() == DragController::State::Idle) {
-            d->keyboard.raiseRange();
-        }
-        break;
+        if (current < 0)
+            return false;
+        if (!popups.openSelected())
+            raiseDoubleClick(selected);
+        return true;
     case Qt::Key_Escape:
-        if (d->cancelDrag() || d->clearRange())
-            break;
-        if (d->selected != 0) {
-            setSelectedAppointment(0);
-            d->keyboard.show();
-            break;
-        }
-        // Unused, it goes on to the window (a dialog closes on it).
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    case Qt::Key_Shift:
-        // Holding or letting go of Shift changes the step under a still pointer.
-        if (d->edit.drag().isDragging())
-            d->edit.dragTo(d->edit.drag().lastPos(), event->modifiers());
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        if (selected == 0)
+            return false;
+        q->setSelectedAppointment(0);
+        keyboard.show();
+        return true;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+}
+
+bool CalendarPrivate::scrollKey(QKeyEvent *event)
+{
+    QScrollBar *bar = q->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Down:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Calendar::keyReleaseEvent(QKeyEvent *event)

@@ -34,6 +34,8 @@
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
+
 namespace Zentrav {
 
 class AllDayBand;
@@ -147,6 +149,11 @@ public:
     int slotAt(QPoint viewportPos) const; // the slot under a point of empty time, or -1
     QString slotName(int slot) const { return keyboard.slotName(slot); }
     void raiseRange(qint32 start, qint32 end);
+    // The keys of the selection (Left, Right, Space, Enter on a selected one, Escape dropping
+    // it) and of scrolling; true when taken. The calendar's own keys stop at it even unused.
+    bool selectionKey(QKeyEvent *event);
+    bool scrollKey(QKeyEvent *event);
+    static bool isOwnKey(int key);
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);

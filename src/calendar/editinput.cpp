@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
@@ -44,6 +45,28 @@ void EditInput::init()
 {
     m_autoScrollTimer.setInterval(autoScrollInterval);
     QObject::connect(&m_autoScrollTimer, &QTimer::timeout, d.q, [this] { autoScroll(); });
+}
+
+bool EditInput::key(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Control edits the selected appointment; with none to edit, the key scrolls.
+        return event->modifiers().testFlag(Qt::ControlModifier)
+                && keyEdit(event->key() == Qt::Key_Down,
+                           event->modifiers().testFlag(Qt::ShiftModifier));
+    case Qt::Key_Escape:
+        return cancel();
+    case Qt::Key_Shift:
+        // Holding or letting go of Shift changes the step under a still pointer; the key goes
+        // on all the same.
+        if (m_drag.isDragging())
+            dragTo(m_drag.lastPos(), event->modifiers());
+        return false;
+    default:
+        return false;
+    }
 }
 
 void EditInput::rescale()

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QTimer>
 
+class QKeyEvent;
 class QPainter;
 
 namespace Zentrav {
@@ -42,6 +43,9 @@ public:
     // key scrolls instead, when there is none that can be changed.
     bool keyEdit(bool later, bool resizeEnd);
     void paintPreview(QPainter &painter);
+    // Its keys: Control+Up/Down, Escape while a drag goes on, Shift during a drag. True when
+    // the key was taken.
+    bool key(QKeyEvent *event);
 
 private:
     void autoScroll();

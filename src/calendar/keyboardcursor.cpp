@@ -8,6 +8,7 @@
 #include "calendar_p.h"
 #include "calendaraccessibility.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -20,6 +21,30 @@ KeyboardCursor::KeyboardCursor(CalendarPrivate &calendar)
 QString KeyboardCursor::slotName(int slot) const
 {
     return d.clock.time(QTime::fromMSecsSinceStartOfDay(slot * SlotCursor::Step));
+}
+
+bool KeyboardCursor::key(QKeyEvent *event)
+{
+    const bool free = d.selected == 0 && d.edit.drag().state() == DragController::State::Idle;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // While an appointment is selected, or with Control, the keys scroll instead.
+        if (!free || event->modifiers().testFlag(Qt::ControlModifier))
+            return false;
+        move(event->key() == Qt::Key_Down ? 1 : -1, event->modifiers().testFlag(Qt::ShiftModifier));
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!free)
+            return false;
+        raiseRange();
+        return true;
+    case Qt::Key_Escape:
+        return d.clearRange();
+    default:
+        return false;
+    }
 }
 
 void KeyboardCursor::placeAt(qint32 msecs)

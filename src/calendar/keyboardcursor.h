@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+class QKeyEvent;
 class QPainter;
 
 namespace Zentrav {
@@ -48,6 +49,9 @@ public:
     // Enter on a slot: the range drawn, or else the cursor's slot.
     void raiseRange();
     void paint(QPainter &painter, const QRect &exposed);
+    // Its keys: Up and Down while nothing is selected and no drag goes on (with Shift a range),
+    // Enter on its slot or range, Escape on a range. True when the key was taken.
+    bool key(QKeyEvent *event);
 
 private:
     CalendarPrivate &d;

@@ -475,7 +475,8 @@ qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
     const QPoint viewportPos = q->viewport()->mapFrom(q, pos);
     if (!q->viewport()->rect().contains(viewportPos))
         return -1;
-    return model.dayIndexOfLayoutIndex(qint32(view().blockAt(viewportPos)));
+    // The geometry alone: the hot path of hit testing makes no whole view.
+    return model.dayIndexOfLayoutIndex(qint32(dayGeometry().blockAt(model.layout(), viewportPos)));
 }
 
 QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
@@ -532,14 +533,21 @@ void CalendarPrivate::ensureVisible(qsizetype index)
 
 DayGeometry CalendarPrivate::dayGeometry() const
 {
-    return DayGeometry(q->viewport()->width(), gutterWidth,
+    return geometryOf(q->viewport()->width());
+}
+
+DayGeometry CalendarPrivate::geometryOf(int viewportWidth) const
+{
+    return DayGeometry(viewportWidth, gutterWidth,
                        TimeScale { hourHeight, q->verticalScrollBar()->value() },
                        q->layoutDirection(), minimumBlockWidth);
 }
 
 DayView CalendarPrivate::view() const
 {
-    return DayView(model, dayGeometry(), q->viewport()->height());
+    // The viewport asked once: a view is made for every hit test.
+    const QSize size = q->viewport()->size();
+    return DayView(model, geometryOf(size.width()), size.height());
 }
 
 void CalendarPrivate::updateMinimumLength()
@@ -807,7 +815,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
 
 qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
 {
-    return view().blockAt(viewportPos);
+    return dayGeometry().blockAt(model.layout(), viewportPos);
 }
 
 const DayOverflow &CalendarPrivate::overflow() const
@@ -827,7 +835,8 @@ qsizetype CalendarPrivate::selectedMarker() const
 
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
-    return view().idAt(viewportPos);
+    const qsizetype index = timedIndexAt(viewportPos);
+    return index < 0 ? 0 : model.timedEntry(qint32(index)).id();
 }
 
 bool CalendarPrivate::isDraggable(AppointmentId id) const
@@ -873,7 +882,8 @@ QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
 
 QRect CalendarPrivate::previewRect() const
 {
-    return view().previewRect(edit.drag());
+    // Asked at every press and release: no view is made while no drag goes on.
+    return edit.drag().isDragging() ? view().previewRect(edit.drag()) : QRect();
 }
 
 bool CalendarPrivate::cancelDrag()

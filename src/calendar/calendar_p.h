@@ -99,6 +99,7 @@ public:
     void init();
     void setWorkDay(WorkDay workDay);
     DayGeometry dayGeometry() const;
+    DayGeometry geometryOf(int viewportWidth) const;
     // What the view computes, on the geometry of the moment.
     DayView view() const;
     void updateFormats();

@@ -77,17 +77,19 @@ void EditInput::rescale()
 void EditInput::press(QPoint viewportPos)
 {
     d.clearRange();
+    // One view for the press: what lies under it does not move until it is handled.
+    const DayView view = d.view();
     // A marker is clicked, never dragged: it opens on the release.
-    if (d.popups.press(viewportPos)) {
+    if (d.popups.press(view.markerAt(viewportPos))) {
         d.clicks->cancel();
         return;
     }
     AppointmentId id = 0;
-    const DragController::Kind kind = d.pressKindAt(viewportPos, &id);
+    const DragController::Kind kind = view.pressKindAt(viewportPos, d.editable, &id);
     if (id != 0)
         d.q->setSelectedAppointment(id);
     if (kind != DragController::Kind::None) {
-        const auto [start, end] = d.timesInDay(id);
+        const auto [start, end] = view.timesInDay(id);
         m_drag.pressAppointment(kind, id, start, end, viewportPos, d.dayGeometry().scale());
     } else if (id == 0
                && d.dayGeometry().dayArea(d.q->viewport()->height()).contains(viewportPos)) {
@@ -179,9 +181,10 @@ void EditInput::updateCursor(QPoint viewportPos)
         shape = cursorFor(m_drag.kind());
     } else if (m_drag.state() == DragController::State::Idle
                && d.q->viewport()->rect().contains(viewportPos)) {
+        const DayView view = d.view();
         AppointmentId id = 0;
-        shape = cursorFor(d.pressKindAt(viewportPos, &id));
-        if (id == 0 && d.markerAt(viewportPos) >= 0)
+        shape = cursorFor(view.pressKindAt(viewportPos, d.editable, &id));
+        if (id == 0 && view.markerAt(viewportPos) >= 0)
             shape = Qt::PointingHandCursor; // a click opens its list
     } else if (m_drag.state() == DragController::State::Pressed) {
         shape = m_cursorShape; // what the press promised

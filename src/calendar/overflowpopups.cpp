@@ -123,10 +123,10 @@ void OverflowPopups::destroy()
     m_popup = nullptr;
 }
 
-bool OverflowPopups::press(QPoint viewportPos)
+bool OverflowPopups::press(qsizetype marker)
 {
     // A marker is clicked, never dragged: it opens on the release.
-    m_pressedMarker = d.markerAt(viewportPos);
+    m_pressedMarker = marker;
     return m_pressedMarker >= 0;
 }
 

@@ -36,9 +36,9 @@ public:
     // Before the calendar's other children go: closing gives the focus back to the calendar.
     void destroy();
 
-    // A press at a point of the viewport: true, and the list opens on a release at the same
-    // marker, when it is on a marker.
-    bool press(QPoint viewportPos);
+    // A press on a marker (or on none, -1): true, and the list opens on a release at the same
+    // marker, when it is on one.
+    bool press(qsizetype marker);
     void release(QPoint viewportPos);
 
 private:

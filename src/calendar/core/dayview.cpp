@@ -4,19 +4,12 @@
 
 #include "dayview.h"
 
-#include "daymodel.h"
 #include "slotcursor.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Zentrav {
-
-DayView::DayView(const DayModel &model, const DayGeometry &geometry, int height)
-    : m_model(model)
-    , m_geometry(geometry)
-    , m_height(height)
-{ }
 
 QVarLengthArray<DayView::Column, 1> DayView::columns() const
 {
@@ -41,11 +34,6 @@ QRect DayView::blockRect(qsizetype dayIndex) const
     if (layoutIndex < 0)
         return QRect();
     return m_geometry.blockRect(m_model.layout().placement(layoutIndex));
-}
-
-qsizetype DayView::blockAt(QPoint pos) const
-{
-    return m_geometry.blockAt(m_model.layout(), pos);
 }
 
 AppointmentId DayView::idAt(QPoint pos) const

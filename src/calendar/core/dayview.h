@@ -5,6 +5,7 @@
 #pragma once
 
 #include "daygeometry.h"
+#include "daymodel.h"
 #include "dragcontroller.h"
 
 #include <QDate>
@@ -15,8 +16,6 @@
 #include <utility>
 
 namespace Zentrav {
-
-class DayModel;
 
 // What a view of the day computes, for any front-end to draw and to map its events through:
 // where each block, marker, range, slot, drag preview and the now line sits, and what lies under
@@ -33,7 +32,12 @@ public:
         QRect area; // the day area, in the view's coordinates
     };
 
-    DayView(const DayModel &model, const DayGeometry &geometry, int height);
+    // Inline: made for every hit test, it must cost no more than the geometry it copies.
+    DayView(const DayModel &model, const DayGeometry &geometry, int height)
+        : m_model(model)
+        , m_geometry(geometry)
+        , m_height(height)
+    { }
 
     const DayModel &model() const { return m_model; }
     const DayGeometry &geometry() const { return m_geometry; }
@@ -48,7 +52,7 @@ public:
     // a full-day one or a hidden column.
     QRect blockRect(qsizetype dayIndex) const;
     // The layout index of the block under a point, or -1; the appointment drawn there, or 0.
-    qsizetype blockAt(QPoint pos) const;
+    qsizetype blockAt(QPoint pos) const { return m_geometry.blockAt(m_model.layout(), pos); }
     AppointmentId idAt(QPoint pos) const;
     // The "+N" marker under a point, or -1, and the one that holds an appointment, or -1.
     qsizetype markerAt(QPoint pos) const;

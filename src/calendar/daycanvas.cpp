@@ -66,9 +66,15 @@ void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
 void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
 {
     const DayGeometry geo = d.dayGeometry();
-    const DayLayout &layout = d.model.layout();
+    // Read once for the whole paint: the blocks and markers below ask them many times.
+    const DayModel &model = d.model;
+    ElidedTextCache &texts = d.texts;
+    const ClockFormat &clock = d.clock;
+    const AppointmentId selected = d.selected;
+    const DayLayout &layout = model.layout();
+    const DayOverflow &hidden = model.overflow(geo.fittingColumns());
     if (const QPaintDevice *device = painter.device())
-        d.texts.setDevicePixelRatio(device->devicePixelRatioF());
+        texts.setDevicePixelRatio(device->devicePixelRatioF());
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(d.q->palette(), false);
     const AppointmentPainter::Colors selectedColors
             = AppointmentPainter::colors(d.q->palette(), true);
@@ -88,16 +94,16 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     // part of it a paint covers.
     const QRect view = d.q->viewport()->rect();
     auto paintBlock = [&](qint32 index, const QRect &block) {
-        const auto &e = d.model.timedEntry(index);
+        const auto &e = model.timedEntry(index);
         const QRect textBlock = AppointmentPainter::textBlock(block, view);
-        const ElidedTextCache::Texts elided = d.texts.texts(d.model.store().appointment(e),
-                                                            d.textSize(block, textBlock), d.clock);
-        const bool isSelected = e.id() == d.selected;
+        const ElidedTextCache::Texts elided
+                = texts.texts(model.store().appointment(e), d.textSize(block, textBlock), clock);
+        const bool isSelected = e.id() == selected;
         // A dragged block stays faintly where it was, under its preview.
         const bool dragged = e.id() == draggedId;
         if (dragged)
             painter.setOpacity(CalendarPrivate::DraggedOpacity);
-        const quint32 color = d.model.store().color(e);
+        const quint32 color = model.store().color(e);
         const AppointmentPainter::Colors &blockColors = color != 0
                 ? ownColors(color, isSelected)
                 : (isSelected ? selectedColors : colors);
@@ -114,15 +120,14 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     auto paintMarker = [&](qsizetype marker, const QRect &rect) {
         const bool isSelected = marker == markerSelected;
         // Its count at the top of its visible part, as long as any of it is in view.
-        AppointmentPainter::paintMarker(
-                painter, rect, rect.intersected(d.q->viewport()->rect()),
-                isSelected ? selectedColors : colors, fonts,
-                markerText(d.q->locale(), d.overflow().marker(marker).count));
+        AppointmentPainter::paintMarker(painter, rect, rect.intersected(d.q->viewport()->rect()),
+                                        isSelected ? selectedColors : colors, fonts,
+                                        markerText(d.q->locale(), hidden.marker(marker).count));
         if (isSelected && focused)
             AppointmentPainter::paintFocus(painter, rect, selectedColors);
     };
     // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
-    geo.forEachDrawn(layout, d.overflow(), exposed, paintBlock, paintMarker);
+    geo.forEachDrawn(layout, hidden, exposed, paintBlock, paintMarker);
 }
 
 } // namespace Zentrav

@@ -323,7 +323,7 @@ void dragMove(benchmark::State &state, Pattern pattern, qsizetype n)
     QCoreApplication::processEvents();
     post(QEvent::MouseMove, grab + QPoint(0, direction * halfHour), Qt::NoButton, Qt::LeftButton);
     QCoreApplication::processEvents();
-    if (!d->drag.isDragging() || d->drag.id() != grabbed) {
+    if (!d->edit.drag().isDragging() || d->edit.drag().id() != grabbed) {
         state.SkipWithError("the drag did not begin");
         return;
     }

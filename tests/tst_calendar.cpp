@@ -7,6 +7,7 @@
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
+#include "support/hourminute.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/failure.h>
 
@@ -48,10 +49,50 @@ void addSampleMeetings(Calendar &calendar)
     calendar.AddAppointment(at(11, 0), at(13, 0), QStringLiteral("Meeting 5"), note);
 }
 
+// The day shown by day index (the order of dayAppointments()), through the public API.
+qsizetype dayCount(const Calendar &calendar)
+{
+    return calendar.dayAppointments().size();
+}
+
+Appointment dayAppointment(const Calendar &calendar, qsizetype index)
+{
+    return calendar.appointment(calendar.dayAppointments().value(index));
+}
+
+QRect dayRect(const Calendar &calendar, qsizetype index)
+{
+    return calendar.appointmentRect(calendar.dayAppointments().value(index));
+}
+
+// The day index of what is drawn under a point of the calendar, or -1.
+qsizetype dayIndexAt(const Calendar &calendar, QPoint pos)
+{
+    const AppointmentId id = calendar.appointmentAt(pos);
+    return id == 0 ? -1 : calendar.dayAppointments().indexOf(id);
+}
+
+qsizetype selectedIndex(const Calendar &calendar)
+{
+    const AppointmentId id = calendar.selectedAppointment();
+    return id == 0 ? -1 : calendar.dayAppointments().indexOf(id);
+}
+
+qint32 topTimeMSecs(const Calendar &calendar)
+{
+    return calendar.topTime().msecsSinceStartOfDay();
+}
+
+WorkDay workDayOf(const Calendar &calendar)
+{
+    return WorkDay(calendar.workDayStart().msecsSinceStartOfDay(),
+                   calendar.workDayEnd().msecsSinceStartOfDay());
+}
+
 qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
 {
-    for (qsizetype i = 0; i < CalendarPrivate::get(&calendar)->dayAppointmentCount(); ++i) {
-        if (CalendarPrivate::get(&calendar)->dayAppointment(i).Subject() == subject)
+    for (qsizetype i = 0; i < dayCount(calendar); ++i) {
+        if (dayAppointment(calendar, i).Subject() == subject)
             return i;
     }
     return -1;
@@ -59,8 +100,7 @@ qsizetype indexOfSubject(const Calendar &calendar, const QString &subject)
 
 QRect rectOf(const Calendar &calendar, const char *subject)
 {
-    return CalendarPrivate::get(&calendar)->dayAppointmentRect(
-            indexOfSubject(calendar, QLatin1StringView(subject)));
+    return dayRect(calendar, indexOfSubject(calendar, QLatin1StringView(subject)));
 }
 
 // The left button held down while the pointer moves, as the window system sends it: QTest's own
@@ -218,6 +258,8 @@ private Q_SLOTS:
     void spaceAndEnterRaiseTheEvents();
     void slotCursorMovesAndTheViewFollows_data();
     void slotCursorMovesAndTheViewFollows();
+    void keysGoToThePartsInOrder_data();
+    void keysGoToThePartsInOrder();
     void enterRaisesTheSlotOrTheShiftRange_data();
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
@@ -285,7 +327,7 @@ void tst_Calendar::timeOnlyAppointmentsLandOnTheShownDay()
 {
     Fixture f;
     addSampleMeetings(f.calendar);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
+    QCOMPARE(dayCount(f.calendar), 5);
     const Appointment first = f.calendar.appointments().first();
     QCOMPARE(first.start().date(), shownDate);
     QCOMPARE(first.start().time(), QTime(9, 0));
@@ -300,9 +342,9 @@ void tst_Calendar::timeOnlyAppointmentsLandOnTheShownDay()
     }
     // Another day shows none of them; coming back shows them again.
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
+    QCOMPARE(dayCount(f.calendar), 0);
     f.calendar.setDate(shownDate);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 5);
+    QCOMPARE(dayCount(f.calendar), 5);
 }
 
 void tst_Calendar::datedAppointmentsLandOnTheirDay()
@@ -313,11 +355,10 @@ void tst_Calendar::datedAppointmentsLandOnTheirDay()
                               DateTime::fromDateAndTime(other, QTime(10, 0)),
                               QStringLiteral("Elsewhere"), QString());
     QCOMPARE(f.calendar.appointmentCount(), 1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
+    QCOMPARE(dayCount(f.calendar), 0);
     f.calendar.setDate(other);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
-             QStringLiteral("Elsewhere"));
+    QCOMPARE(dayCount(f.calendar), 1);
+    QCOMPARE(dayAppointment(f.calendar, 0).Subject(), QStringLiteral("Elsewhere"));
 }
 
 void tst_Calendar::appointmentCrossingMidnightShowsOnBothDays()
@@ -329,14 +370,13 @@ void tst_Calendar::appointmentCrossingMidnightShowsOnBothDays()
     f.calendar.AddAppointment(DateTime::fromDateAndTime(shownDate, QTime(23, 0)),
                               DateTime::fromDateAndTime(shownDate.addDays(1), QTime(0, 0)),
                               QStringLiteral("Until midnight"), QString());
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 2);
+    QCOMPARE(dayCount(f.calendar), 2);
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
-             QStringLiteral("Night shift"));
+    QCOMPARE(dayCount(f.calendar), 1);
+    QCOMPARE(dayAppointment(f.calendar, 0).Subject(), QStringLiteral("Night shift"));
     // On the second day it runs from the top of the day.
     f.calendar.ScrollToTime(at(0, 0));
-    const QRect block = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
+    const QRect block = dayRect(f.calendar, 0);
     QVERIFY(!block.isEmpty());
     QVERIFY(block.top() <= f.calendar.viewport()->y() + 1);
 }
@@ -393,18 +433,15 @@ void tst_Calendar::hitTestPicksTheBlockUnderThePoint()
         const QRect r = rectOf(f.calendar, subject);
         for (const QPoint p :
              { r.center(), r.topLeft() + QPoint(1, 1), r.bottomRight() - QPoint(1, 1) }) {
-            const qsizetype hit = CalendarPrivate::get(&f.calendar)->dayAppointmentAt(p);
+            const qsizetype hit = dayIndexAt(f.calendar, p);
             QVERIFY2(hit >= 0, subject);
-            QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(hit).Subject(),
-                     QLatin1StringView(subject));
+            QCOMPARE(dayAppointment(f.calendar, hit).Subject(), QLatin1StringView(subject));
         }
     }
     // The gutter and the time before the first meeting hold nothing.
     const QRect m1 = rectOf(f.calendar, "Meeting 1");
-    QCOMPARE(CalendarPrivate::get(&f.calendar)
-                     ->dayAppointmentAt(QPoint(f.calendar.viewport()->x() + 2, m1.center().y())),
-             -1);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(m1.topLeft() - QPoint(0, 10)), -1);
+    QCOMPARE(dayIndexAt(f.calendar, QPoint(f.calendar.viewport()->x() + 2, m1.center().y())), -1);
+    QCOMPARE(dayIndexAt(f.calendar, m1.topLeft() - QPoint(0, 10)), -1);
 }
 
 void tst_Calendar::clickIsRaisedAfterTheDoubleClickInterval()
@@ -494,20 +531,19 @@ void tst_Calendar::fullDayAppointmentsStayInTheBand()
     for (int i = 1; i <= 3000; ++i)
         f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment %1").arg(i),
                                          QString());
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 3005);
+    QCOMPARE(dayCount(f.calendar), 3005);
     // Full-day ones come first; the band grows by at most its visible rows.
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(0).Subject(),
-             QStringLiteral("Fullday appointment 1"));
-    QVERIFY(CalendarPrivate::get(&f.calendar)->dayAppointment(0).isFullDay());
-    const QRect firstRow = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
+    QCOMPARE(dayAppointment(f.calendar, 0).Subject(), QStringLiteral("Fullday appointment 1"));
+    QVERIFY(dayAppointment(f.calendar, 0).isFullDay());
+    const QRect firstRow = dayRect(f.calendar, 0);
     QVERIFY(!firstRow.isEmpty());
     QVERIFY(firstRow.bottom() < f.calendar.viewport()->y());
     QVERIFY(f.calendar.viewport()->y() > viewportTopBefore);
     QVERIFY(f.calendar.viewport()->height() > f.calendar.height() / 2);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(firstRow.center()), 0);
+    QCOMPARE(dayIndexAt(f.calendar, firstRow.center()), 0);
     // Scrolling the hours leaves the band where it is.
     f.calendar.ScrollToTime(at(15, 0));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0), firstRow);
+    QCOMPARE(dayRect(f.calendar, 0), firstRow);
 }
 
 void tst_Calendar::invalidDateTimesFailAndChangeNothing_data()
@@ -537,14 +573,14 @@ void tst_Calendar::invalidDateTimesFailAndChangeNothing()
                                                        QStringLiteral("Bad"), QString()));
     QCOMPARE(f.calendar.appointmentCount(), 5);
     QCOMPARE(changes.count(), 0);
-    const qint32 top = CalendarPrivate::get(&f.calendar)->topTimeMSecs();
+    const qint32 top = topTimeMSecs(f.calendar);
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                              f.calendar.ScrollToTime(DateTime(start + end)));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->topTimeMSecs(), top);
-    const WorkDay workDay = CalendarPrivate::get(&f.calendar)->workDay();
+    QCOMPARE(topTimeMSecs(f.calendar), top);
+    const WorkDay workDay = workDayOf(f.calendar);
     QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
                              f.calendar.SetWorkDay(DateTime(start), DateTime(end)));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->workDay(), workDay);
+    QCOMPARE(workDayOf(f.calendar), workDay);
 }
 
 void tst_Calendar::callsThatMustNeverFail()
@@ -557,7 +593,7 @@ void tst_Calendar::callsThatMustNeverFail()
     f.calendar.AddAppointment(at(15, 0), at(14, 0), QStringLiteral("Ends before it starts"),
                               QString());
     f.calendar.AddAppointment(at(23, 59), at(23, 59), QString(), QString());
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 13);
+    QCOMPARE(dayCount(f.calendar), 13);
     // A zero-length or backwards appointment still gets a block one line high.
     f.calendar.ScrollToTime(at(12, 0));
     const QRect zero = rectOf(f.calendar, "Zero length");
@@ -566,8 +602,8 @@ void tst_Calendar::callsThatMustNeverFail()
     QVERIFY(backwards.height() >= f.calendar.fontMetrics().height());
     f.calendar.RemoveAllAppointments();
     QCOMPARE(f.calendar.appointmentCount(), 0);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentCount(), 0);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointmentAt(QPoint(300, 300)), -1);
+    QCOMPARE(dayCount(f.calendar), 0);
+    QCOMPARE(dayIndexAt(f.calendar, QPoint(300, 300)), -1);
 }
 
 void tst_Calendar::hourHeightIsClamped_data()
@@ -682,12 +718,12 @@ void tst_Calendar::onlyExactMinusOneSwitchesMilitaryTimeOn()
 void tst_Calendar::workDayKeepsOnlyTheTimeOfDay()
 {
     Calendar calendar;
-    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(8 * 3'600'000, 17 * 3'600'000));
+    QCOMPARE(workDayOf(calendar), WorkDay(8 * 3'600'000, 17 * 3'600'000));
     QSignalSpy changes(&calendar, &Calendar::workDayChanged);
     calendar.SetWorkDay(DateTime(37563.375), DateTime(37564.75)); // 09:00 to 18:00, dates differ
-    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(9 * 3'600'000, 18 * 3'600'000));
+    QCOMPARE(workDayOf(calendar), WorkDay(9 * 3'600'000, 18 * 3'600'000));
     calendar.SetWorkDay(DateTime(37563.75), DateTime(37563.25)); // end before start: unchanged
-    QCOMPARE(CalendarPrivate::get(&calendar)->workDay(), WorkDay(18 * 3'600'000, 6 * 3'600'000));
+    QCOMPARE(workDayOf(calendar), WorkDay(18 * 3'600'000, 6 * 3'600'000));
     QCOMPARE(changes.count(), 2);
 }
 
@@ -715,10 +751,8 @@ void tst_Calendar::appointmentsAreAccessibleChildren()
         QCOMPARE(iface->indexOfChild(child), i + 1);
         const QRect onScreen = child->rect();
         QCOMPARE(onScreen,
-                 QRect(f.calendar.mapToGlobal(CalendarPrivate::get(&f.calendar)
-                                                      ->dayAppointmentRect(i + 1)
-                                                      .topLeft()),
-                       CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i + 1).size()));
+                 QRect(f.calendar.mapToGlobal(dayRect(f.calendar, i + 1).topLeft()),
+                       dayRect(f.calendar, i + 1).size()));
         QCOMPARE(iface->childAt(onScreen.center().x(), onScreen.center().y()), child);
     }
     f.calendar.RemoveAllAppointments();
@@ -778,7 +812,7 @@ void tst_Calendar::keysMoveTheSelectionInDayOrder()
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("Fullday appointment 1"), QString());
     QSignalSpy selections(&f.calendar, &Calendar::selectionChanged);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), -1);
+    QCOMPARE(selectedIndex(f.calendar), -1);
     const QStringList order = { QStringLiteral("Fullday appointment 1"),
                                 QStringLiteral("Meeting 1"),
                                 QStringLiteral("Meeting 2"),
@@ -787,15 +821,14 @@ void tst_Calendar::keysMoveTheSelectionInDayOrder()
                                 QStringLiteral("Meeting 3") };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QTest::keyClick(&f.calendar, Qt::Key_Right);
-        QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), i);
-        QCOMPARE(CalendarPrivate::get(&f.calendar)->dayAppointment(i).Subject(), order.at(i));
-        QVERIFY2(!CalendarPrivate::get(&f.calendar)->dayAppointmentRect(i).isEmpty(),
-                 "selected but not scrolled into view");
+        QCOMPARE(selectedIndex(f.calendar), i);
+        QCOMPARE(dayAppointment(f.calendar, i).Subject(), order.at(i));
+        QVERIFY2(!dayRect(f.calendar, i).isEmpty(), "selected but not scrolled into view");
     }
     QTest::keyClick(&f.calendar, Qt::Key_Right); // stays on the last
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), order.size() - 1);
+    QCOMPARE(selectedIndex(f.calendar), order.size() - 1);
     QTest::keyClick(&f.calendar, Qt::Key_Left);
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), order.size() - 2);
+    QCOMPARE(selectedIndex(f.calendar), order.size() - 2);
     QCOMPARE(selections.count(), order.size() + 1);
     // The signal names the appointment by its identifier, which the public API also gives.
     const AppointmentId last = selections.constLast().at(0).value<AppointmentId>();
@@ -803,7 +836,7 @@ void tst_Calendar::keysMoveTheSelectionInDayOrder()
     QCOMPARE(f.calendar.appointment(last).Subject(), order.at(order.size() - 2));
     QCOMPARE(f.calendar.dayAppointments().at(order.size() - 2), last);
     f.calendar.RemoveAllAppointments();
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), -1);
+    QCOMPARE(selectedIndex(f.calendar), -1);
     QCOMPARE(selections.constLast().at(0).value<AppointmentId>(), AppointmentId(0));
 }
 
@@ -849,7 +882,7 @@ struct SlotFixture
         calendar.setFocus();
     }
     CalendarPrivate *d() { return CalendarPrivate::get(&calendar); }
-    QString cursor() { return d()->slotName(d()->slotCursor.index()); }
+    QString cursor() { return d()->slotName(d()->keyboard.cursor().index()); }
     // Keys as "D" (Down), "U" (Up), "S" before one for Shift, "P"/"p" Page Down/Up, "E" Enter,
     // "X" Escape, "R" Right; "12*D" repeats.
     void type(const QString &keys)
@@ -876,6 +909,58 @@ struct SlotFixture
 };
 
 } // namespace
+
+void tst_Calendar::keysGoToThePartsInOrder_data()
+{
+    // With a range made from the slot cursor ("range") and then Meeting 2 selected
+    // ("selected"), each key goes to the first part that takes it: a drag, the cursor's range,
+    // the selection, scrolling; the calendar's own keys stop at it even unused.
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("after"); // "range", "selected", both or none; then what was raised
+    QTest::newRow("Escape takes the range first")
+            << "range selected" << Qt::Key_Escape << true << "selected";
+    QTest::newRow("then the selection") << "selected" << Qt::Key_Escape << true << "";
+    QTest::newRow("then goes on") << "" << Qt::Key_Escape << false << "";
+    QTest::newRow("Enter activates the selected one")
+            << "range selected" << Qt::Key_Return << true << "range selected activated";
+    QTest::newRow("Enter raises the range without one")
+            << "range" << Qt::Key_Return << true << "range ranged";
+    QTest::newRow("Space unused stops at the calendar") << "" << Qt::Key_Space << true << "";
+    QTest::newRow("Left selects before the cursor moves")
+            << "range" << Qt::Key_Left << true << "range selected";
+}
+
+void tst_Calendar::keysGoToThePartsInOrder()
+{
+    QFETCH(QString, setup);
+    QFETCH(Qt::Key, key);
+    QFETCH(bool, accepted);
+    QFETCH(QString, after);
+    SlotFixture f;
+    if (setup.contains(u"range"))
+        f.type(QStringLiteral("SD"));
+    const AppointmentId meeting = f.calendar.dayAppointments().value(
+            indexOfSubject(f.calendar, QStringLiteral("Meeting 2")));
+    if (setup.contains(u"selected"))
+        f.calendar.setSelectedAppointment(meeting);
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    QSignalSpy activations(&f.calendar, &Calendar::activated);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&f.calendar, &press);
+    QCOMPARE(press.isAccepted(), accepted);
+    QStringList state;
+    if (f.d()->selectedRange)
+        state << QStringLiteral("range");
+    if (f.calendar.selectedAppointment() != 0)
+        state << QStringLiteral("selected");
+    if (!activations.isEmpty())
+        state << QStringLiteral("activated");
+    if (!ranges.isEmpty())
+        state << QStringLiteral("ranged");
+    QCOMPARE(state.join(QLatin1Char(' ')), after);
+}
 
 void tst_Calendar::slotCursorMovesAndTheViewFollows_data()
 {
@@ -920,12 +1005,12 @@ void tst_Calendar::slotCursorMovesAndTheViewFollows()
     f.type(keys);
     QCOMPARE(f.cursor(), cursor);
     QCOMPARE(f.calendar.verticalScrollBar()->value(), scroll);
-    QVERIFY(f.d()->slotCursorShown());
+    QVERIFY(f.d()->keyboard.isShown());
     // Drawn where it is, and in view unless the view was scrolled away from it.
-    const QRect drawn = f.d()->slotRect(f.d()->slotCursor.index());
+    const QRect drawn = f.d()->slotRect(f.d()->keyboard.cursor().index());
     const bool inView = !keys.endsWith(u'P');
     QCOMPARE(f.calendar.viewport()->rect().contains(drawn.adjusted(0, 1, 0, -1)), inView);
-    QCOMPARE(f.d()->slotAt(drawn.center()), inView ? f.d()->slotCursor.index() : -1);
+    QCOMPARE(f.d()->slotAt(drawn.center()), inView ? f.d()->keyboard.cursor().index() : -1);
     QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
     QCOMPARE(ranges.count(), 0);
 }
@@ -999,20 +1084,21 @@ void tst_Calendar::escapeGoesBackToTheSlotCursor()
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     calendar->setFocus();
     CalendarPrivate *d = CalendarPrivate::get(calendar);
-    QVERIFY(d->slotCursorShown());
+    QVERIFY(d->keyboard.isShown());
     QTest::keyClick(calendar, Qt::Key_Down);
-    QCOMPARE(d->slotName(d->slotCursor.index()), QStringLiteral("14:15"));
+    QCOMPARE(d->slotName(d->keyboard.cursor().index()), QStringLiteral("14:15"));
     // Right selects Meeting 1 (scrolling to it); the cursor is not drawn meanwhile.
     QTest::keyClick(calendar, Qt::Key_Right);
     QVERIFY(calendar->selectedAppointment() != 0);
-    QVERIFY(!d->slotCursorShown());
+    QVERIFY(!d->keyboard.isShown());
     // Escape drops the selection back to the cursor, where it was, and the view follows it;
     // the dialog stays.
     QTest::keyClick(calendar, Qt::Key_Escape);
     QCOMPARE(calendar->selectedAppointment(), AppointmentId(0));
-    QVERIFY(d->slotCursorShown());
+    QVERIFY(d->keyboard.isShown());
     QVERIFY(dialog.isVisible());
-    QVERIFY(calendar->viewport()->rect().contains(d->slotRect(d->slotCursor.index()).center()));
+    QVERIFY(calendar->viewport()->rect().contains(
+            d->slotRect(d->keyboard.cursor().index()).center()));
     QTest::keyClick(calendar, Qt::Key_Return);
     QCOMPARE(ranges.count(), 1);
     QCOMPARE(ranges.at(0).at(0).toDateTime(), QDateTime(shownDate, QTime(14, 15)));
@@ -1196,11 +1282,11 @@ void tst_Calendar::widenedBlockPreviewCoversNoOther()
     moveHeld(f.viewport(), from + QPoint(0, minutes / 2));
     moveHeld(f.viewport(), from + QPoint(0, minutes));
     CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
-    QVERIFY(d->drag.isDragging());
+    QVERIFY(d->edit.drag().isDragging());
     auto hm = [](qint32 t) {
         return QTime::fromMSecsSinceStartOfDay(t).toString(u"HH:mm");
     };
-    QCOMPARE(hm(d->drag.start()) + QLatin1Char('-') + hm(d->drag.end()), times);
+    QCOMPARE(hm(d->edit.drag().start()) + QLatin1Char('-') + hm(d->edit.drag().end()), times);
     const QRect preview = d->previewRect();
     QCOMPARE(preview.left(), before.left());
     QCOMPARE(preview.width() == before.width(), widened);
@@ -1228,7 +1314,7 @@ void tst_Calendar::clickOnEmptyTimeMovesTheSlotCursor()
     const QRect m2 = rectOf(f.calendar, "Meeting 2").translated(-f.calendar.viewport()->pos());
     QTest::mouseClick(f.calendar.viewport(), Qt::LeftButton, {}, m2.center());
     QVERIFY(f.calendar.selectedAppointment() != 0);
-    QVERIFY(!f.d()->slotCursorShown());
+    QVERIFY(!f.d()->keyboard.isShown());
     QCOMPARE(f.cursor(), QStringLiteral("15:30"));
 }
 
@@ -1238,21 +1324,17 @@ void tst_Calendar::mousePressSelects()
     addSampleMeetings(f.calendar);
     f.calendar.AddFullDayAppointment(QStringLiteral("All day"), QString());
     const qsizetype m5 = indexOfSubject(f.calendar, QStringLiteral("Meeting 5"));
-    QTest::mousePress(f.calendar.viewport(), Qt::LeftButton, {},
-                      f.calendar.viewport()->mapFrom(
-                              &f.calendar,
-                              CalendarPrivate::get(&f.calendar)->dayAppointmentRect(m5).center()));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), m5);
+    QTest::mousePress(
+            f.calendar.viewport(), Qt::LeftButton, {},
+            f.calendar.viewport()->mapFrom(&f.calendar, dayRect(f.calendar, m5).center()));
+    QCOMPARE(selectedIndex(f.calendar), m5);
     QTest::mouseRelease(f.calendar.viewport(), Qt::LeftButton);
     // A press in the full-day band selects too.
-    QWidget *band
-            = f.calendar.childAt(CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0).center());
+    QWidget *band = f.calendar.childAt(dayRect(f.calendar, 0).center());
     QVERIFY(band);
-    QTest::mousePress(
-            band, Qt::LeftButton, {},
-            band->mapFrom(&f.calendar,
-                          CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0).center()));
-    QCOMPARE(CalendarPrivate::get(&f.calendar)->selectedIndex(), 0);
+    QTest::mousePress(band, Qt::LeftButton, {},
+                      band->mapFrom(&f.calendar, dayRect(f.calendar, 0).center()));
+    QCOMPARE(selectedIndex(f.calendar), 0);
     QTest::mouseRelease(band, Qt::LeftButton);
 }
 
@@ -1355,12 +1437,12 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
 
     int shown = 0;
     for (qsizetype i = 0; i < count; ++i) {
-        const QRect rect = d->dayAppointmentRect(i);
+        const QRect rect = dayRect(f.calendar, i);
         if (rect.isEmpty())
             continue;
         ++shown;
         QVERIFY2(rect.width() >= d->minimumBlockWidth, qPrintable(QString::number(rect.width())));
-        QCOMPARE(d->dayAppointmentAt(rect.center()), i);
+        QCOMPARE(dayIndexAt(f.calendar, rect.center()), i);
     }
     QCOMPARE(shown, count - hidden);
     QCOMPARE(d->overflow().size(), hidden > 0 ? 1 : 0);
@@ -1372,7 +1454,7 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
     QCOMPARE(d->overflow().marker(0).count, hidden);
     const QRect marker = d->dayGeometry().markerRect(d->overflow().marker(0));
     QVERIFY(marker.width() >= std::min(d->minimumBlockWidth, width));
-    QCOMPARE(d->dayAppointmentAt(marker.center() + f.calendar.viewport()->pos()), -1);
+    QCOMPARE(dayIndexAt(f.calendar, marker.center() + f.calendar.viewport()->pos()), -1);
     AppointmentPopup *popup = openMarker(f.calendar, 0);
     QVERIFY(popup);
     QCOMPARE(popup->count(), hidden);
@@ -1380,7 +1462,7 @@ void tst_Calendar::crowdedClusterShowsAMarkerForWhatDoesNotFit()
     for (qsizetype row = 0; row < popup->count(); ++row) {
         const qsizetype index = d->dayIndexOf(popup->idAt(row));
         QVERIFY(index >= 0);
-        QVERIFY(d->dayAppointmentRect(index).isEmpty());
+        QVERIFY(dayRect(f.calendar, index).isEmpty());
     }
     QTest::keyClick(popup->list(), Qt::Key_Escape);
     QVERIFY(!popup->isVisible());
@@ -1447,7 +1529,7 @@ void tst_Calendar::returnOnAHiddenAppointmentOpensItsPopup()
     CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
     QTest::keyClick(&f.calendar, Qt::Key_Left); // from no selection: the last, which is hidden
     const AppointmentId last = f.calendar.selectedAppointment();
-    QCOMPARE(d->selectedIndex(), 59);
+    QCOMPARE(selectedIndex(f.calendar), 59);
     QCOMPARE(d->selectedMarker(), 0);
     QTest::keyClick(&f.calendar, Qt::Key_Return);
     QVERIFY(doubleClicks.isEmpty());
@@ -1490,14 +1572,13 @@ void tst_Calendar::fullDayBandShowsMoreRow()
     QCOMPARE(band->hasMoreRow(), more > 0);
     QCOMPARE(band->shownRowCount(), qsizetype(count - more));
     QCOMPARE(band->verticalScrollBar()->maximum(), 0); // nothing to scroll to
-    const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
     for (qsizetype i = 0; i < count; ++i)
-        QCOMPARE(d->dayAppointmentRect(i).isEmpty(), i >= count - more);
+        QCOMPARE(dayRect(f.calendar, i).isEmpty(), i >= count - more);
     if (more == 0)
         return;
     const QRect row = band->moreRowRect();
     QVERIFY(!row.isEmpty());
-    QCOMPARE(d->dayAppointmentAt(row.center() + band->pos()), -1);
+    QCOMPARE(dayIndexAt(f.calendar, row.center() + band->pos()), -1);
     QTest::mouseClick(band->viewport(), Qt::LeftButton, {},
                       band->viewport()->mapFrom(band, row.center()));
     auto *popup = f.calendar.findChild<AppointmentPopup *>();
@@ -1532,15 +1613,14 @@ void tst_Calendar::tinyCalendarsKeepTheirPartsInside()
     calendar.AddFullDayAppointment(QStringLiteral("Holiday"), QString());
     QTest::keyClick(&calendar, Qt::Key_End);
     // The top of the view is still a time of the day, and goes back in as one.
-    QVERIFY(CalendarPrivate::get(&calendar)->topTimeMSecs() < DateTime::MSecsPerDay);
-    calendar.ScrollToTime(
-            DateTime::fromMSecsOfDay(CalendarPrivate::get(&calendar)->topTimeMSecs()));
-    QVERIFY(CalendarPrivate::get(&calendar)->topTimeMSecs() > 0);
+    QVERIFY(topTimeMSecs(calendar) < DateTime::MSecsPerDay);
+    calendar.ScrollToTime(DateTime::fromMSecsOfDay(topTimeMSecs(calendar)));
+    QVERIFY(topTimeMSecs(calendar) > 0);
     // The full-day band never reaches past the calendar.
     calendar.resize(600, 15);
-    const QRect row = CalendarPrivate::get(&calendar)->dayAppointmentRect(0);
+    const QRect row = dayRect(calendar, 0);
     QVERIFY(row.isEmpty() || calendar.rect().contains(row));
-    QCOMPARE(CalendarPrivate::get(&calendar)->dayAppointmentAt(QPoint(300, 40)), -1);
+    QCOMPARE(dayIndexAt(calendar, QPoint(300, 40)), -1);
 }
 
 void tst_Calendar::toolTipStaysScreenSized()
@@ -1551,7 +1631,7 @@ void tst_Calendar::toolTipStaysScreenSized()
     for (int i = 0; i < 1000; ++i)
         manyLines += QStringLiteral("line\r\n");
     f.calendar.AddAppointment(at(9, 0), at(10, 0), longLine, manyLines);
-    const QRect block = CalendarPrivate::get(&f.calendar)->dayAppointmentRect(0);
+    const QRect block = dayRect(f.calendar, 0);
     QHelpEvent help(QEvent::ToolTip, f.calendar.viewport()->mapFrom(&f.calendar, block.center()),
                     f.calendar.mapToGlobal(block.center()));
     QCoreApplication::sendEvent(f.calendar.viewport(), &help);
@@ -1680,16 +1760,25 @@ void tst_Calendar::qtTypedAdditionsReturnTheirIdentifier()
     QVERIFY(f.calendar.appointment(holiday).isFullDay());
     QCOMPARE(changes.count(), 2);
 
-    // Refused values throw and change nothing.
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
-                             f.calendar.addAppointment(QDateTime(), end, QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
-                             f.calendar.addAppointment(start,
-                                                       QDateTime(QDate(1500, 1, 1), QTime(0, 0)),
-                                                       QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure,
-                             f.calendar.addFullDayAppointment(QDate(), QStringLiteral("x")));
-    QVERIFY_THROWS_EXCEPTION(InvalidArgumentFailure, f.calendar.scrollToTime(QTime()));
+    // The slots never throw: refused values are ignored and change nothing.
+    QCOMPARE(f.calendar.addAppointment(QDateTime(), end, QStringLiteral("x")), AppointmentId(0));
+    QCOMPARE(f.calendar.addAppointment(start, QDateTime(QDate(1500, 1, 1), QTime(0, 0)),
+                                       QStringLiteral("x")),
+             AppointmentId(0));
+    QCOMPARE(f.calendar.addFullDayAppointment(QDate(), QStringLiteral("x")), AppointmentId(0));
+    QCOMPARE(f.calendar.addFullDayAppointment(QDate(10000, 1, 1), QStringLiteral("x")),
+             AppointmentId(0));
+    const QTime top = f.calendar.topTime();
+    f.calendar.scrollToTime(QTime());
+    QCOMPARE(f.calendar.topTime(), top);
+    const QTime workStart = f.calendar.workDayStart();
+    const QTime workEnd = f.calendar.workDayEnd();
+    QSignalSpy workDays(&f.calendar, &Calendar::workDayChanged);
+    f.calendar.setWorkDayStart(QTime());
+    f.calendar.setWorkDayEnd(QTime());
+    QCOMPARE(f.calendar.workDayStart(), workStart);
+    QCOMPARE(f.calendar.workDayEnd(), workEnd);
+    QCOMPARE(workDays.count(), 0);
     QCOMPARE(f.calendar.appointmentCount(), 2);
     QCOMPARE(changes.count(), 2);
     QVERIFY(f.calendar.appointment(holiday + 1).isNull());
@@ -2006,7 +2095,7 @@ void tst_Calendar::dragScrollsNearTheEdges()
     QTRY_VERIFY(bar->value() >= before + 3 * 40);
     // Back in the middle the scrolling stops.
     moveHeld(viewport, QPoint(from.x(), viewport->height() / 2));
-    QTRY_VERIFY(!CalendarPrivate::get(&calendar)->autoScrollTimer.isActive());
+    QTRY_VERIFY(!CalendarPrivate::get(&calendar)->edit.autoScrollTimer().isActive());
     const int stopped = bar->value();
     const QTime underPointer = QTime::fromMSecsSinceStartOfDay(
             (stopped + viewport->height() / 2) * 90'000); // 40 px an hour: 90 s a pixel
@@ -2219,9 +2308,7 @@ void tst_Calendar::dragOverEmptyTimeSelectsARange()
     QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
     QSignalSpy clicks(&f.calendar, &Calendar::OnAppointmentClick);
     auto row = [](const QString &time) {
-        const QStringList parts = time.split(QLatin1Char(':'));
-        const int hours = parts.at(0).toInt();
-        return hours * 60 + (hours < 0 ? -1 : 1) * parts.at(1).toInt(); // a pixel a minute
+        return int(TestSupport::hourMinute(time) / TestSupport::MSecsPerMinute); // a pixel a minute
     };
     const int x = f.block(f.id).center().x();
     dragOn(f.viewport(), QPoint(x, row(from)), QPoint(x + 5, row(to)),
@@ -2290,9 +2377,7 @@ struct ClockFixture
 
     ClockFixture()
     {
-        d->now = [this] {
-            return clock;
-        };
+        d->nowLine.setClock([this] { return clock; });
         calendar.setDate(shownDate);
         calendar.setHourHeight(60);
         calendar.resize(600, 24 * 60 + 2 * calendar.frameWidth());
@@ -2306,18 +2391,18 @@ struct ClockFixture
 void tst_Calendar::nowLineMarksTheTimeOnToday()
 {
     ClockFixture f;
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(10 * 60 + 30));
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(10 * 60 + 30));
     const QImage today = f.calendar.viewport()->grab().toImage();
     const int x = f.calendar.viewport()->width() / 2;
     const int gutter = f.d->gutterWidth / 2;
     // A minute later the timer moves it a minute down.
     f.clock = f.clock.addSecs(60);
-    ClockFixture::fire(f.d->nowTimer);
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(10 * 60 + 31));
+    ClockFixture::fire(f.d->nowLine.tickTimer());
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(10 * 60 + 31));
     // Drawn across the day and in the gutter, where another day has neither.
     f.calendar.setDate(shownDate.addDays(1));
-    QVERIFY(!f.d->nowLineY());
-    QVERIFY(!f.d->nowTimer.isActive());
+    QVERIFY(!f.d->nowLine.y());
+    QVERIFY(!f.d->nowLine.tickTimer().isActive());
     const QImage otherDay = f.calendar.viewport()->grab().toImage();
     QVERIFY(today.pixel(x, 630) != otherDay.pixel(x, 630));
     QVERIFY(today.pixel(gutter, 630) != otherDay.pixel(gutter, 630));
@@ -2326,29 +2411,27 @@ void tst_Calendar::nowLineMarksTheTimeOnToday()
     f.calendar.setDate(shownDate);
     f.calendar.resize(600, 300);
     f.calendar.ScrollToTime(at(9, 0));
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(91));
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(91));
     // Hidden, nothing keeps time for it.
     f.calendar.hide();
-    QVERIFY(!f.d->nowTimer.isActive());
-    QVERIFY(!f.d->midnightTimer.isActive());
+    QVERIFY(!f.d->nowLine.tickTimer().isActive());
+    QVERIFY(!f.d->nowLine.midnightTimer().isActive());
     f.calendar.show();
-    QVERIFY(f.d->nowTimer.isActive());
-    QVERIFY(f.d->midnightTimer.isActive());
+    QVERIFY(f.d->nowLine.tickTimer().isActive());
+    QVERIFY(f.d->nowLine.midnightTimer().isActive());
     // So while its window is minimised, where the calendar itself is still "visible".
     QWidget window;
     auto *inWindow = new Calendar(&window);
-    CalendarPrivate::get(inWindow)->now = [&f] {
-        return f.clock;
-    };
+    CalendarPrivate::get(inWindow)->nowLine.setClock([&f] { return f.clock; });
     inWindow->setDate(shownDate);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QVERIFY(CalendarPrivate::get(inWindow)->nowLine.tickTimer().isActive());
     window.showMinimized();
-    QTRY_VERIFY(!CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QTRY_VERIFY(!CalendarPrivate::get(inWindow)->nowLine.tickTimer().isActive());
     QVERIFY(inWindow->isVisible());
     window.showNormal();
-    QTRY_VERIFY(CalendarPrivate::get(inWindow)->nowTimer.isActive());
+    QTRY_VERIFY(CalendarPrivate::get(inWindow)->nowLine.tickTimer().isActive());
 }
 
 void tst_Calendar::nowLineTimerFollowsTheHourHeight_data()
@@ -2367,29 +2450,30 @@ void tst_Calendar::nowLineTimerFollowsTheHourHeight()
     f.calendar.setHourHeight(hourHeight);
     // A device pixel's worth of time: not every second, nor every minute at every height.
     const double devicePixelsPerHour = hourHeight * f.calendar.devicePixelRatioF();
-    QVERIFY(f.d->nowTimer.isActive());
-    QCOMPARE(f.d->nowTimer.interval(), int(std::lround(3'600'000 / devicePixelsPerHour)));
+    QVERIFY(f.d->nowLine.tickTimer().isActive());
+    QCOMPARE(f.d->nowLine.tickTimer().interval(),
+             int(std::lround(3'600'000 / devicePixelsPerHour)));
 }
 
 void tst_Calendar::nowLineFollowsMidnight()
 {
     ClockFixture f;
     f.clock = QDateTime(shownDate, QTime(23, 59));
-    ClockFixture::fire(f.d->nowTimer);
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(23 * 60 + 59));
+    ClockFixture::fire(f.d->nowLine.tickTimer());
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(23 * 60 + 59));
     // The other timer wakes just past midnight.
-    QVERIFY(f.d->midnightTimer.isActive());
-    QCOMPARE(f.d->midnightTimer.interval(), 60'001);
+    QVERIFY(f.d->nowLine.midnightTimer().isActive());
+    QCOMPARE(f.d->nowLine.midnightTimer().interval(), 60'001);
     f.clock = QDateTime(shownDate.addDays(1), QTime(0, 0, 0, 1));
-    ClockFixture::fire(f.d->midnightTimer);
+    ClockFixture::fire(f.d->nowLine.midnightTimer());
     // Yesterday has no now line; the day after it, shown, has it at its top.
-    QVERIFY(!f.d->nowLineY());
-    QVERIFY(!f.d->nowTimer.isActive());
-    QVERIFY(f.d->midnightTimer.isActive());
-    QCOMPARE(f.d->midnightTimer.interval(), 24 * 3'600'000);
+    QVERIFY(!f.d->nowLine.y());
+    QVERIFY(!f.d->nowLine.tickTimer().isActive());
+    QVERIFY(f.d->nowLine.midnightTimer().isActive());
+    QCOMPARE(f.d->nowLine.midnightTimer().interval(), 24 * 3'600'000);
     f.calendar.setDate(shownDate.addDays(1));
-    QCOMPARE(f.d->nowLineY(), std::optional<int>(0));
-    QVERIFY(f.d->nowTimer.isActive());
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(0));
+    QVERIFY(f.d->nowLine.tickTimer().isActive());
 }
 
 void tst_Calendar::repaintsOnlyWhatChanged()
@@ -2422,8 +2506,8 @@ void tst_Calendar::repaintsOnlyWhatChanged()
 
     // With the focus, the slot cursor hides while an appointment is selected.
     const CalendarPrivate *p = CalendarPrivate::get(&f.calendar);
-    const QRegion cursor = p->slotCursorShown()
-            ? QRegion(p->slotRect(p->slotCursor.index())).intersected(viewport->rect())
+    const QRegion cursor = p->keyboard.isShown()
+            ? QRegion(p->slotRect(p->keyboard.cursor().index())).intersected(viewport->rect())
             : QRegion();
     f.calendar.setSelectedAppointment(a);
     QCOMPARE(repainted(), QRegion(block(a)) + cursor);

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "modalcloser.h"
+#include "support/modalcloser.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
 

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "daylayout.h"
+#include "support/hourminute.h"
 
 #include <QList>
 #include <QString>
@@ -26,19 +27,12 @@ namespace {
 
 constexpr qint32 minute = 60'000;
 
-// "9:30" -> milliseconds from midnight; "24:00" is the end of the day.
 qint32 parseTime(QStringView text)
 {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    return (text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt()) * minute;
+    return qint32(TestSupport::hourMinute(text));
 }
 
-QString formatTime(qint32 msecs)
-{
-    return QStringLiteral("%1:%2")
-            .arg(msecs / (60 * minute))
-            .arg(msecs / minute % 60, 2, 10, QLatin1Char('0'));
-}
+using TestSupport::hourMinuteText;
 
 // "9:00-9:45 9:30-11:00" -> the spans in that order.
 std::vector<Span> parseSpans(const QString &text)
@@ -61,7 +55,7 @@ QString describe(const DayLayout &layout)
     for (qsizetype i = 0; i < layout.size(); ++i) {
         const Placement p = layout.placement(i);
         QString part = QStringLiteral("%1-%2 %3/%4")
-                               .arg(formatTime(p.top), formatTime(p.bottom))
+                               .arg(hourMinuteText(p.top), hourMinuteText(p.bottom))
                                .arg(p.column)
                                .arg(p.columns);
         if (p.columnSpan != 1)

@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "daymodel.h"
+#include "support/hourminute.h"
 
 #include <Zentrav/failure.h>
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QTest>
@@ -18,23 +20,20 @@ namespace {
 
 const QDate shownDate(2026, 3, 9);
 
-// "9:30" -> milliseconds; hours past 24 reach into the next day.
-qint64 msecs(QStringView text)
-{
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    return (text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt()) * 60'000LL;
-}
+// Hours past 24 reach into the next day.
+using TestSupport::hourMinute;
 
 DateTime timeOfDay(QStringView text)
 {
-    return DateTime::fromMSecsOfDay(msecs(text));
+    return DateTime::fromMSecsOfDay(hourMinute(text));
 }
 
 // "9:00-9:45=A all=H 12:00-13:00=B" adds, in that order, a timed appointment A from 9:00 to
 // 9:45 on the shown day, a full-day one H and a timed one B; "+1~9:00-10:00=C" puts C on the
 // next day, "+-1~23:00-25:00=D" from 23:00 the day before to 1:00 on the shown day.
-void add(DayModel &model, const QString &fixture)
+DayChange add(DayModel &model, const QString &fixture)
 {
+    DayChange change;
     for (const QString &item : fixture.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         QStringView rest(item);
         qint64 dayOffset = 0;
@@ -47,15 +46,46 @@ void add(DayModel &model, const QString &fixture)
         const QString subject = rest.mid(equals + 1).toString();
         const QStringView when = rest.left(equals);
         if (when == u"all") {
-            model.addFullDay(model.dayNumber() + dayOffset, subject, QString());
+            change.merge(model.addFullDay(model.dayNumber() + dayOffset, subject, QString()));
             continue;
         }
         const qsizetype dash = when.indexOf(QLatin1Char('-'));
         const qint64 base = (model.dayNumber() + dayOffset) * DateTime::MSecsPerDay;
-        model.addTimed(DateTime::fromLinearMSecs(base + msecs(when.left(dash))),
-                       DateTime::fromLinearMSecs(base + msecs(when.mid(dash + 1))), subject,
-                       QString());
+        change.merge(
+                model.addTimed(DateTime::fromLinearMSecs(base + hourMinute(when.left(dash))),
+                               DateTime::fromLinearMSecs(base + hourMinute(when.mid(dash + 1))),
+                               subject, QString()));
     }
+    return change;
+}
+
+// A change as text: each item as its kind ("+" added, "-" removed, "~" retimed, "=" re-texted),
+// the subject it had, "*" when on the day shown and "!" when full-day; then what it means.
+QString describe(const DayChange &change, const QHash<AppointmentId, QString> &subjects)
+{
+    QStringList words;
+    if (change.isCleared())
+        words << QStringLiteral("cleared");
+    for (const DayChange::Item &item : change.items()) {
+        static const char kinds[] = "+-~=";
+        QString word = QLatin1Char(kinds[int(item.kind)]) + subjects.value(item.id);
+        if (item.shown)
+            word += QLatin1Char('*');
+        if (item.fullDay)
+            word += QLatin1Char('!');
+        words << word;
+    }
+    if (change.countChanged())
+        words << QStringLiteral("count");
+    if (change.orderChanged())
+        words << QStringLiteral("order");
+    if (change.blocksMoved())
+        words << QStringLiteral("moved");
+    if (change.fullDayChanged())
+        words << QStringLiteral("band");
+    if (change && change.layoutWasCurrent())
+        words << QStringLiteral("current");
+    return words.join(QLatin1Char(' '));
 }
 
 // The shown day's subjects in day order.
@@ -105,6 +135,9 @@ class tst_DayModel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void changeRecords_data();
+    void changeRecords();
+    void changesMerge();
     void dayOrder_data();
     void dayOrder();
     void conversionsAreInverse();
@@ -371,8 +404,8 @@ void tst_DayModel::setTimes()
     const qsizetype dash = times.indexOf(QLatin1Char('-'));
     const qint64 base = (model.dayNumber() + dayOffset) * DateTime::MSecsPerDay;
     QVERIFY(model.setTimes(
-            id, DateTime::fromLinearMSecs(base + msecs(QStringView(times).left(dash))),
-            DateTime::fromLinearMSecs(base + msecs(QStringView(times).mid(dash + 1)))));
+            id, DateTime::fromLinearMSecs(base + hourMinute(QStringView(times).left(dash))),
+            DateTime::fromLinearMSecs(base + hourMinute(QStringView(times).mid(dash + 1)))));
     QCOMPARE(model.layoutState(), DayModel::LayoutState::Stale);
     QCOMPARE(::dayOrder(model), expected);
     QCOMPARE(model.find(id)->subject(), subject);
@@ -411,8 +444,8 @@ void tst_DayModel::setTimesRefusesFullDayAndUnknown()
     // Another day's appointment moved within its day leaves the shown day's layout alone.
     const AppointmentId elsewhere = model.store().at(2).id();
     const qint64 next = (model.dayNumber() + 1) * DateTime::MSecsPerDay;
-    QVERIFY(model.setTimes(elsewhere, DateTime::fromLinearMSecs(next + msecs(u"10:00")),
-                           DateTime::fromLinearMSecs(next + msecs(u"11:00"))));
+    QVERIFY(model.setTimes(elsewhere, DateTime::fromLinearMSecs(next + hourMinute(u"10:00")),
+                           DateTime::fromLinearMSecs(next + hourMinute(u"11:00"))));
     QCOMPARE(model.layoutState(), DayModel::LayoutState::Current);
     QCOMPARE(::dayOrder(model), QStringLiteral("H A"));
     // A time without a date goes on the shown day, as an addition's does.
@@ -549,7 +582,8 @@ void tst_DayModel::removalsCompactTheStore()
         const qint64 base = (model.dayNumber() + i % 3) * DateTime::MSecsPerDay + i * 60'000;
         ids.push_back(model.addTimed(DateTime::fromLinearMSecs(base),
                                      DateTime::fromLinearMSecs(base + 3'600'000),
-                                     QString::number(i), QString()));
+                                     QString::number(i), QString())
+                              .id());
     }
     (void)model.layout();
     // Every removal but each tenth: more removed than held, so the store drops them.
@@ -564,8 +598,109 @@ void tst_DayModel::removalsCompactTheStore()
     expectSameAsFresh(model);
     // Identifiers are never reused.
     const AppointmentId next
-            = model.addFullDay(model.dayNumber(), QStringLiteral("New"), QString());
+            = model.addFullDay(model.dayNumber(), QStringLiteral("New"), QString()).id();
     QVERIFY(next > ids.back());
+}
+
+void tst_DayModel::changeRecords_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<bool>("laidOut");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("timed on the day") << "add 13:00-14:00=N" << true << "+N* count current";
+    QTest::newRow("timed on the day, layout behind") << "add 13:00-14:00=N" << false << "+N* count";
+    QTest::newRow("timed on another day") << "add +1~13:00-14:00=N" << true << "+N count current";
+    QTest::newRow("full-day on the day") << "add all=N" << true << "+N*! count band current";
+    QTest::newRow("full-day on another day") << "add +1~all=N" << true << "+N! count current";
+    QTest::newRow("retimed") << "times A 14:00-15:00" << true << "~A* order moved current";
+    QTest::newRow("retimed off the day")
+            << "times A +1~14:00-15:00" << true << "~A* order moved current";
+    QTest::newRow("retimed onto the day")
+            << "times C 14:00-15:00" << true << "~C* order moved current";
+    QTest::newRow("retimed elsewhere") << "times C +1~14:00-15:00" << true << "~C current";
+    QTest::newRow("retimed full-day") << "times H 14:00-15:00" << true << "";
+    QTest::newRow("re-texted") << "text A" << true << "=A* order current";
+    QTest::newRow("re-texted, layout behind") << "text A" << false << "=A* order moved";
+    QTest::newRow("re-texted full-day") << "text H" << true << "=H*! order band current";
+    QTest::newRow("re-texted elsewhere") << "text C" << true << "=C current";
+    QTest::newRow("made full-day") << "fullday A" << true << "~A*! order moved band current";
+    QTest::newRow("removed") << "remove B" << true << "-B* count order moved current";
+    QTest::newRow("removed full-day") << "remove H" << true << "-H*! count order band current";
+    QTest::newRow("removed elsewhere") << "remove C" << true << "-C count current";
+    QTest::newRow("removed, none") << "remove none" << true << "";
+    QTest::newRow("cleared") << "clear" << true << "cleared count moved band";
+}
+
+void tst_DayModel::changeRecords()
+{
+    QFETCH(QString, operation);
+    QFETCH(bool, laidOut);
+    QFETCH(QString, expected);
+    DayModel model(shownDate);
+    add(model, QStringLiteral("9:00-10:00=A 11:00-12:00=B all=H +1~9:00-10:00=C"));
+    if (laidOut)
+        (void)model.layout();
+    else
+        model.invalidateLayout();
+    QHash<AppointmentId, QString> subjects;
+    for (const auto &entry : model.store().entries())
+        subjects.insert(entry.id(), entry.subject());
+    const QStringList words = operation.split(QLatin1Char(' '));
+    auto idOf = [&](const QString &subject) -> AppointmentId {
+        const DayModel::Entry *entry = findSubject(model, subject);
+        return entry ? entry->id() : 0;
+    };
+    DayChange change;
+    if (words[0] == u"add") {
+        change = add(model, words[1]);
+        subjects.insert(change.id(), QStringLiteral("N"));
+    } else if (words[0] == u"times") {
+        const qsizetype tilde = words[2].indexOf(QLatin1Char('~'));
+        const qint64 day = model.dayNumber() + (tilde < 0 ? 0 : words[2].mid(1, tilde - 1).toInt());
+        const QString when = words[2].mid(tilde + 1);
+        const qsizetype dash = when.indexOf(QLatin1Char('-'));
+        const qint64 base = day * DateTime::MSecsPerDay;
+        change = model.setTimes(idOf(words[1]),
+                                DateTime::fromLinearMSecs(base + hourMinute(when.left(dash))),
+                                DateTime::fromLinearMSecs(base + hourMinute(when.mid(dash + 1))));
+    } else if (words[0] == u"text" || words[0] == u"fullday") {
+        const AppointmentId id = idOf(words[1]);
+        Appointment value = model.store().appointment(*model.find(id));
+        if (words[0] == u"text")
+            value.setLocation(QStringLiteral("Room 2"));
+        else
+            value = Appointment(0, value.start(), value.start(), value.Subject(), QString(), true);
+        change = model.replace(id, value);
+    } else if (words[0] == u"remove") {
+        change = model.remove(idOf(words[1]));
+    } else {
+        change = model.clear();
+    }
+    QCOMPARE(describe(change, subjects), expected);
+    QCOMPARE(bool(change), !expected.isEmpty());
+}
+
+void tst_DayModel::changesMerge()
+{
+    // A batch told as one change: a clear forgets what came before it, not what comes after.
+    DayModel model(shownDate);
+    DayChange batch = add(model, QStringLiteral("9:00-10:00=A"));
+    batch.merge(model.clear());
+    const DayChange added = add(model, QStringLiteral("11:00-12:00=B +1~9:00-10:00=C"));
+    batch.merge(added);
+    QHash<AppointmentId, QString> subjects;
+    for (const auto &entry : model.store().entries())
+        subjects.insert(entry.id(), entry.subject());
+    QCOMPARE(describe(batch, subjects), QStringLiteral("cleared +B* +C count moved band"));
+    QCOMPARE(batch.id(), AppointmentId(0)); // a change of two names none
+
+    // The layout's state before the first change of a batch is the batch's.
+    DayChange grown;
+    (void)model.layout();
+    grown.merge(add(model, QStringLiteral("13:00-14:00=D")));
+    grown.merge(add(model, QStringLiteral("15:00-16:00=E")));
+    QVERIFY(grown.layoutWasCurrent());
+    QCOMPARE(grown.items().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_DayModel)

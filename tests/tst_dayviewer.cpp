@@ -4,7 +4,7 @@
 
 // The day viewer of examples/dayviewer, started offscreen on the test files: what it shows is
 // read as a screen reader reads it, from the calendar's accessible children.
-#include "modalcloser.h"
+#include "support/modalcloser.h"
 #include "viewerwindow.h"
 
 #include <Zentrav/calendar.h>
@@ -74,7 +74,7 @@ QByteArray oneEvent(const char *subject)
 
 } // namespace
 
-class TestDayViewer : public QObject
+class tst_DayViewer : public QObject
 {
     Q_OBJECT
 
@@ -90,7 +90,7 @@ private Q_SLOTS:
     void reloadsAChangedFile();
 };
 
-void TestDayViewer::showsTheDaysSubjects_data()
+void tst_DayViewer::showsTheDaysSubjects_data()
 {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QDate>("date");
@@ -105,7 +105,7 @@ void TestDayViewer::showsTheDaysSubjects_data()
                                     << strings({ "Conference", "Birthday" });
 }
 
-void TestDayViewer::showsTheDaysSubjects()
+void tst_DayViewer::showsTheDaysSubjects()
 {
     QFETCH(QStringList, files);
     QFETCH(QDate, date);
@@ -128,7 +128,7 @@ void TestDayViewer::showsTheDaysSubjects()
     }
 }
 
-void TestDayViewer::navigates()
+void tst_DayViewer::navigates()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 9));
@@ -150,7 +150,7 @@ void TestDayViewer::navigates()
     QCOMPARE(window.model()->firstDate(), QDate::currentDate());
 }
 
-void TestDayViewer::picksADateInTheDialog()
+void tst_DayViewer::picksADateInTheDialog()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 1));
@@ -174,7 +174,7 @@ void TestDayViewer::picksADateInTheDialog()
     QCOMPARE(shownSubjects(window.calendar()), expected);
 }
 
-void TestDayViewer::unreadableFileKeepsTheOthers()
+void tst_DayViewer::unreadableFileKeepsTheOthers()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -198,7 +198,7 @@ void TestDayViewer::unreadableFileKeepsTheOthers()
 
 // A file with events that cannot be read shows the others and says how many were left out,
 // with each one's line and reason behind the details button.
-void TestDayViewer::oddEventsAreSaid()
+void tst_DayViewer::oddEventsAreSaid()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -228,7 +228,7 @@ void TestDayViewer::oddEventsAreSaid()
     QCOMPARE(shownDetails, details.join(QLatin1Char('\n')));
 }
 
-void TestDayViewer::marksCancelledEvents()
+void tst_DayViewer::marksCancelledEvents()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 5));
@@ -240,7 +240,7 @@ void TestDayViewer::marksCancelledEvents()
     QCOMPARE(shownSubjects(window.calendar()), strings({ "Weekly" }));
 }
 
-void TestDayViewer::opensDroppedFiles()
+void tst_DayViewer::opensDroppedFiles()
 {
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 8));
@@ -269,7 +269,7 @@ void TestDayViewer::opensDroppedFiles()
     QVERIFY(!other.isAccepted());
 }
 
-void TestDayViewer::reloadsAChangedFile()
+void tst_DayViewer::reloadsAChangedFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -296,5 +296,5 @@ void TestDayViewer::reloadsAChangedFile()
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Fourth version" }));
 }
 
-QTEST_MAIN(TestDayViewer)
+QTEST_MAIN(tst_DayViewer)
 #include "tst_dayviewer.moc"

@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "dragcontroller.h"
+#include "support/hourminute.h"
 
 #include <QTest>
 
@@ -20,8 +21,7 @@ constexpr AppointmentId id = 7;
 
 qint32 msecs(QStringView text)
 {
-    const qsizetype colon = text.indexOf(QLatin1Char(':'));
-    return (text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt()) * 60'000;
+    return qint32(TestSupport::hourMinute(text));
 }
 
 // "9:00-10:00" -> the two times.
@@ -33,18 +33,13 @@ std::pair<qint32, qint32> range(QStringView text)
 
 QString text(qint32 start, qint32 end)
 {
-    auto hm = [](qint32 t) {
-        return QStringLiteral("%1:%2")
-                .arg(t / 3'600'000)
-                .arg(t / 60'000 % 60, 2, 10, QLatin1Char('0'));
-    };
-    return hm(start) + QLatin1Char('-') + hm(end);
+    return TestSupport::hourMinuteText(start) + QLatin1Char('-') + TestSupport::hourMinuteText(end);
 }
 
 // The pixel row of a time at the scale above; "-5:00" is five hours above the day.
 int row(QStringView time)
 {
-    return time.startsWith(u'-') ? -msecs(time.mid(1)) / 60'000 : msecs(time) / 60'000;
+    return msecs(time) / 60'000;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "failurereport.h"
 #include "form1.h"
 #include "guardedapplication.h"
-#include "modalcloser.h"
+#include "support/modalcloser.h"
 #include "timetext.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>

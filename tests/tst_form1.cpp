@@ -5,8 +5,9 @@
 #include "buttoniconstyle.h"
 #include "datetimepicker.h"
 #include "form1.h"
-#include "modalcloser.h"
 #include "scrollslider.h"
+#include "support/child.h"
+#include "support/modalcloser.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
 #include <Zentrav/failure.h>
@@ -36,14 +37,7 @@ namespace {
 
 const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
 
-template<typename T = QWidget>
-T *child(const QWidget &form, const char *name)
-{
-    T *found = form.findChild<T *>(QLatin1StringView(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
+using TestSupport::child;
 
 // What a message box showed.
 struct Shown

@@ -194,7 +194,7 @@ void tst_GutterCache::calendarsGutterFollowsItsLabels()
     calendar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calendar));
     QWidget *viewport = calendar.viewport();
-    GutterCache &cache = CalendarPrivate::get(&calendar)->gutterCache;
+    GutterCache &cache = CalendarPrivate::get(&calendar)->canvas.gutterCache();
     const auto gutter = [&] {
         const QImage view = viewport->grab().toImage();
         const qreal ratio = view.devicePixelRatio();

@@ -70,7 +70,7 @@ QStringList rowsOf(const ICalendarModel &model)
 
 } // namespace
 
-class TestICalendarModel : public QObject
+class tst_ICalendarModel : public QObject
 {
     Q_OBJECT
 
@@ -96,14 +96,14 @@ private Q_SLOTS:
     void nothingHalfLoaded();
 };
 
-void TestICalendarModel::initTestCase()
+void tst_ICalendarModel::initTestCase()
 {
     // The rows of the table are for these two zones only: another would test nothing.
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     QVERIFY2(zone == "Europe/Berlin" || zone == "America/New_York", zone.constData());
 }
 
-void TestICalendarModel::occurrences_data()
+void tst_ICalendarModel::occurrences_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QDate>("day");
@@ -295,7 +295,7 @@ void TestICalendarModel::occurrences_data()
         { "07:30-08:30 XYZ Project Review" });
 }
 
-void TestICalendarModel::occurrences()
+void tst_ICalendarModel::occurrences()
 {
     QFETCH(QString, file);
     QFETCH(QDate, day);
@@ -307,7 +307,7 @@ void TestICalendarModel::occurrences()
     QCOMPARE(describe(model, day), expected);
 }
 
-void TestICalendarModel::roles_data()
+void tst_ICalendarModel::roles_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QDate>("day");
@@ -351,7 +351,7 @@ void TestICalendarModel::roles_data()
             << QString() << given << QString::fromUtf8("uid1@example.com");
 }
 
-void TestICalendarModel::roles()
+void tst_ICalendarModel::roles()
 {
     QFETCH(QString, file);
     QFETCH(QDate, day);
@@ -386,7 +386,7 @@ void TestICalendarModel::roles()
     }
 }
 
-void TestICalendarModel::rangeOfSeveralDays()
+void tst_ICalendarModel::rangeOfSeveralDays()
 {
     ICalendarModel model;
     QVERIFY(model.loadFile(dataFile("allday.ics")));
@@ -420,7 +420,7 @@ void TestICalendarModel::rangeOfSeveralDays()
              7);
 }
 
-void TestICalendarModel::walkMatchesFreshLoads_data()
+void tst_ICalendarModel::walkMatchesFreshLoads_data()
 {
     QTest::addColumn<QString>("file");
     for (const char *file : { "recurrence.ics", "allday.ics", "berlin.ics", "newyork.ics" })
@@ -429,7 +429,7 @@ void TestICalendarModel::walkMatchesFreshLoads_data()
 
 // One model shown day after day, back again and far away, against a model made for each day:
 // what the model keeps from one range to the next changes nothing.
-void TestICalendarModel::walkMatchesFreshLoads()
+void tst_ICalendarModel::walkMatchesFreshLoads()
 {
     QFETCH(QString, file);
     ICalendarModel walked;
@@ -501,7 +501,7 @@ QMap<QDate, QStringList> walkFromStart(const QString &file, QDate first, QDate l
     return days;
 }
 
-void TestICalendarModel::rulesMatchAWalkFromTheStart_data()
+void tst_ICalendarModel::rulesMatchAWalkFromTheStart_data()
 {
     QTest::addColumn<QDate>("first");
     QTest::addColumn<QDate>("last");
@@ -514,7 +514,7 @@ void TestICalendarModel::rulesMatchAWalkFromTheStart_data()
 
 // The RRULE examples of RFC 5545 (its section 3.8.5.3) in New York time: what the model shows
 // for each range, with its jump to the range and its blocks, is what a plain walk finds.
-void TestICalendarModel::rulesMatchAWalkFromTheStart()
+void tst_ICalendarModel::rulesMatchAWalkFromTheStart()
 {
     QFETCH(QDate, first);
     QFETCH(QDate, last);
@@ -542,7 +542,7 @@ void TestICalendarModel::rulesMatchAWalkFromTheStart()
     }
 }
 
-void TestICalendarModel::severalFiles()
+void tst_ICalendarModel::severalFiles()
 {
     ICalendarModel model;
     QSignalSpy changed(&model, &ICalendarModel::sourcesChanged);
@@ -583,7 +583,7 @@ void TestICalendarModel::severalFiles()
     QVERIFY(model.sources().isEmpty());
 }
 
-void TestICalendarModel::unreadable_data()
+void tst_ICalendarModel::unreadable_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");
@@ -607,7 +607,7 @@ void TestICalendarModel::unreadable_data()
                              << QString::fromUtf8("missing.ics: ");
 }
 
-void TestICalendarModel::unreadable()
+void tst_ICalendarModel::unreadable()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, text);
@@ -622,7 +622,7 @@ void TestICalendarModel::unreadable()
     QVERIFY(model.sources().isEmpty());
 }
 
-void TestICalendarModel::skippedEvents_data()
+void tst_ICalendarModel::skippedEvents_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("text");
@@ -677,7 +677,7 @@ void TestICalendarModel::skippedEvents_data()
 }
 
 // An event that cannot be read is left out and said, with its line; the others are shown.
-void TestICalendarModel::skippedEvents()
+void tst_ICalendarModel::skippedEvents()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, text);
@@ -703,7 +703,7 @@ void TestICalendarModel::skippedEvents()
     QCOMPARE(subjects, shown);
 }
 
-void TestICalendarModel::cancelled()
+void tst_ICalendarModel::cancelled()
 {
     ICalendarModel model;
     QVERIFY(model.loadFile(dataFile("cancelled.ics")));
@@ -741,7 +741,7 @@ void TestICalendarModel::cancelled()
 }
 
 // The bounds that hostile input meets: what is past them is said, never dropped silently.
-void TestICalendarModel::limits()
+void tst_ICalendarModel::limits()
 {
     const QByteArray head = "BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VEVENT\nUID:x\nSUMMARY:Often\n";
     const QByteArray tail = "END:VEVENT\nEND:VCALENDAR\n";
@@ -802,7 +802,7 @@ void TestICalendarModel::limits()
 
 // A file's own zone is worked out once and forgotten with the file: a file read in its place,
 // whose zone of the same name has other rules (and may live at the same address), shows its own.
-void TestICalendarModel::zonesOfAReplacedFile()
+void tst_ICalendarModel::zonesOfAReplacedFile()
 {
     auto office = [](const char *from, const char *to, const char *spring,
                      const char *autumn) -> QByteArray {
@@ -830,7 +830,7 @@ void TestICalendarModel::zonesOfAReplacedFile()
     }
 }
 
-void TestICalendarModel::nothingHalfLoaded()
+void tst_ICalendarModel::nothingHalfLoaded()
 {
     ICalendarModel model;
     const QString name = dataFile("malformed.ics");
@@ -863,5 +863,5 @@ void TestICalendarModel::nothingHalfLoaded()
     QCOMPARE(model.errorLine(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestICalendarModel)
+QTEST_GUILESS_MAIN(tst_ICalendarModel)
 #include "tst_icalendarmodel.moc"

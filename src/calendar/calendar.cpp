@@ -8,7 +8,6 @@
 
 #include "alldayband.h"
 #include "appointmentpainter.h"
-#include "appointmentpopup.h"
 #include "cachedscrollbar.h"
 #include "calendar_p.h"
 #include "calendaraccessibility.h"
@@ -39,32 +38,6 @@
 
 namespace Zentrav {
 
-namespace {
-
-// How often a drag held near the view's top or bottom scrolls it.
-constexpr int autoScrollInterval = 30;
-
-Qt::CursorShape cursorFor(DragController::Kind kind)
-{
-    switch (kind) {
-    case DragController::Kind::Move:
-        return Qt::SizeAllCursor;
-    case DragController::Kind::ResizeStart:
-    case DragController::Kind::ResizeEnd:
-        return Qt::SizeVerCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
-// What a "+N" marker says.
-QString markerText(const QLocale &locale, qint32 hidden)
-{
-    return Calendar::tr("+%1").arg(locale.toString(hidden));
-}
-
-} // namespace
-
 CalendarPrivate::CalendarPrivate(Calendar *calendar)
     : q(calendar)
     , texts(calendar->font())
@@ -84,20 +57,13 @@ void CalendarPrivate::init()
     q->viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     // The cursor says what a press will do before the press.
     q->viewport()->setMouseTracking(true);
-    autoScrollTimer.setInterval(autoScrollInterval);
-    QObject::connect(&autoScrollTimer, &QTimer::timeout, q, [this] { autoScroll(); });
-    now = [] {
-        return QDateTime::currentDateTime();
-    };
-    QObject::connect(&nowTimer, &QTimer::timeout, q, [this] { updateNowLine(); });
-    // A coarse timer may fire an hour early over a day; midnight must not be guessed at.
-    midnightTimer.setSingleShot(true);
-    midnightTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&midnightTimer, &QTimer::timeout, q, [this] { updateNowLine(); });
+    edit.init();
+    nowLine.init();
 
     band = new AllDayBand(q);
     band->setModel(&model);
-    source = new ModelSource(this, q);
+    source = new ModelSource(
+            model, [this](const DayChange &change) { apply(change); }, q);
     clicks = new ClickTracker(q);
     clicks->setObjectName(QStringLiteral("clickTracker"));
     QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
@@ -112,7 +78,7 @@ void CalendarPrivate::init()
         if (id != 0)
             q->setSelectedAppointment(id);
     });
-    QObject::connect(band, &AllDayBand::moreClicked, q, [this] { openMoreFullDay(0); });
+    QObject::connect(band, &AllDayBand::moreClicked, q, [this] { popups.openMoreFullDay(0); });
     band->setToolTipSource([this](AppointmentId id) { return toolTipText(id); });
     QObject::connect(clicks, &ClickTracker::clicked, q,
                      [this](AppointmentId id) { raiseClick(id); });
@@ -139,7 +105,7 @@ Calendar::~Calendar()
     // The band, the click tracker and the model source would otherwise outlive the model they
     // read, until QWidget's destructor deletes the children. The list of hidden appointments goes
     // first: closing it gives the focus back to the calendar, whose focus-in event reads the band.
-    delete d->popup;
+    d->popups.destroy();
     delete d->source;
     delete d->band;
     delete d->clicks;
@@ -158,9 +124,9 @@ void Calendar::setHourHeight(int pixels)
     d->hourHeight = clamped;
     d->updateMinimumLength();
     d->updateScrollRange();
-    d->drag.rescale(d->dayGeometry().scale());
+    d->edit.rescale();
     viewport()->update();
-    d->updateNowLine();
+    d->nowLine.update();
     CalendarAccessibility::childrenMoved(this);
     Q_EMIT hourHeightChanged(d->hourHeight);
 }
@@ -168,17 +134,8 @@ void Calendar::setHourHeight(int pixels)
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
                               const QString &note)
 {
-    if (d->source->model())
-        return;
-    const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
-    // Shown when it joined the day's list: cheaper to tell than to look it up.
-    const qsizetype shownBefore = d->model.timedCount();
-    const AppointmentId id = d->model.addTimed(start, end, subject, note);
-    if (d->model.timedCount() > shownBefore) {
-        d->updateAdded(id, layoutWasCurrent);
-        d->notifyAccessibleAdded(id);
-    }
-    Q_EMIT appointmentsChanged();
+    if (DayModel *model = d->directModel())
+        d->apply(model->addTimed(start, end, subject, note));
 }
 
 void Calendar::AddFullDayAppointment(const QString &subject, const QString &note)
@@ -194,56 +151,85 @@ AppointmentId Calendar::addAppointment(const QDateTime &start, const QDateTime &
     };
     const DateTime startValue = value(start);
     const DateTime endValue = value(end);
-    requireValid(startValue, "Appointment start");
-    requireValid(endValue, "Appointment end");
-    if (d->source->model())
+    // A slot may be called by Qt, where a failure must not go: what AddAppointment refuses
+    // adds nothing here.
+    DayModel *model = d->directModel();
+    if (!model || !startValue.isValid() || !endValue.isValid())
         return 0;
-    AddAppointment(startValue, endValue, subject, note);
-    return d->model.store().at(d->model.store().size() - 1).id();
+    const DayChange change = model->addTimed(startValue, endValue, subject, note);
+    d->apply(change);
+    return change.id();
 }
 
 AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject,
                                               const QString &note)
 {
-    if (!date.isValid() || date < firstDate() || date > lastDate())
-        throw InvalidArgumentFailure(
-                tr("The full-day appointment's date %1 is not one a calendar can hold.")
-                        .arg(date.toString(Qt::ISODate)));
-    if (d->source->model())
+    DayModel *model = d->directModel();
+    if (!model || !date.isValid() || date < firstDate() || date > lastDate())
         return 0;
-    const AppointmentId id = d->model.addFullDay(DateTime::epoch().daysTo(date), subject, note);
-    if (d->model.isShown(id)) {
-        d->updateBand();
-        d->notifyAccessibleAdded(id);
-    }
-    Q_EMIT appointmentsChanged();
-    return id;
+    const DayChange change = model->addFullDay(DateTime::epoch().daysTo(date), subject, note);
+    d->apply(change);
+    return change.id();
 }
 
 void Calendar::RemoveAllAppointments()
 {
-    if (d->source->model())
-        return;
-    d->clearAppointments();
-    Q_EMIT appointmentsChanged();
+    if (DayModel *model = d->directModel())
+        d->apply(model->clear());
 }
 
-void CalendarPrivate::clearAppointments()
+DayModel *CalendarPrivate::directModel()
 {
-    clicks->cancel();
-    cancelDrag();
-    closePopup();
-    accessibleAdded.clear();
-    const bool hadSelection = selected != 0;
-    selected = 0;
-    addedUnpainted = {};
-    model.clear();
-    texts.clear();
-    updateBand();
-    q->viewport()->update();
-    CalendarAccessibility::childrenChanged(q);
-    if (hadSelection)
-        Q_EMIT q->selectionChanged(0);
+    return source->model() ? nullptr : &model;
+}
+
+void CalendarPrivate::apply(const DayChange &change)
+{
+    if (change.isCleared()) {
+        clicks->cancel();
+        cancelDrag();
+        accessibleAdded.clear();
+        addedUnpainted = {};
+        texts.clear();
+    }
+    bool retexted = false;
+    for (const DayChange::Item &item : change.items()) {
+        if (item.kind == DayChange::Kind::Added) {
+            if (!item.shown)
+                continue;
+            // Over the cluster it went into; the band is told below.
+            if (!item.fullDay)
+                updateAdded(item.id, change.layoutWasCurrent());
+            notifyAccessibleAdded(item.id);
+            continue;
+        }
+        // What was drawn of it, and a drag of it, belong to what it was.
+        if (edit.drag().state() != DragController::State::Idle && edit.drag().id() == item.id)
+            cancelDrag();
+        texts.forget(item.id);
+        retexted = retexted
+                || (item.shown && !item.fullDay && item.kind == DayChange::Kind::Retexted);
+    }
+    if (change.fullDayChanged())
+        updateBand();
+    if (change.blocksMoved()) {
+        q->viewport()->update();
+    } else if (retexted) {
+        // Texts and colours alone leave the layout as it was: only their blocks change.
+        for (const DayChange::Item &item : change.items()) {
+            if (item.shown && item.kind == DayChange::Kind::Retexted)
+                updateAppointment(item.id);
+        }
+    }
+    if (change.isCleared() || change.orderChanged()) {
+        // The list of hidden appointments shows them as they were.
+        popups.close();
+        CalendarAccessibility::childrenChanged(q);
+    }
+    if (selected != 0 && (change.isCleared() || change.orderChanged()) && !model.isShown(selected))
+        q->setSelectedAppointment(0);
+    if (change.countChanged())
+        Q_EMIT q->appointmentsChanged();
 }
 
 void Calendar::setModel(QAbstractItemModel *model)
@@ -267,31 +253,6 @@ AppointmentId Calendar::appointmentId(const QModelIndex &index) const
     return d->source->idOf(index);
 }
 
-void CalendarPrivate::forgetAppointment(AppointmentId id)
-{
-    if (drag.state() != DragController::State::Idle && drag.id() == id)
-        cancelDrag();
-    texts.forget(id);
-}
-
-void CalendarPrivate::appointmentsFromSource(bool shownChanged, bool repaintAll, bool relisted,
-                                             bool countChanged)
-{
-    if (shownChanged)
-        updateBand();
-    if (repaintAll)
-        q->viewport()->update();
-    if (relisted) {
-        // The list of hidden appointments shows them as they were.
-        closePopup();
-        CalendarAccessibility::childrenChanged(q);
-    }
-    if (selected != 0 && !model.isShown(selected))
-        q->setSelectedAppointment(0);
-    if (countChanged)
-        Q_EMIT q->appointmentsChanged();
-}
-
 void Calendar::ScrollToTime(DateTime time)
 {
     requireValid(time, "ScrollToTime");
@@ -302,7 +263,7 @@ void Calendar::ScrollToTime(DateTime time)
 void Calendar::scrollToTime(QTime time)
 {
     if (!time.isValid())
-        throw InvalidArgumentFailure(tr("scrollToTime needs a valid time of day."));
+        return;
     d->topTime.set(time.msecsSinceStartOfDay());
     d->applyTopTime();
 }
@@ -338,7 +299,7 @@ void Calendar::setEditable(bool editable)
     d->editable = editable;
     d->cancelDrag();
     // The cursor under a still pointer no longer promises what a press will do.
-    d->updateCursor(viewport()->mapFromGlobal(QCursor::pos()));
+    d->edit.updateCursor(viewport()->mapFromGlobal(QCursor::pos()));
     Q_EMIT editableChanged(editable);
 }
 
@@ -360,14 +321,14 @@ QTime Calendar::workDayEnd() const
 void Calendar::setWorkDayStart(QTime start)
 {
     if (!start.isValid())
-        throw InvalidArgumentFailure(tr("The working day needs a valid start."));
+        return;
     d->setWorkDay(WorkDay(start.msecsSinceStartOfDay(), d->m_workDay.end()));
 }
 
 void Calendar::setWorkDayEnd(QTime end)
 {
     if (!end.isValid())
-        throw InvalidArgumentFailure(tr("The working day needs a valid end."));
+        return;
     d->setWorkDay(WorkDay(d->m_workDay.start(), end.msecsSinceStartOfDay()));
 }
 
@@ -402,11 +363,11 @@ void Calendar::setDate(QDate date)
 
 void CalendarPrivate::dayChanged()
 {
-    closePopup();
+    popups.close();
     texts.clear();
     updateBand();
     q->viewport()->update();
-    updateNowLine();
+    nowLine.update();
     CalendarAccessibility::childrenChanged(q);
 }
 
@@ -468,7 +429,7 @@ void Calendar::setSelectedAppointment(AppointmentId id)
     d->updateAppointment(id);
     // The slot cursor is drawn only while nothing is selected.
     if ((previous == 0) != (id == 0))
-        d->updateSlotCursor();
+        d->keyboard.update();
     d->notifyAccessibleSelection();
     Q_EMIT selectionChanged(id);
 }
@@ -502,9 +463,7 @@ QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
         return QRect();
     if (index < model.fullDayCount())
         return band->isVisible() ? band->rowRect(index).translated(band->pos()) : QRect();
-    const DayLayout &layout = model.layout();
-    const QRect block = dayGeometry().blockRect(layout.placement(model.layoutIndexAt(index)));
-    const QRect visible = block.intersected(q->viewport()->rect());
+    const QRect visible = view().blockRect(index).intersected(q->viewport()->rect());
     return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
 }
 
@@ -515,8 +474,8 @@ qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
     const QPoint viewportPos = q->viewport()->mapFrom(q, pos);
     if (!q->viewport()->rect().contains(viewportPos))
         return -1;
-    const qsizetype layoutIndex = dayGeometry().blockAt(model.layout(), viewportPos);
-    return model.dayIndexOfLayoutIndex(qint32(layoutIndex));
+    // The geometry alone: the hot path of hit testing makes no whole view.
+    return model.dayIndexOfLayoutIndex(qint32(dayGeometry().blockAt(model.layout(), viewportPos)));
 }
 
 QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
@@ -537,9 +496,8 @@ QString CalendarPrivate::toolTipText(AppointmentId id) const
         return QString();
     // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts,
     // and spend on the texts only what is kept.
-    constexpr qsizetype maximumLines = 12;
-    const int maximumWidth = 60 * std::max(1, texts.averageCharWidth());
-    TextLines kept(maximumLines, 500);
+    const int maximumWidth = ToolTipLineWidth * std::max(1, texts.averageCharWidth());
+    TextLines kept(ToolTipLines, ToolTipCharacters);
     kept.add(ElidedTextCache::title(dayAppointment(index)));
     kept.add(dayAppointmentDescription(index));
     QStringList lines = kept.lines();
@@ -574,9 +532,21 @@ void CalendarPrivate::ensureVisible(qsizetype index)
 
 DayGeometry CalendarPrivate::dayGeometry() const
 {
-    return DayGeometry(q->viewport()->width(), gutterWidth,
+    return geometryOf(q->viewport()->width());
+}
+
+DayGeometry CalendarPrivate::geometryOf(int viewportWidth) const
+{
+    return DayGeometry(viewportWidth, gutterWidth,
                        TimeScale { hourHeight, q->verticalScrollBar()->value() },
                        q->layoutDirection(), minimumBlockWidth);
+}
+
+DayView CalendarPrivate::view() const
+{
+    // The viewport asked once: a view is made for every hit test.
+    const QSize size = q->viewport()->size();
+    return DayView(model, geometryOf(size.width()), size.height());
 }
 
 void CalendarPrivate::updateMinimumLength()
@@ -648,9 +618,7 @@ void CalendarPrivate::applyTopTime()
 bool Calendar::event(QEvent *event)
 {
     if (KeptPictures::changesLook(event)) {
-        d->frame.drop();
-        d->gutterCache.clear();
-        d->blockPictures.drop();
+        d->canvas.dropPictures();
     }
     switch (event->type()) {
     case QEvent::LayoutDirectionChange:
@@ -669,7 +637,7 @@ bool Calendar::event(QEvent *event)
     case QEvent::Paint:
         // The calendar itself shows only its frame (and no scroll bar corner: it has no
         // horizontal bar).
-        if (!horizontalScrollBar()->isVisible() && d->frame.paint(this))
+        if (!horizontalScrollBar()->isVisible() && d->canvas.paintFrame(this))
             return true;
         {
             const bool handled = QAbstractScrollArea::event(event);
@@ -706,9 +674,9 @@ void CalendarPrivate::updateClickWaiting()
 
 void Calendar::scrollContentsBy(int, int dy)
 {
-    if (d->drag.isDragging()) {
+    if (d->edit.drag().isDragging()) {
         // The preview stays under the pointer, at the times it now points at.
-        d->drag.rescale(d->dayGeometry().scale());
+        d->edit.rescale();
         viewport()->update();
     } else {
         viewport()->scroll(0, dy);
@@ -739,163 +707,13 @@ QSize CalendarPrivate::textSize(const QRect &block, const QRect &textBlock) cons
 
 void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
 {
-    const DayGeometry geo = dayGeometry();
-    painter.setFont(q->font());
-    DayPainter background(painter, q->palette(), geo);
-    background.paintBackground(exposed, m_workDay);
-    background.paintLines(exposed);
-    gutterCache.paint(painter, q->palette(), geo, q->viewport()->height(), exposed, hourLabels,
-                      hourLabelsGeneration);
-    paintRange(painter, exposed);
-
-    const DayLayout &layout = model.layout();
-    if (const QPaintDevice *device = painter.device())
-        texts.setDevicePixelRatio(device->devicePixelRatioF());
-    const AppointmentPainter::Colors colors = AppointmentPainter::colors(q->palette(), false);
-    const AppointmentPainter::Colors selectedColors
-            = AppointmentPainter::colors(q->palette(), true);
-    const AppointmentPainter::Fonts fonts(q->font(), q->layoutDirection());
-    const bool focused = q->hasFocus();
-    const AppointmentId draggedId = drag.isDragging() ? drag.id() : 0;
-    // A day has few colours: each is worked out once per paint, not once per block.
-    QHash<quint64, AppointmentPainter::Colors> colorsOf;
-    auto ownColors = [&](quint32 rgba, bool isSelected) -> const AppointmentPainter::Colors & {
-        const quint64 key = (quint64(rgba) << 1) | quint64(isSelected);
-        auto it = colorsOf.find(key);
-        if (it == colorsOf.end())
-            it = colorsOf.insert(key, AppointmentPainter::colors(q->palette(), isSelected, rgba));
-        return *it;
-    };
-    // The whole view, not the exposed part: a block's texts sit in the same place whatever
-    // part of it a paint covers.
-    const QRect view = q->viewport()->rect();
-    auto paintBlock = [&](qint32 index, const QRect &block) {
-        const auto &e = model.timedEntry(index);
-        const QRect textBlock = AppointmentPainter::textBlock(block, view);
-        const ElidedTextCache::Texts elided
-                = texts.texts(model.store().appointment(e), textSize(block, textBlock), clock);
-        const bool isSelected = e.id() == selected;
-        // A dragged block stays faintly where it was, under its preview.
-        const bool dragged = e.id() == draggedId;
-        if (dragged)
-            painter.setOpacity(0.35);
-        const quint32 color = model.store().color(e);
-        const AppointmentPainter::Colors &blockColors = color != 0
-                ? ownColors(color, isSelected)
-                : (isSelected ? selectedColors : colors);
-        AppointmentPainter::paint(painter, blockPictures, block, blockColors, fonts,
-                                  elided.subjectText, elided.timeText, textBlock);
-        if (isSelected && focused && !dragged)
-            AppointmentPainter::paintFocus(painter, block, blockColors);
-        if (dragged)
-            painter.setOpacity(1.0);
-    };
-    // The marker that holds the selected appointment stands for it: drawn selected, it is
-    // where Return opens the list.
-    const qsizetype markerSelected = selectedMarker();
-    auto paintMarker = [&](qsizetype marker, const QRect &rect) {
-        const bool isSelected = marker == markerSelected;
-        // Its count at the top of its visible part, as long as any of it is in view.
-        AppointmentPainter::paintMarker(painter, blockPictures, rect,
-                                        rect.intersected(q->viewport()->rect()),
-                                        isSelected ? selectedColors : colors, fonts,
-                                        markerText(q->locale(), overflow().marker(marker).count));
-        if (isSelected && focused)
-            AppointmentPainter::paintFocus(painter, rect, selectedColors);
-    };
-    // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
-    geo.forEachDrawn(layout, overflow(), exposed, paintBlock, paintMarker);
-    paintSlotCursor(painter, exposed);
-    paintPreview(painter);
-    paintNowLine(painter, exposed);
-}
-
-std::optional<int> CalendarPrivate::nowLineY() const
-{
-    if (!nowShown)
-        return std::nullopt;
-    return int(std::lround(dayGeometry().scale().y(*nowShown)));
-}
-
-int CalendarPrivate::nowLineInterval() const
-{
-    const double devicePixelsPerHour = hourHeight * std::max(1.0, q->devicePixelRatioF());
-    return std::max(1, int(std::lround(DateTime::MSecsPerHour / devicePixelsPerHour)));
-}
-
-void CalendarPrivate::updateNowLine()
-{
-    const bool shown = onScreen && q->isVisible();
-    const QDateTime current = now();
-    std::optional<qint32> time;
-    if (shown && current.date() == model.date())
-        time = current.time().msecsSinceStartOfDay();
-    if (time) {
-        const int interval = nowLineInterval();
-        if (nowTimer.interval() != interval || !nowTimer.isActive())
-            nowTimer.start(interval);
-    } else {
-        nowTimer.stop();
-    }
-    if (shown) {
-        const QDateTime midnight = current.date().addDays(1).startOfDay();
-        // A moment past midnight, so that the day has surely changed when it fires.
-        midnightTimer.start(int(
-                std::clamp<qint64>(current.msecsTo(midnight) + 1, 1, DateTime::MSecsPerDay + 1)));
-    } else {
-        midnightTimer.stop();
-    }
-    if (time == nowShown)
-        return;
-    if (const std::optional<int> before = nowLineY())
-        q->viewport()->update(nowLineRect(*before));
-    nowShown = time;
-    if (const std::optional<int> after = nowLineY())
-        q->viewport()->update(nowLineRect(*after));
-}
-
-QRect CalendarPrivate::nowLineRect(int y) const
-{
-    // The line and the time label around it, across the whole width.
-    const int half = lineHeight() / 2 + 2;
-    return QRect(0, y - half, q->viewport()->width(), 2 * half + 1);
-}
-
-void CalendarPrivate::paintNowLine(QPainter &painter, const QRect &exposed)
-{
-    // Where the timer last put it: a paint between two ticks draws the same line.
-    const std::optional<int> y = nowLineY();
-    if (!y || !nowLineRect(*y).intersects(exposed))
-        return;
-    const DayGeometry geometry = dayGeometry();
-    const QColor color(0xd9, 0x30, 0x25); // a red that stands out from the selection's highlight
-    const QRect day = geometry.dayArea(q->viewport()->height());
-    painter.fillRect(QRect(day.left(), *y - 1, day.width(), 2), color);
-    // The time in the gutter, against the day area, in place of an hour label there.
-    const QString text = clock.time(QTime::fromMSecsSinceStartOfDay(*nowShown));
-    const int room = std::max(1, geometry.gutterWidth() - 4);
-    // A time with minutes is wider than the hour labels the gutter is made for: it is drawn
-    // smaller until it fits.
-    QFont font = q->font();
-    const int wanted = QFontMetrics(font).horizontalAdvance(text) + 4;
-    if (wanted > room) {
-        const qreal scale = qreal(room) / wanted;
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-        else
-            font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    }
-    const QFontMetrics metrics(font);
-    const int width = std::min(room, metrics.horizontalAdvance(text) + 4);
-    const int height = metrics.height() + 2;
-    const QRect label = geometry.visual(
-            QRect(geometry.gutterWidth() - width - 2, *y - height / 2, width, height));
-    painter.save();
-    painter.setFont(font);
-    painter.fillRect(label, color);
-    painter.setPen(readableOn(color, Qt::white));
-    painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, text);
-    painter.restore();
+    // The layers, bottom to top.
+    canvas.paintBackground(painter, exposed);
+    canvas.paintRange(painter, exposed);
+    canvas.paintBlocks(painter, exposed);
+    keyboard.paint(painter, exposed);
+    edit.paintPreview(painter);
+    nowLine.paint(painter, exposed);
 }
 
 qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
@@ -905,119 +723,17 @@ qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
 
 const DayOverflow &CalendarPrivate::overflow() const
 {
-    return model.overflow(dayGeometry().fittingColumns());
+    return view().overflow();
 }
 
 qsizetype CalendarPrivate::markerAt(QPoint viewportPos) const
 {
-    const DayGeometry geometry = dayGeometry();
-    return geometry.markerAt(model.overflow(geometry.fittingColumns()), viewportPos);
+    return view().markerAt(viewportPos);
 }
 
 qsizetype CalendarPrivate::selectedMarker() const
 {
-    const qint32 index = model.layoutIndexAt(model.dayIndexOf(selected));
-    return index < 0 ? -1 : overflow().markerOf(model.layout(), index);
-}
-
-void CalendarPrivate::openMarker(qsizetype marker, AppointmentId current)
-{
-    const DayOverflow &hidden = overflow();
-    if (marker < 0 || marker >= hidden.size())
-        return;
-    std::vector<AppointmentId> ids;
-    ids.reserve(size_t(hidden.marker(marker).count));
-    hidden.forEachHidden(model.layout(), marker,
-                         [&](qint32 index) { ids.push_back(model.timedEntry(index).id()); });
-    QRect anchor = dayGeometry().markerRect(hidden.marker(marker));
-    anchor = anchor.intersected(q->viewport()->rect());
-    anchor.moveTopLeft(q->viewport()->mapToGlobal(anchor.topLeft()));
-    openPopup(ids, anchor, false, current);
-}
-
-void CalendarPrivate::openMoreFullDay(AppointmentId current)
-{
-    std::vector<AppointmentId> ids;
-    for (qsizetype row = band->shownRowCount(); row < model.fullDayCount(); ++row)
-        ids.push_back(model.fullDayEntry(row).id());
-    const QRect row = band->moreRowRect();
-    openPopup(ids, QRect(band->mapToGlobal(row.topLeft()), row.size()), true, current);
-}
-
-void CalendarPrivate::openPopup(const std::vector<AppointmentId> &ids, const QRect &anchor,
-                                bool below, AppointmentId current)
-{
-    if (ids.empty())
-        return;
-    if (!popup) {
-        popup = new AppointmentPopup(q);
-        // Its entries are clicked through the calendar's tracker, as blocks are.
-        QObject::connect(popup, &AppointmentPopup::pressed, q, [this](AppointmentId id) {
-            if (id != 0)
-                q->setSelectedAppointment(id);
-            updateClickWaiting();
-            clicks->press(id);
-        });
-        QObject::connect(popup, &AppointmentPopup::released, clicks, &ClickTracker::release);
-        QObject::connect(popup, &AppointmentPopup::doublePressed, q, [this](AppointmentId id) {
-            // Done with the list: a listener's box must not open under it.
-            popup->close();
-            updateClickWaiting();
-            clicks->doublePress(id);
-        });
-        QObject::connect(popup, &AppointmentPopup::clickRequested, q, [this](AppointmentId id) {
-            q->setSelectedAppointment(id);
-            raiseClick(id);
-        });
-        QObject::connect(popup, &AppointmentPopup::doubleClickRequested, q,
-                         [this](AppointmentId id) {
-                             q->setSelectedAppointment(id);
-                             popup->close();
-                             raiseDoubleClick(id);
-                         });
-    }
-    std::vector<AppointmentPopup::Entry> entries;
-    entries.reserve(ids.size());
-    for (const AppointmentId id : ids) {
-        const qsizetype index = model.dayIndexOf(id);
-        const Appointment appointment = dayAppointment(index);
-        const QString when = appointment.isFullDay()
-                ? Calendar::tr("All day")
-                : clock.range(appointment.start().time(), appointment.end().time());
-        entries.push_back(AppointmentPopup::Entry { id, appointment.Subject(), when,
-                                                    dayAppointmentDescription(index) });
-    }
-    popup->setEntries(std::move(entries));
-    popup->setCurrent(current);
-    popup->setLayoutDirection(q->layoutDirection());
-    popup->setFont(q->font());
-    popup->popUp(anchor, below ? AppointmentPopup::Side::Below : AppointmentPopup::Side::Before);
-}
-
-void CalendarPrivate::closePopup()
-{
-    // Its entries belong to the day it was opened on.
-    if (popup)
-        popup->close();
-}
-
-bool CalendarPrivate::openSelectedPopup()
-{
-    const qsizetype index = model.dayIndexOf(selected);
-    if (index < 0)
-        return false;
-    if (index < model.fullDayCount()) {
-        if (index < band->shownRowCount())
-            return false;
-        openMoreFullDay(selected);
-        return true;
-    }
-    const qsizetype marker = selectedMarker();
-    if (marker < 0)
-        return false;
-    ensureVisible(index);
-    openMarker(marker, selected);
-    return true;
+    return view().markerOf(selected);
 }
 
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
@@ -1028,93 +744,17 @@ AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 
 bool CalendarPrivate::isDraggable(AppointmentId id) const
 {
-    const auto *entry = model.find(id);
-    if (!editable || !entry || entry->isFullDay())
-        return false;
-    // One that reaches into another day would leave it or lose length when moved.
-    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return entry->startMSecs() >= dayStart && entry->endMSecs() <= dayStart + DateTime::MSecsPerDay;
+    return view().isDraggable(id, editable);
 }
 
 std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
 {
-    const auto *entry = model.find(id);
-    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
-    return { qint32(entry->startMSecs() - dayStart), qint32(entry->endMSecs() - dayStart) };
+    return view().timesInDay(id);
 }
 
 DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, AppointmentId *id) const
 {
-    const qsizetype index = timedIndexAt(viewportPos);
-    *id = index < 0 ? 0 : model.timedEntry(qint32(index)).id();
-    if (*id == 0 || !isDraggable(*id))
-        return DragController::Kind::None;
-    const QRect block = dayGeometry().blockRect(model.layout().placement(index));
-    return DragController::kindAt(block, viewportPos);
-}
-
-void CalendarPrivate::press(QPoint viewportPos)
-{
-    clearRange();
-    // A marker is clicked, never dragged: it opens on the release.
-    pressedMarker = markerAt(viewportPos);
-    if (pressedMarker >= 0) {
-        clicks->cancel();
-        return;
-    }
-    AppointmentId id = 0;
-    const DragController::Kind kind = pressKindAt(viewportPos, &id);
-    if (id != 0)
-        q->setSelectedAppointment(id);
-    if (kind != DragController::Kind::None) {
-        const auto [start, end] = timesInDay(id);
-        drag.pressAppointment(kind, id, start, end, viewportPos, dayGeometry().scale());
-    } else if (id == 0 && dayGeometry().dayArea(q->viewport()->height()).contains(viewportPos)) {
-        drag.pressEmpty(viewportPos, dayGeometry().scale());
-        // The keys go on from the time clicked.
-        q->viewport()->update(slotRect(slotCursor.index()));
-        slotCursor.place(dayGeometry().scale().timeAt(viewportPos.y()));
-        q->viewport()->update(slotRect(slotCursor.index()));
-    }
-    updateClickWaiting();
-    clicks->press(id);
-}
-
-void CalendarPrivate::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
-{
-    const QRect before = previewRect();
-    if (drag.move(viewportPos, modifiers, dayGeometry().scale(),
-                  QGuiApplication::styleHints()->startDragDistance())) {
-        // From here on it is a drag: the press is no longer half of a click, and the slot
-        // cursor gives way to the preview.
-        clicks->cancel();
-        updateSlotCursor();
-        updateCursor(viewportPos);
-    }
-    if (!drag.isDragging())
-        return;
-    q->viewport()->update(before.united(previewRect()));
-    updateAutoScroll();
-}
-
-void CalendarPrivate::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
-{
-    const QRect before = previewRect();
-    autoScrollTimer.stop();
-    const std::optional<DragController::Result> result
-            = drag.release(viewportPos, modifiers, dayGeometry().scale());
-    q->viewport()->update(before);
-    updateSlotCursor();
-    updateCursor(viewportPos);
-    if (!result)
-        return;
-    if (result->kind == DragController::Kind::Range) {
-        selectedRange = std::pair(result->start, result->end);
-        q->viewport()->update(rangeRect(result->start, result->end));
-        raiseRange(result->start, result->end);
-    } else if (result->changed) {
-        applyTimes(result->id, result->start, result->end);
-    }
+    return view().pressKindAt(viewportPos, editable, id);
 }
 
 void CalendarPrivate::raiseRange(qint32 start, qint32 end)
@@ -1130,7 +770,7 @@ void CalendarPrivate::raiseRange(qint32 start, qint32 end)
 bool CalendarPrivate::clearRange()
 {
     // A range made with Shift ends with the range drawn.
-    slotCursor.dropRange();
+    keyboard.dropRange();
     if (!selectedRange)
         return false;
     q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
@@ -1140,140 +780,18 @@ bool CalendarPrivate::clearRange()
 
 QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
 {
-    const DayGeometry geometry = dayGeometry();
-    const TimeScale &scale = geometry.scale();
-    const QRect day = geometry.dayArea(q->viewport()->height());
-    const int top = int(std::lround(scale.y(start)));
-    const int bottom = int(std::lround(scale.y(end)));
-    return QRect(day.left(), top, day.width(), bottom - top);
-}
-
-void CalendarPrivate::paintRange(QPainter &painter, const QRect &exposed)
-{
-    std::optional<std::pair<qint32, qint32>> range = selectedRange;
-    if (drag.isDragging() && drag.kind() == DragController::Kind::Range)
-        range = std::pair(drag.start(), drag.end());
-    if (!range)
-        return;
-    const QRect area = rangeRect(range->first, range->second);
-    if (!area.intersects(exposed))
-        return;
-    QColor fill = q->palette().color(QPalette::Highlight);
-    fill.setAlphaF(0.3f);
-    painter.fillRect(area, fill);
-    // Its times at its top, where the pointer is most often not.
-    const QRect text
-            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
-    if (text.height() < lineHeight())
-        return;
-    painter.setPen(q->palette().color(QPalette::Text));
-    painter.drawText(
-            text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
-            clock.range(QTime::fromMSecsSinceStartOfDay(range->first),
-                        QTime::fromMSecsSinceStartOfDay(range->second % TimeScale::DayLength)));
-}
-
-bool CalendarPrivate::cancelDrag()
-{
-    if (drag.state() == DragController::State::Idle)
-        return false;
-    q->viewport()->update(previewRect());
-    drag.cancel();
-    updateSlotCursor();
-    autoScrollTimer.stop();
-    updateCursor(q->viewport()->mapFromGlobal(QCursor::pos()));
-    return true;
-}
-
-void CalendarPrivate::updateAutoScroll()
-{
-    const bool wanted = drag.isDragging()
-            && DragController::autoScrollStep(drag.lastPos().y(), q->viewport()->height()) != 0;
-    if (!wanted)
-        autoScrollTimer.stop();
-    else if (!autoScrollTimer.isActive())
-        autoScrollTimer.start();
-}
-
-void CalendarPrivate::autoScroll()
-{
-    const int step = drag.isDragging()
-            ? DragController::autoScrollStep(drag.lastPos().y(), q->viewport()->height())
-            : 0;
-    if (step == 0) {
-        autoScrollTimer.stop();
-        return;
-    }
-    // The scroll bar stops at the ends of the day; scrollContentsBy moves the preview along.
-    QScrollBar *bar = q->verticalScrollBar();
-    bar->setValue(bar->value() + step);
-}
-
-void CalendarPrivate::updateCursor(QPoint viewportPos)
-{
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    if (drag.isDragging()) {
-        shape = cursorFor(drag.kind());
-    } else if (drag.state() == DragController::State::Idle
-               && q->viewport()->rect().contains(viewportPos)) {
-        AppointmentId id = 0;
-        shape = cursorFor(pressKindAt(viewportPos, &id));
-        if (id == 0 && markerAt(viewportPos) >= 0)
-            shape = Qt::PointingHandCursor; // a click opens its list
-    } else if (drag.state() == DragController::State::Pressed) {
-        shape = cursorShape; // what the press promised
-    }
-    if (shape == cursorShape)
-        return;
-    cursorShape = shape;
-    if (shape == Qt::ArrowCursor)
-        q->viewport()->unsetCursor();
-    else
-        q->viewport()->setCursor(shape);
+    return view().rangeRect(start, end);
 }
 
 QRect CalendarPrivate::previewRect() const
 {
-    if (!drag.isDragging())
-        return QRect();
-    if (drag.kind() == DragController::Kind::Range)
-        return rangeRect(drag.start(), drag.end());
-    const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(drag.id()));
-    if (layoutIndex < 0)
-        return QRect();
-    // The block keeps its column and gets the drag's times, at least as long as the layout
-    // makes any block.
-    DayLayout::Placement placement = model.layout().placement(layoutIndex);
-    const qint32 drawnTop = placement.top;
-    const qint32 drawnBottom = placement.bottom;
-    const qint32 minimum = model.minimumLength();
-    placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
-    placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
-    // The columns a block widened into were free only for the time it was drawn across: beyond
-    // it they may hold others, which the preview must not cover, so there it takes its own
-    // column alone until the drop lays the day out again.
-    if (placement.top < drawnTop || placement.bottom > drawnBottom)
-        placement.columnSpan = 1;
-    return dayGeometry().blockRect(placement);
+    // Asked at every press and release: no view is made while no drag goes on.
+    return edit.drag().isDragging() ? view().previewRect(edit.drag()) : QRect();
 }
 
-void CalendarPrivate::paintPreview(QPainter &painter)
+bool CalendarPrivate::cancelDrag()
 {
-    const QRect block = previewRect();
-    if (block.isEmpty() || drag.kind() == DragController::Kind::Range)
-        return;
-    const auto *entry = model.find(drag.id());
-    Appointment moved(drag.id(), DateTime::fromMSecsOfDay(drag.start()),
-                      DateTime::fromMSecsOfDay(drag.end()), entry->subject(), QString());
-    moved.setLocation(model.store().location(*entry));
-    const QRect textBlock = AppointmentPainter::textBlock(block, q->viewport()->rect());
-    const ElidedTextCache::Texts elided = texts.elide(moved, textSize(block, textBlock), clock);
-    const AppointmentPainter::Colors colors
-            = AppointmentPainter::colors(q->palette(), true, model.store().color(*entry));
-    AppointmentPainter::paint(painter, blockPictures, block, colors,
-                              AppointmentPainter::Fonts(q->font(), q->layoutDirection()),
-                              elided.subject, elided.time, textBlock);
-    AppointmentPainter::paintFocus(painter, block, colors);
+    return edit.cancel();
 }
 
 bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
@@ -1293,134 +811,24 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
         raiseChanged(source->writeTimes(id, newStart, newEnd));
         return true;
     }
-    model.setTimes(id, newStart, newEnd);
-    texts.forget(id);
-    q->viewport()->update();
-    // The day's order may have changed with the times.
-    CalendarAccessibility::childrenChanged(q);
+    apply(model.setTimes(id, newStart, newEnd));
     raiseChanged(model.store().appointment(*model.find(id)));
     return true;
 }
 
-bool CalendarPrivate::keyEdit(bool later, bool resizeEnd)
-{
-    // Without an appointment to change, the keys scroll as they do without Control.
-    if (!isDraggable(selected) || drag.state() != DragController::State::Idle)
-        return false;
-    const auto [start, end] = timesInDay(selected);
-    const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
-    if (applyTimes(selected, newStart, newEnd))
-        ensureVisible(model.dayIndexOf(selected));
-    return true;
-}
-
-bool CalendarPrivate::slotCursorShown() const
-{
-    return slotCursor.isPlaced() && selected == 0 && q->hasFocus() && !drag.isDragging();
-}
-
-void CalendarPrivate::updateSlotCursor()
-{
-    // Without the focus it is not drawn, and a change of focus repaints the view.
-    if (slotCursor.isPlaced() && q->hasFocus())
-        q->viewport()->update(slotRect(slotCursor.index()));
-}
-
-void CalendarPrivate::ensureSlotCursor()
-{
-    if (!slotCursor.isPlaced()) {
-        slotCursor.place(SlotCursor::slotFrom(dayGeometry().scale().timeAt(0)));
-        q->viewport()->update(slotRect(slotCursor.index()));
-    }
-}
-
-void CalendarPrivate::moveSlotCursor(int steps, bool extend)
-{
-    ensureSlotCursor();
-    const int previous = slotCursor.index();
-    const std::optional<std::pair<qint32, qint32>> range = selectedRange;
-    if (range)
-        q->viewport()->update(rangeRect(range->first, range->second));
-    slotCursor.move(steps, extend);
-    if (extend)
-        selectedRange = slotCursor.range();
-    else
-        clearRange();
-    showSlotCursor(previous);
-    if (selectedRange)
-        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
-}
-
 void CalendarPrivate::setSlotCursor(int slot)
 {
-    const int previous = slotCursor.isPlaced() ? slotCursor.index() : -1;
-    clearRange();
-    slotCursor.place(qint64(slot) * SlotCursor::Step);
-    q->setSelectedAppointment(0);
-    showSlotCursor(previous);
-}
-
-void CalendarPrivate::showSlotCursor(int previous)
-{
-    ensureSlotCursor();
-    // Marked before the view follows: a scroll carries what is marked along with the pixels.
-    if (previous >= 0)
-        q->viewport()->update(slotRect(previous));
-    const qint32 start = slotCursor.slot();
-    QScrollBar *bar = q->verticalScrollBar();
-    bar->setValue(SlotCursor::scrollToShow(start, start + SlotCursor::Step, dayGeometry().scale(),
-                                           q->viewport()->height()));
-    q->viewport()->update(slotRect(slotCursor.index()));
-    CalendarAccessibility::slotFocused(q, slotCursor.index());
+    keyboard.set(slot);
 }
 
 QRect CalendarPrivate::slotRect(int slot) const
 {
-    const qint32 start = slot * SlotCursor::Step;
-    // With room for the cursor's frame around it.
-    return rangeRect(start, start + SlotCursor::Step).adjusted(0, -1, 0, 1);
+    return view().slotRect(slot);
 }
 
 int CalendarPrivate::slotAt(QPoint viewportPos) const
 {
-    const DayGeometry geometry = dayGeometry();
-    // Empty time only: a "+N" marker drawn there is not.
-    if (!geometry.dayArea(q->viewport()->height()).contains(viewportPos)
-        || markerAt(viewportPos) >= 0)
-        return -1;
-    return SlotCursor::slotAt(geometry.scale().timeAt(viewportPos.y())) / SlotCursor::Step;
-}
-
-void CalendarPrivate::paintSlotCursor(QPainter &painter, const QRect &exposed)
-{
-    if (!slotCursorShown())
-        return;
-    const QRect area = slotRect(slotCursor.index()).adjusted(0, 1, -1, -1);
-    if (!area.intersects(exposed))
-        return;
-    painter.save();
-    QColor fill = q->palette().color(QPalette::Highlight);
-    fill.setAlphaF(0.15f);
-    painter.fillRect(area, fill);
-    painter.setPen(QPen(q->palette().color(QPalette::Highlight), 2.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
-    // Its time, where the slot has room for a line.
-    const QRect text
-            = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
-    if (text.height() >= lineHeight()) {
-        painter.setPen(q->palette().color(QPalette::Text));
-        painter.drawText(text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
-                         slotName(slotCursor.index()));
-    }
-    painter.restore();
-}
-
-void CalendarPrivate::raiseSlotRange()
-{
-    ensureSlotCursor();
-    const auto [start, end] = selectedRange.value_or(slotCursor.range());
-    raiseRange(start, end);
+    return view().slotAt(viewportPos);
 }
 
 void CalendarPrivate::raiseChanged(const Appointment &appointment)
@@ -1435,113 +843,130 @@ void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    d->press(event->position().toPoint());
+    d->edit.press(event->position().toPoint());
 }
 
 void Calendar::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (d->drag.state() != DragController::State::Idle) {
+    if (d->edit.drag().state() != DragController::State::Idle) {
         // The button went up where the calendar did not see it: nothing is dropped.
         if (!event->buttons().testFlag(Qt::LeftButton)) {
             d->cancelDrag();
             return QAbstractScrollArea::mouseMoveEvent(event);
         }
-        d->dragTo(pos, event->modifiers());
+        d->edit.dragTo(pos, event->modifiers());
         return;
     }
     if (event->buttons() == Qt::NoButton)
-        d->updateCursor(pos);
+        d->edit.updateCursor(pos);
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
 void Calendar::keyPressEvent(QKeyEvent *event)
 {
-    QScrollBar *bar = verticalScrollBar();
-    const qsizetype count = d->model.count();
-    const qsizetype current = d->selectedIndex();
-    auto select = [this](qsizetype index) {
-        d->setSelectedIndex(index);
-        d->ensureVisible(index);
-    };
-    const bool control = event->modifiers().testFlag(Qt::ControlModifier);
-    const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
-    switch (event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Down: {
-        const bool later = event->key() == Qt::Key_Down;
-        // Control edits the selected appointment; with none to edit, it scrolls. Without
-        // Control the keys move the slot cursor, or scroll while an appointment is selected.
-        const bool edited = control && d->keyEdit(later, shift);
-        if (!edited && !control && d->selected == 0
-            && d->drag.state() == DragController::State::Idle)
-            d->moveSlotCursor(later ? 1 : -1, shift);
-        else if (!edited)
-            bar->triggerAction(later ? QAbstractSlider::SliderSingleStepAdd
-                                     : QAbstractSlider::SliderSingleStepSub);
-        break;
+    // A key is offered to the parts in turn: editing by hand (a drag under way, Control with Up
+    // or Down), the keyboard cursor and its range, the selection, then scrolling. The calendar's
+    // own keys stop here even when none of them had anything to do; the rest, Escape unused
+    // among them, go on to the window (a dialog closes on Escape).
+    if (d->edit.key(event) || d->keyboard.key(event) || d->selectionKey(event)
+        || d->scrollKey(event) || CalendarPrivate::isOwnKey(event->key())) {
+        event->accept();
+        return;
     }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool CalendarPrivate::isOwnKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
     case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        break;
     case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        break;
     case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
-        break;
     case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
-        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CalendarPrivate::selectionKey(QKeyEvent *event)
+{
+    const qsizetype count = model.count();
+    const qsizetype current = selectedIndex();
+    auto select = [this](qsizetype index) {
+        setSelectedIndex(index);
+        ensureVisible(index);
+    };
+    switch (event->key()) {
     case Qt::Key_Left:
         if (count > 0)
             select(current < 0 ? count - 1 : std::max<qsizetype>(0, current - 1));
-        break;
+        return true;
     case Qt::Key_Right:
         if (count > 0)
             select(current < 0 ? 0 : std::min(count - 1, current + 1));
-        break;
+        return true;
     case Qt::Key_Space:
         if (current >= 0)
-            d->raiseClick(d->selected);
-        break;
+            raiseClick(selected);
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (current >= 0) {
-            if (!d->openSelectedPopup())
-                d->raiseDoubleClick(d->selected);
-        } else if (d->drag.state() == DragController::State::Idle) {
-            d->raiseSlotRange();
-        }
-        break;
+        if (current < 0)
+            return false;
+        if (!popups.openSelected())
+            raiseDoubleClick(selected);
+        return true;
     case Qt::Key_Escape:
-        if (d->cancelDrag() || d->clearRange())
-            break;
-        if (d->selected != 0) {
-            setSelectedAppointment(0);
-            d->showSlotCursor();
-            break;
-        }
-        // Unused, it goes on to the window (a dialog closes on it).
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
-    case Qt::Key_Shift:
-        // Holding or letting go of Shift changes the step under a still pointer.
-        if (d->drag.isDragging())
-            d->dragTo(d->drag.lastPos(), event->modifiers());
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        if (selected == 0)
+            return false;
+        q->setSelectedAppointment(0);
+        keyboard.show();
+        return true;
     default:
-        QAbstractScrollArea::keyPressEvent(event);
-        return;
+        return false;
     }
-    event->accept();
+}
+
+bool CalendarPrivate::scrollKey(QKeyEvent *event)
+{
+    QScrollBar *bar = q->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+    case Qt::Key_Down:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return true;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return true;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return true;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void Calendar::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Shift && d->drag.isDragging())
-        d->dragTo(d->drag.lastPos(), event->modifiers());
+    if (event->key() == Qt::Key_Shift && d->edit.drag().isDragging())
+        d->edit.dragTo(d->edit.drag().lastPos(), event->modifiers());
     QAbstractScrollArea::keyReleaseEvent(event);
 }
 
@@ -1552,14 +977,14 @@ void Calendar::focusInEvent(QFocusEvent *event)
     d->band->viewport()->update();
     d->notifyAccessibleSelection();
     if (d->selected == 0) {
-        d->ensureSlotCursor();
+        d->keyboard.ensure();
         // After the focus event of the calendar itself, which follows this one: a screen
         // reader then reads the slot last.
         // A key that moved the cursor meanwhile told of the slot it went to.
         QMetaObject::invokeMethod(
                 this,
-                [this, slot = d->slotCursor.index()] {
-                    if (d->selected == 0 && d->slotCursor.index() == slot)
+                [this, slot = d->keyboard.index()] {
+                    if (d->selected == 0 && d->keyboard.index() == slot)
                         CalendarAccessibility::slotFocused(this, slot);
                 },
                 Qt::QueuedConnection);
@@ -1569,8 +994,7 @@ void Calendar::focusInEvent(QFocusEvent *event)
 void Calendar::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    d->onScreen = true;
-    d->updateNowLine();
+    d->nowLine.setOnScreen(true);
 }
 
 void Calendar::hideEvent(QHideEvent *event)
@@ -1579,8 +1003,7 @@ void Calendar::hideEvent(QHideEvent *event)
     QAbstractScrollArea::hideEvent(event);
     // Also when the window is minimised, which leaves the calendar "visible": no timer runs
     // for a line nobody sees.
-    d->onScreen = false;
-    d->updateNowLine();
+    d->nowLine.setOnScreen(false);
 }
 
 void Calendar::focusOutEvent(QFocusEvent *event)
@@ -1620,12 +1043,10 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
-    d->drop(pos, event->modifiers());
+    d->edit.drop(pos, event->modifiers());
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));
-    const qsizetype marker = std::exchange(d->pressedMarker, -1);
-    if (marker >= 0 && d->markerAt(pos) == marker)
-        d->openMarker(marker, 0);
+    d->popups.release(pos);
 }
 
 void Calendar::mouseDoubleClickEvent(QMouseEvent *event)
@@ -1669,9 +1090,7 @@ void CalendarPrivate::updateAppointment(AppointmentId id)
         q->viewport()->update();
         return;
     }
-    const QRect block
-            = dayGeometry().blockRect(model.layout().placement(model.layoutIndexAt(index)));
-    q->viewport()->update(block.intersected(q->viewport()->rect()));
+    q->viewport()->update(view().blockRect(index).intersected(q->viewport()->rect()));
 }
 
 void CalendarPrivate::updateAdded(AppointmentId id, bool layoutWasCurrent)
@@ -1713,10 +1132,7 @@ void CalendarPrivate::flushAdded()
     const DayGeometry geometry = dayGeometry();
     QRegion region;
     for (AppointmentId id : ids) {
-        const qint32 layoutIndex = model.layoutIndexAt(model.dayIndexOf(id));
-        if (layoutIndex < 0)
-            continue;
-        const qsizetype cluster = layout.clusterAt(layout.placement(layoutIndex).top);
+        const qsizetype cluster = model.clusterOf(id);
         if (cluster >= 0)
             region += geometry.clusterRect(layout.cluster(cluster));
     }
@@ -1757,12 +1173,14 @@ void CalendarPrivate::notifyAccessibleSelection()
 
 QSize Calendar::sizeHint() const
 {
-    return QSize(d->gutterWidth + 320, 9 * d->hourHeight + 2 * frameWidth());
+    return QSize(d->gutterWidth + CalendarPrivate::PreferredDayWidth,
+                 CalendarPrivate::PreferredHours * d->hourHeight + 2 * frameWidth());
 }
 
 QSize Calendar::minimumSizeHint() const
 {
-    return QSize(d->gutterWidth + 40, 2 * d->hourHeight);
+    return QSize(d->gutterWidth + CalendarPrivate::MinimumDayWidth,
+                 CalendarPrivate::MinimumHours * d->hourHeight);
 }
 
 } // namespace Zentrav

@@ -8,30 +8,35 @@
 
 #include "appointmentpainter.h"
 #include "clockformat.h"
+#include "daycanvas.h"
 #include "daygeometry.h"
 #include "daymodel.h"
+#include "daypainter.h"
+#include "dayview.h"
 #include "dragcontroller.h"
+#include "editinput.h"
 #include "elidedtextcache.h"
-#include "framestrips.h"
-#include "guttercache.h"
+#include "keyboardcursor.h"
+#include "nowline.h"
+#include "overflowpopups.h"
 #include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
 
 #include <QDateTime>
-#include <QImage>
+#include <QRgb>
 #include <QStaticText>
 #include <QTimer>
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QKeyEvent;
+
 namespace Zentrav {
 
 class AllDayBand;
-class AppointmentPopup;
 class ClickTracker;
 class ModelSource;
 
@@ -41,8 +46,26 @@ class ModelSource;
 class CalendarPrivate
 {
 public:
-    // Pixels between the widest hour label and the day area.
-    static constexpr int GutterPadding = 14;
+    // The gutter holds the widest hour label with room before it, and the gap after it that
+    // the labels are drawn short of the day area by.
+    static constexpr int GutterLeadingRoom = 8;
+    static constexpr int GutterPadding = GutterLeadingRoom + DayPainter::LabelGap;
+    // The texts a tooltip keeps at most: lines, characters, and average characters a line.
+    static constexpr qsizetype ToolTipLines = 12;
+    static constexpr qsizetype ToolTipCharacters = 500;
+    static constexpr int ToolTipLineWidth = 60;
+    // What the size hints make room for beside the gutter, and the hours they show.
+    static constexpr int PreferredDayWidth = 320;
+    static constexpr int MinimumDayWidth = 40;
+    static constexpr int PreferredHours = 9;
+    static constexpr int MinimumHours = 2;
+    // Tints of the highlight colour: a selected range, and the slot under the slot cursor.
+    static constexpr float RangeTint = 0.3f;
+    static constexpr float SlotCursorTint = 0.15f;
+    // A dragged block stays this faint where it was, under its preview.
+    static constexpr qreal DraggedOpacity = 0.35;
+    // A red that stands out from the selection's highlight.
+    static constexpr QRgb NowLineColor = 0xffd93025;
 
     explicit CalendarPrivate(Calendar *calendar);
 
@@ -74,6 +97,9 @@ public:
     void init();
     void setWorkDay(WorkDay workDay);
     DayGeometry dayGeometry() const;
+    DayGeometry geometryOf(int viewportWidth) const;
+    // What the view computes, on the geometry of the moment.
+    DayView view() const;
     void updateFormats();
     void updateMinimumLength();
     void updateScrollRange();
@@ -89,16 +115,6 @@ public:
     const DayOverflow &overflow() const;
     qsizetype markerAt(QPoint viewportPos) const;
     qsizetype selectedMarker() const;
-    // Opens the popup list of a marker's hidden appointments, or of the full-day ones behind
-    // the band's "+N more" row, with `current` as its current entry when listed.
-    void openMarker(qsizetype marker, AppointmentId current);
-    void openMoreFullDay(AppointmentId current);
-    void openPopup(const std::vector<AppointmentId> &ids, const QRect &anchor, bool below,
-                   AppointmentId current);
-    // Return on a selected appointment that is hidden behind a marker or the "+N more" row
-    // opens its popup; false when it is shown.
-    bool openSelectedPopup();
-    void closePopup();
 
     // Editing in the hours. An appointment can be dragged while editing is on when it is timed
     // and lies within the shown day; its times are then milliseconds of that day.
@@ -106,73 +122,37 @@ public:
     std::pair<qint32, qint32> timesInDay(AppointmentId id) const;
     // What a press at a point of the viewport would do, and to which appointment.
     DragController::Kind pressKindAt(QPoint viewportPos, AppointmentId *id) const;
-    void press(QPoint viewportPos);
-    void dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
-    void drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
     // Forgets a drag, if any, and repaints where its preview was. True when there was one.
     bool cancelDrag();
-    void autoScroll();
-    void updateAutoScroll();
-    void updateCursor(QPoint viewportPos);
     // Where the drag's preview is drawn in the viewport; empty when there is none to draw.
     QRect previewRect() const;
-    void paintPreview(QPainter &painter);
     // Gives an appointment new times of the shown day and tells the listeners. False when the
     // times were its own already. With a model, the times go to the model (ModelSource).
     bool applyTimes(AppointmentId id, qint32 start, qint32 end);
     void raiseChanged(const Appointment &appointment);
 
-    // Removes every appointment without a word to the listeners but the selection's.
-    void clearAppointments();
-    // The model source is about to change or remove an appointment: a drag of it ends and its
-    // texts are measured again.
-    void forgetAppointment(AppointmentId id);
-    // The model source changed appointments: the day shown (repainted whole when its blocks may
-    // have moved; and when its appointments changed or went, its order), and the count.
-    void appointmentsFromSource(bool shownChanged, bool repaintAll, bool relisted,
-                                bool countChanged);
+    // The day model as the direct API changes it; none while an item model is the only source.
+    DayModel *directModel();
+    // Shows what a change of the day model did, whichever way it came (the direct API, the
+    // model source, an edit): repaints, the band, open popups, the selection, kept texts, a
+    // drag of a changed appointment, assistive technologies and the public signals.
+    void apply(const DayChange &change);
     // The range selected by a drag over empty time, drawn until the next press. True when there
     // was one to clear.
     bool clearRange();
     QRect rangeRect(qint32 start, qint32 end) const;
-    void paintRange(QPainter &painter, const QRect &exposed);
 
-    // The now line, drawn while the shown day is today. Its timer fires each time the line
-    // would move by a device pixel, and runs only while the calendar is shown and the day is
-    // today; a second timer wakes at the next midnight, when today changes.
-    std::optional<int> nowLineY() const; // in the viewport, where it is drawn
-    int nowLineInterval() const; // milliseconds a device pixel stands for
-    void updateNowLine();
-    QRect nowLineRect(int y) const;
-    void paintNowLine(QPainter &painter, const QRect &exposed);
-    // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
-    // key scrolls instead, when there is none that can be changed.
-    bool keyEdit(bool later, bool resizeEnd);
-
-    // The slot cursor, which Up and Down move while no appointment is selected. It is drawn
-    // while the calendar has the focus, nothing is selected and no drag goes on.
-    bool slotCursorShown() const;
-    // Puts it on the first slot in view when it has no place yet.
-    void ensureSlotCursor();
-    // Repaints where it is drawn, as it shows or hides.
-    void updateSlotCursor();
-    // Up or Down, with Shift a range from the cursor; the view follows the cursor.
-    void moveSlotCursor(int steps, bool extend);
-    // Puts it on a slot (by index) and shows it there, as a click on the slot's item does.
+    // Puts the keyboard's slot cursor on a slot, as a click on the slot's item does.
     void setSlotCursor(int slot);
-    // Scrolls the cursor into view, repaints it (and the slot it left, if any) and tells
-    // assistive technologies where it is.
-    void showSlotCursor(int previous = -1);
     QRect slotRect(int slot) const; // in the viewport
     int slotAt(QPoint viewportPos) const; // the slot under a point of empty time, or -1
-    QString slotName(int slot) const
-    {
-        return clock.time(QTime::fromMSecsSinceStartOfDay(slot * SlotCursor::Step));
-    }
-    void paintSlotCursor(QPainter &painter, const QRect &exposed);
-    // Enter on a slot: the range drawn, or else the cursor's slot.
-    void raiseSlotRange();
+    QString slotName(int slot) const { return keyboard.slotName(slot); }
     void raiseRange(qint32 start, qint32 end);
+    // The keys of the selection (Left, Right, Space, Enter on a selected one, Escape dropping
+    // it) and of scrolling; true when taken. The calendar's own keys stop at it even unused.
+    bool selectionKey(QKeyEvent *event);
+    bool scrollKey(QKeyEvent *event);
+    static bool isOwnKey(int key);
     void updateClickWaiting();
     void raiseClick(AppointmentId id);
     void raiseDoubleClick(AppointmentId id);
@@ -207,29 +187,19 @@ public:
     int gutterWidth = 0;
     std::vector<QStaticText> hourLabels;
     quint64 hourLabelsGeneration = 0; // counts the times they were made
-    GutterCache gutterCache;
 
     AllDayBand *band = nullptr;
     ClickTracker *clicks = nullptr;
     ModelSource *source = nullptr;
-    AppointmentPopup *popup = nullptr; // made when first opened
+    OverflowPopups popups { *this };
     int minimumBlockWidth = DayGeometry::DefaultMinimumBlockWidth; // from the font
-    qsizetype pressedMarker = -1; // a press on a marker opens it on the release there
 
     bool editable = true;
-    DragController drag;
-    SlotCursor slotCursor;
+    EditInput edit { *this };
+    KeyboardCursor keyboard { *this };
+    DayCanvas canvas { *this };
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
-    QTimer autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
-    std::function<QDateTime()> now; // the clock the now line reads
-    QTimer nowTimer;
-    QTimer midnightTimer;
-    std::optional<qint32> nowShown; // the time of day the line was last put at
-    bool onScreen = false; // between a show event and a hide event, spontaneous ones too
-    Qt::CursorShape cursorShape = Qt::ArrowCursor;
-
-    FrameStrips frame;
-    BlockPictures blockPictures; // the day's blocks and markers
+    NowLine nowLine { *this };
 };
 
 } // namespace Zentrav

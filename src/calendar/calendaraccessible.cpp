@@ -251,7 +251,7 @@ public:
         if (!m_calendar)
             return s;
         const CalendarPrivate *p = d();
-        if (p->slotCursor.isPlaced() && p->slotCursor.index() == m_slot && p->selected == 0) {
+        if (p->keyboard.isPlaced() && p->keyboard.index() == m_slot && p->selected == 0) {
             s.focused = m_calendar->hasFocus();
         }
         const qint32 start = m_slot * SlotCursor::Step;
@@ -372,7 +372,7 @@ QAccessibleInterface *CalendarAccessible::focusChild() const
     if (!calendar()->hasFocus())
         return QAccessibleWidget::focusChild();
     const qsizetype index = p->selected != 0 ? p->selectedIndex()
-            : p->slotCursor.isPlaced()       ? p->dayAppointmentCount() + p->slotCursor.index()
+            : p->keyboard.isPlaced()         ? p->dayAppointmentCount() + p->keyboard.index()
                                              : -1;
     return index < 0 || index > INT_MAX ? QAccessibleWidget::focusChild() : child(int(index));
 }

@@ -6,7 +6,7 @@
 
 #include <Zentrav/appointmentroles.h>
 
-#include "calendar_p.h"
+#include "daymodel.h"
 
 #include <QAbstractItemModel>
 #include <QColor>
@@ -67,9 +67,10 @@ QDate lastDayOf(QDate first, const QVariant &end)
 
 } // namespace
 
-ModelSource::ModelSource(CalendarPrivate *calendar, QObject *parent)
+ModelSource::ModelSource(DayModel &model, ChangeSink changed, QObject *parent)
     : QObject(parent)
-    , d(calendar)
+    , m_day(model)
+    , m_changed(std::move(changed))
 { }
 
 std::optional<Appointment> ModelSource::read(const QModelIndex &index)
@@ -149,13 +150,10 @@ void ModelSource::setModel(QAbstractItemModel *model)
 
 void ModelSource::reload()
 {
-    d->clearAppointments();
+    Batch batch = m_day.clear();
     m_ids.clear();
     m_layoutRows.clear();
     m_rowsKnown = false;
-    Batch batch;
-    batch.countChanged = true;
-    batch.repaintAll = true;
     const int rows = m_model ? m_model->rowCount() : 0;
     if (rows > 0 && m_model->columnCount() > 0) {
         m_ids.reserve(size_t(rows));
@@ -182,31 +180,15 @@ AppointmentId ModelSource::add(const QModelIndex &index, Batch &batch)
 
 AppointmentId ModelSource::add(const Appointment &value, Batch &batch)
 {
-    const bool layoutWasCurrent = d->model.layoutState() == DayModel::LayoutState::Current;
-    const AppointmentId id = d->model.add(value);
-    batch.countChanged = true;
-    if (d->model.isShown(id)) {
-        batch.shownChanged = true;
-        // Over the cluster it went into, as a direct addition is.
-        d->updateAdded(id, layoutWasCurrent);
-        d->notifyAccessibleAdded(id);
-    }
-    return id;
+    const DayChange change = m_day.add(value);
+    batch.merge(change);
+    return change.id();
 }
 
 void ModelSource::remove(AppointmentId id, Batch &batch)
 {
-    if (id == 0)
-        return;
-    const bool shown = d->model.isShown(id);
-    d->forgetAppointment(id);
-    d->model.remove(id);
-    batch.countChanged = true;
-    if (shown) {
-        batch.shownChanged = true;
-        batch.relisted = true;
-        batch.repaintAll = true;
-    }
+    if (id != 0)
+        batch.merge(m_day.remove(id));
 }
 
 void ModelSource::insertRows(const QModelIndex &parent, int first, int last)
@@ -301,18 +283,7 @@ void ModelSource::reread(int first, int last, Batch &batch)
             m_rows.remove(id);
             id = 0;
         } else {
-            const bool wasShown = d->model.isShown(id);
-            d->forgetAppointment(id);
-            d->model.replace(id, *value);
-            if (wasShown || d->model.isShown(id)) {
-                batch.shownChanged = true;
-                batch.relisted = true;
-                // Texts and colours alone leave the layout as it was: only the block changes.
-                if (d->model.layoutState() == DayModel::LayoutState::Current)
-                    d->updateAppointment(id);
-                else
-                    batch.repaintAll = true;
-            }
+            batch.merge(m_day.replace(id, *value));
         }
     }
 }
@@ -363,8 +334,8 @@ void ModelSource::changeLayout(const QList<QPersistentModelIndex> &parents)
 
 void ModelSource::finish(const Batch &batch)
 {
-    d->appointmentsFromSource(batch.shownChanged, batch.repaintAll, batch.relisted,
-                              batch.countChanged);
+    if (batch)
+        m_changed(batch);
 }
 
 int ModelSource::rowOf(AppointmentId id) const
@@ -399,10 +370,10 @@ AppointmentId ModelSource::idOf(const QModelIndex &index) const
 
 Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime end)
 {
-    const auto *entry = d->model.find(id);
+    const auto *entry = m_day.find(id);
     if (!entry)
         return Appointment();
-    const Appointment held = d->model.store().appointment(*entry);
+    const Appointment held = m_day.store().appointment(*entry);
     Appointment chosen(id, start, end, held.Subject(), held.Note());
     chosen.setLocation(held.location());
     chosen.setColor(held.color());

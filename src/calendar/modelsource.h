@@ -6,11 +6,14 @@
 
 #include <Zentrav/appointment.h>
 
+#include "daychange.h"
+
 #include <QHash>
 #include <QModelIndex>
 #include <QObject>
 #include <QPersistentModelIndex>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,10 +21,11 @@ class QAbstractItemModel;
 
 namespace Zentrav {
 
-class CalendarPrivate;
+class DayModel;
 
 // Keeps a calendar's appointments in step with an item model: each top-level row is one
-// appointment, read from column 0 through the roles of AppointmentRole.
+// appointment, read from column 0 through the roles of AppointmentRole. It changes the day model
+// alone and hands what each batch of rows did, as one DayChange, to whoever shows the day.
 //
 // Each signal costs the rows it names: k inserted, removed or changed rows cost O(k log n) in
 // the store, plus a move of the row table's identifiers (8 bytes a row) on insertion and
@@ -33,7 +37,9 @@ class ModelSource : public QObject
     Q_OBJECT
 
 public:
-    explicit ModelSource(CalendarPrivate *calendar, QObject *parent = nullptr);
+    using ChangeSink = std::function<void(const DayChange &)>;
+
+    ModelSource(DayModel &model, ChangeSink changed, QObject *parent = nullptr);
 
     QAbstractItemModel *model() const { return m_model; }
     // Empties the calendar and shows the model's rows (none for null).
@@ -55,14 +61,8 @@ public:
     static std::optional<Appointment> read(const QModelIndex &index);
 
 private:
-    // What a batch of row changes did to the calendar, told to it once at the end.
-    struct Batch
-    {
-        bool shownChanged = false; // the day shown gained, lost or changed one
-        bool repaintAll = false; // its blocks may have moved: what changed was not repainted alone
-        bool relisted = false; // one of the day shown changed or went: its order may change
-        bool countChanged = false; // appointments were added or removed
-    };
+    // What a batch of row changes did, told once at the end.
+    using Batch = DayChange;
 
     void insertRows(const QModelIndex &parent, int first, int last);
     void removeRows(const QModelIndex &parent, int first, int last);
@@ -84,7 +84,8 @@ private:
     int rowOf(AppointmentId id) const;
     void rowsMoved() { m_rowsKnown = false; }
 
-    CalendarPrivate *const d;
+    DayModel &m_day;
+    const ChangeSink m_changed;
     QAbstractItemModel *m_model = nullptr;
     // The appointment of each top-level row; 0 for a row that shows none.
     std::vector<AppointmentId> m_ids;

@@ -6,6 +6,7 @@
 
 #include "actions.h"
 #include "datetimepicker.h"
+#include "support/child.h"
 #include "userinput.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
@@ -34,15 +35,7 @@ namespace {
 
 constexpr int trailLength = 40;
 
-template<typename T = QWidget>
-T *child(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1StringView(name));
-    if (!found)
-        qFatal("%s has no %s named %s", qPrintable(parent.objectName()),
-               T::staticMetaObject.className(), name);
-    return found;
-}
+using TestSupport::child;
 
 QString dayText(QDate date)
 {

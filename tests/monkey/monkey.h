@@ -5,8 +5,8 @@
 #pragma once
 
 #include "form1.h"
-#include "modalcloser.h"
 #include "model.h"
+#include "support/modalcloser.h"
 #include <Zentrav/appointment.h>
 #include <Zentrav/bool16.h>
 

@@ -73,7 +73,7 @@ bool renderDrag(const QString &file)
     for (int i = 1; i <= 5; ++i)
         mouse(viewport, QEvent::MouseMove, from + QPoint(2 * i, travel * i / 5), Qt::LeftButton);
     QApplication::processEvents();
-    if (!CalendarPrivate::get(&calendar)->drag.isDragging()) {
+    if (!CalendarPrivate::get(&calendar)->edit.drag().isDragging()) {
         std::fprintf(stderr, "render_calendar: the drag did not begin\n");
         return false;
     }
@@ -83,14 +83,12 @@ bool renderDrag(const QString &file)
 bool renderNowLine(const QString &file)
 {
     Calendar calendar;
-    CalendarPrivate::get(&calendar)->now = [] {
-        return QDateTime(day, QTime(10, 40));
-    };
+    CalendarPrivate::get(&calendar)->nowLine.setClock([] { return QDateTime(day, QTime(10, 40)); });
     setUp(calendar);
     calendar.setFocusPolicy(Qt::NoFocus); // the line alone, no slot cursor
     calendar.show();
     QApplication::processEvents();
-    if (!CalendarPrivate::get(&calendar)->nowLineY()) {
+    if (!CalendarPrivate::get(&calendar)->nowLine.y()) {
         std::fprintf(stderr, "render_calendar: no now line\n");
         return false;
     }
@@ -121,7 +119,7 @@ bool renderSlotCursor(const QString &file)
     for (int i = 0; i < 3; ++i)
         key(calendar, Qt::Key_Down, Qt::ShiftModifier);
     QApplication::processEvents();
-    if (!CalendarPrivate::get(&calendar)->slotCursorShown()) {
+    if (!CalendarPrivate::get(&calendar)->keyboard.isShown()) {
         std::fprintf(stderr, "render_calendar: no slot cursor\n");
         return false;
     }

@@ -9,7 +9,7 @@
 // (screenshot-popup.png).
 // Usage: render_screens <output folder> <light|dark|contrast> [crowded]
 #include "form1.h"
-#include "modalcloser.h"
+#include "support/modalcloser.h"
 #include <Zentrav/calendardialog.h>
 
 #include <Zentrav/calendar.h>

@@ -46,32 +46,48 @@ DateTime DayModel::anchored(DateTime value) const
     return DateTime::fromLinearMSecs(m_dayNumber * DateTime::MSecsPerDay + value.msecsOfDay());
 }
 
-AppointmentId DayModel::addTimed(DateTime start, DateTime end, const QString &subject,
-                                 const QString &note)
+DayChange DayModel::change(AppointmentId id, DayChange::Kind kind, bool shown, bool fullDay,
+                           LayoutState before) const
 {
+    DayChange result;
+    result.add(DayChange::Item { id, kind, shown, fullDay });
+    result.setLayoutWasCurrent(before == LayoutState::Current);
+    // A change in place of a shown one leaves the layout current only when its blocks stay.
+    if (shown && kind != DayChange::Kind::Added && m_layoutState != LayoutState::Current)
+        result.setBlocksMoved();
+    return result;
+}
+
+DayChange DayModel::addTimed(DateTime start, DateTime end, const QString &subject,
+                             const QString &note)
+{
+    const LayoutState before = m_layoutState;
     const AppointmentId id = m_store.addTimed(anchored(start), anchored(end), subject, note);
     const qsizetype index = m_store.size() - 1;
-    if (AppointmentStore::covers(m_store.at(index), m_dayNumber)) {
+    const bool shown = AppointmentStore::covers(m_store.at(index), m_dayNumber);
+    if (shown) {
         m_timed.push_back(StoreIndex(index));
         if (m_layoutState == LayoutState::Current)
             m_layoutState = LayoutState::Appended;
     }
-    return id;
+    return change(id, DayChange::Kind::Added, shown, false, before);
 }
 
-AppointmentId DayModel::addFullDay(qint64 day, const QString &subject, const QString &note)
+DayChange DayModel::addFullDay(qint64 day, const QString &subject, const QString &note)
 {
     const AppointmentId id = m_store.addFullDay(day, subject, note);
-    if (day == m_dayNumber)
+    const bool shown = day == m_dayNumber;
+    if (shown)
         m_fullDay.push_back(StoreIndex(m_store.size() - 1));
-    return id;
+    return change(id, DayChange::Kind::Added, shown, true, m_layoutState);
 }
 
-bool DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
+DayChange DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
 {
+    const LayoutState before = m_layoutState;
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
     if (index < 0 || !m_store.setTimes(id, anchored(start), anchored(end)))
-        return false;
+        return DayChange();
     // The timed list stays ascending: the entry keeps its store index.
     const auto it = std::lower_bound(m_timed.begin(), m_timed.end(), StoreIndex(index));
     const bool listed = it != m_timed.end() && *it == StoreIndex(index);
@@ -82,15 +98,17 @@ bool DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
         m_timed.insert(it, StoreIndex(index));
     if (listed || shown)
         m_layoutState = LayoutState::Stale;
-    return true;
+    return change(id, DayChange::Kind::Retimed, listed || shown, false, before);
 }
 
-AppointmentId DayModel::add(const Appointment &value)
+DayChange DayModel::add(const Appointment &value)
 {
+    const LayoutState before = m_layoutState;
     const AppointmentId id = m_store.add(value);
     const qsizetype index = m_store.size() - 1;
     const Entry &entry = m_store.at(index);
-    if (AppointmentStore::covers(entry, m_dayNumber)) {
+    const bool shown = AppointmentStore::covers(entry, m_dayNumber);
+    if (shown) {
         // The newest entry has the highest store index: the list stays ascending.
         if (entry.isFullDay()) {
             m_fullDay.push_back(StoreIndex(index));
@@ -100,38 +118,44 @@ AppointmentId DayModel::add(const Appointment &value)
                 m_layoutState = LayoutState::Appended;
         }
     }
-    return id;
+    return change(id, DayChange::Kind::Added, shown, entry.isFullDay(), before);
 }
 
-bool DayModel::replace(AppointmentId id, const Appointment &value)
+DayChange DayModel::replace(AppointmentId id, const Appointment &value)
 {
+    const LayoutState before = m_layoutState;
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
     if (index < 0)
-        return false;
+        return DayChange();
     const Entry &entry = m_store.at(index);
     const bool wasFullDay = entry.isFullDay();
     const auto times = entry.times();
+    const bool wasShown = isShown(id);
     if (!m_store.replace(id, value))
-        return false;
+        return DayChange();
     // Texts and colours leave the day's lists and layout as they were.
-    if (wasFullDay != entry.isFullDay() || times != entry.times())
+    const bool retimed = wasFullDay != entry.isFullDay() || times != entry.times();
+    if (retimed)
         relist(index, wasFullDay);
-    return true;
+    return change(id, retimed ? DayChange::Kind::Retimed : DayChange::Kind::Retexted,
+                  wasShown || isShown(id), wasFullDay || entry.isFullDay(), before);
 }
 
-bool DayModel::remove(AppointmentId id)
+DayChange DayModel::remove(AppointmentId id)
 {
+    const LayoutState before = m_layoutState;
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
     if (index < 0)
-        return false;
+        return DayChange();
     const bool fullDay = m_store.at(index).isFullDay();
+    const bool shown = isShown(id);
     m_store.remove(id);
     relist(index, fullDay);
     if (m_store.needsCompaction()) {
         m_store.compact();
         collect();
     }
-    return true;
+    return change(id, DayChange::Kind::Removed, shown, fullDay, before);
 }
 
 void DayModel::relist(qsizetype storeIndex, bool wasFullDay)
@@ -153,12 +177,24 @@ void DayModel::relist(qsizetype storeIndex, bool wasFullDay)
         m_layoutState = LayoutState::Stale;
 }
 
-void DayModel::clear()
+DayChange DayModel::clear()
 {
     m_store.clear();
     m_timed.clear();
     m_fullDay.clear();
     m_layoutState = LayoutState::Stale;
+    DayChange result;
+    result.setCleared();
+    return result;
+}
+
+qsizetype DayModel::clusterOf(AppointmentId id) const
+{
+    const qint32 index = layoutIndexAt(dayIndexOf(id));
+    if (index < 0)
+        return -1;
+    const DayLayout &current = layout();
+    return current.clusterAt(current.placement(index).top);
 }
 
 void DayModel::collect()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "appointmentstore.h"
+#include "daychange.h"
 #include "daylayout.h"
 #include "dayoverflow.h"
 
@@ -49,24 +50,26 @@ public:
 
     // A time of day without a date (day part 0) placed on the shown day.
     DateTime anchored(DateTime value) const;
+    // Every mutator reports what it did as a DayChange (empty when nothing changed); the one
+    // added is its id().
+    //
     // Add to the store; times without a date go on the shown day. Throws InvalidArgumentFailure
     // for an invalid time and then changes nothing.
-    AppointmentId addTimed(DateTime start, DateTime end, const QString &subject,
-                           const QString &note);
-    AppointmentId addFullDay(qint64 day, const QString &subject, const QString &note);
+    DayChange addTimed(DateTime start, DateTime end, const QString &subject, const QString &note);
+    DayChange addFullDay(qint64 day, const QString &subject, const QString &note);
     // New times for a timed appointment, as AppointmentStore::setTimes takes them; times without
     // a date go on the shown day. It joins or leaves the shown day as its times say, and the
-    // layout starts afresh when the day was or is its day. False for none or a full-day one.
-    bool setTimes(AppointmentId id, DateTime start, DateTime end);
+    // layout starts afresh when the day was or is its day. Empty for none or a full-day one.
+    DayChange setTimes(AppointmentId id, DateTime start, DateTime end);
     // The whole of an appointment at once, as AppointmentStore::add and replace read it (no
     // anchoring: the values carry their dates). Adding costs O(1) and removing or replacing
     // O(log n) in the store, plus O(d) in the shown day's d appointments when it is on that
     // day; the layout starts afresh only when the shown day's timed ones changed in time. A
     // removal now and then compacts the store, O(n), paid for by the removals before it.
-    AppointmentId add(const Appointment &value);
-    bool replace(AppointmentId id, const Appointment &value);
-    bool remove(AppointmentId id);
-    void clear();
+    DayChange add(const Appointment &value);
+    DayChange replace(AppointmentId id, const Appointment &value);
+    DayChange remove(AppointmentId id);
+    DayChange clear();
 
     // The layout lays out every block at least this long (milliseconds).
     void setMinimumLength(qint32 msecs);
@@ -87,6 +90,9 @@ public:
     // Without the layout: asked at every addition, it must not lay out the day each time.
     bool isShown(AppointmentId id) const;
 
+    // The cluster of the layout a shown timed appointment is placed in, or -1; lays the day out.
+    qsizetype clusterOf(AppointmentId id) const;
+
     // Identifier <-> day index. 0 and -1 for none; O(log n).
     AppointmentId idAt(qsizetype dayIndex) const;
     qsizetype dayIndexOf(AppointmentId id) const;
@@ -106,6 +112,9 @@ private:
     void collect();
     // Takes a store index into or out of the shown day's lists, as its entry now says.
     void relist(qsizetype storeIndex, bool wasFullDay);
+    // The change of one appointment, with the layout's state before it.
+    DayChange change(AppointmentId id, DayChange::Kind kind, bool shown, bool fullDay,
+                     LayoutState before) const;
 
     AppointmentStore m_store;
     QDate m_date;

@@ -40,7 +40,8 @@ class CalendarPrivate;
 /// Times without a date (day part 0) are placed on the day that the calendar shows when they
 /// are added. AddFullDayAppointment adds to the day shown. Calls that receive an invalid
 /// DateTime (not finite, or outside 1601-01-01 to 9999-12-31) throw InvalidArgumentFailure and
-/// change nothing.
+/// change nothing. The slots never throw, since Qt may call them where no failure can pass: a
+/// value they cannot take is ignored, or clamped where a range says so.
 ///
 /// While editing is on (Editable), the user moves a timed appointment that lies within the day
 /// shown by dragging it, and resizes it by dragging its top or bottom edge, to the quarter hour
@@ -226,25 +227,22 @@ public Q_SLOTS:
     /// Lets the user move and resize appointments, or not. Switching editing off cancels a drag
     /// under way.
     void setEditable(bool editable);
-    /// Sets when the working day starts. Throws InvalidArgumentFailure for an invalid time.
+    /// Sets when the working day starts; an invalid time is ignored.
     void setWorkDayStart(QTime start);
-    /// Sets when the working day ends. Throws InvalidArgumentFailure for an invalid time.
+    /// Sets when the working day ends; an invalid time is ignored.
     void setWorkDayEnd(QTime end);
     /// Shows another day; a date outside firstDate() to lastDate() is ignored.
     void setDate(QDate date);
-    /// Puts the time at the top of the view, as ScrollToTime does. Throws
-    /// InvalidArgumentFailure for an invalid time.
+    /// Puts the time at the top of the view, as ScrollToTime does; an invalid time is ignored.
     void scrollToTime(QTime time);
 
     /// Adds a timed appointment from wall-clock times as the values give them (their time zone
-    /// is not converted) and returns its identifier. Throws InvalidArgumentFailure, and changes
-    /// nothing, for invalid values or dates outside the range. Returns 0, adding nothing, while
-    /// a model is set.
+    /// is not converted) and returns its identifier. Returns 0, adding nothing, for invalid
+    /// values or dates outside the range, and while a model is set.
     Zentrav::AppointmentId addAppointment(const QDateTime &start, const QDateTime &end,
                                           const QString &subject, const QString &note = QString());
-    /// Adds a full-day appointment on a day and returns its identifier. Throws
-    /// InvalidArgumentFailure, and changes nothing, for a date outside the range. Returns 0,
-    /// adding nothing, while a model is set.
+    /// Adds a full-day appointment on a day and returns its identifier. Returns 0, adding
+    /// nothing, for a date outside the range, and while a model is set.
     Zentrav::AppointmentId addFullDayAppointment(QDate date, const QString &subject,
                                                  const QString &note = QString());
     /// Removes every appointment, as RemoveAllAppointments does.

@@ -1,0 +1,149 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "dayview.h"
+
+#include "slotcursor.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zentrav {
+
+QVarLengthArray<DayView::Column, 1> DayView::columns() const
+{
+    QVarLengthArray<Column, 1> result;
+    result.append(Column { m_model.date(), m_geometry.dayArea(m_height) });
+    return result;
+}
+
+qsizetype DayView::columnAt(QPoint pos) const
+{
+    return m_geometry.dayArea(m_height).contains(pos) ? 0 : -1;
+}
+
+const DayOverflow &DayView::overflow() const
+{
+    return m_model.overflow(m_geometry.fittingColumns());
+}
+
+QRect DayView::blockRect(qsizetype dayIndex) const
+{
+    const qint32 layoutIndex = m_model.layoutIndexAt(dayIndex);
+    if (layoutIndex < 0)
+        return QRect();
+    return m_geometry.blockRect(m_model.layout().placement(layoutIndex));
+}
+
+AppointmentId DayView::idAt(QPoint pos) const
+{
+    const qsizetype index = blockAt(pos);
+    return index < 0 ? 0 : m_model.timedEntry(qint32(index)).id();
+}
+
+qsizetype DayView::markerAt(QPoint pos) const
+{
+    return m_geometry.markerAt(overflow(), pos);
+}
+
+qsizetype DayView::markerOf(AppointmentId id) const
+{
+    const qint32 index = m_model.layoutIndexAt(m_model.dayIndexOf(id));
+    return index < 0 ? -1 : overflow().markerOf(m_model.layout(), index);
+}
+
+QRect DayView::rangeRect(qint32 start, qint32 end) const
+{
+    const TimeScale &scale = m_geometry.scale();
+    const QRect day = m_geometry.dayArea(m_height);
+    const int top = int(std::lround(scale.y(start)));
+    const int bottom = int(std::lround(scale.y(end)));
+    return QRect(day.left(), top, day.width(), bottom - top);
+}
+
+QRect DayView::slotRect(int slot) const
+{
+    const qint32 start = slot * SlotCursor::Step;
+    return rangeRect(start, start + SlotCursor::Step).adjusted(0, -1, 0, 1);
+}
+
+int DayView::slotAt(QPoint pos) const
+{
+    // Empty time only: a "+N" marker drawn there is not.
+    if (!m_geometry.dayArea(m_height).contains(pos) || markerAt(pos) >= 0)
+        return -1;
+    return SlotCursor::slotAt(m_geometry.scale().timeAt(pos.y())) / SlotCursor::Step;
+}
+
+bool DayView::isDraggable(AppointmentId id, bool editable) const
+{
+    const auto *entry = m_model.find(id);
+    if (!editable || !entry || entry->isFullDay())
+        return false;
+    // One that reaches into another day would leave it or lose length when moved.
+    const qint64 dayStart = m_model.dayNumber() * DateTime::MSecsPerDay;
+    return entry->startMSecs() >= dayStart && entry->endMSecs() <= dayStart + DateTime::MSecsPerDay;
+}
+
+std::pair<qint32, qint32> DayView::timesInDay(AppointmentId id) const
+{
+    const auto *entry = m_model.find(id);
+    const qint64 dayStart = m_model.dayNumber() * DateTime::MSecsPerDay;
+    return { qint32(entry->startMSecs() - dayStart), qint32(entry->endMSecs() - dayStart) };
+}
+
+DragController::Kind DayView::pressKindAt(QPoint pos, bool editable, AppointmentId *id) const
+{
+    const qsizetype index = blockAt(pos);
+    *id = index < 0 ? 0 : m_model.timedEntry(qint32(index)).id();
+    if (*id == 0 || !isDraggable(*id, editable))
+        return DragController::Kind::None;
+    const QRect block = m_geometry.blockRect(m_model.layout().placement(index));
+    return DragController::kindAt(block, pos);
+}
+
+QRect DayView::previewRect(const DragController &drag) const
+{
+    if (!drag.isDragging())
+        return QRect();
+    if (drag.kind() == DragController::Kind::Range)
+        return rangeRect(drag.start(), drag.end());
+    const qint32 layoutIndex = m_model.layoutIndexAt(m_model.dayIndexOf(drag.id()));
+    if (layoutIndex < 0)
+        return QRect();
+    // The block keeps its column and gets the drag's times, at least as long as the layout
+    // makes any block.
+    DayLayout::Placement placement = m_model.layout().placement(layoutIndex);
+    const qint32 drawnTop = placement.top;
+    const qint32 drawnBottom = placement.bottom;
+    const qint32 minimum = m_model.minimumLength();
+    placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
+    placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
+    // The columns a block widened into were free only for the time it was drawn across: beyond
+    // it they may hold others, which the preview must not cover, so there it takes its own
+    // column alone until the drop lays the day out again.
+    if (placement.top < drawnTop || placement.bottom > drawnBottom)
+        placement.columnSpan = 1;
+    return m_geometry.blockRect(placement);
+}
+
+int DayView::nowLineY(qint32 time) const
+{
+    return int(std::lround(m_geometry.scale().y(time)));
+}
+
+QRect DayView::nowLineRect(int y, int lineHeight) const
+{
+    // The line and the time label around it, across the whole width.
+    const int half = lineHeight / 2 + 2;
+    return QRect(0, y - half, m_geometry.viewportWidth(), 2 * half + 1);
+}
+
+int DayView::nowLineInterval(int hourHeight, qreal devicePixelRatio)
+{
+    const double devicePixelsPerHour = hourHeight * std::max(1.0, devicePixelRatio);
+    return std::max(1, int(std::lround(DateTime::MSecsPerHour / devicePixelsPerHour)));
+}
+
+} // namespace Zentrav

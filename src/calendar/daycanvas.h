@@ -1,0 +1,52 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "appointmentpainter.h"
+#include "framestrips.h"
+#include "guttercache.h"
+
+#include <QRect>
+
+class QFrame;
+class QPainter;
+
+namespace Zentrav {
+
+class CalendarPrivate;
+
+// The calendar's canvas, the lower layers of a paint of the hours: the background with the
+// working day, the hour lines and the gutter; the selected range of time; the blocks and the
+// "+N" markers of what the view core says is drawn in the exposed part. Only what is exposed is
+// walked. The layers above it (the slot cursor, a drag's preview, the now line) belong to the
+// parts that own them; CalendarPrivate::paintDay calls them all in order. The canvas owns the
+// pictures it keeps of the gutter, the blocks and the style's frame, and drops them when the
+// look changes.
+class DayCanvas
+{
+public:
+    explicit DayCanvas(CalendarPrivate &calendar);
+
+    void paintBackground(QPainter &painter, const QRect &exposed);
+    void paintRange(QPainter &painter, const QRect &exposed);
+    void paintBlocks(QPainter &painter, const QRect &exposed);
+    // The calendar's frame from its kept sides, from within the calendar's paint event: false
+    // where none are kept (the calendar then paints it itself).
+    bool paintFrame(QFrame *calendar) { return m_frame.paint(calendar); }
+    // Drops every kept picture: the style, palette, font or screen changed.
+    void dropPictures();
+
+    // What a drag's preview block is drawn from, and the gutter's picture (for its tests).
+    BlockPictures &blockPictures() { return m_blocks; }
+    GutterCache &gutterCache() { return m_gutter; }
+
+private:
+    CalendarPrivate &d;
+    GutterCache m_gutter;
+    BlockPictures m_blocks; // the day's blocks and markers
+    FrameStrips m_frame;
+};
+
+} // namespace Zentrav

@@ -1,0 +1,233 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "editinput.h"
+
+#include "appointmentpainter.h"
+#include "calendar_p.h"
+#include "clicktracker.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleHints>
+
+namespace Zentrav {
+
+namespace {
+
+// How often a drag held near the view's top or bottom scrolls it.
+constexpr int autoScrollInterval = 30;
+
+Qt::CursorShape cursorFor(DragController::Kind kind)
+{
+    switch (kind) {
+    case DragController::Kind::Move:
+        return Qt::SizeAllCursor;
+    case DragController::Kind::ResizeStart:
+    case DragController::Kind::ResizeEnd:
+        return Qt::SizeVerCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+} // namespace
+
+EditInput::EditInput(CalendarPrivate &calendar)
+    : d(calendar)
+{ }
+
+void EditInput::init()
+{
+    m_autoScrollTimer.setInterval(autoScrollInterval);
+    QObject::connect(&m_autoScrollTimer, &QTimer::timeout, d.q, [this] { autoScroll(); });
+}
+
+bool EditInput::key(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // Control edits the selected appointment; with none to edit, the key scrolls.
+        return event->modifiers().testFlag(Qt::ControlModifier)
+                && keyEdit(event->key() == Qt::Key_Down,
+                           event->modifiers().testFlag(Qt::ShiftModifier));
+    case Qt::Key_Escape:
+        return cancel();
+    case Qt::Key_Shift:
+        // Holding or letting go of Shift changes the step under a still pointer; the key goes
+        // on all the same.
+        if (m_drag.isDragging())
+            dragTo(m_drag.lastPos(), event->modifiers());
+        return false;
+    default:
+        return false;
+    }
+}
+
+void EditInput::rescale()
+{
+    m_drag.rescale(d.dayGeometry().scale());
+}
+
+void EditInput::press(QPoint viewportPos)
+{
+    d.clearRange();
+    // One view for the press: what lies under it does not move until it is handled.
+    const DayView view = d.view();
+    // A marker is clicked, never dragged: it opens on the release.
+    if (d.popups.press(view.markerAt(viewportPos))) {
+        d.clicks->cancel();
+        return;
+    }
+    AppointmentId id = 0;
+    const DragController::Kind kind = view.pressKindAt(viewportPos, d.editable, &id);
+    if (id != 0)
+        d.q->setSelectedAppointment(id);
+    if (kind != DragController::Kind::None) {
+        const auto [start, end] = view.timesInDay(id);
+        m_drag.pressAppointment(kind, id, start, end, viewportPos, d.dayGeometry().scale());
+    } else if (id == 0
+               && d.dayGeometry().dayArea(d.q->viewport()->height()).contains(viewportPos)) {
+        m_drag.pressEmpty(viewportPos, d.dayGeometry().scale());
+        // The keys go on from the time clicked.
+        d.keyboard.placeAt(d.dayGeometry().scale().timeAt(viewportPos.y()));
+    }
+    d.updateClickWaiting();
+    d.clicks->press(id);
+}
+
+void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
+{
+    const QRect before = d.previewRect();
+    if (m_drag.move(viewportPos, modifiers, d.dayGeometry().scale(),
+                    QGuiApplication::styleHints()->startDragDistance())) {
+        // From here on it is a drag: the press is no longer half of a click, and the slot
+        // cursor gives way to the preview.
+        d.clicks->cancel();
+        d.keyboard.update();
+        updateCursor(viewportPos);
+    }
+    if (!m_drag.isDragging())
+        return;
+    d.q->viewport()->update(before.united(d.previewRect()));
+    updateAutoScroll();
+}
+
+void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
+{
+    const QRect before = d.previewRect();
+    m_autoScrollTimer.stop();
+    const std::optional<DragController::Result> result
+            = m_drag.release(viewportPos, modifiers, d.dayGeometry().scale());
+    d.q->viewport()->update(before);
+    d.keyboard.update();
+    updateCursor(viewportPos);
+    if (!result)
+        return;
+    if (result->kind == DragController::Kind::Range) {
+        d.selectedRange = std::pair(result->start, result->end);
+        d.q->viewport()->update(d.rangeRect(result->start, result->end));
+        d.raiseRange(result->start, result->end);
+    } else if (result->changed) {
+        d.applyTimes(result->id, result->start, result->end);
+    }
+}
+
+bool EditInput::cancel()
+{
+    if (m_drag.state() == DragController::State::Idle)
+        return false;
+    d.q->viewport()->update(d.previewRect());
+    m_drag.cancel();
+    d.keyboard.update();
+    m_autoScrollTimer.stop();
+    updateCursor(d.q->viewport()->mapFromGlobal(QCursor::pos()));
+    return true;
+}
+
+void EditInput::updateAutoScroll()
+{
+    const bool wanted = m_drag.isDragging()
+            && DragController::autoScrollStep(m_drag.lastPos().y(), d.q->viewport()->height()) != 0;
+    if (!wanted)
+        m_autoScrollTimer.stop();
+    else if (!m_autoScrollTimer.isActive())
+        m_autoScrollTimer.start();
+}
+
+void EditInput::autoScroll()
+{
+    const int step = m_drag.isDragging()
+            ? DragController::autoScrollStep(m_drag.lastPos().y(), d.q->viewport()->height())
+            : 0;
+    if (step == 0) {
+        m_autoScrollTimer.stop();
+        return;
+    }
+    // The scroll bar stops at the ends of the day; scrollContentsBy moves the preview along.
+    QScrollBar *bar = d.q->verticalScrollBar();
+    bar->setValue(bar->value() + step);
+}
+
+void EditInput::updateCursor(QPoint viewportPos)
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (m_drag.isDragging()) {
+        shape = cursorFor(m_drag.kind());
+    } else if (m_drag.state() == DragController::State::Idle
+               && d.q->viewport()->rect().contains(viewportPos)) {
+        const DayView view = d.view();
+        AppointmentId id = 0;
+        shape = cursorFor(view.pressKindAt(viewportPos, d.editable, &id));
+        if (id == 0 && view.markerAt(viewportPos) >= 0)
+            shape = Qt::PointingHandCursor; // a click opens its list
+    } else if (m_drag.state() == DragController::State::Pressed) {
+        shape = m_cursorShape; // what the press promised
+    }
+    if (shape == m_cursorShape)
+        return;
+    m_cursorShape = shape;
+    if (shape == Qt::ArrowCursor)
+        d.q->viewport()->unsetCursor();
+    else
+        d.q->viewport()->setCursor(shape);
+}
+
+void EditInput::paintPreview(QPainter &painter)
+{
+    const QRect block = d.previewRect();
+    if (block.isEmpty() || m_drag.kind() == DragController::Kind::Range)
+        return;
+    const auto *entry = d.model.find(m_drag.id());
+    Appointment moved(m_drag.id(), DateTime::fromMSecsOfDay(m_drag.start()),
+                      DateTime::fromMSecsOfDay(m_drag.end()), entry->subject(), QString());
+    moved.setLocation(d.model.store().location(*entry));
+    const QRect textBlock = AppointmentPainter::textBlock(block, d.q->viewport()->rect());
+    const ElidedTextCache::Texts elided
+            = d.texts.elide(moved, d.textSize(block, textBlock), d.clock);
+    const AppointmentPainter::Colors colors
+            = AppointmentPainter::colors(d.q->palette(), true, d.model.store().color(*entry));
+    AppointmentPainter::paint(painter, d.canvas.blockPictures(), block, colors,
+                              AppointmentPainter::Fonts(d.q->font(), d.q->layoutDirection()),
+                              elided.subject, elided.time, textBlock);
+    AppointmentPainter::paintFocus(painter, block, colors);
+}
+
+bool EditInput::keyEdit(bool later, bool resizeEnd)
+{
+    // Without an appointment to change, the keys scroll as they do without Control.
+    if (!d.isDraggable(d.selected) || m_drag.state() != DragController::State::Idle)
+        return false;
+    const auto [start, end] = d.timesInDay(d.selected);
+    const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
+    if (d.applyTimes(d.selected, newStart, newEnd))
+        d.ensureVisible(d.model.dayIndexOf(d.selected));
+    return true;
+}
+
+} // namespace Zentrav

@@ -1,0 +1,60 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "dragcontroller.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QTimer>
+
+class QKeyEvent;
+class QPainter;
+
+namespace Zentrav {
+
+class CalendarPrivate;
+
+// Editing by hand in the hours: a press, the drag it may become (a move, a resize or a range of
+// empty time), the drop, the scrolling while a drag holds the pointer near an edge, the pointer's
+// shape that tells what a press will do, and Control+Up/Down on the selected appointment. It
+// owns the DragController and the auto-scroll timer, and paints the drag's preview; what a drop
+// changes goes through the calendar's one change path.
+class EditInput
+{
+public:
+    explicit EditInput(CalendarPrivate &calendar);
+    void init();
+
+    const DragController &drag() const { return m_drag; }
+    const QTimer &autoScrollTimer() const { return m_autoScrollTimer; }
+    // The view scrolled or changed its scale under a drag: the preview stays under the pointer.
+    void rescale();
+
+    void press(QPoint viewportPos);
+    void dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
+    void drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
+    // Forgets a drag, if any, and repaints where its preview was. True when there was one.
+    bool cancel();
+    void updateCursor(QPoint viewportPos);
+    // Control+Up/Down moves the selected appointment a step, with Shift its end. False, and the
+    // key scrolls instead, when there is none that can be changed.
+    bool keyEdit(bool later, bool resizeEnd);
+    void paintPreview(QPainter &painter);
+    // Its keys: Control+Up/Down, Escape while a drag goes on, Shift during a drag. True when
+    // the key was taken.
+    bool key(QKeyEvent *event);
+
+private:
+    void autoScroll();
+    void updateAutoScroll();
+
+    CalendarPrivate &d;
+    DragController m_drag;
+    QTimer m_autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
+    Qt::CursorShape m_cursorShape = Qt::ArrowCursor;
+};
+
+} // namespace Zentrav

@@ -264,6 +264,8 @@ private Q_SLOTS:
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
     void clickOnEmptyTimeMovesTheSlotCursor();
+    void pressOnEmptyTimeDropsTheSelection_data();
+    void pressOnEmptyTimeDropsTheSelection();
     void textsStayAtTheTopOfABlockScrolledUp();
     void partialRepaintsMatchAWholeOne_data();
     void partialRepaintsMatchAWholeOne();
@@ -1316,6 +1318,51 @@ void tst_Calendar::clickOnEmptyTimeMovesTheSlotCursor()
     QVERIFY(f.calendar.selectedAppointment() != 0);
     QVERIFY(!f.d()->keyboard.isShown());
     QCOMPARE(f.cursor(), QStringLiteral("15:30"));
+}
+
+void tst_Calendar::pressOnEmptyTimeDropsTheSelection_data()
+{
+    QTest::addColumn<QTime>("from"); // under the press and the release, right of the meetings
+    QTest::addColumn<QTime>("to");
+    QTest::addColumn<QString>("range"); // what Enter raises afterwards
+    QTest::newRow("a click") << QTime(16, 20) << QTime(16, 20) << "16:15 16:30";
+    QTest::newRow("a drag") << QTime(16, 20) << QTime(17, 40) << "16:15 17:45";
+}
+
+// With an appointment selected, a press on empty time selects nothing any more: the slot
+// cursor shows where the press was, and Enter acts on the time, not on the old appointment.
+void tst_Calendar::pressOnEmptyTimeDropsTheSelection()
+{
+    QFETCH(QTime, from);
+    QFETCH(QTime, to);
+    QFETCH(QString, range);
+    SlotFixture f(QTime(12, 0));
+    QWidget *viewport = f.calendar.viewport();
+    const QRect m3 = rectOf(f.calendar, "Meeting 3").translated(-viewport->pos());
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, m3.center());
+    QCOMPARE(f.calendar.appointment(f.calendar.selectedAppointment()).Subject(),
+             QStringLiteral("Meeting 3"));
+    QSignalSpy selections(&f.calendar, &Calendar::selectionChanged);
+    QSignalSpy ranges(&f.calendar, &Calendar::timeRangeSelected);
+    QSignalSpy doubleClicks(&f.calendar, &Calendar::OnAppointmentDblClick);
+    // 40 px an hour from 12:00 at the view's top.
+    auto y = [](QTime t) {
+        return (t.msecsSinceStartOfDay() / 60'000 - 12 * 60) * 40 / 60;
+    };
+    const int x = viewport->width() - 10;
+    dragOn(viewport, QPoint(x, y(from)), QPoint(x, y(to)));
+    QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(selections.at(0).at(0).value<AppointmentId>(), AppointmentId(0));
+    QCOMPARE(f.cursor(), QStringLiteral("16:15"));
+    QVERIFY(f.d()->slotCursorShown());
+    ranges.clear();
+    f.type(QStringLiteral("E"));
+    QCOMPARE(doubleClicks.count(), 0);
+    QCOMPARE(ranges.count(), 1);
+    QCOMPARE(ranges.at(0).at(0).toDateTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ')
+                     + ranges.at(0).at(1).toDateTime().toString(QStringLiteral("HH:mm")),
+             range);
 }
 
 void tst_Calendar::mousePressSelects()

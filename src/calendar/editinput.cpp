@@ -94,6 +94,8 @@ void EditInput::press(QPoint viewportPos)
     } else if (id == 0
                && d.dayGeometry().dayArea(d.q->viewport()->height()).contains(viewportPos)) {
         m_drag.pressEmpty(viewportPos, d.dayGeometry().scale());
+        // Empty time is what is chosen now: Enter acts on it, not on an earlier appointment.
+        d.q->setSelectedAppointment(0);
         // The keys go on from the time clicked.
         d.keyboard.placeAt(d.dayGeometry().scale().timeAt(viewportPos.y()));
     }

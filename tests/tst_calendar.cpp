@@ -280,6 +280,8 @@ private Q_SLOTS:
     void returnOnAHiddenAppointmentOpensItsPopup();
     void fullDayBandShowsMoreRow_data();
     void fullDayBandShowsMoreRow();
+    void moreRowIsDrawnSelectedOnlyForWhatItHolds_data();
+    void moreRowIsDrawnSelectedOnlyForWhatItHolds();
     void tinyCalendarsKeepTheirPartsInside();
     void toolTipStaysScreenSized();
     void fullDayBandPositionsDoNotOverflow();
@@ -1650,6 +1652,39 @@ void tst_Calendar::fullDayBandShowsMoreRow()
     QVERIFY(popup->isVisible());
     QCOMPARE(popup->current(), behind);
     popup->close();
+}
+
+void tst_Calendar::moreRowIsDrawnSelectedOnlyForWhatItHolds_data()
+{
+    QTest::addColumn<QString>("subject"); // selected; empty for none
+    QTest::addColumn<bool>("selected"); // the "+N more" row is drawn selected
+    QTest::newRow("nothing") << QString() << false;
+    QTest::newRow("a timed appointment") << "Meeting 3" << false;
+    QTest::newRow("a row of its own") << "Holiday 1" << false;
+    QTest::newRow("one behind the row") << "Holiday 2" << true;
+    QTest::newRow("the last behind the row") << "Holiday 3" << true;
+}
+
+// The row stands for the full-day appointments behind it and for no other.
+void tst_Calendar::moreRowIsDrawnSelectedOnlyForWhatItHolds()
+{
+    QFETCH(QString, subject);
+    QFETCH(bool, selected);
+    Fixture f;
+    addSampleMeetings(f.calendar);
+    for (int i = 0; i < 4; ++i)
+        f.calendar.AddFullDayAppointment(QStringLiteral("Holiday %1").arg(i), QString());
+    QCoreApplication::sendPostedEvents();
+    auto *band = f.calendar.findChild<AllDayBand *>();
+    QVERIFY(band && band->hasMoreRow());
+    const QRect row = band->moreRowRect().translated(-band->viewport()->pos());
+    const QImage plain = band->viewport()->grab(row).toImage();
+    if (!subject.isEmpty()) {
+        const qsizetype index = indexOfSubject(f.calendar, subject);
+        QVERIFY(index >= 0);
+        f.calendar.setSelectedAppointment(f.calendar.dayAppointments().at(index));
+    }
+    QCOMPARE(band->viewport()->grab(row).toImage() != plain, selected);
 }
 
 void tst_Calendar::tinyCalendarsKeepTheirPartsInside()

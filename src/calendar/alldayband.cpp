@@ -74,6 +74,13 @@ bool AllDayBand::isOnMoreRow(QPoint viewportPos) const
             && viewport()->rect().contains(viewportPos);
 }
 
+bool AllDayBand::isMoreRowSelected() const
+{
+    // Day indices past the full-day ones are timed appointments, which the row does not hold.
+    const qsizetype index = m_model ? m_model->dayIndexOf(m_selected) : -1;
+    return hasMoreRow() && index >= shownRowCount() && index < appointmentCount();
+}
+
 qint64 AllDayBand::rowTop(qsizetype row) const
 {
     return BandMargin + qint64(row) * rowHeight();
@@ -234,7 +241,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
     const AppointmentPainter::Fonts fonts(font(), layoutDirection());
     const QFontMetrics boldMetrics(fonts.bold);
-    const bool hiddenSelected = hasMoreRow() && m_model->dayIndexOf(m_selected) >= shownRowCount();
+    const bool hiddenSelected = isMoreRowSelected();
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);
         if (row == shownRowCount()) {

@@ -55,6 +55,9 @@ public:
     // is scrolled out of view), and whether a point of the viewport is on it.
     QRect moreRowRect() const;
     bool isOnMoreRow(QPoint viewportPos) const;
+    // Whether the selected appointment is one of those behind the "+N more" row, which is then
+    // drawn selected.
+    bool isMoreRowSelected() const;
     // The height the band wants: 0 when there is nothing to show.
     int preferredHeight() const;
     // The row's block in this widget's coordinates (empty when scrolled out of view).

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "alldayband.h"
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "calendaraccessible.h"
@@ -113,6 +114,8 @@ private Q_SLOTS:
     void slotCursorMovesTheFocus();
     void slotActions();
     void hiddenAppointmentsAreItemsOfTheirList();
+    void markersAreButtonsThatOpenTheirList_data();
+    void markersAreButtonsThatOpenTheirList();
 };
 
 void tst_CalendarAccessible::initTestCase()
@@ -241,7 +244,9 @@ void tst_CalendarAccessible::updatesFollowAddRemoveAndScroll()
     QCOMPARE(updates.size(), 0);
     QTRY_VERIFY(!updates.isEmpty());
     QCOMPARE(updates, (QList<Update> { { QAccessible::ObjectReorder, -1 } }));
-    QCOMPARE(f.iface->childCount(), 1005 + slotCount);
+    // The crowd's marker comes after the slots.
+    QCOMPARE(f.iface->childCount(), 1005 + slotCount + 1);
+    QCOMPARE(f.iface->child(1005 + slotCount)->role(), QAccessible::Button);
     updates.clear();
     f.calendar.verticalScrollBar()->setValue(f.calendar.verticalScrollBar()->value() + 40);
     QVERIFY(updates.contains(Update { QAccessible::VisibleDataChanged, -1 }));
@@ -367,19 +372,19 @@ void tst_CalendarAccessible::slotActions()
 }
 
 // On a crowded day the appointments behind a marker stay children of the calendar, invisible
-// there, and nothing is found at the marker; the list it opens holds them as list items named
-// by their subjects and described by their times and notes.
+// there, and what is found at the marker is the marker; the list it opens holds them as list
+// items named by their subjects and described by their times and notes.
 void tst_CalendarAccessible::hiddenAppointmentsAreItemsOfTheirList()
 {
     Fixture f;
     for (int k = 0; k < 60; ++k)
         f.calendar.AddAppointment(at(9, 0), at(10, 0), QStringLiteral("Crowd %1").arg(k), note);
     const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
-    QCOMPARE(f.iface->childCount(), 63 + slotCount);
+    QCOMPARE(f.iface->childCount(), 63 + slotCount + 1);
     QCOMPARE(d->overflow().size(), 1);
     const QRect marker = d->dayGeometry().markerRect(d->overflow().marker(0));
     const QPoint global = f.calendar.viewport()->mapToGlobal(marker.center());
-    QCOMPARE(f.iface->childAt(global.x(), global.y()), nullptr);
+    QCOMPARE(f.iface->childAt(global.x(), global.y()), f.iface->child(63 + slotCount));
     // The crowd is longer than Meeting 1 and comes first; Meeting 2 is in the last column.
     QAccessibleInterface *hidden = f.child(QStringLiteral("Meeting 2"));
     QVERIFY(hidden);
@@ -410,6 +415,94 @@ void tst_CalendarAccessible::hiddenAppointmentsAreItemsOfTheirList()
     QCOMPARE(list->child(0)->text(QAccessible::Description),
              QStringLiteral("09:00 \u2013 10:00\n") + note);
     popup->close();
+}
+
+void tst_CalendarAccessible::markersAreButtonsThatOpenTheirList_data()
+{
+    QTest::addColumn<bool>("fullDay"); // the band's "+N more" row, else a marker in the hours
+    QTest::addColumn<bool>("militaryTime");
+    QTest::addColumn<QString>("description"); // %1: how many it holds
+    // Two crowds, at 12:00 and 15:00: two markers, the second with one hidden fewer.
+    QTest::newRow("a marker") << false << true << "%1 more appointments from 12:00 to 13:30";
+    QTest::newRow("on the 12-hour clock")
+            << false << false << "%1 more appointments from 12:00 PM to 1:30 PM";
+    QTest::newRow("the band's row") << true << true << "%1 more full-day appointments";
+}
+
+// Each "+N" marker and the band's "+N more" row is a button after the slots, named as drawn,
+// found where it is drawn, whose press opens the list of what it holds; the children before
+// it keep their places.
+void tst_CalendarAccessible::markersAreButtonsThatOpenTheirList()
+{
+    QFETCH(bool, fullDay);
+    QFETCH(bool, militaryTime);
+    QFETCH(QString, description);
+    Fixture f;
+    f.calendar.setMilitaryTime(militaryTime);
+    for (int k = 0; k < 60; ++k)
+        f.calendar.AddAppointment(at(12, 0), at(13, 30), QStringLiteral("Crowd %1").arg(k), note);
+    for (int k = 0; k < 59; ++k)
+        f.calendar.AddAppointment(at(15, 0), at(16, 0), QStringLiteral("Later %1").arg(k), note);
+    for (int k = 0; k < 5; ++k)
+        f.calendar.AddFullDayAppointment(QStringLiteral("Holiday %1").arg(k), QString());
+    QCoreApplication::sendPostedEvents();
+    const CalendarPrivate *d = CalendarPrivate::get(&f.calendar);
+    QCOMPARE(d->overflow().size(), 2);
+    const int shownColumns = d->dayGeometry().fittingColumns() - 1;
+    const int hidden = fullDay ? 3 : 60 - shownColumns;
+    const int appointments = 3 + 60 + 59 + 5;
+    QCOMPARE(f.iface->childCount(), appointments + slotCount + 3);
+    QCOMPARE(f.iface->child(appointments)->text(QAccessible::Name),
+             militaryTime ? QStringLiteral("00:00") : QStringLiteral("12:00 AM"));
+    QCOMPARE(f.iface->child(appointments - 1)->role(), QAccessible::ListItem);
+    QCOMPARE(f.iface->child(appointments + slotCount + 1)->text(QAccessible::Name),
+             QStringLiteral("+%1 more").arg(59 - shownColumns));
+    QVERIFY(!f.iface->child(appointments + slotCount + 3));
+
+    const int index = appointments + slotCount + (fullDay ? 2 : 0);
+    QAccessibleInterface *marker = f.iface->child(index);
+    QVERIFY(marker);
+    QCOMPARE(marker->role(), QAccessible::Button);
+    QCOMPARE(marker->text(QAccessible::Name), QStringLiteral("+%1 more").arg(hidden));
+    QCOMPARE(marker->text(QAccessible::Description), description.arg(hidden));
+    QCOMPARE(marker->parent(), f.iface);
+    QCOMPARE(f.iface->indexOfChild(marker), index);
+    QCOMPARE(f.iface->child(index), marker); // kept, not made anew
+    // Where it is drawn, and found there.
+    f.calendar.ScrollToTime(at(12, 0));
+    QRect drawn;
+    if (fullDay) {
+        auto *band = f.calendar.findChild<AllDayBand *>();
+        drawn = QRect(band->mapToGlobal(band->moreRowRect().topLeft()), band->moreRowRect().size());
+    } else {
+        const QRect local = d->dayGeometry().markerRect(d->overflow().marker(0));
+        drawn = QRect(f.calendar.viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(marker->rect(), drawn);
+    QVERIFY(!marker->state().invisible);
+    QCOMPARE(f.iface->childAt(drawn.center().x(), drawn.center().y()), marker);
+
+    QAccessibleActionInterface *actions = marker->actionInterface();
+    QVERIFY(actions);
+    QCOMPARE(actions->actionNames(), QStringList { QAccessibleActionInterface::pressAction() });
+    // Scrolled away, its press brings it back into view and opens its list beside it.
+    f.calendar.ScrollToTime(at(20, 0));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    auto *popup = f.calendar.findChild<AppointmentPopup *>();
+    QVERIFY(!popup || !popup->isVisible()); // from the event loop, as other presses
+    QTRY_VERIFY((popup = f.calendar.findChild<AppointmentPopup *>()) && popup->isVisible());
+    QCOMPARE(popup->count(), hidden);
+    QCOMPARE(f.calendar.appointment(popup->idAt(0)).Subject(),
+             fullDay ? QStringLiteral("Holiday 2") : QStringLiteral("Crowd %1").arg(shownColumns));
+    QVERIFY(!marker->rect().isEmpty());
+    popup->close();
+
+    // Gone with what it stood for; the change is told.
+    updates.clear();
+    f.calendar.RemoveAllAppointments();
+    QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
+    QCOMPARE(f.iface->childCount(), slotCount);
 }
 
 QTEST_MAIN(tst_CalendarAccessible)

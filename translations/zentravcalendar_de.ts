@@ -83,6 +83,28 @@ SPDX-License-Identifier: MIT
         <source>Calendar</source>
         <translation>Kalender</translation>
     </message>
+    <message>
+        <source>Opens the list of the hidden appointments</source>
+        <translation>Öffnet die Liste der verborgenen Termine</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 weitere</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more full-day appointments</source>
+        <translation>
+            <numerusform>%n weiterer ganztägiger Termin</numerusform>
+            <numerusform>%n weitere ganztägige Termine</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n more appointments from %1 to %2</source>
+        <translation>
+            <numerusform>%n weiterer Termin von %1 bis %2</numerusform>
+            <numerusform>%n weitere Termine von %1 bis %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Zentrav::DateTime</name>

@@ -81,6 +81,11 @@ bool AllDayBand::isMoreRowSelected() const
     return hasMoreRow() && index >= shownRowCount() && index < appointmentCount();
 }
 
+QString AllDayBand::moreRowText() const
+{
+    return tr("+%1 more").arg(locale().toString(qint64(appointmentCount() - shownRowCount())));
+}
+
 qint64 AllDayBand::rowTop(qsizetype row) const
 {
     return BandMargin + qint64(row) * rowHeight();
@@ -245,10 +250,9 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     for (qsizetype row = first; row <= last; ++row) {
         const QRect block = blockRect(row);
         if (row == shownRowCount()) {
-            const qsizetype more = appointmentCount() - shownRowCount();
             AppointmentPainter::paintMarker(painter, m_pictures, block, block,
                                             hiddenSelected ? selected : colors, fonts,
-                                            tr("+%1 more").arg(locale().toString(qint64(more))));
+                                            moreRowText());
             if (hiddenSelected && parentWidget() && parentWidget()->hasFocus())
                 AppointmentPainter::paintFocus(painter, block, selected);
             continue;

@@ -58,6 +58,8 @@ public:
     // Whether the selected appointment is one of those behind the "+N more" row, which is then
     // drawn selected.
     bool isMoreRowSelected() const;
+    // What the "+N more" row says, for the eye and for assistive technologies.
+    QString moreRowText() const;
     // The height the band wants: 0 when there is nothing to show.
     int preferredHeight() const;
     // The row's block in this widget's coordinates (empty when scrolled out of view).

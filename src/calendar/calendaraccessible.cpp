@@ -5,6 +5,7 @@
 #include "calendaraccessible.h"
 #include "calendaraccessibility.h"
 
+#include "alldayband.h"
 #include "calendar_p.h"
 
 #include <QAccessible>
@@ -271,6 +272,145 @@ private:
     int m_slot;
 };
 
+// A "+N" marker of a crowded stretch of the hours, or the full-day band's "+N more" row: a
+// button named as drawn, described by what it stands for, whose press opens its list. Named by
+// its place among the markers, which is all that tells one from another.
+class MarkerAccessible : public CalendarItemAccessible
+{
+public:
+    static constexpr qsizetype MoreRow = -1;
+
+    MarkerAccessible(Calendar *calendar, qsizetype marker)
+        : CalendarItemAccessible(calendar)
+        , m_marker(marker)
+    { }
+
+    bool isValid() const override
+    {
+        if (!m_calendar)
+            return false;
+        return m_marker == MoreRow ? d()->band->hasMoreRow() : m_marker < d()->overflow().size();
+    }
+
+    QAccessible::Role role() const override { return QAccessible::Button; }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+
+    QString localizedActionDescription(const QString &name) const override
+    {
+        return name == pressAction() ? Calendar::tr("Opens the list of the hidden appointments")
+                                     : QString();
+    }
+
+    void doAction(const QString &name) override
+    {
+        if (name != pressAction() || !isValid())
+            return;
+        // Queued, so that the caller has its answer before the list takes the input.
+        QMetaObject::invokeMethod(
+                m_calendar.data(),
+                [calendar = m_calendar, marker = m_marker] {
+                    if (calendar)
+                        open(CalendarPrivate::get(calendar.data()), marker);
+                },
+                Qt::QueuedConnection);
+    }
+
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        const CalendarPrivate *p = d();
+        const qint32 count = hiddenCount();
+        switch (t) {
+        case QAccessible::Name:
+            // What is drawn, and for a marker of the hours what its "+N" stands for.
+            return m_marker == MoreRow
+                    ? p->band->moreRowText()
+                    : Calendar::tr("+%1 more").arg(m_calendar->locale().toString(count));
+        case QAccessible::Description: {
+            if (m_marker == MoreRow)
+                return Calendar::tr("%n more full-day appointments", nullptr, count);
+            const DayOverflow::Marker &m = p->overflow().marker(m_marker);
+            auto time = [p](qint32 msecs) {
+                return p->clock.time(QTime::fromMSecsSinceStartOfDay(msecs % DayLayout::DayLength));
+            };
+            return Calendar::tr("%n more appointments from %1 to %2", nullptr, count)
+                    .arg(time(m.top), time(m.bottom));
+        }
+        default:
+            return QString();
+        }
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const CalendarPrivate *p = d();
+        if (m_marker == MoreRow) {
+            const QRect row = p->band->moreRowRect();
+            return row.isEmpty() ? QRect() : QRect(p->band->mapToGlobal(row.topLeft()), row.size());
+        }
+        const QWidget *viewport = m_calendar->viewport();
+        const QRect local = p->dayGeometry()
+                                    .markerRect(p->overflow().marker(m_marker))
+                                    .intersected(viewport->rect());
+        return local.isEmpty() ? QRect()
+                               : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (rect().isEmpty()) {
+            s.invisible = true;
+            s.offscreen = true;
+        }
+        return s;
+    }
+
+    qsizetype marker() const { return m_marker; }
+
+private:
+    qint32 hiddenCount() const
+    {
+        const CalendarPrivate *p = d();
+        if (m_marker == MoreRow)
+            return qint32(p->model.fullDayCount() - p->band->shownRowCount());
+        return p->overflow().marker(m_marker).count;
+    }
+
+    // As a click does, with the selected appointment current when the list holds it.
+    static void open(CalendarPrivate *p, qsizetype marker)
+    {
+        if (marker == MoreRow) {
+            if (p->band->hasMoreRow())
+                p->openMoreFullDay(p->band->isMoreRowSelected() ? p->selected : 0);
+            return;
+        }
+        if (marker >= p->overflow().size())
+            return;
+        const bool holdsSelected = p->selectedMarker() == marker;
+        // Scrolled into view first, so that the list opens beside it.
+        if (!holdsSelected) {
+            qint32 first = -1;
+            p->overflow().forEachHidden(p->model.layout(), marker, [&first](qint32 index) {
+                if (first < 0)
+                    first = index;
+            });
+            p->ensureVisible(p->dayIndexOf(p->model.timedEntry(first).id()));
+        } else {
+            p->ensureVisible(p->selectedIndex());
+        }
+        p->openMarker(marker, holdsSelected ? p->selected : 0);
+    }
+
+    qsizetype m_marker;
+};
+
 CalendarAccessible::Observer observer = nullptr;
 
 QAccessibleInterface *calendarFactory(const QString &, QObject *object)
@@ -303,6 +443,8 @@ CalendarAccessible::~CalendarAccessible()
         QAccessible::deleteAccessibleInterface(id);
     for (QAccessible::Id id : std::as_const(m_slots))
         QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : std::as_const(m_markers))
+        QAccessible::deleteAccessibleInterface(id);
 }
 
 Calendar *CalendarAccessible::calendar() const
@@ -310,20 +452,39 @@ Calendar *CalendarAccessible::calendar() const
     return static_cast<Calendar *>(widget());
 }
 
+qsizetype CalendarAccessible::markerCount() const
+{
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    return p->overflow().size() + (p->band->hasMoreRow() ? 1 : 0);
+}
+
 int CalendarAccessible::childCount() const
 {
     return int(std::min<qsizetype>(CalendarPrivate::get(calendar())->dayAppointmentCount()
-                                           + SlotCursor::SlotCount,
+                                           + SlotCursor::SlotCount + markerCount(),
                                    INT_MAX));
 }
 
 QAccessibleInterface *CalendarAccessible::child(int index) const
 {
-    const qsizetype appointments = CalendarPrivate::get(calendar())->dayAppointmentCount();
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    const qsizetype appointments = p->dayAppointmentCount();
+    if (index >= appointments + SlotCursor::SlotCount) {
+        // The markers in time order, then the band's "+N more" row.
+        qsizetype marker = index - appointments - SlotCursor::SlotCount;
+        if (marker >= markerCount())
+            return nullptr;
+        if (marker == p->overflow().size())
+            marker = MarkerAccessible::MoreRow;
+        const auto found = m_markers.constFind(marker);
+        if (found != m_markers.constEnd())
+            return QAccessible::accessibleInterface(*found);
+        auto *child = new MarkerAccessible(calendar(), marker);
+        m_markers.insert(marker, QAccessible::registerAccessibleInterface(child));
+        return child;
+    }
     if (index >= appointments) {
         const qsizetype slot = index - appointments;
-        if (slot >= SlotCursor::SlotCount)
-            return nullptr;
         const auto found = m_slots.constFind(int(slot));
         if (found != m_slots.constEnd())
             return QAccessible::accessibleInterface(*found);
@@ -344,6 +505,15 @@ QAccessibleInterface *CalendarAccessible::child(int index) const
 
 int CalendarAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
+    if (const auto *marker = dynamic_cast<const MarkerAccessible *>(child)) {
+        if (!marker->isValid())
+            return -1;
+        const CalendarPrivate *p = CalendarPrivate::get(calendar());
+        const qsizetype index = p->dayAppointmentCount() + SlotCursor::SlotCount
+                + (marker->marker() == MarkerAccessible::MoreRow ? p->overflow().size()
+                                                                 : marker->marker());
+        return index > INT_MAX ? -1 : int(index);
+    }
     if (const auto *slot = dynamic_cast<const SlotAccessible *>(child)) {
         const qsizetype index
                 = CalendarPrivate::get(calendar())->dayAppointmentCount() + slot->slot();
@@ -360,8 +530,17 @@ QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
     const qsizetype index = p->dayAppointmentAt(pos);
     if (index >= 0)
         return child(int(index));
+    const qsizetype markers = p->dayAppointmentCount() + SlotCursor::SlotCount;
+    const QPoint viewportPos = calendar()->viewport()->mapFrom(calendar(), pos);
+    const qsizetype marker = p->markerAt(viewportPos);
+    if (marker >= 0)
+        return markers + marker > INT_MAX ? nullptr : child(int(markers + marker));
+    if (p->band->moreRowRect().translated(p->band->pos()).contains(pos)) {
+        const qsizetype more = markers + p->overflow().size();
+        return more > INT_MAX ? nullptr : child(int(more));
+    }
     // Empty time: the slot there.
-    const int slot = p->slotAt(calendar()->viewport()->mapFrom(calendar(), pos));
+    const int slot = p->slotAt(viewportPos);
     const qsizetype slotIndex = p->dayAppointmentCount() + slot;
     return slot < 0 || slotIndex > INT_MAX ? nullptr : child(int(slotIndex));
 }
@@ -388,15 +567,29 @@ QString CalendarAccessible::text(QAccessible::Text t) const
 
 void CalendarAccessible::dropStaleChildren()
 {
-    for (auto it = m_children.begin(); it != m_children.end();) {
-        QAccessibleInterface *child = QAccessible::accessibleInterface(*it);
-        if (!child || !child->isValid()) {
-            QAccessible::deleteAccessibleInterface(*it);
-            it = m_children.erase(it);
-        } else {
-            ++it;
+    auto drop = [](auto &children) {
+        for (auto it = children.begin(); it != children.end();) {
+            QAccessibleInterface *child = QAccessible::accessibleInterface(*it);
+            if (!child || !child->isValid()) {
+                QAccessible::deleteAccessibleInterface(*it);
+                it = children.erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
+    };
+    drop(m_children);
+    drop(m_markers);
+}
+
+bool CalendarAccessible::markersChanged()
+{
+    const qsizetype count = markerCount();
+    if (count == m_toldMarkerCount)
+        return false;
+    m_toldMarkerCount = count;
+    dropStaleChildren();
+    return true;
 }
 
 void CalendarAccessible::setObserver(Observer o)
@@ -431,6 +624,19 @@ void CalendarAccessible::childAdded(Calendar *calendar, const std::function<qsiz
     QAccessibleEvent event(calendar, QAccessible::ObjectCreated);
     event.setChild(int(index));
     send(&event);
+    tellMarkers(calendar);
+}
+
+void CalendarAccessible::tellMarkers(Calendar *calendar)
+{
+    // The markers follow from the layout and the view's width: any change of either may add
+    // or remove some, at the end of the children.
+    auto *iface
+            = dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar));
+    if (iface && iface->markersChanged()) {
+        QAccessibleEvent event(calendar, QAccessible::ObjectReorder);
+        send(&event);
+    }
 }
 
 void CalendarAccessible::childrenChanged(Calendar *calendar)
@@ -438,8 +644,10 @@ void CalendarAccessible::childrenChanged(Calendar *calendar)
     if (!anyoneListens())
         return;
     if (auto *iface
-        = dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar)))
+        = dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar))) {
+        iface->markersChanged(); // told by the event below
         iface->dropStaleChildren();
+    }
     QAccessibleEvent event(calendar, QAccessible::ObjectReorder);
     send(&event);
 }
@@ -450,6 +658,7 @@ void CalendarAccessible::childrenMoved(Calendar *calendar)
         return;
     QAccessibleEvent event(calendar, QAccessible::VisibleDataChanged);
     send(&event);
+    tellMarkers(calendar);
 }
 
 void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)

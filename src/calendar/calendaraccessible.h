@@ -16,8 +16,10 @@ namespace Zentrav {
 class Calendar;
 
 // The calendar as an assistive technology sees it: one object whose children are the shown
-// day's appointments, full-day ones first, then the timed ones in time order, and after them
-// the day's slots of the keyboard's slot cursor, one a quarter of an hour, named by their time.
+// day's appointments, full-day ones first, then the timed ones in time order, after them the
+// day's slots of the keyboard's slot cursor, one a quarter of an hour, named by their time, and
+// last the buttons that stand for hidden appointments: the "+N" markers in time order, then the
+// full-day band's "+N more" row.
 class CalendarAccessible : public QAccessibleWidget
 {
 public:
@@ -57,10 +59,16 @@ public:
 
 private:
     static void send(QAccessibleEvent *event);
+    static void tellMarkers(Calendar *calendar);
     void dropStaleChildren();
+    qsizetype markerCount() const;
+    // True, once, when the markers came or went since last asked.
+    bool markersChanged();
 
     mutable QHash<AppointmentId, QAccessible::Id> m_children;
     mutable QHash<int, QAccessible::Id> m_slots;
+    mutable QHash<qsizetype, QAccessible::Id> m_markers; // by marker, the "+N more" row at -1
+    qsizetype m_toldMarkerCount = 0;
 };
 
 } // namespace Zentrav

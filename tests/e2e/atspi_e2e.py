@@ -12,8 +12,10 @@ the sample appointments, reads and activates one, checks the message boxes the w
 with, moves the calendar's slot cursor with the Down key and reads the slot it announces, sets
 the slider's value as a screen reader does, changes the window's state through the
 window manager (maximize and restore, again and again, minimize and back) while checking where
-the calendar sits, crowds the day and opens the list of a "+N" marker, and closes the window. Every wait has a deadline; any failed check ends the
-run with a message, a dump of the program's accessible tree and a non-zero status.
+the calendar sits, crowds the day and opens the list of a "+N" marker from the keyboard and
+then by pressing the marker's own button, clicks an entry of that list, and closes the window.
+Every wait has a deadline; any failed check ends the run with a message, a dump of the program's
+accessible tree and a non-zero status.
 """
 
 import math
@@ -47,8 +49,10 @@ TWIPS_PER_PIXEL = 15.0
 # than a frame; either is the program's window as long as it is a top-level child with the caption.
 MAIN_WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
 # The calendar's children: the day's appointments, then one item a quarter hour for the slot
-# cursor, named by its time on the current clock ("9:30 AM" or "09:30").
+# cursor, named by its time on the current clock ("9:30 AM" or "09:30"), and last a button for
+# each "+N" marker of a crowded day and for the full-day band's "+N more" row.
 SLOTS = 96
+MARKER_NAME = re.compile(r"^\+[\d,.\s]+ more$")
 SLOT_NAME = re.compile(r"^(\d{1,2}):(\d{2})(?:\s*([AaPp])\.?\s*[Mm]\.?)?$")
 
 
@@ -425,9 +429,16 @@ def change_window_state(window, main, calendar, insert):
     check_placement("the frame published back", window, calendar, insert)
 
 
+def marker_buttons(calendar):
+    """The calendar's buttons that stand for hidden appointments, after its slots."""
+    return [c for c in children(calendar) if role(c) == pyatspi.ROLE_PUSH_BUTTON]
+
+
 def appointment_items(calendar):
-    """The calendar's children that are appointments: all but the slots after them."""
+    """The calendar's children that are appointments: all but the slots and markers after them."""
     items = children(calendar)
+    while items and role(items[-1]) == pyatspi.ROLE_PUSH_BUTTON:
+        items.pop()
     return items[:max(0, len(items) - SLOTS)]
 
 
@@ -583,6 +594,62 @@ def open_crowded_popup(app, calendar, insert, window):
     log("the list closed on Escape")
 
 
+def press_marker(app, main, calendar):
+    """A screen reader finds the "+N" markers as buttons named by their count and described by
+    the stretch of time they stand for; pressing one opens its list, and a click on an entry
+    there raises the appointment's click, which the window answers with its message box."""
+    markers = wait_for("a showing '+N more' button among the calendar's children", lambda: [
+        m for m in marker_buttons(calendar) if showing(m) and MARKER_NAME.match(name(m))])
+    marker = markers[0]
+    count = int(re.sub(r"\D", "", name(marker)))
+    check(re.match(rf"^{count} more appointments from .+ to .+$", description(marker)),
+          f"the marker {describe(marker)} does not say how many it holds and over which time")
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            focused.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        do_action(marker, "Press")
+
+        def popup_entry():
+            # The last to take the focus, once it shows: the list's current entry.
+            for acc in reversed(focused):
+                owner = safe(lambda: acc.parent)
+                if (role(acc) == pyatspi.ROLE_LIST_ITEM and owner is not None
+                        and name(owner) == "More appointments"):
+                    return (acc, owner) if showing(acc) else None
+            return None
+
+        entry, popup_list = wait_for("a focused entry in the list the marker opened",
+                                     popup_entry)
+    finally:
+        listener.deregister("object:state-changed:focused")
+    entries = safe(lambda: popup_list.childCount, 0)
+    check(entries == count, f"the list of {describe(marker)} holds {entries} entries")
+    subject = name(entry)
+    check(subject in MEETINGS, f"the list's entry {describe(entry)} is not a sample meeting")
+    log(f"the marker {describe(marker)} opened {describe(popup_list)} at {describe(entry)}, "
+        f"at {extents(entry)}")
+    x, y, width, height = extents(entry)
+    x_tool("xdotool", "mousemove", "--sync", str(x + width // 2), str(y + height // 2))
+    x_tool("xdotool", "click", "1")
+    expected = f"{subject}\r\n\r\n{NOTE}"
+    box = wait_for(f"a message box saying {expected!r}", lambda: message_box(app, []))
+    text = wait_for("the message box's text", lambda: message_text(box))
+    check(crlf(text) == crlf(expected), f"the message box says {text!r}, expected {expected!r}")
+    do_action(find_all(box, pyatspi.ROLE_PUSH_BUTTON, "OK")[0], "Press")
+    wait_for("the message box to close", lambda: message_box(app, []) is None)
+    check(showing(main), "the main window is no longer showing after the message box closed")
+    log(f"a click on the entry {subject!r} raised its click: {text!r}")
+    if showing(popup_list):
+        x_tool("xdotool", "key", "--clearmodifiers", "Escape")
+        wait_for("the list to close", lambda: not showing(popup_list))
+
+
 def close_window(window_name, pid):
     """Closes the program's window the way a user would: Alt+F4 to the window manager."""
     ids = wait_for(f"the X window {window_name!r} of process {pid}", lambda: subprocess.run(
@@ -706,6 +773,7 @@ def run(program, output):
         set_slider(main, calendar, insert)
         change_window_state(x_window(CAPTION, proc.pid), main, calendar, insert)
         open_crowded_popup(app, calendar, insert, x_window(CAPTION, proc.pid))
+        press_marker(app, main, calendar)
 
         log("closing the main window with Alt+F4")
         close_window(CAPTION, proc.pid)

@@ -2,12 +2,14 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "calendar_p.h"
 #include "support/modalcloser.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
 
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -26,6 +28,8 @@ private Q_SLOTS:
     void datePickerFollowsTheSetting_data();
     void datePickerFollowsTheSetting();
     void pickingADateShowsItAndRaisesOnDateChanged();
+    void smallestDialogKeepsThreeColumns_data();
+    void smallestDialogKeepsThreeColumns();
 };
 
 void tst_CalendarDialog::initTestCase()
@@ -129,6 +133,43 @@ void tst_CalendarDialog::pickingADateShowsItAndRaisesOnDateChanged()
     // The picker offers only the days that a calendar can hold.
     QCOMPARE(dialog.datePicker()->minimumDate(), QDate(1601, 1, 1));
     QCOMPARE(dialog.datePicker()->maximumDate(), QDate(9999, 12, 31));
+}
+
+void tst_CalendarDialog::smallestDialogKeepsThreeColumns_data()
+{
+    QTest::addColumn<int>("openings");
+    QTest::addColumn<int>("fontPixels"); // 0: the default font
+    QTest::newRow("the first opening") << 1 << 0;
+    QTest::newRow("opened again after shrinking") << 2 << 0;
+    QTest::newRow("a large font") << 2 << 30;
+}
+
+// Shrunk as far as it goes with the picker shown, the dialog's calendar still has room for three
+// columns of readable blocks beside the picker, each opening again.
+void tst_CalendarDialog::smallestDialogKeepsThreeColumns()
+{
+    QFETCH(int, openings);
+    QFETCH(int, fontPixels);
+    CalendarDialog dialog;
+    if (fontPixels > 0) {
+        QFont font = dialog.font();
+        font.setPixelSize(fontPixels);
+        dialog.setFont(font);
+    }
+    dialog.setShowDatePicker(True16);
+    const CalendarPrivate *d = CalendarPrivate::get(dialog.Calendar());
+    QList<int> columns;
+    ModalCloser closer([&](QWidget *modal) {
+        modal->resize(1, 1);
+        modal->layout()->activate();
+        columns.append(d->dayGeometry().fittingColumns());
+    });
+    for (int i = 0; i < openings; ++i)
+        dialog.ShowDialog(QString(), QString(), QStringLiteral("&Done"));
+    QCOMPARE(columns.size(), openings);
+    for (int fitting : std::as_const(columns))
+        QVERIFY2(fitting >= 3, qPrintable(QString::number(fitting)));
+    QVERIFY(d->minimumBlockWidth > (fontPixels > 0 ? 40 : 0));
 }
 
 QTEST_MAIN(tst_CalendarDialog)

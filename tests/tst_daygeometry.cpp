@@ -48,6 +48,8 @@ private Q_SLOTS:
     void blockHeight_data();
     void blockHeight();
     void noRoom();
+    void viewportWidthForIsTheLeastThatFits_data();
+    void viewportWidthForIsTheLeastThatFits();
     void blockAt_data();
     void blockAt();
     void blockAtMatchesTheDrawnBlocks();
@@ -155,6 +157,34 @@ void tst_DayGeometry::noRoom()
     QVERIFY(geometry.blockRect(Placement { 9 * hour, 10 * hour, 0, 1 }).isEmpty());
     QVERIFY(DayGeometry(30, 50, TimeScale {}).blockRect(Placement { 0, hour, 0, 1 }).isEmpty());
     QCOMPARE(DayGeometry(30, 50, TimeScale {}).dayArea(100).width(), 0);
+}
+
+void tst_DayGeometry::viewportWidthForIsTheLeastThatFits_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("gutter");
+    QTest::addColumn<int>("minimumBlockWidth");
+    QTest::newRow("one column") << 1 << 50 << 24;
+    QTest::newRow("three of the default width") << 3 << 50 << DayGeometry::DefaultMinimumBlockWidth;
+    QTest::newRow("three of a large font") << 3 << 120 << 97;
+    QTest::newRow("many narrow") << 40 << 0 << 1;
+}
+
+// The width that a calendar's minimum size asks for holds that many columns, and a pixel less
+// holds one fewer.
+void tst_DayGeometry::viewportWidthForIsTheLeastThatFits()
+{
+    QFETCH(int, columns);
+    QFETCH(int, gutter);
+    QFETCH(int, minimumBlockWidth);
+    const int width = DayGeometry::viewportWidthFor(columns, gutter, minimumBlockWidth);
+    auto fitting = [&](int viewportWidth) {
+        return DayGeometry(viewportWidth, gutter, TimeScale { 40, 0 }, Qt::LeftToRight,
+                           minimumBlockWidth)
+                .fittingColumns();
+    };
+    QCOMPARE(fitting(width), columns);
+    QCOMPARE(fitting(width - 1), std::max(1, columns - 1));
 }
 
 void tst_DayGeometry::blockAt_data()

@@ -575,6 +575,7 @@ void CalendarPrivate::updateFormats()
                                                        + bold.horizontalAdvance(QChar(0x2026)) + 1);
     band->setGutterWidth(gutterWidth);
     updateMinimumLength();
+    q->updateGeometry(); // the minimum size follows the gutter and the blocks' minimum width
     q->viewport()->update();
     band->viewport()->update();
 }
@@ -1179,7 +1180,10 @@ QSize Calendar::sizeHint() const
 
 QSize Calendar::minimumSizeHint() const
 {
-    return QSize(d->gutterWidth + CalendarPrivate::MinimumDayWidth,
+    // Room for a few readable columns side by side, with the scroll bar that a short view has.
+    const int viewport = DayGeometry::viewportWidthFor(CalendarPrivate::MinimumColumns,
+                                                       d->gutterWidth, d->minimumBlockWidth);
+    return QSize(viewport + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
                  CalendarPrivate::MinimumHours * d->hourHeight);
 }
 

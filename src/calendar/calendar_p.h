@@ -56,7 +56,8 @@ public:
     static constexpr int ToolTipLineWidth = 60;
     // What the size hints make room for beside the gutter, and the hours they show.
     static constexpr int PreferredDayWidth = 320;
-    static constexpr int MinimumDayWidth = 40;
+    // Columns of readable blocks that the calendar's minimum size has room for.
+    static constexpr int MinimumColumns = 3;
     static constexpr int PreferredHours = 9;
     static constexpr int MinimumHours = 2;
     // Tints of the highlight colour: a selected range, and the slot under the slot cursor.

@@ -63,6 +63,13 @@ qint32 DayGeometry::fittingColumns() const
     return std::max(1, width / (m_minimumBlockWidth + BlockGap));
 }
 
+int DayGeometry::viewportWidthFor(qint32 columns, int gutterWidth, int minimumBlockWidth)
+{
+    // fittingColumns() read backwards.
+    return std::max(1, columns) * (std::max(1, minimumBlockWidth) + BlockGap) + RightMargin
+            + gutterWidth + BlockGap;
+}
+
 QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
 {
     const int left = m_gutterWidth + BlockGap;

@@ -58,6 +58,8 @@ public:
     int minimumBlockWidth() const { return m_minimumBlockWidth; }
     // How many columns of at least the minimum width fit beside each other (at least one).
     qint32 fittingColumns() const;
+    // The narrowest viewport in which `columns` such columns fit beside the gutter.
+    static int viewportWidthFor(qint32 columns, int gutterWidth, int minimumBlockWidth);
     // True when a cluster has more columns than fit: it shows "+N" markers (see DayOverflow).
     bool isCrowded(qint32 columns) const
     {

@@ -264,6 +264,8 @@ private Q_SLOTS:
     void enterRaisesTheSlotOrTheShiftRange();
     void escapeGoesBackToTheSlotCursor();
     void clickOnEmptyTimeMovesTheSlotCursor();
+    void slotCursorLeavesTheBlocksTextsAlone_data();
+    void slotCursorLeavesTheBlocksTextsAlone();
     void pressOnEmptyTimeDropsTheSelection_data();
     void pressOnEmptyTimeDropsTheSelection();
     void textsStayAtTheTopOfABlockScrolledUp();
@@ -1365,6 +1367,67 @@ void tst_Calendar::pressOnEmptyTimeDropsTheSelection()
     QCOMPARE(ranges.at(0).at(0).toDateTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ')
                      + ranges.at(0).at(1).toDateTime().toString(QStringLiteral("HH:mm")),
              range);
+}
+
+void tst_Calendar::slotCursorLeavesTheBlocksTextsAlone_data()
+{
+    QTest::addColumn<int>("minutes"); // the block's length from 10:00
+    QTest::addColumn<int>("columns"); // appointments side by side there
+    QTest::newRow("a short block") << 15 << 1;
+    QTest::newRow("short ones side by side") << 15 << 3;
+    QTest::newRow("a long block") << 90 << 1;
+}
+
+// The cursor on a slot that a block's texts are drawn in leaves those texts as they are without
+// it, and still shows around them.
+void tst_Calendar::slotCursorLeavesTheBlocksTextsAlone()
+{
+    QFETCH(int, minutes);
+    QFETCH(int, columns);
+    SlotFixture f;
+    f.calendar.RemoveAllAppointments();
+    f.calendar.setHourHeight(60);
+    std::vector<AppointmentId> ids;
+    for (int i = 0; i < columns; ++i)
+        ids.push_back(
+                f.calendar.addAppointment(QDateTime(shownDate, QTime(10, 0)),
+                                          QDateTime(shownDate, QTime(10, 0).addSecs(minutes * 60)),
+                                          QStringLiteral("Standup %1").arg(i)));
+    f.calendar.scrollToTime(QTime(9, 0));
+    const int tenOClock = 4 * 10;
+    f.d()->setSlotCursor(tenOClock + 8); // away from the block: 12:00
+    const QImage without = f.calendar.viewport()->grab().toImage();
+    f.d()->setSlotCursor(tenOClock);
+    QVERIFY(f.d()->slotCursorShown());
+    const QImage with = f.calendar.viewport()->grab().toImage();
+    QCOMPARE(with.size(), without.size());
+    const QRect view = f.calendar.viewport()->rect();
+    for (const AppointmentId id : ids) {
+        const QRect block
+                = f.calendar.appointmentRect(id).translated(-f.calendar.viewport()->pos());
+        const QRect texts
+                = AppointmentPainter::textArea(AppointmentPainter::textBlock(block, view));
+        QVERIFY(!texts.isEmpty());
+        for (int y = texts.top(); y <= texts.bottom(); ++y) {
+            for (int x = texts.left(); x <= texts.right(); ++x) {
+                if (with.pixel(x, y) != without.pixel(x, y))
+                    QFAIL(qPrintable(QStringLiteral("the cursor is drawn at %1,%2 over the texts "
+                                                    "of the block at %3,%4")
+                                             .arg(x)
+                                             .arg(y)
+                                             .arg(block.x())
+                                             .arg(block.y())));
+            }
+        }
+    }
+    // Shown where the texts are not.
+    const QRect slot = f.d()->slotRect(tenOClock);
+    bool shown = false;
+    for (int y = slot.top(); y <= slot.bottom() && !shown; ++y) {
+        for (int x = slot.left(); x <= slot.right() && !shown; ++x)
+            shown = with.pixel(x, y) != without.pixel(x, y);
+    }
+    QVERIFY(shown);
 }
 
 void tst_Calendar::mousePressSelects()

@@ -711,8 +711,9 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
     // The layers, bottom to top.
     canvas.paintBackground(painter, exposed);
     canvas.paintRange(painter, exposed);
-    canvas.paintBlocks(painter, exposed);
     keyboard.paint(painter, exposed);
+    canvas.paintBlocks(painter, exposed);
+    keyboard.paintFrame(painter, exposed);
     edit.paintPreview(painter);
     nowLine.paint(painter, exposed);
 }

@@ -10,6 +10,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScrollBar>
 
 namespace Zentrav {
@@ -125,9 +126,6 @@ void KeyboardCursor::paint(QPainter &painter, const QRect &exposed)
     QColor fill = d.q->palette().color(QPalette::Highlight);
     fill.setAlphaF(CalendarPrivate::SlotCursorTint);
     painter.fillRect(area, fill);
-    painter.setPen(QPen(d.q->palette().color(QPalette::Highlight), 2.0));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
     // Its time, where the slot has room for a line.
     const QRect text
             = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
@@ -136,6 +134,34 @@ void KeyboardCursor::paint(QPainter &painter, const QRect &exposed)
         painter.drawText(text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
                          slotName(m_cursor.index()));
     }
+    painter.restore();
+}
+
+void KeyboardCursor::paintFrame(QPainter &painter, const QRect &exposed)
+{
+    if (!isShown())
+        return;
+    const QRect area = d.slotRect(m_cursor.index()).adjusted(0, 1, -1, -1);
+    if (!area.intersects(exposed))
+        return;
+    // Around the texts of the blocks and markers it crosses, which it would otherwise cut
+    // through: a short block's subject fills most of the slot.
+    const QRect view = d.q->viewport()->rect();
+    QRegion around(area);
+    auto leaveTexts = [&](const QRect &textBlock) {
+        around -= AppointmentPainter::textArea(textBlock, d.q->layoutDirection());
+    };
+    d.dayGeometry().forEachDrawn(
+            d.model.layout(), d.overflow(), area,
+            [&](qint32, const QRect &block) {
+                leaveTexts(AppointmentPainter::textBlock(block, view));
+            },
+            [&](qsizetype, const QRect &marker) { leaveTexts(marker.intersected(view)); });
+    painter.save();
+    painter.setClipRegion(around, Qt::IntersectClip);
+    painter.setPen(QPen(d.q->palette().color(QPalette::Highlight), 2.0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
     painter.restore();
 }
 

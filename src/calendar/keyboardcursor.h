@@ -48,7 +48,9 @@ public:
     void dropRange() { m_cursor.dropRange(); }
     // Enter on a slot: the range drawn, or else the cursor's slot.
     void raiseRange();
+    // Its tint and time beneath the blocks, and its frame over them but around their texts.
     void paint(QPainter &painter, const QRect &exposed);
+    void paintFrame(QPainter &painter, const QRect &exposed);
     // Its keys: Up and Down while nothing is selected and no drag goes on (with Shift a range),
     // Enter on its slot or range, Escape on a range. True when the key was taken.
     bool key(QKeyEvent *event);

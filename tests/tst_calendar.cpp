@@ -1359,7 +1359,7 @@ void tst_Calendar::pressOnEmptyTimeDropsTheSelection()
     QCOMPARE(selections.count(), 1);
     QCOMPARE(selections.at(0).at(0).value<AppointmentId>(), AppointmentId(0));
     QCOMPARE(f.cursor(), QStringLiteral("16:15"));
-    QVERIFY(f.d()->slotCursorShown());
+    QVERIFY(f.d()->keyboard.isShown());
     ranges.clear();
     f.type(QStringLiteral("E"));
     QCOMPARE(doubleClicks.count(), 0);
@@ -1398,7 +1398,7 @@ void tst_Calendar::slotCursorLeavesTheBlocksTextsAlone()
     f.d()->setSlotCursor(tenOClock + 8); // away from the block: 12:00
     const QImage without = f.calendar.viewport()->grab().toImage();
     f.d()->setSlotCursor(tenOClock);
-    QVERIFY(f.d()->slotCursorShown());
+    QVERIFY(f.d()->keyboard.isShown());
     const QImage with = f.calendar.viewport()->grab().toImage();
     QCOMPARE(with.size(), without.size());
     const QRect view = f.calendar.viewport()->rect();

@@ -388,7 +388,7 @@ private:
     {
         if (marker == MoreRow) {
             if (p->band->hasMoreRow())
-                p->openMoreFullDay(p->band->isMoreRowSelected() ? p->selected : 0);
+                p->popups.openMoreFullDay(p->band->isMoreRowSelected() ? p->selected : 0);
             return;
         }
         if (marker >= p->overflow().size())
@@ -405,7 +405,7 @@ private:
         } else {
             p->ensureVisible(p->selectedIndex());
         }
-        p->openMarker(marker, holdsSelected ? p->selected : 0);
+        p->popups.openMarker(marker, holdsSelected ? p->selected : 0);
     }
 
     qsizetype m_marker;

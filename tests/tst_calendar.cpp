@@ -7,6 +7,7 @@
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
+#include "daypainter.h"
 #include "support/hourminute.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/failure.h>
@@ -321,6 +322,8 @@ private Q_SLOTS:
     void nowLineTimerFollowsTheHourHeight_data();
     void nowLineTimerFollowsTheHourHeight();
     void nowLineFollowsMidnight();
+    void nowBadgeCoversTheLabelsInTheGuttersFont_data();
+    void nowBadgeCoversTheLabelsInTheGuttersFont();
 };
 
 void tst_Calendar::initTestCase()
@@ -2619,6 +2622,64 @@ void tst_Calendar::nowLineFollowsMidnight()
     f.calendar.setDate(shownDate.addDays(1));
     QCOMPARE(f.d->nowLine.y(), std::optional<int>(0));
     QVERIFY(f.d->nowLine.tickTimer().isActive());
+}
+
+void tst_Calendar::nowBadgeCoversTheLabelsInTheGuttersFont_data()
+{
+    QTest::addColumn<bool>("military");
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<int>("hourHeight");
+    QTest::newRow("24-hour, just before an hour") << true << QTime(10, 55) << 60;
+    QTest::newRow("12-hour, just before an hour") << false << QTime(10, 55) << 60;
+    QTest::newRow("12-hour, just after an hour") << false << QTime(11, 4) << 60;
+    QTest::newRow("12-hour, between two hours") << false << QTime(10, 30) << 60;
+    QTest::newRow("12-hour, hours closer than a line") << false << QTime(12, 58) << 10;
+}
+
+// The time at the now line is written in the gutter's font on either clock, and an hour label
+// it touches is covered whole, not left in pieces beside it.
+void tst_Calendar::nowBadgeCoversTheLabelsInTheGuttersFont()
+{
+    QFETCH(bool, military);
+    QFETCH(QTime, time);
+    QFETCH(int, hourHeight);
+    ClockFixture f;
+    f.clock = QDateTime(shownDate, time);
+    f.calendar.setMilitaryTime(military);
+    f.calendar.setHourHeight(hourHeight);
+    ClockFixture::fire(f.d->nowLine.tickTimer());
+    const std::optional<int> y = f.d->nowLine.y();
+    QVERIFY(y);
+    const NowLine::Badge badge = f.d->nowLine.badge(*y);
+    QCOMPARE(badge.time, f.d->clock.time(time));
+    const QFontMetrics gutterFont = f.calendar.fontMetrics();
+    QVERIFY(badge.text.width() >= gutterFont.horizontalAdvance(badge.time) + 4);
+    QCOMPARE(badge.text.height(), gutterFont.height() + 2);
+    QVERIFY(badge.text.contains(QPoint(badge.text.center().x(), *y)));
+    QVERIFY(badge.fill.contains(badge.text));
+
+    const QImage today = f.calendar.viewport()->grab().toImage();
+    const int badgeGray = qGray(QColor(0xd9, 0x30, 0x25).rgb());
+    const DayGeometry geometry = f.d->dayGeometry();
+    int covered = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        if (!DayPainter::isHourLabelShown(hour, hourHeight, gutterFont.height()))
+            continue;
+        const QRect label = DayPainter::hourLabelRect(
+                geometry, hour, int(f.d->hourLabels[size_t(hour)].size().width()),
+                gutterFont.height());
+        if (!label.intersects(badge.text))
+            continue;
+        ++covered;
+        QVERIFY(badge.fill.contains(label));
+        // None of the label's dark ink shows: only the badge's red and its light text.
+        for (int py = label.top(); py <= label.bottom(); ++py) {
+            for (int px = label.left(); px <= label.right(); ++px)
+                QVERIFY2(qGray(today.pixel(px, py)) >= badgeGray - 8,
+                         qPrintable(QStringLiteral("%1,%2").arg(px).arg(py)));
+        }
+    }
+    QCOMPARE(covered > 0, time.minute() != 30);
 }
 
 void tst_Calendar::repaintsOnlyWhatChanged()

@@ -99,22 +99,34 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
     const TimeScale &scale = m_geometry.scale();
     const int lineHeight = m_painter.fontMetrics().height();
     const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
-    // At small hour heights not every label fits: keep every n-th.
-    const int step = std::max(1, (lineHeight + scale.hourHeight - 1) / scale.hourHeight);
     for (int hour = first; hour <= last; ++hour) {
-        if (hour % step != 0 || size_t(hour) >= hourLabels.size())
+        if (!isHourLabelShown(hour, scale.hourHeight, lineHeight)
+            || size_t(hour) >= hourLabels.size())
             continue;
-        const int top = int(std::lround(scale.y(hour * TimeScale::MSecsPerHour)));
-        // Each label stands against the day area: right-aligned, or left-aligned when mirrored.
-        const QRect label = m_geometry.visual(
-                QRect(0, top + 1, m_geometry.gutterWidth() - LabelGap, lineHeight));
         const QStaticText &text = hourLabels[size_t(hour)];
-        const int x = m_geometry.isRightToLeft() ? label.left()
-                                                 : label.right() - int(text.size().width());
-        m_painter.drawStaticText(x, label.top(), text);
+        const QRect label = hourLabelRect(m_geometry, hour, int(text.size().width()), lineHeight);
+        m_painter.drawStaticText(label.topLeft(), text);
     }
     const int x = m_geometry.visualX(m_geometry.gutterWidth() - 1);
     fillLine(m_painter, QRect(x, gutter.top(), 1, gutter.height()), m_palette.color(QPalette::Mid));
+}
+
+bool DayPainter::isHourLabelShown(int hour, int hourHeight, int lineHeight)
+{
+    // At small hour heights not every label fits: keep every n-th.
+    const int step = std::max(1, (lineHeight + hourHeight - 1) / std::max(1, hourHeight));
+    return hour % step == 0;
+}
+
+QRect DayPainter::hourLabelRect(const DayGeometry &geometry, int hour, int textWidth,
+                                int lineHeight)
+{
+    const int top = int(std::lround(geometry.scale().y(hour * TimeScale::MSecsPerHour)));
+    // Each label stands against the day area: right-aligned, or left-aligned when mirrored.
+    const QRect cell
+            = geometry.visual(QRect(0, top + 1, geometry.gutterWidth() - LabelGap, lineHeight));
+    const int x = geometry.isRightToLeft() ? cell.left() : cell.right() - textWidth;
+    return QRect(x, cell.top(), textWidth, lineHeight);
 }
 
 void DayPainter::paintLines(const QRect &exposed)

@@ -31,6 +31,11 @@ public:
     void paintBackground(const QRect &exposed, const WorkDay &workDay);
     // The labels are laid out once, outside the paint, and only drawn here.
     void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
+    // Whether an hour's label is drawn (at small hour heights only every n-th is), and where:
+    // the rectangle of a label `textWidth` wide in a font `lineHeight` high.
+    static bool isHourLabelShown(int hour, int hourHeight, int lineHeight);
+    static QRect hourLabelRect(const DayGeometry &geometry, int hour, int textWidth,
+                               int lineHeight);
     void paintLines(const QRect &exposed);
 
     static QColor offHoursColor(const QPalette &palette);

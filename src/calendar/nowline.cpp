@@ -6,6 +6,7 @@
 
 #include "calendar_p.h"
 #include "colormix.h"
+#include "daypainter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -80,7 +81,8 @@ void NowLine::update()
 
 QRect NowLine::rect(int y) const
 {
-    return d.view().nowLineRect(y, d.lineHeight());
+    // With the hour labels that the time's badge covers.
+    return d.view().nowLineRect(y, d.lineHeight()).united(badge(y).fill);
 }
 
 void NowLine::paint(QPainter &painter, const QRect &exposed)
@@ -93,31 +95,46 @@ void NowLine::paint(QPainter &painter, const QRect &exposed)
     const QColor color = QColor::fromRgb(CalendarPrivate::NowLineColor);
     const QRect day = geometry.dayArea(d.q->viewport()->height());
     painter.fillRect(QRect(day.left(), *line - 1, day.width(), 2), color);
-    // The time in the gutter, against the day area, in place of an hour label there.
-    const QString text = d.clock.time(QTime::fromMSecsSinceStartOfDay(*m_shown));
-    const int room = std::max(1, geometry.gutterWidth() - 4);
-    // A time with minutes is wider than the hour labels the gutter is made for: it is drawn
-    // smaller until it fits.
-    QFont font = d.q->font();
-    const int wanted = QFontMetrics(font).horizontalAdvance(text) + 4;
-    if (wanted > room) {
-        const qreal scale = qreal(room) / wanted;
-        if (font.pixelSize() > 0)
-            font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
-        else
-            font.setPointSizeF(std::max(1.0, font.pointSizeF() * scale));
-    }
-    const QFontMetrics metrics(font);
-    const int width = std::min(room, metrics.horizontalAdvance(text) + 4);
-    const int height = metrics.height() + 2;
-    const QRect label = geometry.visual(
-            QRect(geometry.gutterWidth() - width - 2, *line - height / 2, width, height));
+    const Badge shown = badge(*line);
     painter.save();
-    painter.setFont(font);
-    painter.fillRect(label, color);
+    painter.setFont(d.q->font());
+    painter.fillRect(shown.fill, color);
     painter.setPen(readableOn(color, Qt::white));
-    painter.drawText(label, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.drawText(shown.text, Qt::AlignCenter | Qt::TextSingleLine, shown.time);
     painter.restore();
+}
+
+NowLine::Badge NowLine::badge(int y) const
+{
+    const DayGeometry geometry = d.dayGeometry();
+    Badge badge;
+    badge.time = d.clock.time(QTime::fromMSecsSinceStartOfDay(m_shown.value_or(0)));
+    // In the gutter's font on either clock, as the labels it stands among. Against the day
+    // area; a time wider than the gutter reaches over the start of its line.
+    const QFontMetrics metrics = d.q->fontMetrics();
+    const int width = metrics.horizontalAdvance(badge.time) + 4;
+    const int height = metrics.height() + 2;
+    const int left = std::max(0, geometry.gutterWidth() - 2 - width);
+    badge.text = geometry.visual(QRect(left, y - height / 2, width, height));
+    // Whole, an hour label it touches is covered: a part of one left beside it reads as noise.
+    badge.fill = badge.text;
+    const int lineHeight = metrics.height();
+    const TimeScale &scale = geometry.scale();
+    constexpr int msecsPerHour = int(DateTime::MSecsPerHour);
+    const int firstHour = scale.timeAt(badge.text.top() - lineHeight - 1) / msecsPerHour;
+    const int lastHour = std::min(int(d.hourLabels.size()) - 1,
+                                  scale.timeAt(badge.text.bottom()) / msecsPerHour);
+    for (int hour = firstHour; hour <= lastHour; ++hour) {
+        if (!DayPainter::isHourLabelShown(hour, d.hourHeight, lineHeight))
+            continue;
+        const int textWidth = int(d.hourLabels[size_t(hour)].size().width());
+        // A pixel more on each side for the glyphs' antialiased edges.
+        const QRect label = DayPainter::hourLabelRect(geometry, hour, textWidth, lineHeight)
+                                    .adjusted(-1, 0, 1, 0);
+        if (label.intersects(badge.fill))
+            badge.fill = badge.fill.united(label);
+    }
+    return badge;
 }
 
 } // namespace Zentrav

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRect>
+#include <QString>
 #include <QTimer>
 
 #include <functional>
@@ -43,6 +44,16 @@ public:
     // line was and is.
     void update();
     void paint(QPainter &painter, const QRect &exposed);
+
+    // The time at a line drawn at y: where its text goes, and what its fill covers (the text,
+    // and whole any hour label it touches).
+    struct Badge
+    {
+        QString time;
+        QRect text;
+        QRect fill;
+    };
+    Badge badge(int y) const;
 
 private:
     QRect rect(int y) const;

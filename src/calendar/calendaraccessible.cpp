@@ -401,7 +401,8 @@ private:
                 if (first < 0)
                     first = index;
             });
-            p->ensureVisible(p->dayIndexOf(p->model.timedEntry(first).id()));
+            if (first >= 0)
+                p->ensureVisible(p->dayIndexOf(p->model.timedEntry(first).id()));
         } else {
             p->ensureVisible(p->selectedIndex());
         }

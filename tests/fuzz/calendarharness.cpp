@@ -4,6 +4,7 @@
 
 #include "calendarharness.h"
 
+#include "alldayband.h"
 #include "calendar_p.h"
 #include <Zentrav/calendar.h>
 #include <Zentrav/failure.h>
@@ -577,8 +578,10 @@ void Harness::accessibility()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_calendar.get());
     FUZZ_CHECK(iface && iface->isValid(), QString());
     const int children = iface->childCount();
-    // The day's appointments, then its slots for the slot cursor.
-    FUZZ_CHECK(children == d()->dayAppointmentCount() + SlotCursor::SlotCount,
+    // The day's appointments, then its slots for the slot cursor, then a button for each "+N"
+    // marker and the band's "+N more" row.
+    const qsizetype markers = d()->overflow().size() + (d()->band->hasMoreRow() ? 1 : 0);
+    FUZZ_CHECK(children == d()->dayAppointmentCount() + SlotCursor::SlotCount + markers,
                QString::number(children));
     (void)iface->text(QAccessible::Name);
     const QPoint point = m_calendar->mapToGlobal(takePoint(false));
@@ -599,7 +602,8 @@ void Harness::accessibility()
         if (names.isEmpty())
             return;
         const QString action = names.at(m_in.byte() % names.size());
-        if (index >= d()->dayAppointmentCount()
+        const qsizetype slot = index - d()->dayAppointmentCount();
+        if (slot >= 0 && slot < SlotCursor::SlotCount
             && action == QAccessibleActionInterface::pressAction()) {
             // A slot's press selects its time, from the event loop: one range, and no change.
             editing("slot press", [&] {

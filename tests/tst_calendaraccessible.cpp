@@ -498,6 +498,24 @@ void tst_CalendarAccessible::markersAreButtonsThatOpenTheirList()
     QVERIFY(!marker->rect().isEmpty());
     popup->close();
 
+    // A width that makes room for every column takes the markers away, and a narrow one brings
+    // them back; each change of the children is told.
+    const int crowdedWidth = f.calendar.width();
+    updates.clear();
+    f.calendar.resize(200 * d->minimumBlockWidth, f.calendar.height());
+    QCOMPARE(d->overflow().size(), 0);
+    QCOMPARE(f.iface->childCount(), appointments + slotCount + 1);
+    QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
+    updates.clear();
+    f.calendar.resize(crowdedWidth, f.calendar.height());
+    QCOMPARE(f.iface->childCount(), appointments + slotCount + 3);
+    QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
+    // A marker that went is made anew; the band's row stayed all along.
+    if (fullDay)
+        QCOMPARE(f.iface->child(index), marker);
+    QCOMPARE(f.iface->child(index)->text(QAccessible::Name),
+             QStringLiteral("+%1 more").arg(hidden));
+
     // Gone with what it stood for; the change is told.
     updates.clear();
     f.calendar.RemoveAllAppointments();

@@ -18,6 +18,7 @@ Every wait has a deadline; any failed check ends the run with a message, a dump 
 accessible tree and a non-zero status.
 """
 
+import contextlib
 import math
 import os
 import re
@@ -461,6 +462,24 @@ def focused_child(calendar):
     return None
 
 
+@contextlib.contextmanager
+def focus_events():
+    """The objects that take the focus while it lasts, in order: a popup is no child of the
+    application on the bus, so a screen reader meets its entries as they take the focus."""
+    focused = []
+
+    def on_focus(event):
+        if event.detail1 == 1:
+            focused.append(event.source)
+
+    listener = Atspi.EventListener.new(on_focus)
+    listener.register("object:state-changed:focused")
+    try:
+        yield focused
+    finally:
+        listener.deregister("object:state-changed:focused")
+
+
 def step_slot_cursor(window, calendar, military):
     """Focuses the calendar, as a screen reader's command does, and presses Down: the slot that
     the focus goes to is the next quarter hour, named by its time, and it tells so with a focus
@@ -473,15 +492,7 @@ def step_slot_cursor(window, calendar, military):
     check(start is not None, f"the calendar's focus went to {describe(first)}, not a time slot")
     log(f"the slot cursor is on {describe(first)}")
     # What a screen reader hears of: the focus events the program sends.
-    told = []
-
-    def on_focus(event):
-        if event.detail1 == 1:
-            told.append(name(event.source))
-
-    listener = Atspi.EventListener.new(on_focus)
-    listener.register("object:state-changed:focused")
-    try:
+    with focus_events() as focused:
         pump()
         subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=True, timeout=5)
 
@@ -491,9 +502,9 @@ def step_slot_cursor(window, calendar, military):
 
         slot = wait_for(f"the focus on the slot a quarter hour after {name(first)!r}", next_slot)
         check(showing(slot), f"the slot the cursor moved to is not showing: {describe(slot)}")
-        wait_for(f"a focus event from the slot {name(slot)!r}", lambda: name(slot) in told)
-    finally:
-        listener.deregister("object:state-changed:focused")
+        wait_for(f"a focus event from the slot {name(slot)!r}",
+                 lambda: name(slot) in [name(acc) for acc in focused])
+    told = [name(acc) for acc in focused]
     log(f"after Down the slot cursor announces {describe(slot)} (focus events from {told})")
 
     first_name = name(slot)
@@ -563,15 +574,7 @@ def open_crowded_popup(app, calendar, insert, window):
     check(not showing(hidden), f"{describe(hidden)} is drawn; it should be behind a marker")
     # A popup is no child of the application on the bus: a screen reader meets its entries
     # as they take the focus, and so does this.
-    focused = []
-
-    def on_focus(event):
-        if event.detail1 == 1:
-            focused.append(event.source)
-
-    listener = Atspi.EventListener.new(on_focus)
-    listener.register("object:state-changed:focused")
-    try:
+    with focus_events() as focused:
         x_tool("xdotool", "key", "--clearmodifiers", "Return")
 
         def popup_item():
@@ -584,8 +587,6 @@ def open_crowded_popup(app, calendar, insert, window):
 
         item, popup_list = wait_for("a focused entry 'Meeting 3' in the list of a '+N' marker",
                                     popup_item)
-    finally:
-        listener.deregister("object:state-changed:focused")
     log(f"popup entry: {describe(item)} in {describe(popup_list)}, "
         f"{safe(lambda: popup_list.childCount, 0)} entries")
     check(showing(popup_list), f"the list {describe(popup_list)} is not showing")
@@ -604,15 +605,7 @@ def press_marker(app, main, calendar):
     count = int(re.sub(r"\D", "", name(marker)))
     check(re.match(rf"^{count} more appointments from .+ to .+$", description(marker)),
           f"the marker {describe(marker)} does not say how many it holds and over which time")
-    focused = []
-
-    def on_focus(event):
-        if event.detail1 == 1:
-            focused.append(event.source)
-
-    listener = Atspi.EventListener.new(on_focus)
-    listener.register("object:state-changed:focused")
-    try:
+    with focus_events() as focused:
         do_action(marker, "Press")
 
         def popup_entry():
@@ -626,8 +619,6 @@ def press_marker(app, main, calendar):
 
         entry, popup_list = wait_for("a focused entry in the list the marker opened",
                                      popup_entry)
-    finally:
-        listener.deregister("object:state-changed:focused")
     entries = safe(lambda: popup_list.childCount, 0)
     check(entries == count, f"the list of {describe(marker)} holds {entries} entries")
     subject = name(entry)

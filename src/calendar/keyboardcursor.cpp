@@ -115,12 +115,18 @@ void KeyboardCursor::show(int previous)
     CalendarAccessibility::slotFocused(d.q, m_cursor.index());
 }
 
-void KeyboardCursor::paint(QPainter &painter, const QRect &exposed)
+QRect KeyboardCursor::drawnArea(const QRect &exposed) const
 {
     if (!isShown())
-        return;
+        return QRect();
     const QRect area = d.slotRect(m_cursor.index()).adjusted(0, 1, -1, -1);
-    if (!area.intersects(exposed))
+    return area.intersects(exposed) ? area : QRect();
+}
+
+void KeyboardCursor::paint(QPainter &painter, const QRect &exposed)
+{
+    const QRect area = drawnArea(exposed);
+    if (area.isEmpty())
         return;
     painter.save();
     QColor fill = d.q->palette().color(QPalette::Highlight);
@@ -139,10 +145,8 @@ void KeyboardCursor::paint(QPainter &painter, const QRect &exposed)
 
 void KeyboardCursor::paintFrame(QPainter &painter, const QRect &exposed)
 {
-    if (!isShown())
-        return;
-    const QRect area = d.slotRect(m_cursor.index()).adjusted(0, 1, -1, -1);
-    if (!area.intersects(exposed))
+    const QRect area = drawnArea(exposed);
+    if (area.isEmpty())
         return;
     // Around the texts of the blocks and markers it crosses, which it would otherwise cut
     // through: a short block's subject fills most of the slot.

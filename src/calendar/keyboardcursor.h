@@ -56,6 +56,9 @@ public:
     bool key(QKeyEvent *event);
 
 private:
+    // Where it is drawn when that meets the exposed part; empty where it is not drawn.
+    QRect drawnArea(const QRect &exposed) const;
+
     CalendarPrivate &d;
     SlotCursor m_cursor;
 };

@@ -62,12 +62,27 @@ void Appointment::setIdentifier(const QVariant &identifier)
     m_extras->identifier = identifier;
 }
 
+QString Appointment::resource() const
+{
+    return m_extras ? m_extras->resource : QString();
+}
+
+void Appointment::setResource(const QString &resource)
+{
+    if (!m_extras && resource.isEmpty())
+        return;
+    if (!m_extras)
+        m_extras = new AppointmentExtras;
+    m_extras.detach();
+    m_extras->resource = resource;
+}
+
 bool operator==(const Appointment &a, const Appointment &b)
 {
     return a.m_subject == b.m_subject && a.m_note == b.m_note && a.m_start == b.m_start
             && a.m_end == b.m_end && a.m_id == b.m_id && a.m_fullDay == b.m_fullDay
             && a.location() == b.location() && a.color() == b.color()
-            && a.identifier() == b.identifier();
+            && a.identifier() == b.identifier() && a.resource() == b.resource();
 }
 
 Appointment::Appointment(AppointmentId id, DateTime start, DateTime end, const QString &subject,

@@ -17,9 +17,15 @@ class AppointmentExtras : public QSharedData
 public:
     QString location;
     QVariant identifier;
+    QString resource; // the store keeps it in the entry, not here
     quint32 color = 0; // 0xAARRGGBB, 0 for none
 
-    bool isEmpty() const { return location.isEmpty() && !identifier.isValid() && color == 0; }
+    bool isEmpty() const { return isEmptyButResource() && resource.isEmpty(); }
+    // What the store must keep beside the entry.
+    bool isEmptyButResource() const
+    {
+        return location.isEmpty() && !identifier.isValid() && color == 0;
+    }
 };
 
 } // namespace Zentrav

@@ -52,18 +52,46 @@ quint32 AppointmentStore::color(const Entry &entry) const
     return found ? found->color : 0;
 }
 
+QString AppointmentStore::resource(const Entry &entry) const
+{
+    if (const quint32 key = entry.resourceKey())
+        return m_resources.at(qsizetype(key) - 1);
+    const AppointmentExtras *found = extras(entry);
+    return found ? found->resource : QString();
+}
+
+quint32 AppointmentStore::resourceKey(const QString &resource)
+{
+    if (resource.isEmpty())
+        return 0;
+    const auto found = m_resourceKeys.constFind(resource);
+    if (found != m_resourceKeys.constEnd())
+        return *found;
+    if (quint32(m_resources.size()) >= MaximumResourceKey)
+        return 0;
+    m_resources.append(resource);
+    const auto key = quint32(m_resources.size());
+    m_resourceKeys.insert(resource, key);
+    return key;
+}
+
 Appointment AppointmentStore::appointment(const Entry &entry) const
 {
     Appointment value(entry.id(), entry.m_start, entry.m_end, entry.m_subject, entry.m_note,
                       entry.isFullDay());
     if (const ExtrasPointer *found = extrasOf(entry))
         value.m_extras = *found; // shared, not copied
+    else if (entry.resourceKey() != 0)
+        value.setResource(resource(entry));
     return value;
 }
 
 void AppointmentStore::setExtras(size_t index, const Appointment &value)
 {
-    if (!value.m_extras || value.m_extras->isEmpty()) {
+    // A resource alone lives in the entry's key.
+    if (!value.m_extras
+        || (m_entries[index].resourceKey() != 0 ? value.m_extras->isEmptyButResource()
+                                                : value.m_extras->isEmpty())) {
         dropExtras(index);
         return;
     }
@@ -144,6 +172,8 @@ AppointmentStore::Entry AppointmentStore::fullDayEntry(Id id, qint64 first, qint
 
 AppointmentStore::Entry AppointmentStore::entryOf(Id id, const Appointment &value)
 {
+    Q_ASSERT(id <= Entry::IdMask);
+    id |= quint64(resourceKey(value.resource())) << Entry::ResourceShift;
     // dayNumber() throws for an invalid start; an invalid end is read as the start's day.
     Entry entry = value.isFullDay()
             ? fullDayEntry(id, value.start().dayNumber(),
@@ -228,7 +258,7 @@ bool AppointmentStore::setTimes(Id id, DateTime start, DateTime end)
     Entry &entry = m_entries[size_t(index)];
     // Built whole before it replaces the entry, so that a refused time leaves the entry as it was.
     Entry changed = timedEntry(id, start, end, entry.m_subject, entry.m_note);
-    changed.m_idAndKind |= entry.m_idAndKind & Entry::ExtrasBit;
+    changed.m_idAndKind |= entry.m_idAndKind & Entry::KeptBits;
     m_days.erase(entry.firstDay(), entry.lastDay(), id);
     m_days.insert(changed.firstDay(), changed.lastDay(), id);
     entry = std::move(changed);
@@ -258,6 +288,7 @@ void AppointmentStore::clear()
     m_extras.shrink_to_fit();
     m_extrasHeld = 0;
     m_days.clear();
+    // Resource keys stay: the columns that show a resource hold its key.
 }
 
 qsizetype AppointmentStore::indexOf(Id id) const

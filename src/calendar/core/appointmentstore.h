@@ -10,6 +10,9 @@
 
 #include <Zentrav/appointment.h>
 
+#include <QHash>
+#include <QStringList>
+
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -51,6 +54,12 @@ public:
         bool isRemoved() const { return (m_idAndKind & RemovedBit) != 0; }
         // Whether the store holds a location, colour or host identifier for it.
         bool hasExtras() const { return (m_idAndKind & ExtrasBit) != 0; }
+        // The store's key of its resource (AppointmentStore::resourceKey), 0 for none: kept
+        // in the identifier's word, so it costs an entry nothing.
+        quint32 resourceKey() const
+        {
+            return quint32((m_idAndKind & ResourceMask) >> ResourceShift);
+        }
         const QString &subject() const { return m_subject; }
         const QString &note() const { return m_note; }
         // As given; for a full-day appointment, the start of its first and of its last day.
@@ -81,7 +90,11 @@ public:
         static constexpr quint64 FullDayBit = quint64(1) << 63;
         static constexpr quint64 RemovedBit = quint64(1) << 62;
         static constexpr quint64 ExtrasBit = quint64(1) << 61;
-        static constexpr quint64 IdMask = ExtrasBit - 1;
+        static constexpr int ResourceShift = 44;
+        static constexpr quint64 ResourceMask
+                = (ExtrasBit - 1) & ~((quint64(1) << ResourceShift) - 1);
+        static constexpr quint64 IdMask = (quint64(1) << ResourceShift) - 1;
+        static constexpr quint64 KeptBits = ExtrasBit | ResourceMask;
         // DateTime::toLinearMSecs without its checks: the store took only valid times.
         static qint64 linear(DateTime value)
         {
@@ -188,6 +201,14 @@ public:
     Appointment appointment(const Entry &entry) const;
     // How many held entries have extras.
     qsizetype extrasCount() const { return m_extrasHeld; }
+    // A held entry's resource, and the key of a resource as its entries hold it, made on first
+    // use and kept for the store's life (clear() too keeps it); 0 for none or when the keys ran
+    // out, when the resource is kept in the entry's extras.
+    QString resource(const Entry &entry) const;
+    quint32 resourceKey(const QString &resource);
+    // Keys run from 1 up to this; beyond it a resource is kept in the entry's extras only.
+    static constexpr quint32 MaximumResourceKey
+            = quint32(Entry::ResourceMask >> Entry::ResourceShift);
 
     static bool covers(const Entry &entry, qint64 day)
     {
@@ -202,7 +223,7 @@ private:
                             const QString &note);
     static Entry fullDayEntry(Id id, qint64 first, qint64 last, const QString &subject,
                               const QString &note);
-    static Entry entryOf(Id id, const Appointment &value);
+    Entry entryOf(Id id, const Appointment &value);
     using ExtrasPointer = QExplicitlySharedDataPointer<AppointmentExtras>;
     // Gives the entry at the index the value's extras, or drops the ones it had.
     void setExtras(size_t index, const Appointment &value);
@@ -218,6 +239,8 @@ private:
     // ExtrasBit; null for a block where none has, and missing past the last block that has one.
     std::vector<std::unique_ptr<ExtrasPointer[]>> m_extras;
     DayIndex m_days;
+    QHash<QString, quint32> m_resourceKeys;
+    QStringList m_resources; // by key - 1
     qsizetype m_removed = 0;
     qsizetype m_extrasHeld = 0;
     Id m_nextId = 1;

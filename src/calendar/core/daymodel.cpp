@@ -5,6 +5,8 @@
 #include "daymodel.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 
 namespace Zentrav {
 
@@ -21,39 +23,174 @@ qsizetype positionIn(const std::vector<StoreIndex> &list, qsizetype storeIndex)
 
 } // namespace
 
+namespace {
+
+bool isShowable(QDate date)
+{
+    return date.isValid() && date >= DateTime::firstDate() && date <= DateTime::lastDate();
+}
+
+} // namespace
+
+DayModel::Column DayModel::makeColumn(const ColumnKey &key)
+{
+    Column column;
+    column.date = key.date;
+    column.dayNumber = DateTime::epoch().daysTo(key.date);
+    column.resource = key.resource;
+    column.filtered = key.filtered;
+    return column;
+}
+
 DayModel::DayModel(QDate date)
-    : m_date(date.isValid() && date >= DateTime::firstDate() && date <= DateTime::lastDate()
-                     ? date
-                     : DateTime::epoch())
-    , m_dayNumber(DateTime::epoch().daysTo(m_date))
-{ }
+{
+    m_columns.push_back(makeColumn(
+            ColumnKey { isShowable(date) ? date : DateTime::epoch(), QString(), false }));
+    indexColumns();
+}
 
 bool DayModel::setDate(QDate date)
 {
-    if (!date.isValid() || date < DateTime::firstDate() || date > DateTime::lastDate()
-        || date == m_date)
+    if (!isShowable(date) || (m_columns.size() == 1 && date == m_columns.front().date))
         return false;
-    m_date = date;
-    m_dayNumber = DateTime::epoch().daysTo(date);
+    return setColumns({ ColumnKey { date, QString(), false } });
+}
+
+bool DayModel::setColumns(const std::vector<ColumnKey> &columns)
+{
+    if (columns.empty())
+        return false;
+    for (const ColumnKey &key : columns) {
+        if (!isShowable(key.date))
+            return false;
+    }
+    m_columns.clear();
+    for (const ColumnKey &key : columns) {
+        m_columns.push_back(makeColumn(key));
+        if (key.filtered)
+            m_columns.back().resourceKey = m_store.resourceKey(key.resource);
+    }
+    indexColumns();
     collect();
     return true;
+}
+
+DayModel::ColumnKey DayModel::columnKey(qsizetype column) const
+{
+    const Column &c = col(column);
+    return ColumnKey { c.date, c.resource, c.filtered };
+}
+
+void DayModel::indexColumns()
+{
+    m_byDay.resize(m_columns.size());
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        m_byDay[i] = qint32(i);
+    auto key = [this](qint32 i) {
+        const Column &c = m_columns[size_t(i)];
+        return std::pair(c.dayNumber, c.filtered ? c.resourceKey : 0);
+    };
+    std::stable_sort(m_byDay.begin(), m_byDay.end(),
+                     [&](qint32 a, qint32 b) { return key(a) < key(b); });
+}
+
+template<typename F>
+void DayModel::forEachColumnOn(qint64 first, qint64 last, quint32 resourceKey, F &&f) const
+{
+    if (m_byDay.empty())
+        return;
+    first = std::max(first, m_columns[size_t(m_byDay.front())].dayNumber);
+    last = std::min(last, m_columns[size_t(m_byDay.back())].dayNumber);
+    auto keyOf = [this](qint32 i) {
+        const Column &c = m_columns[size_t(i)];
+        return std::pair(c.dayNumber, c.filtered ? c.resourceKey : 0);
+    };
+    auto range = [&](std::pair<qint64, quint32> wanted) {
+        return std::equal_range(m_byDay.begin(), m_byDay.end(), wanted,
+                                [&](const auto &a, const auto &b) {
+                                    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, qint32>)
+                                        return keyOf(a) < b;
+                                    else
+                                        return a < keyOf(b);
+                                });
+    };
+    for (qint64 day = first; day <= last; ++day) {
+        // Columns of every resource and those of appointments without one share key 0.
+        auto [from, to] = range({ day, 0 });
+        if (from == m_byDay.end() || m_columns[size_t(*from)].dayNumber > day) {
+            // No column on this day: skip to the next day that has one.
+            if (from == m_byDay.end())
+                return;
+            day = m_columns[size_t(*from)].dayNumber - 1;
+            continue;
+        }
+        for (auto it = from; it != to; ++it) {
+            if (!m_columns[size_t(*it)].filtered || resourceKey == 0)
+                f(*it);
+        }
+        if (resourceKey != 0) {
+            const auto [rfrom, rto] = range({ day, resourceKey });
+            for (auto it = rfrom; it != rto; ++it)
+                f(*it);
+        }
+    }
+}
+
+qsizetype DayModel::columnOf(AppointmentId id) const
+{
+    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
+    if (storeIndex < 0)
+        return -1;
+    const Entry &entry = m_store.at(storeIndex);
+    const auto [first, last] = entry.days();
+    qsizetype found = -1;
+    forEachColumnOn(first, last, entry.resourceKey(), [&](qint32 c) {
+        if ((found < 0 || c < found) && isShownIn(id, c))
+            found = c;
+    });
+    return found;
+}
+
+qsizetype DayModel::columnFor(qint64 dayNumber, const QString &resource) const
+{
+    for (size_t i = 0; i < m_columns.size(); ++i) {
+        const Column &c = m_columns[i];
+        if (c.dayNumber == dayNumber && (!c.filtered || c.resource == resource))
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+bool DayModel::isShownIn(AppointmentId id, qsizetype column) const
+{
+    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
+    if (storeIndex < 0 || column < 0 || column >= columnCount())
+        return false;
+    const Column &c = col(column);
+    return positionIn(m_store.at(storeIndex).isFullDay() ? c.fullDay : c.timed, storeIndex) >= 0;
 }
 
 DateTime DayModel::anchored(DateTime value) const
 {
     if (!value.isTimeOnly())
         return value;
-    return DateTime::fromLinearMSecs(m_dayNumber * DateTime::MSecsPerDay + value.msecsOfDay());
+    return DateTime::fromLinearMSecs(dayNumber() * DateTime::MSecsPerDay + value.msecsOfDay());
+}
+
+bool DayModel::layoutsCurrent() const
+{
+    return std::all_of(m_columns.begin(), m_columns.end(),
+                       [](const Column &c) { return c.layoutState == LayoutState::Current; });
 }
 
 DayChange DayModel::change(AppointmentId id, DayChange::Kind kind, bool shown, bool fullDay,
-                           LayoutState before) const
+                           bool layoutsWereCurrent, bool blocksMoved) const
 {
     DayChange result;
     result.add(DayChange::Item { id, kind, shown, fullDay });
-    result.setLayoutWasCurrent(before == LayoutState::Current);
+    result.setLayoutWasCurrent(layoutsWereCurrent);
     // A change in place of a shown one leaves the layout current only when its blocks stay.
-    if (shown && kind != DayChange::Kind::Added && m_layoutState != LayoutState::Current)
+    if (blocksMoved)
         result.setBlocksMoved();
     return result;
 }
@@ -61,154 +198,172 @@ DayChange DayModel::change(AppointmentId id, DayChange::Kind kind, bool shown, b
 DayChange DayModel::addTimed(DateTime start, DateTime end, const QString &subject,
                              const QString &note)
 {
-    const LayoutState before = m_layoutState;
-    const AppointmentId id = m_store.addTimed(anchored(start), anchored(end), subject, note);
-    const qsizetype index = m_store.size() - 1;
-    const bool shown = AppointmentStore::covers(m_store.at(index), m_dayNumber);
-    if (shown) {
-        m_timed.push_back(StoreIndex(index));
-        if (m_layoutState == LayoutState::Current)
-            m_layoutState = LayoutState::Appended;
-    }
-    return change(id, DayChange::Kind::Added, shown, false, before);
+    Appointment value(0, anchored(start), anchored(end), subject, note);
+    return add(value);
 }
 
 DayChange DayModel::addFullDay(qint64 day, const QString &subject, const QString &note)
 {
-    const AppointmentId id = m_store.addFullDay(day, subject, note);
-    const bool shown = day == m_dayNumber;
-    if (shown)
-        m_fullDay.push_back(StoreIndex(m_store.size() - 1));
-    return change(id, DayChange::Kind::Added, shown, true, m_layoutState);
+    const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
+    return add(Appointment(0, date, date, subject, note, true));
 }
 
 DayChange DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
 {
-    const LayoutState before = m_layoutState;
+    const bool before = layoutsCurrent();
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
-    if (index < 0 || !m_store.setTimes(id, anchored(start), anchored(end)))
+    if (index < 0 || m_store.at(index).isFullDay())
         return DayChange();
-    // The timed list stays ascending: the entry keeps its store index.
-    const auto it = std::lower_bound(m_timed.begin(), m_timed.end(), StoreIndex(index));
-    const bool listed = it != m_timed.end() && *it == StoreIndex(index);
-    const bool shown = AppointmentStore::covers(m_store.at(index), m_dayNumber);
-    if (listed && !shown)
-        m_timed.erase(it);
-    else if (!listed && shown)
-        m_timed.insert(it, StoreIndex(index));
-    if (listed || shown)
-        m_layoutState = LayoutState::Stale;
-    return change(id, DayChange::Kind::Retimed, listed || shown, false, before);
+    const auto wasDays = m_store.at(index).days();
+    if (!m_store.setTimes(id, anchored(start), anchored(end)))
+        return DayChange();
+    const bool shown = relist(index, false, wasDays, m_store.at(index).resourceKey());
+    return change(id, DayChange::Kind::Retimed, shown, false, before, shown && !layoutsCurrent());
 }
 
 DayChange DayModel::add(const Appointment &value)
 {
-    const LayoutState before = m_layoutState;
+    const bool before = layoutsCurrent();
     const AppointmentId id = m_store.add(value);
     const qsizetype index = m_store.size() - 1;
     const Entry &entry = m_store.at(index);
-    const bool shown = AppointmentStore::covers(entry, m_dayNumber);
-    if (shown) {
+    const auto [first, last] = entry.days();
+    bool shown = false;
+    forEachColumnOn(first, last, entry.resourceKey(), [&](qint32 c) {
+        Column &column = m_columns[size_t(c)];
+        shown = true;
         // The newest entry has the highest store index: the list stays ascending.
         if (entry.isFullDay()) {
-            m_fullDay.push_back(StoreIndex(index));
+            column.fullDay.push_back(StoreIndex(index));
         } else {
-            m_timed.push_back(StoreIndex(index));
-            if (m_layoutState == LayoutState::Current)
-                m_layoutState = LayoutState::Appended;
+            column.timed.push_back(StoreIndex(index));
+            if (column.layoutState == LayoutState::Current)
+                column.layoutState = LayoutState::Appended;
         }
-    }
-    return change(id, DayChange::Kind::Added, shown, entry.isFullDay(), before);
+    });
+    return change(id, DayChange::Kind::Added, shown, entry.isFullDay(), before, false);
 }
 
 DayChange DayModel::replace(AppointmentId id, const Appointment &value)
 {
-    const LayoutState before = m_layoutState;
+    const bool before = layoutsCurrent();
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
     if (index < 0)
         return DayChange();
     const Entry &entry = m_store.at(index);
     const bool wasFullDay = entry.isFullDay();
     const auto times = entry.times();
+    const auto wasDays = entry.days();
+    const quint32 wasResource = entry.resourceKey();
     const bool wasShown = isShown(id);
     if (!m_store.replace(id, value))
         return DayChange();
-    // Texts and colours leave the day's lists and layout as they were.
-    const bool retimed = wasFullDay != entry.isFullDay() || times != entry.times();
+    // Texts and colours leave the columns' lists and layouts as they were.
+    const bool retimed = wasFullDay != entry.isFullDay() || times != entry.times()
+            || wasResource != entry.resourceKey();
+    bool shown = wasShown;
     if (retimed)
-        relist(index, wasFullDay);
-    return change(id, retimed ? DayChange::Kind::Retimed : DayChange::Kind::Retexted,
-                  wasShown || isShown(id), wasFullDay || entry.isFullDay(), before);
+        shown = relist(index, wasFullDay, wasDays, wasResource) || wasShown;
+    return change(id, retimed ? DayChange::Kind::Retimed : DayChange::Kind::Retexted, shown,
+                  wasFullDay || entry.isFullDay(), before, shown && !layoutsCurrent());
 }
 
 DayChange DayModel::remove(AppointmentId id)
 {
-    const LayoutState before = m_layoutState;
+    const bool before = layoutsCurrent();
     const qsizetype index = id == 0 ? -1 : m_store.indexOf(id);
     if (index < 0)
         return DayChange();
-    const bool fullDay = m_store.at(index).isFullDay();
-    const bool shown = isShown(id);
+    const Entry &entry = m_store.at(index);
+    const bool fullDay = entry.isFullDay();
+    const auto days = entry.days();
+    const quint32 resource = entry.resourceKey();
     m_store.remove(id);
-    relist(index, fullDay);
+    const bool shown = relist(index, fullDay, days, resource);
     if (m_store.needsCompaction()) {
         m_store.compact();
         collect();
     }
-    return change(id, DayChange::Kind::Removed, shown, fullDay, before);
+    return change(id, DayChange::Kind::Removed, shown, fullDay, before, shown && !layoutsCurrent());
 }
 
-void DayModel::relist(qsizetype storeIndex, bool wasFullDay)
+bool DayModel::relist(qsizetype storeIndex, bool wasFullDay, std::pair<qint64, qint64> wasDays,
+                      quint32 wasResourceKey)
 {
     const StoreIndex index = StoreIndex(storeIndex);
-    std::vector<StoreIndex> &was = wasFullDay ? m_fullDay : m_timed;
-    const auto it = std::lower_bound(was.begin(), was.end(), index);
-    if (it != was.end() && *it == index) {
-        was.erase(it);
-        if (!wasFullDay)
-            m_layoutState = LayoutState::Stale;
-    }
+    bool listed = false;
+    forEachColumnOn(wasDays.first, wasDays.second, wasResourceKey, [&](qint32 c) {
+        Column &column = m_columns[size_t(c)];
+        std::vector<StoreIndex> &was = wasFullDay ? column.fullDay : column.timed;
+        const auto it = std::lower_bound(was.begin(), was.end(), index);
+        if (it != was.end() && *it == index) {
+            was.erase(it);
+            listed = true;
+            if (!wasFullDay)
+                column.layoutState = LayoutState::Stale;
+        }
+    });
     const Entry &entry = m_store.at(storeIndex);
-    if (entry.isRemoved() || !AppointmentStore::covers(entry, m_dayNumber))
-        return;
-    std::vector<StoreIndex> &is = entry.isFullDay() ? m_fullDay : m_timed;
-    is.insert(std::lower_bound(is.begin(), is.end(), index), index);
-    if (!entry.isFullDay())
-        m_layoutState = LayoutState::Stale;
+    if (entry.isRemoved())
+        return listed;
+    const auto [first, last] = entry.days();
+    forEachColumnOn(first, last, entry.resourceKey(), [&](qint32 c) {
+        Column &column = m_columns[size_t(c)];
+        std::vector<StoreIndex> &is = entry.isFullDay() ? column.fullDay : column.timed;
+        is.insert(std::lower_bound(is.begin(), is.end(), index), index);
+        listed = true;
+        if (!entry.isFullDay())
+            column.layoutState = LayoutState::Stale;
+    });
+    return listed;
 }
 
 DayChange DayModel::clear()
 {
     m_store.clear();
-    m_timed.clear();
-    m_fullDay.clear();
-    m_layoutState = LayoutState::Stale;
+    for (Column &column : m_columns) {
+        column.timed.clear();
+        column.fullDay.clear();
+        column.layoutState = LayoutState::Stale;
+    }
     DayChange result;
     result.setCleared();
     return result;
 }
 
-qsizetype DayModel::clusterOf(AppointmentId id) const
+qsizetype DayModel::clusterOf(AppointmentId id, qsizetype column) const
 {
-    const qint32 index = layoutIndexAt(dayIndexOf(id));
+    const qint32 index = layoutIndexAt(dayIndexOf(id, column), column);
     if (index < 0)
         return -1;
-    const DayLayout &current = layout();
+    const DayLayout &current = layout(column);
     return current.clusterAt(current.placement(index).top);
 }
 
 void DayModel::collect()
 {
-    m_timed = m_store.indicesOn(m_dayNumber);
-    // Full-day appointments are few: moved out of the list, which stays ascending.
-    m_fullDay.clear();
-    const auto timedEnd
-            = std::stable_partition(m_timed.begin(), m_timed.end(),
-                                    [this](StoreIndex i) { return !m_store.at(i).isFullDay(); });
-    m_fullDay.assign(timedEnd, m_timed.end());
-    m_timed.erase(timedEnd, m_timed.end());
-    m_timed.shrink_to_fit();
-    m_layoutState = LayoutState::Stale;
+    for (Column &column : m_columns) {
+        column.timed.clear();
+        column.fullDay.clear();
+        column.layoutState = LayoutState::Stale;
+    }
+    // Each day shown is read from the store's day index once, however many columns show it.
+    qint64 previous = std::numeric_limits<qint64>::min();
+    for (const qint32 c : m_byDay) {
+        const qint64 day = m_columns[size_t(c)].dayNumber;
+        if (day == previous)
+            continue;
+        previous = day;
+        for (const StoreIndex index : m_store.indicesOn(day)) {
+            const Entry &entry = m_store.at(index);
+            forEachColumnOn(day, day, entry.resourceKey(), [&](qint32 to) {
+                Column &column = m_columns[size_t(to)];
+                (entry.isFullDay() ? column.fullDay : column.timed).push_back(index);
+            });
+        }
+    }
+    for (Column &column : m_columns)
+        column.timed.shrink_to_fit();
 }
 
 void DayModel::setMinimumLength(qint32 msecs)
@@ -216,83 +371,86 @@ void DayModel::setMinimumLength(qint32 msecs)
     if (msecs == m_minimumLength)
         return;
     m_minimumLength = msecs;
-    m_layoutState = LayoutState::Stale;
+    invalidateLayout();
 }
 
-const DayLayout &DayModel::layout() const
+void DayModel::invalidateLayout()
 {
-    if (m_layoutState == LayoutState::Current)
-        return m_layout;
-    const qint64 dayStart = m_dayNumber * DateTime::MSecsPerDay;
+    for (Column &column : m_columns)
+        column.layoutState = LayoutState::Stale;
+}
+
+const DayLayout &DayModel::layout(qsizetype index) const
+{
+    const Column &column = col(index);
+    if (column.layoutState == LayoutState::Current)
+        return column.layout;
+    const qint64 dayStart = column.dayNumber * DateTime::MSecsPerDay;
     // Appended ones stand at the end of the list; the others are laid out already.
-    const size_t first = m_layoutState == LayoutState::Appended ? size_t(m_layout.size()) : 0;
+    const size_t first
+            = column.layoutState == LayoutState::Appended ? size_t(column.layout.size()) : 0;
     std::vector<DayLayout::Span> spans;
-    spans.reserve(m_timed.size() - first);
-    for (size_t i = first; i < m_timed.size(); ++i) {
-        const auto [startMSecs, endMSecs] = m_store.at(m_timed[i]).times();
+    spans.reserve(column.timed.size() - first);
+    for (size_t i = first; i < column.timed.size(); ++i) {
+        const auto [startMSecs, endMSecs] = m_store.at(column.timed[i]).times();
         const qint64 start = std::clamp(startMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
         const qint64 end = std::clamp(endMSecs - dayStart, qint64(0), DateTime::MSecsPerDay);
         spans.push_back(DayLayout::Span { qint32(start), qint32(end) });
     }
-    if (m_layoutState == LayoutState::Appended)
-        m_layout.append(spans);
+    if (column.layoutState == LayoutState::Appended)
+        column.layout.append(spans);
     else
-        m_layout = DayLayout::compute(spans, m_minimumLength);
-    m_layoutState = LayoutState::Current;
-    m_overflowCurrent = false;
-    return m_layout;
+        column.layout = DayLayout::compute(spans, m_minimumLength);
+    column.layoutState = LayoutState::Current;
+    column.overflowCurrent = false;
+    return column.layout;
 }
 
-const DayOverflow &DayModel::overflow(qint32 fittingColumns) const
+const DayOverflow &DayModel::overflow(qint32 fittingColumns, qsizetype index) const
 {
-    const DayLayout &current = layout();
-    if (!m_overflowCurrent || m_overflow.fittingColumns() != std::max(1, fittingColumns)) {
-        m_overflow = DayOverflow::compute(current, fittingColumns);
-        m_overflowCurrent = true;
+    const DayLayout &current = layout(index);
+    const Column &column = col(index);
+    if (!column.overflowCurrent
+        || column.overflow.fittingColumns() != std::max(1, fittingColumns)) {
+        column.overflow = DayOverflow::compute(current, fittingColumns);
+        column.overflowCurrent = true;
     }
-    return m_overflow;
+    return column.overflow;
 }
 
-AppointmentId DayModel::idAt(qsizetype dayIndex) const
+AppointmentId DayModel::idAt(qsizetype dayIndex, qsizetype column) const
 {
-    if (dayIndex < 0 || dayIndex >= count())
+    if (dayIndex < 0 || dayIndex >= count(column))
         return 0;
-    if (dayIndex < fullDayCount())
-        return fullDayEntry(dayIndex).id();
-    return timedEntry(layoutIndexAt(dayIndex)).id();
+    if (dayIndex < fullDayCount(column))
+        return fullDayEntry(dayIndex, column).id();
+    return timedEntry(layoutIndexAt(dayIndex, column), column).id();
 }
 
-bool DayModel::isShown(AppointmentId id) const
-{
-    const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
-    if (storeIndex < 0)
-        return false;
-    return positionIn(m_store.at(storeIndex).isFullDay() ? m_fullDay : m_timed, storeIndex) >= 0;
-}
-
-qsizetype DayModel::dayIndexOf(AppointmentId id) const
+qsizetype DayModel::dayIndexOf(AppointmentId id, qsizetype column) const
 {
     const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);
     if (storeIndex < 0)
         return -1;
+    const Column &c = col(column);
     if (m_store.at(storeIndex).isFullDay())
-        return positionIn(m_fullDay, storeIndex);
-    const qsizetype layoutIndex = positionIn(m_timed, storeIndex);
-    return layoutIndex < 0 ? -1 : dayIndexOfLayoutIndex(qint32(layoutIndex));
+        return positionIn(c.fullDay, storeIndex);
+    const qsizetype layoutIndex = positionIn(c.timed, storeIndex);
+    return layoutIndex < 0 ? -1 : dayIndexOfLayoutIndex(qint32(layoutIndex), column);
 }
 
-qint32 DayModel::layoutIndexAt(qsizetype dayIndex) const
+qint32 DayModel::layoutIndexAt(qsizetype dayIndex, qsizetype column) const
 {
-    if (dayIndex < fullDayCount() || dayIndex >= count())
+    if (dayIndex < fullDayCount(column) || dayIndex >= count(column))
         return -1;
-    return layout().order()[size_t(dayIndex - fullDayCount())];
+    return layout(column).order()[size_t(dayIndex - fullDayCount(column))];
 }
 
-qsizetype DayModel::dayIndexOfLayoutIndex(qint32 layoutIndex) const
+qsizetype DayModel::dayIndexOfLayoutIndex(qint32 layoutIndex, qsizetype column) const
 {
-    if (layoutIndex < 0 || layoutIndex >= timedCount())
+    if (layoutIndex < 0 || layoutIndex >= timedCount(column))
         return -1;
-    return fullDayCount() + layout().positionOf(layoutIndex);
+    return fullDayCount(column) + layout(column).positionOf(layoutIndex);
 }
 
 const DayModel::Entry *DayModel::find(AppointmentId id) const
@@ -301,14 +459,14 @@ const DayModel::Entry *DayModel::find(AppointmentId id) const
     return index < 0 ? nullptr : &m_store.at(index);
 }
 
-const DayModel::Entry &DayModel::fullDayEntry(qsizetype row) const
+const DayModel::Entry &DayModel::fullDayEntry(qsizetype row, qsizetype column) const
 {
-    return m_store.at(m_fullDay[size_t(row)]);
+    return m_store.at(col(column).fullDay[size_t(row)]);
 }
 
-const DayModel::Entry &DayModel::timedEntry(qint32 layoutIndex) const
+const DayModel::Entry &DayModel::timedEntry(qint32 layoutIndex, qsizetype column) const
 {
-    return m_store.at(m_timed[size_t(layoutIndex)]);
+    return m_store.at(col(column).timed[size_t(layoutIndex)]);
 }
 
 } // namespace Zentrav

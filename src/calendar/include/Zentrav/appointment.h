@@ -49,6 +49,8 @@ class ZENTRAVCALENDAR_EXPORT Appointment
     Q_PROPERTY(quint32 color READ color)
     /// The host's identifier, as identifier() gives it.
     Q_PROPERTY(QVariant identifier READ identifier)
+    /// The resource it belongs to, as resource() gives it.
+    Q_PROPERTY(QString resource READ resource)
 
 public:
     /// A null appointment: no identifier, empty texts.
@@ -105,6 +107,12 @@ public:
     QVariant identifier() const;
     /// Sets the host's own identifier.
     void setIdentifier(const QVariant &identifier);
+    /// The identifier of the resource (a room, a person) it belongs to, shown in that
+    /// resource's columns (Calendar::setResources); empty for none, shown in every column of
+    /// its days while the calendar shows no resources.
+    QString resource() const;
+    /// Sets the resource it belongs to.
+    void setResource(const QString &resource);
 
     /// Equal in every property.
     friend ZENTRAVCALENDAR_EXPORT bool operator==(const Appointment &a, const Appointment &b);

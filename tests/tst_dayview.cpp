@@ -74,7 +74,7 @@ class tst_DayView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void oneColumnShowsTheModelsDay();
+    void columnsShowTheirOwnDay();
     void hitTestsFindWhatIsDrawn();
     void pressKinds_data();
     void pressKinds();
@@ -86,16 +86,41 @@ private Q_SLOTS:
     void nowLine();
 };
 
-void tst_DayView::oneColumnShowsTheModelsDay()
+void tst_DayView::columnsShowTheirOwnDay()
 {
-    const Day day { QString() };
-    const auto columns = day.view().columns();
-    QCOMPARE(columns.size(), 1);
-    QCOMPARE(columns[0].date, shownDate);
-    QCOMPARE(columns[0].area, day.geometry.dayArea(viewHeight));
-    QCOMPARE(day.view().columnAt(QPoint(gutter + 10, 10)), 0);
-    QCOMPARE(day.view().columnAt(QPoint(gutter / 2, 10)), -1); // the gutter
-    QCOMPARE(day.view().columnAt(QPoint(gutter + 10, viewHeight)), -1);
+    // A night that runs into the second day, and one on each of the first two days.
+    Day day(QStringLiteral("9:00-10:00=A 23:00-25:00=N +1~9:00-10:00=B"));
+    const QDate second = shownDate.addDays(1);
+    QVERIFY(day.model.setColumns(
+            { { shownDate, QString(), false }, { second, QString(), false } }));
+    const int width = (400 - gutter) / 2;
+    const DayView first(day.model, day.geometry.column(gutter, width), viewHeight, 0);
+    const DayView next(day.model, day.geometry.column(gutter + width, width), viewHeight, 1);
+    QCOMPARE(first.date(), shownDate);
+    QCOMPARE(next.date(), second);
+    QCOMPARE(first.area(), QRect(gutter, 0, width, viewHeight));
+    QCOMPARE(next.area(), QRect(gutter + width, 0, width, viewHeight));
+    const AppointmentId a = day.ids.value(QStringLiteral("A"));
+    const AppointmentId b = day.ids.value(QStringLiteral("B"));
+    const AppointmentId n = day.ids.value(QStringLiteral("N"));
+    // Each block lies in its own column's area, and a point in it finds it there only.
+    for (const auto &[view, id] : { std::pair(&first, a), std::pair(&next, b) }) {
+        const QRect block = view->blockRect(view->model().dayIndexOf(id, view->column()));
+        QVERIFY(view->area().contains(block));
+        QCOMPARE(view->idAt(block.center()), id);
+    }
+    QCOMPARE(next.model().dayIndexOf(a, 1), -1);
+    // The night is in both: to midnight in the first, from midnight in the second, where it
+    // cannot be dragged (it started the day before).
+    const QRect evening = first.blockRect(day.model.dayIndexOf(n, 0));
+    const QRect morning = next.blockRect(day.model.dayIndexOf(n, 1));
+    QCOMPARE(first.timesInDay(n).first, 23 * 3'600'000);
+    QCOMPARE(morning.top(), Day::row(u"24:00") - 24 * 60);
+    QVERIFY(evening.bottom() > Day::row(u"23:00"));
+    QVERIFY(!next.isDraggable(n, true));
+    QVERIFY(next.isDraggable(b, true));
+    QCOMPARE(day.model.columnOf(n), 0);
+    QCOMPARE(day.model.columnOf(b), 1);
 }
 
 void tst_DayView::hitTestsFindWhatIsDrawn()

@@ -24,7 +24,17 @@ DayGeometry::DayGeometry(int viewportWidth, int gutterWidth, TimeScale scale,
     , m_scale(scale)
     , m_direction(direction == Qt::RightToLeft ? Qt::RightToLeft : Qt::LeftToRight)
     , m_minimumBlockWidth(std::max(1, minimumBlockWidth))
+    , m_areaLeft(gutterWidth)
+    , m_areaRight(viewportWidth)
 { }
+
+DayGeometry DayGeometry::column(int left, int width) const
+{
+    DayGeometry result = *this;
+    result.m_areaLeft = left;
+    result.m_areaRight = left + std::max(0, width);
+    return result;
+}
 
 int DayGeometry::minimumBlockWidth(int textWidth)
 {
@@ -46,8 +56,7 @@ int DayGeometry::visualX(int logicalX) const
 
 QRect DayGeometry::dayArea(int viewportHeight) const
 {
-    return visual(
-            QRect(m_gutterWidth, 0, std::max(0, m_viewportWidth - m_gutterWidth), viewportHeight));
+    return visual(QRect(m_areaLeft, 0, std::max(0, m_areaRight - m_areaLeft), viewportHeight));
 }
 
 QRect DayGeometry::gutterRect(int top, int height) const
@@ -59,7 +68,7 @@ qint32 DayGeometry::fittingColumns() const
 {
     // Each column is a block and the gap after it. Column edges are rounded, but a column at
     // least this many whole pixels wide is never rounded narrower.
-    const int width = m_viewportWidth - RightMargin - m_gutterWidth - BlockGap;
+    const int width = m_areaRight - RightMargin - m_areaLeft - BlockGap;
     return std::max(1, width / (m_minimumBlockWidth + BlockGap));
 }
 
@@ -72,8 +81,8 @@ int DayGeometry::viewportWidthFor(qint32 columns, int gutterWidth, int minimumBl
 
 QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
 {
-    const int left = m_gutterWidth + BlockGap;
-    const int right = m_viewportWidth - RightMargin - BlockGap;
+    const int left = m_areaLeft + BlockGap;
+    const int right = m_areaRight - RightMargin - BlockGap;
     const int y0 = int(std::lround(m_scale.y(cluster.top)));
     const int y1 = int(std::lround(m_scale.y(cluster.bottom))) - 1;
     return visual(QRect(left, y0, std::max(0, right - left), std::max(0, y1 - y0)));
@@ -86,8 +95,8 @@ QRect DayGeometry::blockRect(const DayLayout::Placement &placement) const
 
 QRect DayGeometry::logicalBlockRect(const DayLayout::Placement &placement) const
 {
-    const int left = m_gutterWidth + BlockGap;
-    const int right = m_viewportWidth - RightMargin;
+    const int left = m_areaLeft + BlockGap;
+    const int right = m_areaRight - RightMargin;
     const int columns = std::max(1, int(placement.columns));
     if (right <= left)
         return QRect();
@@ -114,8 +123,8 @@ QRect DayGeometry::markerRect(const DayOverflow::Marker &marker) const
 
 QRect DayGeometry::logicalMarkerRect(const DayOverflow::Marker &marker) const
 {
-    const int left = m_gutterWidth + BlockGap;
-    const int right = m_viewportWidth - RightMargin;
+    const int left = m_areaLeft + BlockGap;
+    const int right = m_areaRight - RightMargin;
     if (right <= left)
         return QRect();
     const qint32 fitting = fittingColumns();
@@ -131,8 +140,8 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint visualPoint) cons
 {
     // Worked out from the left; a mirrored point finds the mirrored block.
     const QPoint point(visualX(visualPoint.x()), visualPoint.y());
-    const int left = m_gutterWidth + BlockGap;
-    const int right = m_viewportWidth - RightMargin;
+    const int left = m_areaLeft + BlockGap;
+    const int right = m_areaRight - RightMargin;
     if (point.x() < left || point.x() >= right)
         return -1;
     // The cluster at the point's time gives the column count, the x the column, and the column

@@ -44,6 +44,10 @@ public:
                 Qt::LayoutDirection direction = Qt::LeftToRight,
                 int minimumBlockWidth = DefaultMinimumBlockWidth);
 
+    // The same geometry with the day area narrowed to one column: `width` pixels from `left`,
+    // laid out from the left like the rest (in a right-to-left layout it is mirrored).
+    DayGeometry column(int left, int width) const;
+
     const TimeScale &scale() const { return m_scale; }
     int gutterWidth() const { return m_gutterWidth; }
     int viewportWidth() const { return m_viewportWidth; }
@@ -128,6 +132,9 @@ private:
     TimeScale m_scale;
     Qt::LayoutDirection m_direction = Qt::LeftToRight;
     int m_minimumBlockWidth = DefaultMinimumBlockWidth;
+    // The day area's logical edges: beside the gutter up to the viewport's edge, or a column.
+    int m_areaLeft = 0;
+    int m_areaRight = 0;
 };
 
 } // namespace Zentrav

@@ -11,35 +11,23 @@
 
 namespace Zentrav {
 
-QVarLengthArray<DayView::Column, 1> DayView::columns() const
-{
-    QVarLengthArray<Column, 1> result;
-    result.append(Column { m_model.date(), m_geometry.dayArea(m_height) });
-    return result;
-}
-
-qsizetype DayView::columnAt(QPoint pos) const
-{
-    return m_geometry.dayArea(m_height).contains(pos) ? 0 : -1;
-}
-
 const DayOverflow &DayView::overflow() const
 {
-    return m_model.overflow(m_geometry.fittingColumns());
+    return m_model.overflow(m_geometry.fittingColumns(), m_column);
 }
 
 QRect DayView::blockRect(qsizetype dayIndex) const
 {
-    const qint32 layoutIndex = m_model.layoutIndexAt(dayIndex);
+    const qint32 layoutIndex = m_model.layoutIndexAt(dayIndex, m_column);
     if (layoutIndex < 0)
         return QRect();
-    return m_geometry.blockRect(m_model.layout().placement(layoutIndex));
+    return m_geometry.blockRect(layout().placement(layoutIndex));
 }
 
 AppointmentId DayView::idAt(QPoint pos) const
 {
     const qsizetype index = blockAt(pos);
-    return index < 0 ? 0 : m_model.timedEntry(qint32(index)).id();
+    return index < 0 ? 0 : m_model.timedEntry(qint32(index), m_column).id();
 }
 
 qsizetype DayView::markerAt(QPoint pos) const
@@ -49,8 +37,8 @@ qsizetype DayView::markerAt(QPoint pos) const
 
 qsizetype DayView::markerOf(AppointmentId id) const
 {
-    const qint32 index = m_model.layoutIndexAt(m_model.dayIndexOf(id));
-    return index < 0 ? -1 : overflow().markerOf(m_model.layout(), index);
+    const qint32 index = m_model.layoutIndexAt(m_model.dayIndexOf(id, m_column), m_column);
+    return index < 0 ? -1 : overflow().markerOf(layout(), index);
 }
 
 QRect DayView::rangeRect(qint32 start, qint32 end) const
@@ -82,24 +70,24 @@ bool DayView::isDraggable(AppointmentId id, bool editable) const
     if (!editable || !entry || entry->isFullDay())
         return false;
     // One that reaches into another day would leave it or lose length when moved.
-    const qint64 dayStart = m_model.dayNumber() * DateTime::MSecsPerDay;
+    const qint64 dayStart = m_model.columnDayNumber(m_column) * DateTime::MSecsPerDay;
     return entry->startMSecs() >= dayStart && entry->endMSecs() <= dayStart + DateTime::MSecsPerDay;
 }
 
 std::pair<qint32, qint32> DayView::timesInDay(AppointmentId id) const
 {
     const auto *entry = m_model.find(id);
-    const qint64 dayStart = m_model.dayNumber() * DateTime::MSecsPerDay;
+    const qint64 dayStart = m_model.columnDayNumber(m_column) * DateTime::MSecsPerDay;
     return { qint32(entry->startMSecs() - dayStart), qint32(entry->endMSecs() - dayStart) };
 }
 
 DragController::Kind DayView::pressKindAt(QPoint pos, bool editable, AppointmentId *id) const
 {
     const qsizetype index = blockAt(pos);
-    *id = index < 0 ? 0 : m_model.timedEntry(qint32(index)).id();
+    *id = index < 0 ? 0 : m_model.timedEntry(qint32(index), m_column).id();
     if (*id == 0 || !isDraggable(*id, editable))
         return DragController::Kind::None;
-    const QRect block = m_geometry.blockRect(m_model.layout().placement(index));
+    const QRect block = m_geometry.blockRect(layout().placement(index));
     return DragController::kindAt(block, pos);
 }
 
@@ -109,12 +97,13 @@ QRect DayView::previewRect(const DragController &drag) const
         return QRect();
     if (drag.kind() == DragController::Kind::Range)
         return rangeRect(drag.start(), drag.end());
-    const qint32 layoutIndex = m_model.layoutIndexAt(m_model.dayIndexOf(drag.id()));
+    const qint32 layoutIndex
+            = m_model.layoutIndexAt(m_model.dayIndexOf(drag.id(), m_column), m_column);
     if (layoutIndex < 0)
         return QRect();
     // The block keeps its column and gets the drag's times, at least as long as the layout
     // makes any block.
-    DayLayout::Placement placement = m_model.layout().placement(layoutIndex);
+    DayLayout::Placement placement = layout().placement(layoutIndex);
     const qint32 drawnTop = placement.top;
     const qint32 drawnBottom = placement.bottom;
     const qint32 minimum = m_model.minimumLength();

@@ -22,29 +22,27 @@ namespace Zentrav {
 // a point. It reads the day model and the geometry it is given and keeps nothing, so a front-end
 // makes one whenever it needs one (it costs a few words). No widget code.
 //
-// The view is a list of columns, each showing one day of a day model; today it has one.
+// A view shows one column of the day model: the geometry it is given has its day area narrowed
+// to that column (DayGeometry::column), and every question is about that column's day.
 class DayView
 {
 public:
-    struct Column
-    {
-        QDate date;
-        QRect area; // the day area, in the view's coordinates
-    };
-
     // Inline: made for every hit test, it must cost no more than the geometry it copies.
-    DayView(const DayModel &model, const DayGeometry &geometry, int height)
+    DayView(const DayModel &model, const DayGeometry &geometry, int height, qsizetype column = 0)
         : m_model(model)
         , m_geometry(geometry)
         , m_height(height)
+        , m_column(column)
     { }
 
     const DayModel &model() const { return m_model; }
     const DayGeometry &geometry() const { return m_geometry; }
     int height() const { return m_height; }
-    QVarLengthArray<Column, 1> columns() const;
-    // The column under a point, or -1.
-    qsizetype columnAt(QPoint pos) const;
+    qsizetype column() const { return m_column; }
+    QDate date() const { return m_model.columnDate(m_column); }
+    // The column's day area, in the view's coordinates.
+    QRect area() const { return m_geometry.dayArea(m_height); }
+    const DayLayout &layout() const { return m_model.layout(m_column); }
 
     // What the layout hides at the view's width.
     const DayOverflow &overflow() const;
@@ -52,7 +50,7 @@ public:
     // a full-day one or a hidden column.
     QRect blockRect(qsizetype dayIndex) const;
     // The layout index of the block under a point, or -1; the appointment drawn there, or 0.
-    qsizetype blockAt(QPoint pos) const { return m_geometry.blockAt(m_model.layout(), pos); }
+    qsizetype blockAt(QPoint pos) const { return m_geometry.blockAt(layout(), pos); }
     AppointmentId idAt(QPoint pos) const;
     // The "+N" marker under a point, or -1, and the one that holds an appointment, or -1.
     qsizetype markerAt(QPoint pos) const;
@@ -84,6 +82,7 @@ private:
     const DayModel &m_model;
     DayGeometry m_geometry;
     int m_height = 0;
+    qsizetype m_column = 0;
 };
 
 } // namespace Zentrav

@@ -5,6 +5,8 @@
 // A day viewer for iCalendar files: dayviewer [--date YYYY-MM-DD] [file.ics...]
 #include "viewerwindow.h"
 
+#include <Zentrav/calendar.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 
@@ -27,6 +29,16 @@ int main(int argc, char *argv[])
                                         QStringLiteral("The day to show first (default: today)."),
                                         QStringLiteral("YYYY-MM-DD"));
     parser.addOption(dateOption);
+    const QCommandLineOption daysOption(QStringLiteral("days"),
+                                        QStringLiteral("Shows this many days side by side (1-31)."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption weekOption(QStringLiteral("week"),
+                                        QStringLiteral("Shows the week of the date."));
+    const QCommandLineOption workWeekOption(QStringLiteral("work-week"),
+                                            QStringLiteral("Shows the working days of the week."));
+    const QCommandLineOption byFileOption(QStringLiteral("by-file"),
+                                          QStringLiteral("Shows each file in columns of its own."));
+    parser.addOptions({ daysOption, weekOption, workWeekOption, byFileOption });
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The .ics files to show."),
                                  QStringLiteral("[file.ics...]"));
     parser.process(app);
@@ -41,8 +53,23 @@ int main(int argc, char *argv[])
         }
     }
 
+    int days = 1;
+    if (parser.isSet(daysOption)) {
+        bool ok = false;
+        days = parser.value(daysOption).toInt(&ok);
+        if (!ok || days < 1 || days > Zentrav::Calendar::MaximumDays) {
+            std::fprintf(stderr, "dayviewer: --days wants a number from 1 to %d, not \"%s\"\n",
+                         Zentrav::Calendar::MaximumDays, qPrintable(parser.value(daysOption)));
+            return 2;
+        }
+    }
+
     ViewerWindow window;
     window.showDate(date);
+    window.showDays(days);
+    if (parser.isSet(weekOption) || parser.isSet(workWeekOption))
+        window.showWeek(parser.isSet(workWeekOption));
+    window.setColumnsByFile(parser.isSet(byFileOption));
     for (const QString &file : parser.positionalArguments()) {
         if (!window.openFile(file))
             std::fprintf(stderr, "dayviewer: %s\n", qPrintable(window.lastError()));

@@ -88,12 +88,14 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     buildToolBar();
     setAcceptDrops(true);
 
-    // The model holds the shown day only: it follows the calendar's date.
-    connect(m_calendar, &Zentrav::Calendar::dateChanged, this, [this](QDate day) {
-        m_model->setDateRange(day, day);
-        updateTitle();
-        updateProblems(); // a day can meet a limit of the reader
-        scrollToFirst();
+    // The model holds the shown days only: it follows the calendar's date and span.
+    connect(m_calendar, &Zentrav::Calendar::dateChanged, this, &ViewerWindow::followSpan);
+    connect(m_calendar, &Zentrav::Calendar::columnsChanged, this, &ViewerWindow::followSpan);
+    // A date in the header opens that day alone.
+    connect(m_calendar, &Zentrav::Calendar::dateActivated, this, [this](QDate day) {
+        m_calendar->setHiddenDays({});
+        m_calendar->setDayCount(1);
+        showDate(day);
     });
     m_model->setDateRange(m_calendar->date(), m_calendar->date());
     m_calendar->setModel(m_shown);
@@ -133,11 +135,11 @@ void ViewerWindow::buildToolBar()
         &ViewerWindow::chooseFiles);
     bar->addSeparator();
     add(QStringLiteral("◀ &Previous"), QStringLiteral("previous"),
-        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { showDate(date().addDays(-1)); });
+        QKeySequence(Qt::ALT | Qt::Key_Left), [this] { showDate(date().addDays(-step())); });
     add(QStringLiteral("&Today"), QStringLiteral("today"), QKeySequence(Qt::ALT | Qt::Key_Home),
         [this] { showDate(QDate::currentDate()); });
     add(QStringLiteral("&Next ▶"), QStringLiteral("next"), QKeySequence(Qt::ALT | Qt::Key_Right),
-        [this] { showDate(date().addDays(1)); });
+        [this] { showDate(date().addDays(step())); });
     add(QStringLiteral("&Date…"), QStringLiteral("pickDate"), QKeySequence(Qt::CTRL | Qt::Key_G),
         &ViewerWindow::pickDate);
 }
@@ -157,6 +159,7 @@ bool ViewerWindow::openFile(const QString &path)
     const bool reload = m_colors.contains(absolute);
     m_colors.insert(absolute, color);
     watch(absolute);
+    updateResources();
     updateLegend();
     updateProblems();
     if (!reload) // a reload keeps the view where the reader left it
@@ -186,6 +189,50 @@ void ViewerWindow::showDate(QDate day)
 QDate ViewerWindow::date() const
 {
     return m_calendar->date();
+}
+
+int ViewerWindow::step() const
+{
+    return m_calendar->dayCount();
+}
+
+void ViewerWindow::showDays(int days)
+{
+    m_calendar->setHiddenDays({});
+    m_calendar->setDayCount(days);
+}
+
+void ViewerWindow::showWeek(bool workingDaysOnly)
+{
+    if (workingDaysOnly)
+        m_calendar->showWorkWeek();
+    else
+        m_calendar->showWeek();
+}
+
+void ViewerWindow::setColumnsByFile(bool byFile)
+{
+    m_byFile = byFile;
+    updateResources();
+}
+
+void ViewerWindow::updateResources()
+{
+    QList<Zentrav::CalendarResource> resources;
+    if (m_byFile) {
+        for (const QString &path : m_model->sources())
+            resources.append({ path, QFileInfo(path).fileName(), m_model->sourceColor(path) });
+    }
+    m_calendar->setResources(resources);
+}
+
+void ViewerWindow::followSpan()
+{
+    const QDate first = m_calendar->date();
+    m_model->setDateRange(first, first.addDays(m_calendar->dayCount() - 1));
+    updateTitle();
+    updateProblems(); // a day can meet a limit of the reader
+    scrollToFirst();
 }
 
 void ViewerWindow::chooseFiles()

@@ -37,6 +37,12 @@ public:
     bool openFile(const QString &path);
     void showDate(QDate date);
     QDate date() const;
+    // Shows this many days from the date (1 for a day), the week or the working week that
+    // holds it; Previous and Next step by the span shown.
+    void showDays(int days);
+    void showWeek(bool workingDaysOnly);
+    // Each file's events in columns of their own.
+    void setColumnsByFile(bool byFile);
     QString lastError() const { return m_lastError; }
     // What the status bar says of the files' problems, and the details behind it.
     QString problemSummary() const;
@@ -60,6 +66,9 @@ private:
     void updateLegend();
     void updateProblems();
     void showProblemDetails();
+    void followSpan();
+    void updateResources();
+    int step() const;
 
     Zentrav::Calendar *m_calendar;
     Zentrav::ICalendarModel *m_model;
@@ -73,4 +82,5 @@ private:
     QSet<QString> m_changed;
     QString m_lastError;
     QStringList m_details;
+    bool m_byFile = false;
 };

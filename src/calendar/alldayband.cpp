@@ -42,7 +42,39 @@ void AllDayBand::setModel(const DayModel *model)
 
 qsizetype AllDayBand::appointmentCount() const
 {
+    if (!m_bars.empty())
+        return qsizetype(m_bars.size());
     return m_model ? m_model->fullDayCount() : 0;
+}
+
+void AllDayBand::setBars(std::vector<Bar> bars)
+{
+    m_bars = std::move(bars);
+    refresh();
+}
+
+void AllDayBand::setScrollX(int scrollX)
+{
+    if (m_scrollX == scrollX)
+        return;
+    m_scrollX = scrollX;
+    viewport()->update();
+}
+
+const AppointmentStore::Entry &AllDayBand::rowEntry(qsizetype row) const
+{
+    if (!m_bars.empty())
+        return *m_model->find(m_bars[size_t(row)].id);
+    return m_model->fullDayEntry(row);
+}
+
+qsizetype AllDayBand::rowOf(Id id) const
+{
+    if (m_bars.empty())
+        return m_model ? m_model->dayIndexOf(id) : -1;
+    const auto found = std::find_if(m_bars.begin(), m_bars.end(),
+                                    [id](const Bar &bar) { return bar.id == id; });
+    return found == m_bars.end() ? -1 : qsizetype(found - m_bars.begin());
 }
 
 bool AllDayBand::hasMoreRow() const
@@ -77,7 +109,7 @@ bool AllDayBand::isOnMoreRow(QPoint viewportPos) const
 bool AllDayBand::isMoreRowSelected() const
 {
     // Day indices past the full-day ones are timed appointments, which the row does not hold.
-    const qsizetype index = m_model ? m_model->dayIndexOf(m_selected) : -1;
+    const qsizetype index = rowOf(m_selected);
     return hasMoreRow() && index >= shownRowCount() && index < appointmentCount();
 }
 
@@ -151,8 +183,14 @@ QRect AllDayBand::blockRect(qsizetype row) const
     // Far rows are kept just outside the view rather than wrapped into it.
     const qint64 top = std::clamp<qint64>(rowTop(row) - verticalScrollBar()->value(),
                                           -rowHeight() - 1, qint64(viewport()->height()) + 1);
-    const int left = m_gutterWidth + DayGeometry::BlockGap;
-    const int right = viewport()->width() - DayGeometry::RightMargin;
+    int left = m_gutterWidth + DayGeometry::BlockGap;
+    int right = viewport()->width() - DayGeometry::RightMargin;
+    // A bar over its columns, never over the gutter; the "+N more" row across them all.
+    if (!m_bars.empty() && row < shownRowCount()) {
+        const Bar &bar = m_bars[size_t(row)];
+        left = std::max(left, m_gutterWidth + bar.left - m_scrollX + DayGeometry::BlockGap);
+        right = std::min(right, m_gutterWidth + bar.right - m_scrollX - DayGeometry::RightMargin);
+    }
     const QRect logical(left, int(top) + RowGap / 2, std::max(0, right - left),
                         rowHeight() - RowGap);
     return QStyle::visualRect(layoutDirection(), viewport()->rect(), logical);
@@ -227,7 +265,7 @@ bool AllDayBand::viewportEvent(QEvent *event)
 AllDayBand::Id AllDayBand::idAt(QPoint viewportPos) const
 {
     const qsizetype row = rowAt(viewportPos);
-    return row < 0 ? 0 : m_model->fullDayEntry(row).id();
+    return row < 0 ? 0 : rowEntry(row).id();
 }
 
 void AllDayBand::paintEvent(QPaintEvent *event)
@@ -257,7 +295,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
                 AppointmentPainter::paintFocus(painter, block, selected);
             continue;
         }
-        const auto &entry = m_model->fullDayEntry(row);
+        const auto &entry = rowEntry(row);
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(

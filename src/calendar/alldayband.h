@@ -7,10 +7,12 @@
 #include <Zentrav/appointment.h>
 
 #include "appointmentpainter.h"
+#include "appointmentstore.h"
 
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <vector>
 
 namespace Zentrav {
 
@@ -42,6 +44,20 @@ public:
     void setModel(const DayModel *model);
 
     void setGutterWidth(int width);
+
+    // Over several columns: the band's rows, each a full-day appointment drawn as one bar from
+    // the left of its first column to the right of its last, in the columns' content
+    // coordinates, scrolled sideways by `scrollX`. Empty while the calendar shows one column,
+    // when the rows are its day's full-day appointments across the day.
+    struct Bar
+    {
+        Id id = 0;
+        int left = 0;
+        int right = 0;
+    };
+    void setBars(std::vector<Bar> bars);
+    void setScrollX(int scrollX);
+    bool showsBars() const { return !m_bars.empty(); }
     // Call after the entries changed: repaints, and brings the scroll range up to date once the
     // event loop turns, so that a burst of additions costs one range change (each change of a
     // scroll area's range queues work of its own).
@@ -102,6 +118,12 @@ private:
     void applyPendingRefresh();
 
     const DayModel *m_model = nullptr;
+    // The entry of a row, and its index among the rows for an identifier, or -1.
+    const AppointmentStore::Entry &rowEntry(qsizetype row) const;
+    qsizetype rowOf(Id id) const;
+
+    std::vector<Bar> m_bars;
+    int m_scrollX = 0;
     int m_gutterWidth = 0;
     Id m_selected = 0;
     bool m_refreshPending = false;

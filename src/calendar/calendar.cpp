@@ -13,6 +13,7 @@
 #include "calendaraccessibility.h"
 #include "clicktracker.h"
 #include "colormix.h"
+#include "columnheader.h"
 #include "daypainter.h"
 #include "modelsource.h"
 #include "textlines.h"
@@ -59,6 +60,18 @@ void CalendarPrivate::init()
     q->viewport()->setMouseTracking(true);
     edit.init();
     nowLine.init();
+
+    header = new ColumnHeader(*this, q);
+    header->hide();
+    QObject::connect(header, &ColumnHeader::dateClicked, q, &Calendar::dateActivated);
+    QObject::connect(q->horizontalScrollBar(), &QScrollBar::valueChanged, q, [this](int value) {
+        scrollX = value;
+        header->update();
+        band->setScrollX(value);
+        q->viewport()->update();
+        CalendarAccessibility::childrenMoved(q);
+    });
+    grid.setDays(model.date(), 1, 0);
 
     band = new AllDayBand(q);
     band->setModel(&model);
@@ -197,8 +210,11 @@ void CalendarPrivate::apply(const DayChange &change)
         if (item.kind == DayChange::Kind::Added) {
             if (!item.shown)
                 continue;
-            // Over the cluster it went into; the band is told below.
-            if (!item.fullDay)
+            // Over the cluster it went into; the band is told below. Over several columns, the
+            // columns in view are painted again.
+            if (!item.fullDay && !grid.isSingle())
+                q->viewport()->update();
+            else if (!item.fullDay)
                 updateAdded(item.id, change.layoutWasCurrent());
             notifyAccessibleAdded(item.id);
             continue;
@@ -212,7 +228,7 @@ void CalendarPrivate::apply(const DayChange &change)
     }
     if (change.fullDayChanged())
         updateBand();
-    if (change.blocksMoved()) {
+    if (change.blocksMoved() || (retexted && !grid.isSingle())) {
         q->viewport()->update();
     } else if (retexted) {
         // Texts and colours alone leave the layout as it was: only their blocks change.
@@ -343,11 +359,20 @@ void CalendarPrivate::setWorkDay(WorkDay workDay)
 
 QDate Calendar::date() const
 {
-    return d->model.date();
+    // The first day of the span, shown or hidden: what Previous and Next step from.
+    return d->grid.firstDate();
 }
 
 void Calendar::setDate(QDate date)
 {
+    if (!date.isValid() || date < firstDate() || date > lastDate() || date == d->grid.firstDate())
+        return;
+    d->grid.setDays(date, d->grid.dayCount(), d->grid.hiddenWeekdays());
+    if (!d->grid.isSingle() || d->model.columnCount() != 1) {
+        d->columnsChanged();
+        Q_EMIT dateChanged(date);
+        return;
+    }
     if (!d->model.setDate(date))
         return;
     d->clicks->cancel();
@@ -359,6 +384,150 @@ void Calendar::setDate(QDate date)
         Q_EMIT selectionChanged(0);
     }
     Q_EMIT dateChanged(date);
+}
+
+int Calendar::dayCount() const
+{
+    return d->grid.dayCount();
+}
+
+void Calendar::setDayCount(int days)
+{
+    days = std::clamp(days, 1, MaximumDays);
+    if (days == d->grid.dayCount())
+        return;
+    d->grid.setDays(d->grid.firstDate(), days, d->grid.hiddenWeekdays());
+    d->columnsChanged();
+}
+
+QList<Qt::DayOfWeek> Calendar::hiddenDays() const
+{
+    QList<Qt::DayOfWeek> days;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        if ((d->grid.hiddenWeekdays() >> (day - 1)) & 1)
+            days.append(Qt::DayOfWeek(day));
+    }
+    return days;
+}
+
+void Calendar::setHiddenDays(const QList<Qt::DayOfWeek> &days)
+{
+    quint8 bits = 0;
+    for (const Qt::DayOfWeek day : days) {
+        if (day >= Qt::Monday && day <= Qt::Sunday)
+            bits |= quint8(1 << (day - 1));
+    }
+    if (bits == d->grid.hiddenWeekdays())
+        return;
+    d->grid.setDays(d->grid.firstDate(), d->grid.dayCount(), bits);
+    d->columnsChanged();
+}
+
+namespace {
+
+// The first day of the locale's week that holds a date.
+QDate weekStart(QDate date, const QLocale &locale)
+{
+    const int back = (date.dayOfWeek() - locale.firstDayOfWeek() + 7) % 7;
+    return date.addDays(-back);
+}
+
+} // namespace
+
+void Calendar::showWeek()
+{
+    const QDate first = weekStart(date(), locale());
+    setHiddenDays({});
+    setDayCount(7);
+    setDate(first);
+}
+
+void Calendar::showWorkWeek()
+{
+    const QList<Qt::DayOfWeek> working = locale().weekdays();
+    QList<Qt::DayOfWeek> hidden;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+        if (!working.contains(Qt::DayOfWeek(day)))
+            hidden.append(Qt::DayOfWeek(day));
+    }
+    const QDate first = weekStart(date(), locale());
+    setHiddenDays(hidden);
+    setDayCount(7);
+    setDate(first);
+}
+
+QList<CalendarResource> Calendar::resources() const
+{
+    return d->resources;
+}
+
+void Calendar::setResources(const QList<CalendarResource> &resources)
+{
+    if (resources == d->resources)
+        return;
+    d->resources = resources;
+    QStringList ids;
+    for (const CalendarResource &resource : resources)
+        ids.append(resource.id);
+    d->grid.setResources(ids);
+    d->columnsChanged();
+}
+
+Calendar::ResourceGrouping Calendar::resourceGrouping() const
+{
+    return d->grid.grouping() == ColumnGrid::Grouping::DaysAboveResources
+            ? ResourceGrouping::DaysAboveResources
+            : ResourceGrouping::ResourcesAboveDays;
+}
+
+void Calendar::setResourceGrouping(ResourceGrouping grouping)
+{
+    if (grouping == resourceGrouping())
+        return;
+    d->grid.setGrouping(grouping == ResourceGrouping::DaysAboveResources
+                                ? ColumnGrid::Grouping::DaysAboveResources
+                                : ColumnGrid::Grouping::ResourcesAboveDays);
+    d->columnsChanged();
+}
+
+int Calendar::columnCount() const
+{
+    return int(d->grid.count());
+}
+
+QDate Calendar::columnDate(int column) const
+{
+    return column >= 0 && column < columnCount() ? d->grid.column(column).date : QDate();
+}
+
+QString Calendar::columnResource(int column) const
+{
+    if (column < 0 || column >= columnCount() || d->grid.column(column).resource < 0)
+        return QString();
+    return d->resources.value(d->grid.column(column).resource).id;
+}
+
+int Calendar::columnAt(QPoint pos) const
+{
+    const QPoint inViewport = pos - viewport()->pos();
+    if (!viewport()->rect().contains(inViewport))
+        return -1;
+    return int(d->columnAt(inViewport));
+}
+
+AppointmentId Calendar::addResourceAppointment(const QDateTime &start, const QDateTime &end,
+                                               const QString &subject, const QString &resource,
+                                               const QString &note)
+{
+    DayModel *model = d->directModel();
+    if (!model || !start.isValid() || !end.isValid())
+        return 0;
+    Appointment value(0, DateTime::fromQDateTime(start), DateTime::fromQDateTime(end), subject,
+                      note);
+    value.setResource(resource);
+    const DayChange change = model->add(value);
+    d->apply(change);
+    return change.id();
 }
 
 void CalendarPrivate::dayChanged()
@@ -396,20 +565,26 @@ Appointment Calendar::appointment(AppointmentId id) const
 QList<AppointmentId> Calendar::dayAppointments() const
 {
     QList<AppointmentId> result;
-    result.reserve(d->model.count());
-    for (qsizetype i = 0; i < d->model.count(); ++i)
-        result.append(d->model.idAt(i));
+    result.reserve(d->model.count(d->activeColumn));
+    for (qsizetype i = 0; i < d->model.count(d->activeColumn); ++i)
+        result.append(d->model.idAt(i, d->activeColumn));
     return result;
 }
 
 AppointmentId Calendar::appointmentAt(QPoint pos) const
 {
-    return d->model.idAt(d->dayAppointmentAt(pos));
+    return d->atColumnOf(pos - viewport()->pos(),
+                         [&] { return d->model.idAt(d->dayAppointmentAt(pos), d->activeColumn); });
 }
 
 QRect Calendar::appointmentRect(AppointmentId id) const
 {
-    return d->dayAppointmentRect(d->model.dayIndexOf(id));
+    // In the active column when it is there, else in the first that shows it.
+    const qsizetype column = d->columnShowing(id);
+    if (column < 0)
+        return QRect();
+    return d->atColumn(column,
+                       [&] { return d->dayAppointmentRect(d->model.dayIndexOf(id, column)); });
 }
 
 AppointmentId Calendar::selectedAppointment() const
@@ -421,6 +596,9 @@ void Calendar::setSelectedAppointment(AppointmentId id)
 {
     if (!d->model.isShown(id))
         id = 0;
+    // Its column becomes the one the keys are about, unless it is in the active one already.
+    if (id != 0 && !d->model.isShownIn(id, d->activeColumn))
+        d->activeColumn = d->model.columnOf(id);
     if (id == d->selected)
         return;
     const AppointmentId previous = d->selected;
@@ -448,20 +626,25 @@ void Calendar::activateAppointment(AppointmentId id)
 
 void Calendar::ensureVisible(AppointmentId id)
 {
-    d->ensureVisible(d->model.dayIndexOf(id));
+    const qsizetype column = d->columnShowing(id);
+    if (column < 0)
+        return;
+    d->setActiveColumn(column);
+    d->ensureColumnVisible(column);
+    d->ensureVisible(d->model.dayIndexOf(id, column));
 }
 
 Appointment CalendarPrivate::dayAppointment(qsizetype index) const
 {
-    const auto *found = model.find(model.idAt(index));
+    const auto *found = model.find(model.idAt(index, activeColumn));
     return found ? model.store().appointment(*found) : Appointment();
 }
 
 QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
 {
-    if (index < 0 || index >= model.count())
+    if (index < 0 || index >= model.count(activeColumn))
         return QRect();
-    if (index < model.fullDayCount())
+    if (index < model.fullDayCount(activeColumn))
         return band->isVisible() ? band->rowRect(index).translated(band->pos()) : QRect();
     const QRect visible = view().blockRect(index).intersected(q->viewport()->rect());
     return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
@@ -475,12 +658,13 @@ qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
     if (!q->viewport()->rect().contains(viewportPos))
         return -1;
     // The geometry alone: the hot path of hit testing makes no whole view.
-    return model.dayIndexOfLayoutIndex(qint32(dayGeometry().blockAt(model.layout(), viewportPos)));
+    return model.dayIndexOfLayoutIndex(
+            qint32(dayGeometry().blockAt(model.layout(activeColumn), viewportPos)), activeColumn);
 }
 
 QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
 {
-    const auto *e = model.find(model.idAt(index));
+    const auto *e = model.find(model.idAt(index, activeColumn));
     if (!e)
         return QString();
     const Appointment a = model.store().appointment(*e);
@@ -491,7 +675,7 @@ QString CalendarPrivate::dayAppointmentDescription(qsizetype index) const
 
 QString CalendarPrivate::toolTipText(AppointmentId id) const
 {
-    const qsizetype index = model.dayIndexOf(id);
+    const qsizetype index = model.dayIndexOf(id, activeColumn);
     if (index < 0)
         return QString();
     // A tooltip is a window of its own: keep it to what a screen can show, whatever the texts,
@@ -511,13 +695,13 @@ QString CalendarPrivate::toolTipText(AppointmentId id) const
 
 void CalendarPrivate::ensureVisible(qsizetype index)
 {
-    if (index < 0 || index >= model.count())
+    if (index < 0 || index >= model.count(activeColumn))
         return;
-    if (index < model.fullDayCount()) {
+    if (index < model.fullDayCount(activeColumn)) {
         band->ensureRowVisible(index);
         return;
     }
-    const auto &p = model.layout().placement(model.layoutIndexAt(index));
+    const auto &p = model.layout(activeColumn).placement(model.layoutIndexAt(index, activeColumn));
     const TimeScale scale { hourHeight, 0 };
     const int top = int(scale.y(p.top));
     const int bottom = int(scale.y(p.bottom));
@@ -537,16 +721,20 @@ DayGeometry CalendarPrivate::dayGeometry() const
 
 DayGeometry CalendarPrivate::geometryOf(int viewportWidth) const
 {
-    return DayGeometry(viewportWidth, gutterWidth,
-                       TimeScale { hourHeight, q->verticalScrollBar()->value() },
-                       q->layoutDirection(), minimumBlockWidth);
+    const DayGeometry whole(viewportWidth, gutterWidth,
+                            TimeScale { hourHeight, q->verticalScrollBar()->value() },
+                            q->layoutDirection(), minimumBlockWidth);
+    if (grid.isSingle())
+        return whole;
+    const int left = gutterWidth + grid.left(activeColumn) - scrollX;
+    return whole.column(left, grid.right(activeColumn) - grid.left(activeColumn));
 }
 
 DayView CalendarPrivate::view() const
 {
     // The viewport asked once: a view is made for every hit test.
     const QSize size = q->viewport()->size();
-    return DayView(model, geometryOf(size.width()), size.height());
+    return DayView(model, geometryOf(size.width()), size.height(), activeColumn);
 }
 
 void CalendarPrivate::updateMinimumLength()
@@ -574,26 +762,229 @@ void CalendarPrivate::updateFormats()
     minimumBlockWidth = DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
                                                        + bold.horizontalAdvance(QChar(0x2026)) + 1);
     band->setGutterWidth(gutterWidth);
+    updateColumnWidths();
     updateMinimumLength();
     q->updateGeometry(); // the minimum size follows the gutter and the blocks' minimum width
     q->viewport()->update();
     band->viewport()->update();
 }
 
+void CalendarPrivate::updateBars()
+{
+    std::vector<AllDayBand::Bar> bars;
+    if (!grid.isSingle()) {
+        // One bar for an appointment of several days, from its first column to its last.
+        QHash<AppointmentId, size_t> barOf;
+        for (qsizetype column = 0; column < grid.count(); ++column) {
+            for (qsizetype row = 0; row < model.fullDayCount(column); ++row) {
+                const AppointmentId id = model.fullDayEntry(row, column).id();
+                const auto found = barOf.constFind(id);
+                if (found == barOf.constEnd()) {
+                    barOf.insert(id, bars.size());
+                    bars.push_back({ id, grid.left(column), grid.right(column) });
+                } else {
+                    AllDayBand::Bar &bar = bars[*found];
+                    bar.left = std::min(bar.left, grid.left(column));
+                    bar.right = std::max(bar.right, grid.right(column));
+                }
+            }
+        }
+    }
+    band->setBars(std::move(bars));
+    band->setScrollX(scrollX);
+}
+
 void CalendarPrivate::updateBand()
 {
+    updateBars();
     const QRect contents = q->contentsRect();
+    // The header row only over several columns: one day looks as it always has.
+    const int headerHeight
+            = grid.isSingle() ? 0 : std::min(header->preferredHeight(), contents.height());
+    const QRect headerGeometry(contents.left(), contents.top(), contents.width(), headerHeight);
     // Never taller than the calendar itself.
-    const int height = std::min(band->preferredHeight(), std::max(0, contents.height()));
-    const QRect bandGeometry(contents.left(), contents.top(), contents.width(), height);
+    const int height
+            = std::min(band->preferredHeight(), std::max(0, contents.height() - headerHeight));
+    const QRect bandGeometry(contents.left(), contents.top() + headerHeight, contents.width(),
+                             height);
     // Most additions leave the band's size alone; then only its scroll range changes.
-    if (q->viewportMargins().top() != height || band->geometry() != bandGeometry) {
-        q->setViewportMargins(0, height, 0, 0);
+    if (q->viewportMargins().top() != height + headerHeight || band->geometry() != bandGeometry
+        || header->geometry() != headerGeometry) {
+        q->setViewportMargins(0, height + headerHeight, 0, 0);
+        header->setGeometry(headerGeometry);
+        header->setVisible(headerHeight > 0);
         band->setGeometry(bandGeometry);
         band->setVisible(height > 0);
         updateScrollRange();
     }
     band->refresh();
+}
+
+int CalendarPrivate::minimumColumnWidth() const
+{
+    // Room for a few readable blocks side by side.
+    return DayGeometry::viewportWidthFor(MinimumColumns, 0, minimumBlockWidth);
+}
+
+QDate CalendarPrivate::today() const
+{
+    return QDate::currentDate();
+}
+
+void CalendarPrivate::updateColumnWidths()
+{
+    const int area = std::max(0, q->viewport()->width() - gutterWidth);
+    grid.setWidth(area, minimumColumnWidth());
+    QScrollBar *bar = q->horizontalScrollBar();
+    const int range = std::max(0, grid.contentWidth() - area);
+    if (grid.isSingle() || range == 0) {
+        q->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        bar->setRange(0, 0);
+        scrollX = 0;
+        updateBars();
+        return;
+    }
+    q->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    bar->setRange(0, range);
+    bar->setPageStep(std::max(1, area));
+    bar->setSingleStep(std::max(1, grid.right(0) - grid.left(0)));
+    scrollX = bar->value();
+    updateBars();
+}
+
+void CalendarPrivate::columnsChanged()
+{
+    std::vector<DayModel::ColumnKey> keys;
+    keys.reserve(size_t(grid.count()));
+    for (const ColumnGrid::Column &column : grid.columns()) {
+        const bool filtered = column.resource >= 0;
+        keys.push_back(DayModel::ColumnKey {
+                column.date, filtered ? resources.at(column.resource).id : QString(), filtered });
+    }
+    const bool same = [&] {
+        if (qsizetype(keys.size()) != model.columnCount())
+            return false;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!(model.columnKey(qsizetype(i)) == keys[i]))
+                return false;
+        }
+        return true;
+    }();
+    if (!same)
+        model.setColumns(keys);
+    activeColumn = selected != 0 ? std::max<qsizetype>(0, model.columnOf(selected)) : 0;
+    updateColumnWidths();
+    dayChanged();
+    header->update();
+    Q_EMIT q->columnsChanged();
+}
+
+DayGeometry CalendarPrivate::columnGeometry(qsizetype column) const
+{
+    const DayGeometry whole = DayGeometry(q->viewport()->width(), gutterWidth,
+                                          TimeScale { hourHeight, q->verticalScrollBar()->value() },
+                                          q->layoutDirection(), minimumBlockWidth);
+    if (grid.isSingle())
+        return whole;
+    const int left = gutterWidth + grid.left(column) - scrollX;
+    return whole.column(left, grid.right(column) - grid.left(column));
+}
+
+DayView CalendarPrivate::viewOf(qsizetype column) const
+{
+    return DayView(model, columnGeometry(column), q->viewport()->height(), column);
+}
+
+qsizetype CalendarPrivate::columnAt(QPoint viewportPos) const
+{
+    if (grid.isSingle())
+        return 0;
+    const int width = q->viewport()->width();
+    const int logicalX = q->layoutDirection() == Qt::RightToLeft ? width - 1 - viewportPos.x()
+                                                                 : viewportPos.x();
+    if (logicalX < gutterWidth)
+        return -1;
+    return grid.columnAt(logicalX - gutterWidth + scrollX);
+}
+
+bool CalendarPrivate::activateColumnAt(QPoint viewportPos)
+{
+    const qsizetype column = columnAt(viewportPos);
+    if (column < 0)
+        return false;
+    setActiveColumn(column);
+    return true;
+}
+
+qsizetype CalendarPrivate::columnShowing(AppointmentId id) const
+{
+    return model.isShownIn(id, activeColumn) ? activeColumn : model.columnOf(id);
+}
+
+void CalendarPrivate::setActiveColumn(qsizetype column)
+{
+    if (column == activeColumn || column < 0 || column >= grid.count())
+        return;
+    // The slot cursor and a selected range move with it.
+    activeColumn = column;
+    q->viewport()->update();
+}
+
+void CalendarPrivate::ensureColumnVisible(qsizetype column)
+{
+    if (grid.isSingle())
+        return;
+    QScrollBar *bar = q->horizontalScrollBar();
+    const int area = std::max(0, q->viewport()->width() - gutterWidth);
+    if (grid.left(column) < bar->value())
+        bar->setValue(grid.left(column));
+    else if (grid.right(column) > bar->value() + area)
+        bar->setValue(grid.right(column) - area);
+}
+
+bool CalendarPrivate::columnKey(QKeyEvent *event)
+{
+    if (grid.isSingle() || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right))
+        return false;
+    // Left is the column before in a left-to-right view, the one after in a right-to-left one.
+    const bool forward
+            = (event->key() == Qt::Key_Right) != (q->layoutDirection() == Qt::RightToLeft);
+    const qsizetype step = forward ? 1 : -1;
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        const qsizetype target = std::clamp(activeColumn + step, qsizetype(0), grid.count() - 1);
+        if (target == activeColumn)
+            return true;
+        if (selected != 0 && isDraggable(selected)) {
+            // The selected appointment moves a column, keeping its times.
+            const auto [start, end] = timesInDay(selected);
+            applyTimes(selected, start, end, target);
+        } else if (selected == 0) {
+            setActiveColumn(target);
+            keyboard.show(-1);
+        } else {
+            return true;
+        }
+        ensureColumnVisible(activeColumn);
+        return true;
+    }
+    // Past the ends of a column's appointments, the selection goes on into the next column
+    // that has any.
+    const qsizetype current = selectedIndex();
+    if (current < 0 || (forward ? current + 1 < model.count(activeColumn) : current > 0))
+        return false;
+    for (qsizetype column = activeColumn + step; column >= 0 && column < grid.count();
+         column += step) {
+        const qsizetype count = model.count(column);
+        if (count == 0)
+            continue;
+        setActiveColumn(column);
+        const qsizetype index = forward ? 0 : count - 1;
+        setSelectedIndex(index);
+        ensureColumnVisible(column);
+        ensureVisible(index);
+        return true;
+    }
+    return true;
 }
 
 void CalendarPrivate::updateScrollRange()
@@ -655,6 +1046,7 @@ void Calendar::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     d->texts.clear();
+    d->updateColumnWidths();
     d->updateBand();
     d->updateScrollRange(); // the view's height may have changed alone
     CalendarAccessibility::childrenMoved(this);
@@ -708,6 +1100,46 @@ QSize CalendarPrivate::textSize(const QRect &block, const QRect &textBlock) cons
 
 void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
 {
+    if (grid.isSingle()) {
+        paintColumn(painter, exposed);
+        return;
+    }
+    // Each column in view is painted as a day of its own, clipped to its area; only those in
+    // view are laid out. The gutter stays in place over the scrolled columns.
+    const qsizetype kept = activeColumn;
+    const auto [first, last]
+            = grid.columnsIn(scrollX, std::max(0, q->viewport()->width() - gutterWidth));
+    for (qsizetype column = first; column < last; ++column) {
+        activeColumn = column;
+        paintingOtherColumn = column != kept;
+        const QRect area = dayGeometry().dayArea(q->viewport()->height());
+        const QRect part = exposed.intersected(area);
+        if (part.isEmpty())
+            continue;
+        painter.save();
+        painter.setClipRect(part);
+        paintColumn(painter, part);
+        // The line between columns.
+        const QRect edge = q->layoutDirection() == Qt::RightToLeft
+                ? QRect(area.left(), part.top(), 1, part.height())
+                : QRect(area.right(), part.top(), 1, part.height());
+        DayPainter::fillLine(painter, edge, q->palette().color(QPalette::Mid));
+        painter.restore();
+    }
+    activeColumn = kept;
+    paintingOtherColumn = false;
+    const QRect gutter = geometryOf(q->viewport()->width()).gutterRect(0, q->viewport()->height());
+    if (exposed.intersects(gutter)) {
+        painter.save();
+        painter.setClipRect(exposed.intersected(gutter));
+        canvas.paintBackground(painter, exposed.intersected(gutter));
+        nowLine.paint(painter, exposed.intersected(gutter));
+        painter.restore();
+    }
+}
+
+void CalendarPrivate::paintColumn(QPainter &painter, const QRect &exposed)
+{
     // The layers, bottom to top.
     canvas.paintBackground(painter, exposed);
     canvas.paintRange(painter, exposed);
@@ -720,7 +1152,7 @@ void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)
 
 qsizetype CalendarPrivate::timedIndexAt(QPoint viewportPos) const
 {
-    return dayGeometry().blockAt(model.layout(), viewportPos);
+    return dayGeometry().blockAt(model.layout(activeColumn), viewportPos);
 }
 
 const DayOverflow &CalendarPrivate::overflow() const
@@ -741,7 +1173,7 @@ qsizetype CalendarPrivate::selectedMarker() const
 AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 {
     const qsizetype index = timedIndexAt(viewportPos);
-    return index < 0 ? 0 : model.timedEntry(qint32(index)).id();
+    return index < 0 ? 0 : model.timedEntry(qint32(index), activeColumn).id();
 }
 
 bool CalendarPrivate::isDraggable(AppointmentId id) const
@@ -761,7 +1193,7 @@ DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, Appointmen
 
 void CalendarPrivate::raiseRange(qint32 start, qint32 end)
 {
-    const QDate date = model.date();
+    const QDate date = model.columnDate(activeColumn);
     auto at = [&date](qint32 msecs) {
         return QDateTime(date.addDays(msecs / TimeScale::DayLength),
                          QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
@@ -788,7 +1220,10 @@ QRect CalendarPrivate::rangeRect(qint32 start, qint32 end) const
 QRect CalendarPrivate::previewRect() const
 {
     // Asked at every press and release: no view is made while no drag goes on.
-    return edit.drag().isDragging() ? view().previewRect(edit.drag()) : QRect();
+    if (!edit.drag().isDragging())
+        return QRect();
+    return grid.isSingle() ? view().previewRect(edit.drag())
+                           : viewOf(edit.dropColumn()).previewRect(edit.drag());
 }
 
 bool CalendarPrivate::cancelDrag()
@@ -796,24 +1231,45 @@ bool CalendarPrivate::cancelDrag()
     return edit.cancel();
 }
 
-bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end)
+bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column)
 {
-    const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
+    if (column < 0)
+        column = activeColumn;
+    const qint64 dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;
     // The last day a calendar holds has no midnight after it: end a moment before.
     const qint64 last = (DateTime::LastDay + 1) * DateTime::MSecsPerDay - 1;
     const qint64 endMSecs = std::min(dayStart + end, last);
     const qint64 startMSecs = std::min(dayStart + start, endMSecs);
     const auto *entry = model.find(id);
-    if (!entry || (entry->startMSecs() == startMSecs && entry->endMSecs() == endMSecs))
+    if (!entry)
+        return false;
+    // Dropped on another resource's column, it goes to that resource.
+    const DayModel::ColumnKey key = model.columnKey(column);
+    const QString heldResource = model.store().resource(*entry);
+    const bool otherResource = key.filtered && key.resource != heldResource;
+    if (!otherResource && entry->startMSecs() == startMSecs && entry->endMSecs() == endMSecs)
         return false;
     const DateTime newStart = DateTime::fromLinearMSecs(startMSecs);
     const DateTime newEnd = DateTime::fromLinearMSecs(endMSecs);
     if (source->model()) {
         // The model takes the times, or not, and the row is shown as it then is.
-        raiseChanged(source->writeTimes(id, newStart, newEnd));
+        raiseChanged(source->writeTimes(
+                id, newStart, newEnd, otherResource ? std::optional(key.resource) : std::nullopt));
         return true;
     }
-    apply(model.setTimes(id, newStart, newEnd));
+    if (otherResource) {
+        Appointment moved = model.store().appointment(*entry);
+        Appointment value(id, newStart, newEnd, moved.Subject(), moved.Note());
+        value.setLocation(moved.location());
+        value.setColor(moved.color());
+        value.setIdentifier(moved.identifier());
+        value.setResource(key.resource);
+        apply(model.replace(id, value));
+    } else {
+        apply(model.setTimes(id, newStart, newEnd));
+    }
+    if (!model.isShownIn(id, activeColumn) && model.isShownIn(id, column))
+        activeColumn = column;
     raiseChanged(model.store().appointment(*model.find(id)));
     return true;
 }
@@ -845,6 +1301,8 @@ void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
+    // A press makes its column the one the keys and the selection are about.
+    d->activateColumnAt(event->position().toPoint());
     d->edit.press(event->position().toPoint());
 }
 
@@ -861,7 +1319,7 @@ void Calendar::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     if (event->buttons() == Qt::NoButton)
-        d->edit.updateCursor(pos);
+        d->atColumnOf(pos, [&] { d->edit.updateCursor(pos); });
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
@@ -871,8 +1329,9 @@ void Calendar::keyPressEvent(QKeyEvent *event)
     // or Down), the keyboard cursor and its range, the selection, then scrolling. The calendar's
     // own keys stop here even when none of them had anything to do; the rest, Escape unused
     // among them, go on to the window (a dialog closes on Escape).
-    if (d->edit.key(event) || d->keyboard.key(event) || d->selectionKey(event)
-        || d->scrollKey(event) || CalendarPrivate::isOwnKey(event->key())) {
+    if (d->edit.key(event) || d->keyboard.key(event) || d->columnKey(event)
+        || d->selectionKey(event) || d->scrollKey(event)
+        || CalendarPrivate::isOwnKey(event->key())) {
         event->accept();
         return;
     }
@@ -901,7 +1360,7 @@ bool CalendarPrivate::isOwnKey(int key)
 
 bool CalendarPrivate::selectionKey(QKeyEvent *event)
 {
-    const qsizetype count = model.count();
+    const qsizetype count = model.count(activeColumn);
     const qsizetype current = selectedIndex();
     auto select = [this](qsizetype index) {
         setSelectedIndex(index);
@@ -1022,22 +1481,27 @@ bool Calendar::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const AppointmentId id = d->timedIdAt(help->pos());
-        const qsizetype marker = id == 0 ? d->markerAt(help->pos()) : -1;
-        if (marker >= 0) {
-            QToolTip::showText(
-                    help->globalPos(),
-                    tr("%n more appointments", nullptr, int(d->overflow().marker(marker).count)),
-                    viewport());
-        } else if (id == 0) {
-            QToolTip::hideText();
-            event->ignore();
-        } else {
-            QToolTip::showText(help->globalPos(), d->toolTipText(id), viewport());
-        }
+        d->atColumnOf(help->pos(), [&] { d->showToolTip(help); });
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CalendarPrivate::showToolTip(QHelpEvent *help)
+{
+    const AppointmentId id = timedIdAt(help->pos());
+    const qsizetype marker = id == 0 ? markerAt(help->pos()) : -1;
+    if (marker >= 0) {
+        QToolTip::showText(
+                help->globalPos(),
+                Calendar::tr("%n more appointments", nullptr, int(overflow().marker(marker).count)),
+                q->viewport());
+    } else if (id == 0) {
+        QToolTip::hideText();
+        help->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), toolTipText(id), q->viewport());
+    }
 }
 
 void Calendar::mouseReleaseEvent(QMouseEvent *event)
@@ -1046,6 +1510,7 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
     d->edit.drop(pos, event->modifiers());
+    d->activateColumnAt(pos);
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));
     d->popups.release(pos);
@@ -1057,6 +1522,7 @@ void Calendar::mouseDoubleClickEvent(QMouseEvent *event)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
     // The second press of a double click never begins a drag.
     d->cancelDrag();
+    d->activateColumnAt(event->position().toPoint());
     d->clicks->doublePress(d->timedIdAt(event->position().toPoint()));
 }
 
@@ -1081,14 +1547,14 @@ void CalendarPrivate::raiseDoubleClick(AppointmentId id)
 
 void CalendarPrivate::updateAppointment(AppointmentId id)
 {
-    const qsizetype index = model.dayIndexOf(id);
+    const qsizetype index = model.dayIndexOf(id, activeColumn);
     if (index < 0)
         return;
-    if (index < model.fullDayCount()) {
+    if (index < model.fullDayCount(activeColumn)) {
         band->viewport()->update();
         return;
     }
-    if (model.layoutState() != DayModel::LayoutState::Current) {
+    if (model.layoutState(activeColumn) != DayModel::LayoutState::Current) {
         q->viewport()->update();
         return;
     }
@@ -1126,15 +1592,15 @@ void CalendarPrivate::flushAdded()
     ids.swap(addedUnpainted);
     if (ids.empty())
         return;
-    if (model.layoutState() == DayModel::LayoutState::Stale) {
+    if (model.layoutState(activeColumn) == DayModel::LayoutState::Stale) {
         q->viewport()->update();
         return;
     }
-    const DayLayout &layout = model.layout();
+    const DayLayout &layout = model.layout(activeColumn);
     const DayGeometry geometry = dayGeometry();
     QRegion region;
     for (AppointmentId id : ids) {
-        const qsizetype cluster = model.clusterOf(id);
+        const qsizetype cluster = model.clusterOf(id, activeColumn);
         if (cluster >= 0)
             region += geometry.clusterRect(layout.cluster(cluster));
     }
@@ -1164,7 +1630,8 @@ void CalendarPrivate::flushAccessibleAdded()
         return;
     }
     for (AppointmentId id : added)
-        CalendarAccessibility::childAdded(q, [this, id] { return model.dayIndexOf(id); });
+        CalendarAccessibility::childAdded(
+                q, [this, id] { return model.dayIndexOf(id, activeColumn); });
 }
 
 void CalendarPrivate::notifyAccessibleSelection()

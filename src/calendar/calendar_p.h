@@ -8,6 +8,7 @@
 
 #include "appointmentpainter.h"
 #include "clockformat.h"
+#include "columngrid.h"
 #include "daycanvas.h"
 #include "daygeometry.h"
 #include "daymodel.h"
@@ -32,12 +33,14 @@
 #include <optional>
 #include <vector>
 
+class QHelpEvent;
 class QKeyEvent;
 
 namespace Zentrav {
 
 class AllDayBand;
 class ClickTracker;
+class ColumnHeader;
 class ModelSource;
 
 // The inside of Calendar. Beside the state, it offers the shown day by day index (the order in
@@ -74,9 +77,12 @@ public:
     static const CalendarPrivate *get(const Calendar *calendar) { return calendar->d.get(); }
 
     // The shown day by day index: full-day ones first, then the timed ones by start.
-    qsizetype dayAppointmentCount() const { return model.count(); }
-    AppointmentId dayAppointmentId(qsizetype index) const { return model.idAt(index); }
-    qsizetype dayIndexOf(AppointmentId id) const { return model.dayIndexOf(id); }
+    qsizetype dayAppointmentCount() const { return model.count(activeColumn); }
+    AppointmentId dayAppointmentId(qsizetype index) const
+    {
+        return model.idAt(index, activeColumn);
+    }
+    qsizetype dayIndexOf(AppointmentId id) const { return model.dayIndexOf(id, activeColumn); }
     Appointment dayAppointment(qsizetype index) const;
     // Its rectangle in the calendar's coordinates (empty when it is not in view).
     QRect dayAppointmentRect(qsizetype index) const;
@@ -84,11 +90,17 @@ public:
     qsizetype dayAppointmentAt(QPoint pos) const;
     // Its time range on the current clock (or "All day") and its note, one per line.
     QString dayAppointmentDescription(qsizetype index) const;
-    qsizetype selectedIndex() const { return model.dayIndexOf(selected); }
-    void setSelectedIndex(qsizetype index) { q->setSelectedAppointment(model.idAt(index)); }
+    qsizetype selectedIndex() const { return model.dayIndexOf(selected, activeColumn); }
+    void setSelectedIndex(qsizetype index)
+    {
+        q->setSelectedAppointment(model.idAt(index, activeColumn));
+    }
     void ensureVisible(qsizetype index);
-    void raiseClickAt(qsizetype index) { q->clickAppointment(model.idAt(index)); }
-    void raiseDoubleClickAt(qsizetype index) { q->activateAppointment(model.idAt(index)); }
+    void raiseClickAt(qsizetype index) { q->clickAppointment(model.idAt(index, activeColumn)); }
+    void raiseDoubleClickAt(qsizetype index)
+    {
+        q->activateAppointment(model.idAt(index, activeColumn));
+    }
 
     WorkDay workDay() const { return m_workDay; }
     qint32 topTimeMSecs() const { return topTime.msecs(); }
@@ -129,7 +141,8 @@ public:
     QRect previewRect() const;
     // Gives an appointment new times of the shown day and tells the listeners. False when the
     // times were its own already. With a model, the times go to the model (ModelSource).
-    bool applyTimes(AppointmentId id, qint32 start, qint32 end);
+    // In another column, the times are of its day and the appointment goes to its resource.
+    bool applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column = -1);
     void raiseChanged(const Appointment &appointment);
 
     // The day model as the direct API changes it; none while an item model is the only source.
@@ -169,9 +182,70 @@ public:
     void flushAccessibleAdded();
     void notifyAccessibleSelection();
     QString toolTipText(AppointmentId id) const;
+    void showToolTip(QHelpEvent *help);
     void paintDay(QPainter &painter, const QRect &exposed);
+    // One column's layers, the active one's.
+    void paintColumn(QPainter &painter, const QRect &exposed);
     // The size a block's texts are elided for, given where they are placed (textBlock()).
     QSize textSize(const QRect &block, const QRect &textBlock) const;
+
+    // Columns. The active column is the one that what is done now is about: the column being
+    // painted, the one a press or a drag is in, the selected appointment's; with one column it is
+    // always 0. The members that speak of "the day" speak of it.
+    DayGeometry columnGeometry(qsizetype column) const;
+    DayView viewOf(qsizetype column) const;
+    // The column under a point of the viewport, or -1 (the gutter, past the last column).
+    qsizetype columnAt(QPoint viewportPos) const;
+    // Makes the column under a point active, if any; true when there is one.
+    bool activateColumnAt(QPoint viewportPos);
+    void setActiveColumn(qsizetype column);
+    // Scrolls sideways so that a column is in view.
+    void ensureColumnVisible(qsizetype column);
+    // Over several columns: Control with Left or Right moves the selected appointment (or the
+    // slot cursor) a column; Left and Right go on past a column's first or last appointment into
+    // the next column's. True when taken.
+    bool columnKey(QKeyEvent *event);
+    // Shows the grid's columns: the model's lists, the header, the scroll range, a repaint.
+    void columnsChanged();
+    void updateColumnWidths();
+    // The full-day band's bars over the columns (none with one column).
+    void updateBars();
+    int minimumColumnWidth() const;
+    QDate today() const;
+
+    // The active column when it shows an appointment, else the first that does, or -1.
+    qsizetype columnShowing(AppointmentId id) const;
+    // Runs f with a column, or the column under a point, active, and makes the one before
+    // active again. For questions: nothing is repainted.
+    template<typename F>
+    auto atColumnOf(QPoint viewportPos, F &&f) const
+    {
+        const qsizetype column = columnAt(viewportPos);
+        return atColumn(column < 0 ? activeColumn : column, std::forward<F>(f));
+    }
+    template<typename F>
+    auto atColumn(qsizetype column, F &&f) const
+    {
+        const qsizetype kept = activeColumn;
+        activeColumn = column;
+        struct Restore
+        {
+            qsizetype &column;
+            qsizetype kept;
+            ~Restore() { column = kept; }
+        } restore { activeColumn, kept };
+        return f();
+    }
+
+    ColumnGrid grid;
+    // Mutable: a question about another column (atColumn) makes it active while it is asked.
+    mutable qsizetype activeColumn = 0;
+    // While a paint walks the columns: the one painted is not the one the keys are about, so
+    // the slot cursor and the selected range are not drawn in it.
+    bool paintingOtherColumn = false;
+    int scrollX = 0; // the columns scrolled sideways, in pixels
+    QList<CalendarResource> resources;
+    ColumnHeader *header = nullptr;
 
     Calendar *const q;
     DayModel model;

@@ -379,7 +379,7 @@ private:
     {
         const CalendarPrivate *p = d();
         if (m_marker == MoreRow)
-            return qint32(p->model.fullDayCount() - p->band->shownRowCount());
+            return qint32(p->model.fullDayCount(p->activeColumn) - p->band->shownRowCount());
         return p->overflow().marker(m_marker).count;
     }
 
@@ -397,12 +397,13 @@ private:
         // Scrolled into view first, so that the list opens beside it.
         if (!holdsSelected) {
             qint32 first = -1;
-            p->overflow().forEachHidden(p->model.layout(), marker, [&first](qint32 index) {
-                if (first < 0)
-                    first = index;
-            });
+            p->overflow().forEachHidden(p->model.layout(p->activeColumn), marker,
+                                        [&first](qint32 index) {
+                                            if (first < 0)
+                                                first = index;
+                                        });
             if (first >= 0)
-                p->ensureVisible(p->dayIndexOf(p->model.timedEntry(first).id()));
+                p->ensureVisible(p->dayIndexOf(p->model.timedEntry(first, p->activeColumn).id()));
         } else {
             p->ensureVisible(p->selectedIndex());
         }

@@ -50,7 +50,7 @@ void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
     std::optional<std::pair<qint32, qint32>> range = d.selectedRange;
     if (d.edit.drag().isDragging() && d.edit.drag().kind() == DragController::Kind::Range)
         range = std::pair(d.edit.drag().start(), d.edit.drag().end());
-    if (!range)
+    if (!range || d.paintingOtherColumn)
         return;
     const QRect area = d.rangeRect(range->first, range->second);
     if (!area.intersects(exposed))
@@ -75,11 +75,12 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     const DayGeometry geo = d.dayGeometry();
     // Read once for the whole paint: the blocks and markers below ask them many times.
     const DayModel &model = d.model;
+    const qsizetype column = d.activeColumn;
     ElidedTextCache &texts = d.texts;
     const ClockFormat &clock = d.clock;
     const AppointmentId selected = d.selected;
-    const DayLayout &layout = model.layout();
-    const DayOverflow &hidden = model.overflow(geo.fittingColumns());
+    const DayLayout &layout = model.layout(column);
+    const DayOverflow &hidden = model.overflow(geo.fittingColumns(), column);
     if (const QPaintDevice *device = painter.device())
         texts.setDevicePixelRatio(device->devicePixelRatioF());
     const AppointmentPainter::Colors colors = AppointmentPainter::colors(d.q->palette(), false);
@@ -101,7 +102,7 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     // part of it a paint covers.
     const QRect view = d.q->viewport()->rect();
     auto paintBlock = [&](qint32 index, const QRect &block) {
-        const auto &e = model.timedEntry(index);
+        const auto &e = model.timedEntry(index, column);
         const QRect textBlock = AppointmentPainter::textBlock(block, view);
         const ElidedTextCache::Texts elided
                 = texts.texts(model.store().appointment(e), d.textSize(block, textBlock), clock);

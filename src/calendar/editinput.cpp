@@ -99,6 +99,7 @@ void EditInput::press(QPoint viewportPos)
         // The keys go on from the time clicked.
         d.keyboard.placeAt(d.dayGeometry().scale().timeAt(viewportPos.y()));
     }
+    m_column = d.activeColumn;
     d.updateClickWaiting();
     d.clicks->press(id);
 }
@@ -106,6 +107,12 @@ void EditInput::press(QPoint viewportPos)
 void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
 {
     const QRect before = d.previewRect();
+    // A move follows the pointer into another day's or resource's column.
+    if (m_drag.kind() == DragController::Kind::Move) {
+        const qsizetype column = d.columnAt(viewportPos);
+        if (column >= 0)
+            m_column = column;
+    }
     if (m_drag.move(viewportPos, modifiers, d.dayGeometry().scale(),
                     QGuiApplication::styleHints()->startDragDistance())) {
         // From here on it is a drag: the press is no longer half of a click, and the slot
@@ -135,8 +142,8 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
         d.selectedRange = std::pair(result->start, result->end);
         d.q->viewport()->update(d.rangeRect(result->start, result->end));
         d.raiseRange(result->start, result->end);
-    } else if (result->changed) {
-        d.applyTimes(result->id, result->start, result->end);
+    } else if (result->changed || m_column != d.activeColumn) {
+        d.applyTimes(result->id, result->start, result->end, m_column);
     }
 }
 
@@ -228,7 +235,7 @@ bool EditInput::keyEdit(bool later, bool resizeEnd)
     const auto [start, end] = d.timesInDay(d.selected);
     const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
     if (d.applyTimes(d.selected, newStart, newEnd))
-        d.ensureVisible(d.model.dayIndexOf(d.selected));
+        d.ensureVisible(d.model.dayIndexOf(d.selected, d.activeColumn));
     return true;
 }
 

@@ -47,6 +47,9 @@ public:
     // the key was taken.
     bool key(QKeyEvent *event);
 
+    // The column a drag's preview is drawn in and its drop lands in.
+    qsizetype dropColumn() const { return m_column; }
+
 private:
     void autoScroll();
     void updateAutoScroll();
@@ -55,6 +58,7 @@ private:
     DragController m_drag;
     QTimer m_autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     Qt::CursorShape m_cursorShape = Qt::ArrowCursor;
+    qsizetype m_column = 0; // where a drag would drop: the pressed column, or one moved into
 };
 
 } // namespace Zentrav

@@ -117,7 +117,7 @@ void KeyboardCursor::show(int previous)
 
 QRect KeyboardCursor::drawnArea(const QRect &exposed) const
 {
-    if (!isShown())
+    if (!isShown() || d.paintingOtherColumn)
         return QRect();
     const QRect area = d.slotRect(m_cursor.index()).adjusted(0, 1, -1, -1);
     return area.intersects(exposed) ? area : QRect();
@@ -156,7 +156,7 @@ void KeyboardCursor::paintFrame(QPainter &painter, const QRect &exposed)
         around -= AppointmentPainter::textArea(textBlock, d.q->layoutDirection());
     };
     d.dayGeometry().forEachDrawn(
-            d.model.layout(), d.overflow(), area,
+            d.model.layout(d.activeColumn), d.overflow(), area,
             [&](qint32, const QRect &block) {
                 leaveTexts(AppointmentPainter::textBlock(block, view));
             },

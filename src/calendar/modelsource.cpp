@@ -20,11 +20,24 @@ namespace Zentrav {
 namespace {
 
 // The roles a row is read through, in the order read() takes them.
-enum Slot { Start, End, Subject, Display, Note, Location, FullDay, Color, Identifier, Slots };
+enum Slot {
+    Start,
+    End,
+    Subject,
+    Display,
+    Note,
+    Location,
+    FullDay,
+    Color,
+    Identifier,
+    Resource,
+    Slots
+};
 
 constexpr std::array<int, Slots> slotRoles { StartRole,       EndRole,   SubjectRole,
                                              Qt::DisplayRole, NoteRole,  LocationRole,
-                                             FullDayRole,     ColorRole, IdentifierRole };
+                                             FullDayRole,     ColorRole, IdentifierRole,
+                                             ResourceRole };
 
 bool readsAnyOf(const QList<int> &roles)
 {
@@ -76,11 +89,11 @@ ModelSource::ModelSource(DayModel &model, ChangeSink changed, QObject *parent)
 std::optional<Appointment> ModelSource::read(const QModelIndex &index)
 {
     std::array<QModelRoleData, Slots> data {
-        QModelRoleData(slotRoles[Start]),     QModelRoleData(slotRoles[End]),
-        QModelRoleData(slotRoles[Subject]),   QModelRoleData(slotRoles[Display]),
-        QModelRoleData(slotRoles[Note]),      QModelRoleData(slotRoles[Location]),
-        QModelRoleData(slotRoles[FullDay]),   QModelRoleData(slotRoles[Color]),
-        QModelRoleData(slotRoles[Identifier])
+        QModelRoleData(slotRoles[Start]),      QModelRoleData(slotRoles[End]),
+        QModelRoleData(slotRoles[Subject]),    QModelRoleData(slotRoles[Display]),
+        QModelRoleData(slotRoles[Note]),       QModelRoleData(slotRoles[Location]),
+        QModelRoleData(slotRoles[FullDay]),    QModelRoleData(slotRoles[Color]),
+        QModelRoleData(slotRoles[Identifier]), QModelRoleData(slotRoles[Resource])
     };
     // One call for every role: a model that implements multiData answers them together.
     index.multiData(data);
@@ -115,6 +128,7 @@ std::optional<Appointment> ModelSource::read(const QModelIndex &index)
     const QColor color = data[Color].data().value<QColor>();
     value.setColor(color.isValid() ? color.rgba() : 0);
     value.setIdentifier(data[Identifier].data());
+    value.setResource(data[Resource].data().toString());
     return value;
 }
 
@@ -368,7 +382,8 @@ AppointmentId ModelSource::idOf(const QModelIndex &index) const
     return m_ids[size_t(index.row())];
 }
 
-Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime end)
+Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime end,
+                                    const std::optional<QString> &resource)
 {
     const auto *entry = m_day.find(id);
     if (!entry)
@@ -378,6 +393,7 @@ Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime e
     chosen.setLocation(held.location());
     chosen.setColor(held.color());
     chosen.setIdentifier(held.identifier());
+    chosen.setResource(resource.value_or(held.resource()));
     const QModelIndex index = indexOf(id);
     if (!index.isValid())
         return chosen;
@@ -394,8 +410,11 @@ Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime e
         // checks each value as it comes.
         const bool endFirst = newStart >= oldEnd;
         m_writing = id;
-        auto write = [this, &row](const QDateTime &value, const QDateTime &old, int role) {
-            if (row.isValid() && value != old)
+        // A move to another resource's column goes first: refused, nothing of it is written.
+        const bool moved = !resource || *resource == held.resource()
+                || m_model->setData(row, *resource, ResourceRole);
+        auto write = [this, &row, moved](const QDateTime &value, const QDateTime &old, int role) {
+            if (moved && row.isValid() && value != old)
                 m_model->setData(row, value, role);
         };
         if (endFirst)

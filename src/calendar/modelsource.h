@@ -52,10 +52,12 @@ public:
     // The appointment of a row of the model; 0 for none.
     AppointmentId idOf(const QModelIndex &index) const;
 
-    // The user moved or resized an appointment to these local times: writes them to the row
-    // when it is editable, each changed role once, then shows the row as the model now gives
-    // it. Returns the appointment with the times the user chose.
-    Appointment writeTimes(AppointmentId id, DateTime start, DateTime end);
+    // The user moved or resized an appointment to these local times (and, dropped on another
+    // resource's column, to that resource): writes them to the row when it is editable, each
+    // changed role once, the resource first (refused, the times are not written), then shows
+    // the row as the model now gives it. Returns the appointment as the user chose it.
+    Appointment writeTimes(AppointmentId id, DateTime start, DateTime end,
+                           const std::optional<QString> &resource = std::nullopt);
 
     // A row as an appointment (identifier 0); none when it has no valid start.
     static std::optional<Appointment> read(const QModelIndex &index);

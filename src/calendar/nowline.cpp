@@ -53,8 +53,11 @@ void NowLine::update()
     const bool shown = m_onScreen && d.q->isVisible();
     const QDateTime current = m_now();
     std::optional<qint32> time;
-    if (shown && current.date() == d.model.date())
+    const auto &dates = d.grid.dates();
+    // In today's column, with its time in the gutter, when today is shown at all.
+    if (shown && std::find(dates.begin(), dates.end(), current.date()) != dates.end())
         time = current.time().msecsSinceStartOfDay();
+    m_date = current.date();
     if (time) {
         const int step = interval();
         if (m_timer.interval() != step || !m_timer.isActive())
@@ -94,7 +97,8 @@ void NowLine::paint(QPainter &painter, const QRect &exposed)
     const DayGeometry geometry = d.dayGeometry();
     const QColor color = QColor::fromRgb(CalendarPrivate::NowLineColor);
     const QRect day = geometry.dayArea(d.q->viewport()->height());
-    painter.fillRect(QRect(day.left(), *line - 1, day.width(), 2), color);
+    if (d.model.columnDate(d.activeColumn) == m_date)
+        painter.fillRect(QRect(day.left(), *line - 1, day.width(), 2), color);
     const Badge shown = badge(*line);
     painter.save();
     painter.setFont(d.q->font());

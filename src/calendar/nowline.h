@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+
 #include <optional>
 
 class QPainter;
@@ -63,6 +64,7 @@ private:
     QTimer m_timer;
     QTimer m_midnightTimer;
     std::optional<qint32> m_shown; // the time of day the line was last put at
+    QDate m_date; // and the day it was on
     bool m_onScreen = false;
 };
 

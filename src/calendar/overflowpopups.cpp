@@ -24,8 +24,9 @@ void OverflowPopups::openMarker(qsizetype marker, AppointmentId current)
         return;
     std::vector<AppointmentId> ids;
     ids.reserve(size_t(hidden.marker(marker).count));
-    hidden.forEachHidden(d.model.layout(), marker,
-                         [&](qint32 index) { ids.push_back(d.model.timedEntry(index).id()); });
+    hidden.forEachHidden(d.model.layout(d.activeColumn), marker, [&](qint32 index) {
+        ids.push_back(d.model.timedEntry(index, d.activeColumn).id());
+    });
     QRect anchor = d.dayGeometry().markerRect(hidden.marker(marker));
     anchor = anchor.intersected(d.q->viewport()->rect());
     anchor.moveTopLeft(d.q->viewport()->mapToGlobal(anchor.topLeft()));
@@ -35,8 +36,8 @@ void OverflowPopups::openMarker(qsizetype marker, AppointmentId current)
 void OverflowPopups::openMoreFullDay(AppointmentId current)
 {
     std::vector<AppointmentId> ids;
-    for (qsizetype row = d.band->shownRowCount(); row < d.model.fullDayCount(); ++row)
-        ids.push_back(d.model.fullDayEntry(row).id());
+    for (qsizetype row = d.band->shownRowCount(); row < d.model.fullDayCount(d.activeColumn); ++row)
+        ids.push_back(d.model.fullDayEntry(row, d.activeColumn).id());
     const QRect row = d.band->moreRowRect();
     open(ids, QRect(d.band->mapToGlobal(row.topLeft()), row.size()), true, current);
 }
@@ -76,7 +77,7 @@ void OverflowPopups::open(const std::vector<AppointmentId> &ids, const QRect &an
     std::vector<AppointmentPopup::Entry> entries;
     entries.reserve(ids.size());
     for (const AppointmentId id : ids) {
-        const qsizetype index = d.model.dayIndexOf(id);
+        const qsizetype index = d.model.dayIndexOf(id, d.activeColumn);
         const Appointment appointment = d.dayAppointment(index);
         const QString when = appointment.isFullDay()
                 ? Calendar::tr("All day")
@@ -100,10 +101,10 @@ void OverflowPopups::close()
 
 bool OverflowPopups::openSelected()
 {
-    const qsizetype index = d.model.dayIndexOf(d.selected);
+    const qsizetype index = d.model.dayIndexOf(d.selected, d.activeColumn);
     if (index < 0)
         return false;
-    if (index < d.model.fullDayCount()) {
+    if (index < d.model.fullDayCount(d.activeColumn)) {
         if (index < d.band->shownRowCount())
             return false;
         openMoreFullDay(d.selected);

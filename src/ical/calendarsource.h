@@ -30,6 +30,7 @@ struct Occurrence
     QString location;
     QColor color; // the event's own COLOR, invalid when it has none
     QString identifier;
+    QString source; // the name of the source it was read from, its resource
 };
 
 // The events of one iCalendar text, read once and kept as libical left them; occurrences are

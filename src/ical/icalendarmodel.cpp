@@ -59,6 +59,7 @@ public:
             for (auto it = rows.begin() + from; it != rows.end(); ++it) {
                 if (!it->color.isValid())
                     it->color = color;
+                it->source = source.name;
             }
         }
         if (!cancelledShown)
@@ -258,6 +259,8 @@ QVariant ICalendarModel::data(const QModelIndex &index, int role) const
         return row.color.isValid() ? QVariant(row.color) : QVariant();
     case IdentifierRole:
         return row.identifier;
+    case ResourceRole:
+        return row.source;
     case CancelledRole:
         return row.cancelled;
     default:
@@ -276,6 +279,7 @@ QHash<int, QByteArray> ICalendarModel::roleNames() const
     names.insert(FullDayRole, "fullDay");
     names.insert(ColorRole, "color");
     names.insert(IdentifierRole, "identifier");
+    names.insert(ResourceRole, "resource");
     names.insert(CancelledRole, "cancelled");
     return names;
 }

@@ -126,6 +126,78 @@ bool renderSlotCursor(const QString &file)
     return calendar.grab().save(file);
 }
 
+// A busy week: the sample meetings on every working day, a conference of three days, a night
+// shift into Wednesday, with the now line on Tuesday.
+bool renderWeek(const QString &file)
+{
+    Calendar calendar;
+    CalendarPrivate::get(&calendar)->nowLine.setClock(
+            [] { return QDateTime(day.addDays(1), QTime(10, 40)); });
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    calendar.setDate(day);
+    calendar.showWeek();
+    calendar.setHourHeight(48);
+    calendar.resize(1600, 900);
+    const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
+    for (int i = 0; i < 7; ++i) {
+        const QDate on = calendar.date().addDays(i);
+        if (on.dayOfWeek() >= Qt::Saturday)
+            continue;
+        const int shift = i % 3;
+        calendar.addAppointment(QDateTime(on, QTime(9, 0)), QDateTime(on, QTime(9, 45)),
+                                QStringLiteral("Meeting 1"), note);
+        calendar.addAppointment(QDateTime(on, QTime(9 + shift, 30)),
+                                QDateTime(on, QTime(11 + shift, 0)), QStringLiteral("Meeting 2"),
+                                note);
+        calendar.addAppointment(QDateTime(on, QTime(12, 30)), QDateTime(on, QTime(14, 0)),
+                                QStringLiteral("Meeting 3"), note);
+        calendar.addAppointment(QDateTime(on, QTime(10, 0)), QDateTime(on, QTime(12, 45)),
+                                QStringLiteral("Meeting 4"), note);
+    }
+    calendar.addFullDayAppointment(day.addDays(2), QStringLiteral("Conference"), QString());
+    calendar.addAppointment(QDateTime(day.addDays(1), QTime(21, 0)),
+                            QDateTime(day.addDays(2), QTime(2, 0)), QStringLiteral("Night shift"),
+                            QString());
+    calendar.scrollToTime(QTime(8, 30));
+    calendar.setFocusPolicy(Qt::NoFocus);
+    calendar.show();
+    QApplication::processEvents();
+    return calendar.grab().save(file);
+}
+
+// Three rooms over two days, resources above the days.
+bool renderResources(const QString &file)
+{
+    Calendar calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    calendar.setDate(day);
+    calendar.setDayCount(2);
+    calendar.setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), QColor(0x1a73e8) },
+                            { QStringLiteral("b"), QStringLiteral("Room B"), QColor(0x188038) },
+                            { QStringLiteral("c"), QStringLiteral("Room C"), QColor(0xe37400) } });
+    calendar.setResourceGrouping(Calendar::ResourceGrouping::ResourcesAboveDays);
+    calendar.setHourHeight(48);
+    calendar.resize(1200, 600);
+    int n = 0;
+    for (const char *room : { "a", "b", "c" }) {
+        for (int i = 0; i < 2; ++i) {
+            const QDate on = day.addDays(i);
+            ++n;
+            calendar.addResourceAppointment(
+                    QDateTime(on, QTime(9 + n % 3, 0)), QDateTime(on, QTime(10 + n % 3, 30)),
+                    QStringLiteral("Booking %1").arg(n), QString::fromLatin1(room));
+            calendar.addResourceAppointment(
+                    QDateTime(on, QTime(10, 0)), QDateTime(on, QTime(11, 0)),
+                    QStringLiteral("Review %1").arg(n), QString::fromLatin1(room));
+        }
+    }
+    calendar.scrollToTime(QTime(8, 30));
+    calendar.setFocusPolicy(Qt::NoFocus);
+    calendar.show();
+    QApplication::processEvents();
+    return calendar.grab().save(file);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -140,5 +212,7 @@ int main(int argc, char **argv)
     const bool drag = renderDrag(folder + QStringLiteral("/screenshot-drag.png"));
     const bool nowLine = renderNowLine(folder + QStringLiteral("/screenshot-nowline.png"));
     const bool slotCursor = renderSlotCursor(folder + QStringLiteral("/screenshot-slotcursor.png"));
-    return drag && nowLine && slotCursor ? 0 : 1;
+    const bool week = renderWeek(folder + QStringLiteral("/screenshot-week.png"));
+    const bool resources = renderResources(folder + QStringLiteral("/screenshot-resources.png"));
+    return drag && nowLine && slotCursor && week && resources ? 0 : 1;
 }

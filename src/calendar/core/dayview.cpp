@@ -99,11 +99,11 @@ QRect DayView::previewRect(const DragController &drag) const
         return rangeRect(drag.start(), drag.end());
     const qint32 layoutIndex
             = m_model.layoutIndexAt(m_model.dayIndexOf(drag.id(), m_column), m_column);
-    if (layoutIndex < 0)
-        return QRect();
     // The block keeps its column and gets the drag's times, at least as long as the layout
-    // makes any block.
-    DayLayout::Placement placement = layout().placement(layoutIndex);
+    // makes any block; moved into another view's column, it takes its whole width.
+    DayLayout::Placement placement = layoutIndex >= 0
+            ? layout().placement(layoutIndex)
+            : DayLayout::Placement { drag.start(), drag.end(), 0, 1, 1 };
     const qint32 drawnTop = placement.top;
     const qint32 drawnBottom = placement.bottom;
     const qint32 minimum = m_model.minimumLength();

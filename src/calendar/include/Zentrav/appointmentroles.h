@@ -35,6 +35,9 @@ enum AppointmentRole : int {
     ColorRole,
     /// QVariant: the host's own identifier, handed back untouched.
     IdentifierRole,
+    /// QString: the identifier of the resource it belongs to (Calendar::setResources); a drop
+    /// on another resource's column writes the new one back.
+    ResourceRole,
 };
 
 } // namespace Zentrav

@@ -10,6 +10,7 @@
 #include <Zentrav/zentravcalendar_export.h>
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QDate>
 #include <QDateTime>
 #include <QList>
@@ -22,6 +23,21 @@
 namespace Zentrav {
 
 class CalendarPrivate;
+
+/// A resource shown as columns of its own (a room, a person): an identifier that appointments
+/// name (Appointment::resource(), ResourceRole), the name its header shows, and a colour for the
+/// header's mark (none when invalid).
+struct CalendarResource
+{
+    /// What appointments name it by.
+    QString id;
+    /// What its column's header says.
+    QString name;
+    /// The mark under its name; none when invalid.
+    QColor color;
+    /// Equal in every member.
+    friend bool operator==(const CalendarResource &, const CalendarResource &) = default;
+};
 
 /// A day view of appointments.
 ///
@@ -95,8 +111,27 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     /// The selected appointment of the day shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
+    /// How many days are shown from date, 1 to MaximumDays.
+    Q_PROPERTY(int dayCount READ dayCount WRITE setDayCount NOTIFY columnsChanged)
+    /// The weekdays left out of the days shown (e.g. the weekend).
+    Q_PROPERTY(QList<Qt::DayOfWeek> hiddenDays READ hiddenDays WRITE setHiddenDays NOTIFY
+                       columnsChanged)
+    /// Whether each day is split into its resources, or each resource into the days.
+    Q_PROPERTY(Zentrav::Calendar::ResourceGrouping resourceGrouping READ resourceGrouping WRITE
+                       setResourceGrouping NOTIFY columnsChanged)
 
 public:
+    /// How resource columns are grouped under the days.
+    enum class ResourceGrouping {
+        /// Each day, split into the resources: the dates above, the resources below.
+        DaysAboveResources,
+        /// Each resource, split into the days: the resources above, the dates below.
+        ResourcesAboveDays,
+    };
+    Q_ENUM(ResourceGrouping)
+    /// The most days shown at once.
+    static constexpr int MaximumDays = 31;
+
     /// The smallest hour height in pixels; smaller values are raised to it.
     static constexpr int MinimumHourHeight = 10;
     /// The largest hour height in pixels; larger values are lowered to it.
@@ -213,6 +248,23 @@ public:
     /// Scrolls the hours (or the full-day band) so that the appointment is in view.
     void ensureVisible(AppointmentId id);
 
+    /// How many days are shown from date(), hidden days included in the count.
+    int dayCount() const;
+    /// The weekdays left out of the days shown.
+    QList<Qt::DayOfWeek> hiddenDays() const;
+    /// The resources shown as columns, in order; none shows one column per day.
+    QList<CalendarResource> resources() const;
+    /// How resource columns are grouped.
+    ResourceGrouping resourceGrouping() const;
+    /// The columns shown: the days shown (without the hidden ones), times the resources.
+    int columnCount() const;
+    /// The date and the resource identifier (empty without resources) of a column.
+    QDate columnDate(int column) const;
+    /// The resource of a column; empty without resources.
+    QString columnResource(int column) const;
+    /// The column under a point of the calendar, or -1.
+    int columnAt(QPoint pos) const;
+
     /// \reimp
     QSize sizeHint() const override;
     /// \reimp
@@ -233,6 +285,28 @@ public Q_SLOTS:
     void setWorkDayEnd(QTime end);
     /// Shows another day; a date outside firstDate() to lastDate() is ignored.
     void setDate(QDate date);
+    /// Shows this many days from date() (clamped to 1..MaximumDays); Previous and Next are the
+    /// host's, which steps date() by as many days.
+    void setDayCount(int days);
+    /// Leaves these weekdays out of the days shown; when every day shown would be hidden, the
+    /// first is shown anyway.
+    void setHiddenDays(const QList<Qt::DayOfWeek> &days);
+    /// Shows the week that holds date(), from the locale's first day of the week: seven days,
+    /// none hidden.
+    void showWeek();
+    /// Shows the locale's working days of the week that holds date(): seven days from the
+    /// locale's first day of the week, the others hidden.
+    void showWorkWeek();
+    /// Shows these resources as columns. An appointment is in the columns of its resource
+    /// (Appointment::resource(), ResourceRole); while resources are shown, one without a known
+    /// resource is shown in none.
+    void setResources(const QList<Zentrav::CalendarResource> &resources);
+    /// Groups the resource columns under the days, or the days under the resources.
+    void setResourceGrouping(Zentrav::Calendar::ResourceGrouping grouping);
+    /// Adds an appointment of a resource's column; as addAppointment, 0 for an invalid time.
+    Zentrav::AppointmentId addResourceAppointment(const QDateTime &start, const QDateTime &end,
+                                                  const QString &subject, const QString &resource,
+                                                  const QString &note = QString());
     /// Puts the time at the top of the view, as ScrollToTime does; an invalid time is ignored.
     void scrollToTime(QTime time);
 
@@ -295,6 +369,10 @@ Q_SIGNALS:
     void workDayChanged();
     /// Another day is shown.
     void dateChanged(QDate date);
+    /// The days or resources shown changed.
+    void columnsChanged();
+    /// The user clicked, or pressed Enter on, a date in the header: a host can open that day.
+    void dateActivated(QDate date);
     /// Appointments were added or removed.
     void appointmentsChanged();
     /// Another appointment is selected, or none (0).

@@ -98,11 +98,12 @@ public:
 
     /// The number of occurrences shown (none under a valid parent).
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    /// The roles of Zentrav::AppointmentRole, CancelledRole, Qt::DisplayRole (the subject) and
-    /// Qt::ToolTipRole (the subject and the location).
+    /// The roles of Zentrav::AppointmentRole (ResourceRole: the name of the source it was read
+    /// from, so that each file can be a resource's columns), CancelledRole, Qt::DisplayRole (the
+    /// subject) and Qt::ToolTipRole (the subject and the location).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color",
-    /// "identifier" and "cancelled".
+    /// "identifier", "resource" and "cancelled".
     QHash<int, QByteArray> roleNames() const override;
 
 Q_SIGNALS:

@@ -1,0 +1,402 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "alldayband.h"
+#include "calendar_p.h"
+#include "columnheader.h"
+#include <Zentrav/appointmentroles.h>
+#include <Zentrav/calendar.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTest>
+
+using namespace Zentrav;
+
+namespace {
+
+const QDate monday(2026, 3, 9);
+
+// The left button held down while the pointer moves, as the window system sends it.
+void moveHeld(QWidget *viewport, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+}
+
+void dragOn(QWidget *viewport, QPoint from, QPoint to)
+{
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    constexpr int steps = 6;
+    for (int i = 1; i <= steps; ++i)
+        moveHeld(viewport, from + (to - from) * i / steps);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+}
+
+// A calendar of `days` days from Monday at a pixel a minute, scrolled to 8:00, wide enough for
+// every column, shown.
+struct Week
+{
+    explicit Week(int days = 3, int width = 1000)
+    {
+        calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        calendar.setDate(monday);
+        calendar.setDayCount(days);
+        calendar.setHourHeight(60);
+        calendar.resize(width, 600);
+        calendar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+        calendar.scrollToTime(QTime(8, 0));
+    }
+
+    AppointmentId add(int day, QTime start, QTime end, const QString &subject,
+                      const QString &resource = QString())
+    {
+        return calendar.addResourceAppointment(QDateTime(monday.addDays(day), start),
+                                               QDateTime(monday.addDays(day), end), subject,
+                                               resource);
+    }
+    QWidget *viewport() const { return calendar.viewport(); }
+    // The centre of an appointment's block, in the viewport.
+    QPoint centre(AppointmentId id) const
+    {
+        return calendar.appointmentRect(id).center() - viewport()->pos();
+    }
+    CalendarPrivate *d() { return CalendarPrivate::get(&calendar); }
+
+    Calendar calendar;
+};
+
+} // namespace
+
+class tst_CalendarColumns : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void weeks_data();
+    void weeks();
+    void columnsSitSideBySide_data();
+    void columnsSitSideBySide();
+    void clickInAColumnSelectsItsAppointment();
+    void headerDateIsActivated();
+    void onlyColumnsInViewAreLaidOut();
+    void dragMovesToAnotherDay();
+    void dragToAnotherResourceWritesBack_data();
+    void dragToAnotherResourceWritesBack();
+    void keysReachEveryColumn();
+    void oneColumnKeepsItsKeys();
+    void fullDayBarSpansItsDays();
+    void resourcesShowTheirOwn();
+};
+
+void tst_CalendarColumns::weeks_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<bool>("working");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QDate>("last");
+
+    const QDate wednesday(2026, 3, 11);
+    // Monday-first, Sunday-first and Saturday-first weeks; working days Monday-Friday and
+    // Sunday-Thursday.
+    QTest::newRow("de_DE week") << "de_DE" << false << monday << 7 << monday.addDays(6);
+    QTest::newRow("en_US week") << "en_US" << false << monday.addDays(-1) << 7 << monday.addDays(5);
+    QTest::newRow("de_DE work week") << "de_DE" << true << monday << 5 << monday.addDays(4);
+    QTest::newRow("he_IL work week")
+            << "he_IL" << true << monday.addDays(-1) << 5 << wednesday.addDays(1);
+    QTest::newRow("ar_EG work week")
+            << "ar_EG" << true << monday.addDays(-2) << 5 << wednesday.addDays(1);
+}
+
+void tst_CalendarColumns::weeks()
+{
+    QFETCH(QString, locale);
+    QFETCH(bool, working);
+    QFETCH(QDate, first);
+    QFETCH(int, columns);
+    QFETCH(QDate, last);
+
+    Calendar calendar;
+    calendar.setLocale(QLocale(locale));
+    calendar.setDate(QDate(2026, 3, 11));
+    QSignalSpy changed(&calendar, &Calendar::columnsChanged);
+    if (working)
+        calendar.showWorkWeek();
+    else
+        calendar.showWeek();
+    QCOMPARE(calendar.date(), first);
+    QCOMPARE(calendar.dayCount(), 7);
+    QCOMPARE(calendar.columnCount(), columns);
+    QCOMPARE(calendar.columnDate(0),
+             calendar.date().addDays(calendar.date().dayOfWeek() == 6 ? 1 : 0));
+    QCOMPARE(calendar.columnDate(columns - 1), last);
+    QVERIFY(!changed.isEmpty());
+    for (int c = 0; c < columns; ++c)
+        QVERIFY(!calendar.hiddenDays().contains(Qt::DayOfWeek(calendar.columnDate(c).dayOfWeek())));
+}
+
+void tst_CalendarColumns::columnsSitSideBySide_data()
+{
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("left to right") << Qt::LeftToRight;
+    QTest::newRow("right to left") << Qt::RightToLeft;
+}
+
+void tst_CalendarColumns::columnsSitSideBySide()
+{
+    QFETCH(Qt::LayoutDirection, direction);
+    Week week(3);
+    week.calendar.setLayoutDirection(direction);
+    const AppointmentId first = week.add(0, QTime(9, 0), QTime(10, 0), QStringLiteral("A"));
+    const AppointmentId third = week.add(2, QTime(9, 0), QTime(10, 0), QStringLiteral("C"));
+    QCOMPARE(week.calendar.columnCount(), 3);
+    // Each block in its own column, the first day nearest the gutter: leftmost in a
+    // left-to-right view, rightmost in a right-to-left one.
+    const QPoint a = week.centre(first);
+    const QPoint c = week.centre(third);
+    QCOMPARE(week.d()->columnAt(a), 0);
+    QCOMPARE(week.d()->columnAt(c), 2);
+    QCOMPARE(a.x() < c.x(), direction == Qt::LeftToRight);
+    QCOMPARE(week.calendar.appointmentAt(week.calendar.appointmentRect(third).center()), third);
+    // The gutter is no column.
+    const int gutterX = direction == Qt::LeftToRight ? 2 : week.viewport()->width() - 3;
+    QCOMPARE(week.d()->columnAt(QPoint(gutterX, 100)), -1);
+    // The header names the dates above their columns.
+    auto *header = week.calendar.findChild<ColumnHeader *>();
+    QVERIFY(header->isVisible());
+    const int x = week.viewport()->mapTo(&week.calendar, c).x() - header->x();
+    QCOMPARE(header->dateAt(QPoint(x, 2)), monday.addDays(2));
+}
+
+void tst_CalendarColumns::clickInAColumnSelectsItsAppointment()
+{
+    Week week(3);
+    week.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("B1"));
+    const AppointmentId b2 = week.add(1, QTime(11, 0), QTime(12, 0), QStringLiteral("B2"));
+    QSignalSpy clicked(&week.calendar, &Calendar::clicked);
+    QTest::mouseClick(week.viewport(), Qt::LeftButton, {}, week.centre(b2));
+    QTRY_COMPARE(clicked.size(), 1);
+    QCOMPARE(clicked.at(0).at(0).value<Appointment>().id(), b2);
+    QCOMPARE(week.calendar.selectedAppointment(), b2);
+    QCOMPARE(week.d()->activeColumn, 1);
+}
+
+void tst_CalendarColumns::headerDateIsActivated()
+{
+    Week week(3);
+    auto *header = week.calendar.findChild<ColumnHeader *>();
+    QSignalSpy activated(&week.calendar, &Calendar::dateActivated);
+    const QPoint inSecond
+            = week.viewport()->mapTo(
+                      &week.calendar,
+                      week.centre(week.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("B"))))
+            - header->pos();
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(inSecond.x(), 3));
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.at(0).at(0).toDate(), monday.addDays(1));
+    // Over the gutter, nothing.
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(2, 3));
+    QCOMPARE(activated.size(), 1);
+}
+
+void tst_CalendarColumns::onlyColumnsInViewAreLaidOut()
+{
+    Week week(31, 700);
+    for (int day = 0; day < 31; ++day)
+        week.add(day, QTime(9, 0), QTime(10, 0), QStringLiteral("Day %1").arg(day));
+    QScrollBar *bar = week.calendar.horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    week.viewport()->repaint();
+    const DayModel &model = week.d()->model;
+    auto laidOut = [&] {
+        QList<int> columns;
+        for (int c = 0; c < 31; ++c) {
+            if (model.layoutState(c) == DayModel::LayoutState::Current)
+                columns.append(c);
+        }
+        return columns;
+    };
+    const QList<int> first = laidOut();
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(first.front(), 0);
+    QVERIFY(first.size() < 31);
+    // Scrolled to the end, the last column is in view and hit where it is drawn; the gutter
+    // stays in place.
+    bar->setValue(bar->maximum());
+    week.viewport()->repaint();
+    QVERIFY(laidOut().contains(30));
+    const QPoint lastBlock(week.viewport()->width() - 20, 60 + 30);
+    QCOMPARE(week.d()->columnAt(lastBlock), 30);
+    QCOMPARE(week.d()->columnAt(QPoint(2, 90)), -1);
+    QCOMPARE(week.calendar
+                     .appointment(week.calendar.appointmentAt(lastBlock + week.viewport()->pos()))
+                     .subject(),
+             QStringLiteral("Day 30"));
+}
+
+void tst_CalendarColumns::dragMovesToAnotherDay()
+{
+    Week week(3);
+    const AppointmentId id = week.add(0, QTime(9, 0), QTime(10, 0), QStringLiteral("Move me"));
+    QSignalSpy changed(&week.calendar, &Calendar::appointmentChanged);
+    const QPoint from = week.centre(id);
+    const int columnWidth = week.d()->grid.right(0) - week.d()->grid.left(0);
+    // Two columns on and an hour down.
+    dragOn(week.viewport(), from, from + QPoint(2 * columnWidth, 60));
+    QCOMPARE(changed.size(), 1);
+    const Appointment moved = week.calendar.appointment(id);
+    QCOMPARE(moved.startDateTime(), QDateTime(monday.addDays(2), QTime(10, 0)));
+    QCOMPARE(moved.endDateTime(), QDateTime(monday.addDays(2), QTime(11, 0)));
+    QCOMPARE(week.d()->columnAt(week.centre(id)), 2);
+    // Escape in the middle of a drag leaves it where it was.
+    QTest::mousePress(week.viewport(), Qt::LeftButton, {}, week.centre(id));
+    moveHeld(week.viewport(), week.centre(id) - QPoint(columnWidth, 0));
+    moveHeld(week.viewport(), week.centre(id) - QPoint(2 * columnWidth, 0));
+    QVERIFY(!week.d()->previewRect().isEmpty());
+    QCOMPARE(week.d()->columnAt(week.d()->previewRect().center()), 0);
+    QTest::keyClick(&week.calendar, Qt::Key_Escape);
+    QTest::mouseRelease(week.viewport(), Qt::LeftButton, {},
+                        week.centre(id) - QPoint(2 * columnWidth, 0));
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(week.calendar.appointment(id).startDateTime().date(), monday.addDays(2));
+}
+
+void tst_CalendarColumns::dragToAnotherResourceWritesBack_data()
+{
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("editable rows") << true;
+    QTest::newRow("read-only rows snap back") << false;
+}
+
+void tst_CalendarColumns::dragToAnotherResourceWritesBack()
+{
+    QFETCH(bool, editable);
+    QStandardItemModel model;
+    auto *item = new QStandardItem;
+    item->setData(QStringLiteral("Booking"), SubjectRole);
+    item->setData(QDateTime(monday, QTime(9, 0)), StartRole);
+    item->setData(QDateTime(monday, QTime(10, 0)), EndRole);
+    item->setData(QStringLiteral("a"), ResourceRole);
+    item->setEditable(editable);
+    model.appendRow(item);
+
+    Week week(1);
+    week.calendar.setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), QColor() },
+                                 { QStringLiteral("b"), QStringLiteral("Room B"), QColor() } });
+    week.calendar.setModel(&model);
+    QCOMPARE(week.calendar.columnCount(), 2);
+    const AppointmentId id = week.calendar.appointmentId(model.index(0, 0));
+    QCOMPARE(week.d()->columnAt(week.centre(id)), 0);
+    const int columnWidth = week.d()->grid.right(0) - week.d()->grid.left(0);
+    dragOn(week.viewport(), week.centre(id), week.centre(id) + QPoint(columnWidth, 30));
+    const QString resource = editable ? QStringLiteral("b") : QStringLiteral("a");
+    const QTime start = editable ? QTime(9, 30) : QTime(9, 0);
+    QCOMPARE(item->data(ResourceRole).toString(), resource);
+    QCOMPARE(item->data(StartRole).toDateTime(), QDateTime(monday, start));
+    QCOMPARE(week.calendar.appointment(id).resource(), resource);
+    QCOMPARE(week.d()->columnAt(week.centre(id)), editable ? 1 : 0);
+}
+
+void tst_CalendarColumns::keysReachEveryColumn()
+{
+    Week week(3);
+    const AppointmentId a = week.add(0, QTime(9, 0), QTime(10, 0), QStringLiteral("A"));
+    const AppointmentId c = week.add(2, QTime(9, 0), QTime(10, 0), QStringLiteral("C"));
+    week.calendar.setFocus();
+    week.calendar.setSelectedAppointment(a);
+    // Right past the first day's last appointment goes on into the next column that has one.
+    QTest::keyClick(&week.calendar, Qt::Key_Right);
+    QCOMPARE(week.calendar.selectedAppointment(), c);
+    QTest::keyClick(&week.calendar, Qt::Key_Left);
+    QCOMPARE(week.calendar.selectedAppointment(), a);
+    // Control moves it a column, keeping its times; at the last column it stays.
+    QSignalSpy changed(&week.calendar, &Calendar::appointmentChanged);
+    QTest::keyClick(&week.calendar, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(week.calendar.appointment(a).startDateTime(),
+             QDateTime(monday.addDays(1), QTime(9, 0)));
+    QTest::keyClick(&week.calendar, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&week.calendar, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(week.calendar.appointment(a).startDateTime().date(), monday.addDays(2));
+    QCOMPARE(changed.size(), 2);
+    // With nothing selected, Control moves the slot cursor's column.
+    QTest::keyClick(&week.calendar, Qt::Key_Escape);
+    QCOMPARE(week.calendar.selectedAppointment(), 0);
+    QTest::keyClick(&week.calendar, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(week.d()->activeColumn, 1);
+    QSignalSpy range(&week.calendar, &Calendar::timeRangeSelected);
+    QTest::keyClick(&week.calendar, Qt::Key_Return);
+    QCOMPARE(range.size(), 1);
+    QCOMPARE(range.at(0).at(0).toDateTime().date(), monday.addDays(1));
+}
+
+void tst_CalendarColumns::oneColumnKeepsItsKeys()
+{
+    Week week(1);
+    const AppointmentId a = week.add(0, QTime(9, 0), QTime(10, 0), QStringLiteral("A"));
+    const AppointmentId b = week.add(0, QTime(11, 0), QTime(12, 0), QStringLiteral("B"));
+    week.calendar.setFocus();
+    week.calendar.setSelectedAppointment(a);
+    // Control with Right is Right, as it always was: no column to move to, nothing moves.
+    QTest::keyClick(&week.calendar, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(week.calendar.selectedAppointment(), b);
+    QCOMPARE(week.calendar.appointment(a).startDateTime(), QDateTime(monday, QTime(9, 0)));
+    QVERIFY(!week.calendar.findChild<ColumnHeader *>()->isVisible());
+}
+
+void tst_CalendarColumns::fullDayBarSpansItsDays()
+{
+    QStandardItemModel model;
+    auto *item = new QStandardItem;
+    item->setData(QStringLiteral("Conference"), SubjectRole);
+    item->setData(monday.addDays(1), StartRole);
+    item->setData(monday.addDays(4), EndRole); // three days, the end not included
+    item->setData(true, FullDayRole);
+    model.appendRow(item);
+    Week week(5);
+    week.calendar.setModel(&model);
+    auto *band = week.calendar.findChild<AllDayBand *>();
+    QTRY_VERIFY(band->isVisible());
+    QVERIFY(band->showsBars());
+    const QRect bar = band->rowRect(0).translated(-band->viewport()->pos());
+    const CalendarPrivate *d = week.d();
+    const int gutter = d->gutterWidth;
+    // From the second column's left to the fourth's right, as one bar.
+    QVERIFY(qAbs(bar.left() - (gutter + d->grid.left(1))) <= DayGeometry::BlockGap + 1);
+    QVERIFY(qAbs(bar.right() - (gutter + d->grid.right(3))) <= DayGeometry::RightMargin + 1);
+}
+
+void tst_CalendarColumns::resourcesShowTheirOwn()
+{
+    Week week(2);
+    week.calendar.setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), QColor() },
+                                 { QStringLiteral("b"), QStringLiteral("Room B"), QColor() } });
+    week.calendar.setResourceGrouping(Calendar::ResourceGrouping::ResourcesAboveDays);
+    QCOMPARE(week.calendar.columnCount(), 4);
+    QCOMPARE(week.calendar.columnResource(1), QStringLiteral("a"));
+    QCOMPARE(week.calendar.columnDate(1), monday.addDays(1));
+    QCOMPARE(week.calendar.columnResource(2), QStringLiteral("b"));
+    const AppointmentId b1
+            = week.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("B"), QStringLiteral("b"));
+    const AppointmentId none = week.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("none"));
+    QCOMPARE(week.d()->columnAt(week.centre(b1)), 3);
+    QCOMPARE(week.d()->model.columnOf(b1), 3);
+    // One without a resource is in no column while resources are shown, and back in its day's
+    // when they go.
+    QCOMPARE(week.d()->model.columnOf(none), -1);
+    week.calendar.setResources({});
+    QCOMPARE(week.calendar.columnCount(), 2);
+    QCOMPARE(week.d()->model.columnOf(none), 1);
+    QCOMPARE(week.d()->model.columnOf(b1), 1);
+}
+
+QTEST_MAIN(tst_CalendarColumns)
+
+#include "tst_calendarcolumns.moc"

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void keysReachEveryColumn();
     void oneColumnKeepsItsKeys();
     void fullDayBarSpansItsDays();
+    void nightIsInBothDaysAndMarked();
     void resourcesShowTheirOwn();
 };
 
@@ -335,6 +336,12 @@ void tst_CalendarColumns::keysReachEveryColumn()
     QTest::keyClick(&week.calendar, Qt::Key_Return);
     QCOMPARE(range.size(), 1);
     QCOMPARE(range.at(0).at(0).toDateTime().date(), monday.addDays(1));
+    // Control with Enter opens the day, as a click on its date in the header does.
+    QSignalSpy activated(&week.calendar, &Calendar::dateActivated);
+    QTest::keyClick(&week.calendar, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.at(0).at(0).toDate(), monday.addDays(1));
+    QCOMPARE(range.size(), 1);
 }
 
 void tst_CalendarColumns::oneColumnKeepsItsKeys()
@@ -371,6 +378,40 @@ void tst_CalendarColumns::fullDayBarSpansItsDays()
     // From the second column's left to the fourth's right, as one bar.
     QVERIFY(qAbs(bar.left() - (gutter + d->grid.left(1))) <= DayGeometry::BlockGap + 1);
     QVERIFY(qAbs(bar.right() - (gutter + d->grid.right(3))) <= DayGeometry::RightMargin + 1);
+}
+
+void tst_CalendarColumns::nightIsInBothDaysAndMarked()
+{
+    Week week(3);
+    week.calendar.scrollToTime(QTime(0, 0));
+    week.calendar.setHourHeight(20); // the whole day in view
+    // From Monday night into Tuesday, and one of the same length that ends at midnight.
+    const AppointmentId night = week.calendar.addAppointment(
+            QDateTime(monday, QTime(20, 0)), QDateTime(monday.addDays(1), QTime(4, 0)),
+            QStringLiteral("Night"));
+    const AppointmentId evening = week.calendar.addAppointment(
+            QDateTime(monday.addDays(2), QTime(16, 0)), QDateTime(monday.addDays(3), QTime(0, 0)),
+            QStringLiteral("Evening"));
+    const DayModel &model = week.d()->model;
+    QVERIFY(model.isShownIn(night, 0));
+    QVERIFY(model.isShownIn(night, 1));
+    QVERIFY(model.isShownIn(evening, 2) && !model.isShownIn(evening, 1));
+    const QImage image = week.viewport()->grab().toImage();
+    // The trailing bottom corner of each block: the night's is marked, the evening's is not.
+    auto marked = [&](AppointmentId id, qsizetype column) {
+        const QRect block = week.d()->atColumn(
+                column, [&] { return week.d()->view().blockRect(model.dayIndexOf(id, column)); });
+        const QRect corner(block.right() - 14, block.bottom() - 8, 12, 6);
+        const QColor fill = image.pixelColor(block.center() + QPoint(0, 10));
+        int differing = 0;
+        for (int y = corner.top(); y <= corner.bottom(); ++y) {
+            for (int x = corner.left(); x <= corner.right(); ++x)
+                differing += image.pixelColor(QPoint(x, y) * image.devicePixelRatio()) != fill;
+        }
+        return differing > 4;
+    };
+    QVERIFY(marked(night, 0));
+    QVERIFY(!marked(evening, 2));
 }
 
 void tst_CalendarColumns::resourcesShowTheirOwn()

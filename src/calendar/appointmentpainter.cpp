@@ -628,4 +628,35 @@ void AppointmentPainter::paintFocus(QPainter &painter, const QRect &block, const
     painter.restore();
 }
 
+void AppointmentPainter::paintContinuation(QPainter &painter, const QRect &block,
+                                           const Colors &colors, bool fromBefore, bool intoNext,
+                                           Qt::LayoutDirection direction)
+{
+    // A triangle pointing out of the block, the way the appointment goes on.
+    const int size = std::min({ 8, block.width() / 3, block.height() / 3 });
+    if (size < 3 || (!fromBefore && !intoNext))
+        return;
+    const bool rightToLeft = direction == Qt::RightToLeft;
+    const int x = rightToLeft ? block.left() + Padding : block.right() - Padding - size;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colors.border);
+    if (fromBefore) {
+        const int y = block.top() + 2;
+        const QPointF up[] = { { x + size / 2.0, qreal(y) },
+                               { qreal(x), qreal(y + size / 2) },
+                               { qreal(x + size), qreal(y + size / 2) } };
+        painter.drawPolygon(up, 3);
+    }
+    if (intoNext) {
+        const int y = block.bottom() - 2;
+        const QPointF down[] = { { x + size / 2.0, qreal(y) },
+                                 { qreal(x), qreal(y - size / 2) },
+                                 { qreal(x + size), qreal(y - size / 2) } };
+        painter.drawPolygon(down, 3);
+    }
+    painter.restore();
+}
+
 } // namespace Zentrav

@@ -124,6 +124,10 @@ public:
                             const QString &text);
     // The keyboard focus frame inside a block.
     static void paintFocus(QPainter &painter, const QRect &block, const Colors &colors);
+    // A block that runs on from the day before, or into the next day: a small notch in its
+    // border's colour at the edge it continues past, at the trailing corner.
+    static void paintContinuation(QPainter &painter, const QRect &block, const Colors &colors,
+                                  bool fromBefore, bool intoNext, Qt::LayoutDirection direction);
 
 private:
     // Both paint() overloads start here: the block's frame, then where its texts go (from

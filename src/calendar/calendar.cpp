@@ -944,7 +944,15 @@ void CalendarPrivate::ensureColumnVisible(qsizetype column)
 
 bool CalendarPrivate::columnKey(QKeyEvent *event)
 {
-    if (grid.isSingle() || (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right))
+    if (grid.isSingle())
+        return false;
+    // Control with Enter opens the active column's day, as a click on its date does.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && event->modifiers().testFlag(Qt::ControlModifier)) {
+        Q_EMIT q->dateActivated(model.columnDate(activeColumn));
+        return true;
+    }
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)
         return false;
     // Left is the column before in a left-to-right view, the one after in a right-to-left one.
     const bool forward
@@ -1326,10 +1334,10 @@ void Calendar::mouseMoveEvent(QMouseEvent *event)
 void Calendar::keyPressEvent(QKeyEvent *event)
 {
     // A key is offered to the parts in turn: editing by hand (a drag under way, Control with Up
-    // or Down), the keyboard cursor and its range, the selection, then scrolling. The calendar's
-    // own keys stop here even when none of them had anything to do; the rest, Escape unused
-    // among them, go on to the window (a dialog closes on Escape).
-    if (d->edit.key(event) || d->keyboard.key(event) || d->columnKey(event)
+    // or Down), the columns (over several), the keyboard cursor and its range, the selection,
+    // then scrolling. The calendar's own keys stop here even when none of them had anything to
+    // do; the rest, Escape unused among them, go on to the window (a dialog closes on Escape).
+    if (d->edit.key(event) || d->columnKey(event) || d->keyboard.key(event)
         || d->selectionKey(event) || d->scrollKey(event)
         || CalendarPrivate::isOwnKey(event->key())) {
         event->accept();

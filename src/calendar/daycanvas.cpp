@@ -89,6 +89,10 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     const AppointmentPainter::Fonts fonts(d.q->font(), d.q->layoutDirection());
     const bool focused = d.q->hasFocus();
     const AppointmentId draggedId = d.edit.drag().isDragging() ? d.edit.drag().id() : 0;
+    // Over several days, one that crosses midnight is marked where it goes on.
+    const bool marksContinuing = !d.grid.isSingle();
+    const qint64 dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;
+    const qint64 dayEnd = dayStart + DateTime::MSecsPerDay;
     // A day has few colours: each is worked out once per paint, not once per block.
     QHash<quint64, AppointmentPainter::Colors> colorsOf;
     auto ownColors = [&](quint32 rgba, bool isSelected) -> const AppointmentPainter::Colors & {
@@ -117,6 +121,12 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
                 : (isSelected ? selectedColors : colors);
         AppointmentPainter::paint(painter, m_blocks, block, blockColors, fonts, elided.subjectText,
                                   elided.timeText, textBlock);
+        if (marksContinuing) {
+            const auto [start, end] = e.times();
+            AppointmentPainter::paintContinuation(painter, block, blockColors,
+                                                  start<dayStart, end> dayEnd,
+                                                  d.q->layoutDirection());
+        }
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
         if (dragged)

@@ -97,8 +97,14 @@ void NowLine::paint(QPainter &painter, const QRect &exposed)
     const DayGeometry geometry = d.dayGeometry();
     const QColor color = QColor::fromRgb(CalendarPrivate::NowLineColor);
     const QRect day = geometry.dayArea(d.q->viewport()->height());
-    if (d.model.columnDate(d.activeColumn) == m_date)
+    if (d.model.columnDate(d.activeColumn) == m_date) {
         painter.fillRect(QRect(day.left(), *line - 1, day.width(), 2), color);
+    } else {
+        // Across the other days, a faint mark of the time.
+        QColor faint = color;
+        faint.setAlphaF(FaintOpacity);
+        painter.fillRect(QRect(day.left(), *line, day.width(), 1), faint);
+    }
     const Badge shown = badge(*line);
     painter.save();
     painter.setFont(d.q->font());

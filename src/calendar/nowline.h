@@ -27,6 +27,9 @@ class CalendarPrivate;
 class NowLine
 {
 public:
+    // How strongly the line shows across the days that are not today.
+    static constexpr float FaintOpacity = 0.35f;
+
     explicit NowLine(CalendarPrivate &calendar);
     void init();
 

@@ -136,7 +136,7 @@ bool renderWeek(const QString &file)
     calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     calendar.setDate(day);
     calendar.showWeek();
-    calendar.setHourHeight(48);
+    calendar.setHourHeight(34);
     calendar.resize(1600, 900);
     const QString note = QStringLiteral("Note:\r\nRemember to bring cigars and whiskey");
     for (int i = 0; i < 7; ++i) {
@@ -154,11 +154,19 @@ bool renderWeek(const QString &file)
         calendar.addAppointment(QDateTime(on, QTime(10, 0)), QDateTime(on, QTime(12, 45)),
                                 QStringLiteral("Meeting 4"), note);
     }
-    calendar.addFullDayAppointment(day.addDays(2), QStringLiteral("Conference"), QString());
+    // The direct API adds full-day appointments of one day; the store takes longer ones.
+    CalendarPrivate *d = CalendarPrivate::get(&calendar);
+    const DateTime first = DateTime::fromLinearMSecs(DateTime::epoch().daysTo(day.addDays(1))
+                                                     * DateTime::MSecsPerDay);
+    const DateTime last = DateTime::fromLinearMSecs(DateTime::epoch().daysTo(day.addDays(3))
+                                                    * DateTime::MSecsPerDay);
+    d->apply(d->directModel()->add(
+            Appointment(0, first, last, QStringLiteral("Conference"), QString(), true)));
+    calendar.addFullDayAppointment(day.addDays(4), QStringLiteral("Release day"), QString());
     calendar.addAppointment(QDateTime(day.addDays(1), QTime(21, 0)),
                             QDateTime(day.addDays(2), QTime(2, 0)), QStringLiteral("Night shift"),
                             QString());
-    calendar.scrollToTime(QTime(8, 30));
+    calendar.scrollToTime(QTime(0, 0));
     calendar.setFocusPolicy(Qt::NoFocus);
     calendar.show();
     QApplication::processEvents();

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void marksCancelledEvents();
     void opensDroppedFiles();
     void reloadsAChangedFile();
+    void showsAWeekWhereTheReaderPutsIt_data();
+    void showsAWeekWhereTheReaderPutsIt();
 };
 
 void tst_DayViewer::showsTheDaysSubjects_data()
@@ -294,6 +296,69 @@ void tst_DayViewer::reloadsAChangedFile()
     // And it is still watched after that.
     QVERIFY(writeFile(path, oneEvent("Fourth version")));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Fourth version" }));
+}
+
+void tst_DayViewer::showsAWeekWhereTheReaderPutsIt_data()
+{
+    QTest::addColumn<bool>("byFile");
+    QTest::newRow("a column a day") << false;
+    QTest::newRow("each file in columns of its own") << true;
+}
+
+void tst_DayViewer::showsAWeekWhereTheReaderPutsIt()
+{
+    QFETCH(bool, byFile);
+    ViewerWindow window;
+    window.resize(1600, 900);
+    window.showDate(QDate(2026, 3, 25));
+    for (const char *name : { "recurrence.ics", "berlin.ics", "newyork.ics" })
+        QVERIFY2(window.openFile(dataFile(name)), qPrintable(window.lastError()));
+    window.showWeek(false);
+    window.setColumnsByFile(byFile);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Zentrav::Calendar *calendar = window.calendar();
+    // The whole day in view, so that every block is drawn somewhere.
+    calendar->setHourHeight(Zentrav::Calendar::MinimumHourHeight);
+    const QDate first = calendar->date();
+    QCOMPARE(first.dayOfWeek(), QLocale().firstDayOfWeek());
+    QCOMPARE(calendar->columnCount(), byFile ? 21 : 7);
+    QCOMPARE(window.model()->firstDate(), first);
+    QCOMPARE(window.model()->lastDate(), first.addDays(6));
+    // Every timed occurrence the reader expands into the week is drawn in the column of its
+    // start's day (and of its file).
+    int checked = 0;
+    for (int row = 0; row < window.model()->rowCount(); ++row) {
+        const QModelIndex index = window.model()->index(row);
+        if (index.data(Zentrav::FullDayRole).toBool())
+            continue;
+        const QDateTime start = index.data(Zentrav::StartRole).toDateTime().toLocalTime();
+        if (start.date() < first)
+            continue; // one from the day before reaching into the week
+        const Zentrav::AppointmentId id
+                = calendar->appointmentId(window.shownModel()->index(row, 0));
+        QVERIFY(id != 0);
+        // Three files' columns are wider than the window: it scrolls sideways to show it.
+        calendar->ensureVisible(id);
+        const QRect block = calendar->appointmentRect(id);
+        QVERIFY2(!block.isEmpty(), qPrintable(index.data(Zentrav::SubjectRole).toString()));
+        const int column = calendar->columnAt(block.center());
+        QCOMPARE(calendar->columnDate(column), start.date());
+        if (byFile)
+            QCOMPARE(calendar->columnResource(column),
+                     index.data(Zentrav::ResourceRole).toString());
+        ++checked;
+    }
+    QVERIFY(checked > 7);
+    // Next and Previous step by the week.
+    window.findChild<QAction *>(QStringLiteral("next"))->trigger();
+    QCOMPARE(window.date(), first.addDays(7));
+    window.findChild<QAction *>(QStringLiteral("previous"))->trigger();
+    QCOMPARE(window.date(), first);
+    // A date in the header opens that day alone.
+    Q_EMIT calendar->dateActivated(first.addDays(2));
+    QCOMPARE(calendar->columnCount(), byFile ? 3 : 1);
+    QCOMPARE(window.date(), first.addDays(2));
 }
 
 QTEST_MAIN(tst_DayViewer)

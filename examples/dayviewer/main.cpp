@@ -70,6 +70,10 @@ int main(int argc, char *argv[])
     if (parser.isSet(weekOption) || parser.isSet(workWeekOption))
         window.showWeek(parser.isSet(workWeekOption));
     window.setColumnsByFile(parser.isSet(byFileOption));
+    // Several days want the room of a wide window.
+    if (days > 1 || parser.isSet(weekOption) || parser.isSet(workWeekOption)
+        || parser.isSet(byFileOption))
+        window.resize(1280, 800);
     for (const QString &file : parser.positionalArguments()) {
         if (!window.openFile(file))
             std::fprintf(stderr, "dayviewer: %s\n", qPrintable(window.lastError()));

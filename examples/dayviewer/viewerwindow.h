@@ -49,6 +49,8 @@ public:
     QStringList problemDetails() const { return m_details; }
     Zentrav::Calendar *calendar() const { return m_calendar; }
     Zentrav::ICalendarModel *model() const { return m_model; }
+    // The model as the calendar shows it, row for row the reader's.
+    QAbstractItemModel *shownModel() const { return m_shown; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -7,6 +7,7 @@
 #include "appointmentpainter.h"
 #include "calendar_p.h"
 #include "clicktracker.h"
+#include "columnheader.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -100,6 +101,7 @@ void EditInput::press(QPoint viewportPos)
         d.keyboard.placeAt(d.dayGeometry().scale().timeAt(viewportPos.y()));
     }
     m_column = d.activeColumn;
+    m_pressedColumn = d.activeColumn;
     d.updateClickWaiting();
     d.clicks->press(id);
 }
@@ -215,7 +217,13 @@ void EditInput::paintPreview(QPainter &painter)
     const auto *entry = d.model.find(m_drag.id());
     Appointment moved(m_drag.id(), DateTime::fromMSecsOfDay(m_drag.start()),
                       DateTime::fromMSecsOfDay(m_drag.end()), entry->subject(), QString());
-    moved.setLocation(d.model.store().location(*entry));
+    // Moved into another column, it says which: the day, and the resource when there are some.
+    QString where = d.model.store().location(*entry);
+    if (m_column != m_pressedColumn) {
+        const QString column = d.header->columnText(m_column);
+        where = where.isEmpty() ? column : column + QStringLiteral(", ") + where;
+    }
+    moved.setLocation(where);
     const QRect textBlock = AppointmentPainter::textBlock(block, d.q->viewport()->rect());
     const ElidedTextCache::Texts elided
             = d.texts.elide(moved, d.textSize(block, textBlock), d.clock);

@@ -59,6 +59,7 @@ private:
     QTimer m_autoScrollTimer; // scrolls while a drag holds the pointer near the top or bottom
     Qt::CursorShape m_cursorShape = Qt::ArrowCursor;
     qsizetype m_column = 0; // where a drag would drop: the pressed column, or one moved into
+    qsizetype m_pressedColumn = 0;
 };
 
 } // namespace Zentrav

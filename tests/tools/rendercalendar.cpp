@@ -170,7 +170,25 @@ bool renderWeek(const QString &file)
     calendar.setFocusPolicy(Qt::NoFocus);
     calendar.show();
     QApplication::processEvents();
-    return calendar.grab().save(file);
+    if (!calendar.grab().save(file))
+        return false;
+    // Monday's Meeting 3 dragged to Wednesday afternoon: the preview says its new day.
+    QWidget *viewport = calendar.viewport();
+    AppointmentId meeting3 = 0;
+    for (const Appointment &a : calendar.appointments()) {
+        if (a.subject() == QStringLiteral("Meeting 3") && a.startDateTime().date() == day)
+            meeting3 = a.id();
+    }
+    const QPoint from = calendar.appointmentRect(meeting3).center() - viewport->pos();
+    const int columnWidth = calendar.appointmentRect(meeting3).width() * 2;
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 8; ++i)
+        mouse(viewport, QEvent::MouseMove, from + QPoint(columnWidth * i / 4, 3 * 34 * i / 8),
+              Qt::LeftButton);
+    QApplication::processEvents();
+    QString dragFile = file;
+    dragFile.replace(QStringLiteral(".png"), QStringLiteral("-drag.png"));
+    return calendar.grab().save(dragFile);
 }
 
 // Three rooms over two days, resources above the days.

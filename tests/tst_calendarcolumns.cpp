@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "alldayband.h"
+#include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "columnheader.h"
 #include <Zentrav/appointmentroles.h>
@@ -361,23 +362,55 @@ void tst_CalendarColumns::oneColumnKeepsItsKeys()
 void tst_CalendarColumns::fullDayBarSpansItsDays()
 {
     QStandardItemModel model;
-    auto *item = new QStandardItem;
-    item->setData(QStringLiteral("Conference"), SubjectRole);
-    item->setData(monday.addDays(1), StartRole);
-    item->setData(monday.addDays(4), EndRole); // three days, the end not included
-    item->setData(true, FullDayRole);
-    model.appendRow(item);
+    auto addFullDay = [&model](const QString &subject, QDate first, int days) {
+        auto *item = new QStandardItem;
+        item->setData(subject, SubjectRole);
+        item->setData(first, StartRole);
+        item->setData(first.addDays(days), EndRole); // the end not included
+        item->setData(true, FullDayRole);
+        model.appendRow(item);
+    };
+    addFullDay(QStringLiteral("Conference"), monday.addDays(1), 3);
     Week week(5);
     week.calendar.setModel(&model);
     auto *band = week.calendar.findChild<AllDayBand *>();
     QTRY_VERIFY(band->isVisible());
     QVERIFY(band->showsBars());
-    const QRect bar = band->rowRect(0).translated(-band->viewport()->pos());
+    const AppointmentId conference = week.calendar.appointmentId(model.index(0, 0));
+    const QRect bar = band->rectOf(conference).translated(-band->viewport()->pos());
     const CalendarPrivate *d = week.d();
     const int gutter = d->gutterWidth;
     // From the second column's left to the fourth's right, as one bar.
     QVERIFY(qAbs(bar.left() - (gutter + d->grid.left(1))) <= DayGeometry::BlockGap + 1);
     QVERIFY(qAbs(bar.right() - (gutter + d->grid.right(3))) <= DayGeometry::RightMargin + 1);
+    QCOMPARE(week.calendar.appointmentAt(band->mapTo(&week.calendar, band->viewport()->pos())
+                                         + bar.center()),
+             conference);
+
+    // Three more on Wednesday: past the rows the band shows, Wednesday counts its own.
+    for (int i = 0; i < 3; ++i)
+        addFullDay(QStringLiteral("Wednesday %1").arg(i), monday.addDays(2), 1);
+    QTRY_VERIFY(band->hasMoreRow());
+    QCOMPARE(band->hiddenCount(2), 2);
+    QCOMPARE(band->hiddenCount(1), 0);
+    QCOMPARE(band->hiddenCount(3), 0);
+    QVERIFY(band->moreCellRect(1).isEmpty());
+    const QRect more = band->moreCellRect(2);
+    QVERIFY(!more.isEmpty());
+    QCOMPARE(band->moreText(2), QStringLiteral("+2 more"));
+    // Its click lists what it hides.
+    const QPoint inViewport = more.center() - band->viewport()->pos();
+    QTest::mouseClick(band->viewport(), Qt::LeftButton, {}, inViewport);
+    AppointmentPopup *popup = nullptr;
+    QTRY_VERIFY((popup = week.calendar.findChild<AppointmentPopup *>()) && popup->isVisible());
+    QCOMPARE(week.d()->activeColumn, 2);
+    QCOMPARE(popup->count(), 2);
+    QStringList listed;
+    for (qsizetype row = 0; row < popup->count(); ++row)
+        listed.append(week.calendar.appointment(popup->idAt(row)).subject());
+    listed.sort();
+    QCOMPARE(listed, QStringList({ QStringLiteral("Wednesday 1"), QStringLiteral("Wednesday 2") }));
+    week.d()->popups.close();
 }
 
 void tst_CalendarColumns::nightIsInBothDaysAndMarked()

@@ -42,14 +42,16 @@ void AllDayBand::setModel(const DayModel *model)
 
 qsizetype AllDayBand::appointmentCount() const
 {
-    if (!m_bars.empty())
-        return qsizetype(m_bars.size());
+    if (showsBars())
+        return qsizetype(m_lanes.bars().size());
     return m_model ? m_model->fullDayCount() : 0;
 }
 
-void AllDayBand::setBars(std::vector<Bar> bars)
+void AllDayBand::setBars(std::vector<BandLanes::Bar> bars, std::vector<int> edges)
 {
-    m_bars = std::move(bars);
+    const auto columns = qint32(edges.empty() ? 0 : edges.size() - 1);
+    m_lanes = BandLanes::compute(std::move(bars), columns, MaximumVisibleRows);
+    m_edges = std::move(edges);
     refresh();
 }
 
@@ -61,29 +63,145 @@ void AllDayBand::setScrollX(int scrollX)
     viewport()->update();
 }
 
-const AppointmentStore::Entry &AllDayBand::rowEntry(qsizetype row) const
+QRect AllDayBand::rectOf(Id id) const
 {
-    if (!m_bars.empty())
-        return *m_model->find(m_bars[size_t(row)].id);
-    return m_model->fullDayEntry(row);
+    if (!showsBars()) {
+        const qsizetype row = m_model ? m_model->dayIndexOf(id) : -1;
+        return row >= 0 && row < m_model->fullDayCount() ? rowRect(row) : QRect();
+    }
+    const qsizetype bar = m_lanes.barOf(id);
+    if (bar < 0 || m_lanes.isHidden(bar))
+        return QRect();
+    const QRect block = barBlock(bar).intersected(viewport()->rect());
+    return block.isEmpty() ? QRect() : block.translated(viewport()->pos());
 }
 
-qsizetype AllDayBand::rowOf(Id id) const
+qsizetype AllDayBand::columnAtX(int x) const
 {
-    if (m_bars.empty())
-        return m_model ? m_model->dayIndexOf(id) : -1;
-    const auto found = std::find_if(m_bars.begin(), m_bars.end(),
-                                    [id](const Bar &bar) { return bar.id == id; });
-    return found == m_bars.end() ? -1 : qsizetype(found - m_bars.begin());
+    const int logical = layoutDirection() == Qt::RightToLeft ? viewport()->width() - 1 - x : x;
+    const int content = logical - m_gutterWidth + m_scrollX;
+    if (logical < m_gutterWidth || m_edges.size() < 2 || content < m_edges.front()
+        || content >= m_edges.back())
+        return -1;
+    return qsizetype(std::upper_bound(m_edges.begin(), m_edges.end(), content) - m_edges.begin())
+            - 1;
+}
+
+qsizetype AllDayBand::laneAtY(int y) const
+{
+    const qint64 inContents = qint64(y) + verticalScrollBar()->value() - BandMargin;
+    return inContents < 0 ? -1 : qsizetype(inContents / rowHeight());
+}
+
+QRect AllDayBand::columnSpan(qsizetype first, qsizetype last, int top) const
+{
+    // From the first column's left to the last one's right, never over the gutter.
+    const int left
+            = std::max(m_gutterWidth + DayGeometry::BlockGap,
+                       m_gutterWidth + m_edges[size_t(first)] - m_scrollX + DayGeometry::BlockGap);
+    const int right
+            = m_gutterWidth + m_edges[size_t(last) + 1] - m_scrollX - DayGeometry::RightMargin;
+    const QRect logical(left, top + RowGap / 2, std::max(0, right - left), rowHeight() - RowGap);
+    return QStyle::visualRect(layoutDirection(), viewport()->rect(), logical);
+}
+
+QRect AllDayBand::barBlock(qsizetype bar) const
+{
+    const BandLanes::Bar &b = m_lanes.bars()[size_t(bar)];
+    return columnSpan(b.first, b.last, int(rowTop(b.lane) - verticalScrollBar()->value()));
+}
+
+QRect AllDayBand::moreCell(qsizetype column) const
+{
+    if (!m_lanes.hasMoreRow() || m_lanes.hiddenCount(qint32(column)) == 0)
+        return QRect();
+    return columnSpan(column, column,
+                      int(rowTop(m_lanes.shownLanes()) - verticalScrollBar()->value()));
+}
+
+QRect AllDayBand::moreCellRect(qsizetype column) const
+{
+    const QRect cell = moreCell(column).intersected(viewport()->rect());
+    return cell.isEmpty() ? QRect() : cell.translated(viewport()->pos());
+}
+
+QString AllDayBand::moreText(qsizetype column) const
+{
+    return tr("+%1 more").arg(locale().toString(qint64(hiddenCount(column))));
+}
+
+std::vector<AllDayBand::Id> AllDayBand::hiddenIn(qsizetype column) const
+{
+    return m_lanes.hiddenIn(qint32(column));
+}
+
+qsizetype AllDayBand::hiddenCount(qsizetype column) const
+{
+    return m_lanes.hiddenCount(qint32(column));
+}
+
+void AllDayBand::paintBars(QPainter &painter, const QRect &exposed)
+{
+    const AppointmentPainter::Colors colors = AppointmentPainter::colors(palette(), false);
+    const AppointmentPainter::Colors selected = AppointmentPainter::colors(palette(), true);
+    const AppointmentPainter::Fonts fonts(font(), layoutDirection());
+    const QFontMetrics boldMetrics(fonts.bold);
+    const bool focused = parentWidget() && parentWidget()->hasFocus();
+    const auto &bars = m_lanes.bars();
+    for (size_t i = 0; i < bars.size(); ++i) {
+        if (m_lanes.isHidden(qsizetype(i)))
+            continue;
+        const QRect block = barBlock(qsizetype(i));
+        if (!block.intersects(exposed))
+            continue;
+        const auto *entry = m_model->find(bars[i].id);
+        if (!entry)
+            continue;
+        const bool isSelected = bars[i].id == m_selected;
+        const int width = AppointmentPainter::textArea(block).width();
+        const QString subject = boldMetrics.elidedText(
+                AppointmentPainter::elisionInput(
+                        ElidedTextCache::title(entry->subject(), m_model->store().location(*entry)),
+                        width),
+                Qt::ElideRight, width);
+        const quint32 color = m_model->store().color(*entry);
+        const AppointmentPainter::Colors barColors = color != 0
+                ? AppointmentPainter::colors(palette(), isSelected, color)
+                : (isSelected ? selected : colors);
+        AppointmentPainter::paint(painter, m_pictures, block, barColors, fonts, subject, QString());
+        if (isSelected && focused)
+            AppointmentPainter::paintFocus(painter, block, barColors);
+    }
+    // Each column's own count of what it hides, drawn selected where the selection hides.
+    const qsizetype selectedBar = m_lanes.barOf(m_selected);
+    const bool hiddenSelected = selectedBar >= 0 && m_lanes.isHidden(selectedBar);
+    const BandLanes::Bar *selectedHidden = hiddenSelected ? &bars[size_t(selectedBar)] : nullptr;
+    for (qsizetype c = 0; c + 1 < qsizetype(m_edges.size()); ++c) {
+        const QRect cell = moreCell(c);
+        if (cell.isEmpty() || !cell.intersects(exposed))
+            continue;
+        const bool holds
+                = selectedHidden && selectedHidden->first <= c && c <= selectedHidden->last;
+        AppointmentPainter::paintMarker(painter, m_pictures, cell, cell, holds ? selected : colors,
+                                        fonts, moreText(c));
+        if (holds && focused)
+            AppointmentPainter::paintFocus(painter, cell, selected);
+    }
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);
 }
 
 bool AllDayBand::hasMoreRow() const
 {
+    if (showsBars())
+        return m_lanes.hasMoreRow();
     return appointmentCount() > MaximumVisibleRows;
 }
 
 qsizetype AllDayBand::shownRowCount() const
 {
+    if (showsBars())
+        return m_lanes.shownLanes();
     return hasMoreRow() ? MaximumVisibleRows - 1 : appointmentCount();
 }
 
@@ -96,12 +214,23 @@ QRect AllDayBand::moreRowRect() const
 {
     if (!hasMoreRow())
         return QRect();
+    if (showsBars()) {
+        // Across the counts, for what stands for them all.
+        QRect all;
+        for (qsizetype c = 0; c + 1 < qsizetype(m_edges.size()); ++c)
+            all = all.united(moreCellRect(c));
+        return all;
+    }
     const QRect block = blockRect(shownRowCount()).intersected(viewport()->rect());
     return block.isEmpty() ? QRect() : block.translated(viewport()->pos());
 }
 
 bool AllDayBand::isOnMoreRow(QPoint viewportPos) const
 {
+    if (showsBars()) {
+        const qsizetype column = columnAtX(viewportPos.x());
+        return column >= 0 && moreCell(column).contains(viewportPos);
+    }
     return hasMoreRow() && blockRect(shownRowCount()).contains(viewportPos)
             && viewport()->rect().contains(viewportPos);
 }
@@ -109,7 +238,11 @@ bool AllDayBand::isOnMoreRow(QPoint viewportPos) const
 bool AllDayBand::isMoreRowSelected() const
 {
     // Day indices past the full-day ones are timed appointments, which the row does not hold.
-    const qsizetype index = rowOf(m_selected);
+    if (showsBars()) {
+        const qsizetype bar = m_lanes.barOf(m_selected);
+        return bar >= 0 && m_lanes.isHidden(bar);
+    }
+    const qsizetype index = m_model ? m_model->dayIndexOf(m_selected) : -1;
     return hasMoreRow() && index >= shownRowCount() && index < appointmentCount();
 }
 
@@ -183,14 +316,8 @@ QRect AllDayBand::blockRect(qsizetype row) const
     // Far rows are kept just outside the view rather than wrapped into it.
     const qint64 top = std::clamp<qint64>(rowTop(row) - verticalScrollBar()->value(),
                                           -rowHeight() - 1, qint64(viewport()->height()) + 1);
-    int left = m_gutterWidth + DayGeometry::BlockGap;
-    int right = viewport()->width() - DayGeometry::RightMargin;
-    // A bar over its columns, never over the gutter; the "+N more" row across them all.
-    if (!m_bars.empty() && row < shownRowCount()) {
-        const Bar &bar = m_bars[size_t(row)];
-        left = std::max(left, m_gutterWidth + bar.left - m_scrollX + DayGeometry::BlockGap);
-        right = std::min(right, m_gutterWidth + bar.right - m_scrollX - DayGeometry::RightMargin);
-    }
+    const int left = m_gutterWidth + DayGeometry::BlockGap;
+    const int right = viewport()->width() - DayGeometry::RightMargin;
     const QRect logical(left, int(top) + RowGap / 2, std::max(0, right - left),
                         rowHeight() - RowGap);
     return QStyle::visualRect(layoutDirection(), viewport()->rect(), logical);
@@ -217,6 +344,9 @@ qsizetype AllDayBand::rowAt(QPoint viewportPos) const
 
 void AllDayBand::ensureRowVisible(qsizetype row)
 {
+    // Over several columns every lane shown fits; the rest are behind the counts.
+    if (showsBars())
+        return;
     applyPendingRefresh(); // the range must reach the row
     QScrollBar *bar = verticalScrollBar();
     // One behind "+N more" is shown by that row.
@@ -264,8 +394,15 @@ bool AllDayBand::viewportEvent(QEvent *event)
 
 AllDayBand::Id AllDayBand::idAt(QPoint viewportPos) const
 {
+    if (showsBars()) {
+        const qsizetype lane = laneAtY(viewportPos.y());
+        const qsizetype column = columnAtX(viewportPos.x());
+        const qsizetype bar
+                = lane < 0 || column < 0 ? -1 : m_lanes.barAt(qint32(lane), qint32(column));
+        return bar >= 0 && barBlock(bar).contains(viewportPos) ? m_lanes.bars()[size_t(bar)].id : 0;
+    }
     const qsizetype row = rowAt(viewportPos);
-    return row < 0 ? 0 : rowEntry(row).id();
+    return row < 0 ? 0 : m_model->fullDayEntry(row).id();
 }
 
 void AllDayBand::paintEvent(QPaintEvent *event)
@@ -273,6 +410,10 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().color(QPalette::Window));
+    if (showsBars()) {
+        paintBars(painter, exposed);
+        return;
+    }
     if (rowCount() == 0)
         return;
     const qint64 scroll = verticalScrollBar()->value();
@@ -295,7 +436,7 @@ void AllDayBand::paintEvent(QPaintEvent *event)
                 AppointmentPainter::paintFocus(painter, block, selected);
             continue;
         }
-        const auto &entry = rowEntry(row);
+        const auto &entry = m_model->fullDayEntry(row);
         const bool isSelected = entry.id() == m_selected;
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(
@@ -329,8 +470,12 @@ void AllDayBand::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     Q_EMIT released(idAt(event->position().toPoint()));
-    if (std::exchange(m_morePressed, false) && isOnMoreRow(event->position().toPoint()))
-        Q_EMIT moreClicked();
+    if (std::exchange(m_morePressed, false) && isOnMoreRow(event->position().toPoint())) {
+        if (showsBars())
+            Q_EMIT moreClickedIn(columnAtX(event->position().toPoint().x()));
+        else
+            Q_EMIT moreClicked();
+    }
 }
 
 void AllDayBand::mouseDoubleClickEvent(QMouseEvent *event)

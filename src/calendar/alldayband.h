@@ -7,12 +7,14 @@
 #include <Zentrav/appointment.h>
 
 #include "appointmentpainter.h"
-#include "appointmentstore.h"
+#include "bandlanes.h"
 
 #include <QAbstractScrollArea>
 
 #include <functional>
 #include <vector>
+
+class QPainter;
 
 namespace Zentrav {
 
@@ -45,19 +47,24 @@ public:
 
     void setGutterWidth(int width);
 
-    // Over several columns: the band's rows, each a full-day appointment drawn as one bar from
-    // the left of its first column to the right of its last, in the columns' content
-    // coordinates, scrolled sideways by `scrollX`. Empty while the calendar shows one column,
-    // when the rows are its day's full-day appointments across the day.
-    struct Bar
-    {
-        Id id = 0;
-        int left = 0;
-        int right = 0;
-    };
-    void setBars(std::vector<Bar> bars);
+    // Over several columns: each full-day appointment a bar from its first column to its last,
+    // packed into lanes (BandLanes); `edges` are the columns' edges in the columns' content
+    // coordinates (one more than the columns), scrolled sideways by setScrollX. Past the rows
+    // the band shows, each column has its own "+N more". Without edges the band shows one
+    // day's full-day appointments, a row each, across the day.
+    void setBars(std::vector<BandLanes::Bar> bars, std::vector<int> edges);
     void setScrollX(int scrollX);
-    bool showsBars() const { return !m_bars.empty(); }
+    bool showsBars() const { return !m_edges.empty(); }
+    // Where an appointment's row or bar is, in this widget's coordinates (empty when it is not
+    // drawn), and the appointment drawn under a point of the viewport (0 for none).
+    QRect rectOf(Id id) const;
+    Id idAt(QPoint viewportPos) const;
+    // Over several columns: the "+N more" of a column, in this widget's coordinates (empty when
+    // it hides none), what it says, and the appointments it stands for.
+    QRect moreCellRect(qsizetype column) const;
+    QString moreText(qsizetype column) const;
+    std::vector<Id> hiddenIn(qsizetype column) const;
+    qsizetype hiddenCount(qsizetype column) const;
     // Call after the entries changed: repaints, and brings the scroll range up to date once the
     // event loop turns, so that a burst of additions costs one range change (each change of a
     // scroll area's range queues work of its own).
@@ -95,8 +102,10 @@ Q_SIGNALS:
     void pressed(Id id);
     void released(Id id);
     void doublePressed(Id id);
-    // A click on the "+N more" row: a press and a release on it.
+    // A click on the "+N more" row: a press and a release on it; over several columns, on a
+    // column's "+N more".
     void moreClicked();
+    void moreClickedIn(qsizetype column);
 
 protected:
     bool event(QEvent *event) override;
@@ -108,7 +117,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    Id idAt(QPoint viewportPos) const;
+    // Over several columns: the bar's block and the "+N more" cell in viewport coordinates,
+    // the column under an x of the viewport (or -1), and the lane row under a y (or -1).
+    QRect barBlock(qsizetype bar) const;
+    QRect moreCell(qsizetype column) const;
+    qsizetype columnAtX(int x) const;
+    qsizetype laneAtY(int y) const;
+    QRect columnSpan(qsizetype first, qsizetype last, int top) const;
+    void paintBars(QPainter &painter, const QRect &exposed);
     QRect blockRect(qsizetype row) const; // viewport coordinates
     qsizetype appointmentCount() const;
     qsizetype rowCount() const; // drawn rows, the "+N more" one included
@@ -118,11 +134,8 @@ private:
     void applyPendingRefresh();
 
     const DayModel *m_model = nullptr;
-    // The entry of a row, and its index among the rows for an identifier, or -1.
-    const AppointmentStore::Entry &rowEntry(qsizetype row) const;
-    qsizetype rowOf(Id id) const;
-
-    std::vector<Bar> m_bars;
+    BandLanes m_lanes;
+    std::vector<int> m_edges;
     int m_scrollX = 0;
     int m_gutterWidth = 0;
     Id m_selected = 0;

@@ -92,6 +92,10 @@ void CalendarPrivate::init()
             q->setSelectedAppointment(id);
     });
     QObject::connect(band, &AllDayBand::moreClicked, q, [this] { popups.openMoreFullDay(0); });
+    QObject::connect(band, &AllDayBand::moreClickedIn, q, [this](qsizetype column) {
+        setActiveColumn(column);
+        popups.openMoreFullDay(0);
+    });
     band->setToolTipSource([this](AppointmentId id) { return toolTipText(id); });
     QObject::connect(clicks, &ClickTracker::clicked, q,
                      [this](AppointmentId id) { raiseClick(id); });
@@ -644,16 +648,24 @@ QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
 {
     if (index < 0 || index >= model.count(activeColumn))
         return QRect();
-    if (index < model.fullDayCount(activeColumn))
-        return band->isVisible() ? band->rowRect(index).translated(band->pos()) : QRect();
+    if (index < model.fullDayCount(activeColumn)) {
+        if (!band->isVisible())
+            return QRect();
+        const QRect row = band->showsBars() ? band->rectOf(model.idAt(index, activeColumn))
+                                            : band->rowRect(index);
+        return row.translated(band->pos());
+    }
     const QRect visible = view().blockRect(index).intersected(q->viewport()->rect());
     return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
 }
 
 qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
 {
-    if (band->isVisible() && band->geometry().contains(pos))
-        return band->rowAt(band->viewport()->mapFrom(q, pos));
+    if (band->isVisible() && band->geometry().contains(pos)) {
+        const QPoint inBand = band->viewport()->mapFrom(q, pos);
+        return band->showsBars() ? model.dayIndexOf(band->idAt(inBand), activeColumn)
+                                 : band->rowAt(inBand);
+    }
     const QPoint viewportPos = q->viewport()->mapFrom(q, pos);
     if (!q->viewport()->rect().contains(viewportPos))
         return -1;
@@ -771,7 +783,8 @@ void CalendarPrivate::updateFormats()
 
 void CalendarPrivate::updateBars()
 {
-    std::vector<AllDayBand::Bar> bars;
+    std::vector<BandLanes::Bar> bars;
+    std::vector<int> edges;
     if (!grid.isSingle()) {
         // One bar for an appointment of several days, from its first column to its last.
         QHash<AppointmentId, size_t> barOf;
@@ -781,16 +794,17 @@ void CalendarPrivate::updateBars()
                 const auto found = barOf.constFind(id);
                 if (found == barOf.constEnd()) {
                     barOf.insert(id, bars.size());
-                    bars.push_back({ id, grid.left(column), grid.right(column) });
+                    bars.push_back({ id, qint32(column), qint32(column), 0 });
                 } else {
-                    AllDayBand::Bar &bar = bars[*found];
-                    bar.left = std::min(bar.left, grid.left(column));
-                    bar.right = std::max(bar.right, grid.right(column));
+                    bars[*found].last = qint32(column);
                 }
             }
         }
+        edges.reserve(size_t(grid.count()) + 1);
+        for (qsizetype column = 0; column <= grid.count(); ++column)
+            edges.push_back(grid.left(column));
     }
-    band->setBars(std::move(bars));
+    band->setBars(std::move(bars), std::move(edges));
     band->setScrollX(scrollX);
 }
 

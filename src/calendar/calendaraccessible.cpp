@@ -379,7 +379,9 @@ private:
     {
         const CalendarPrivate *p = d();
         if (m_marker == MoreRow)
-            return qint32(p->model.fullDayCount(p->activeColumn) - p->band->shownRowCount());
+            return p->band->showsBars()
+                    ? qint32(p->band->hiddenCount(p->activeColumn))
+                    : qint32(p->model.fullDayCount(p->activeColumn) - p->band->shownRowCount());
         return p->overflow().marker(m_marker).count;
     }
 

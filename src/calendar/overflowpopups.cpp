@@ -36,9 +36,16 @@ void OverflowPopups::openMarker(qsizetype marker, AppointmentId current)
 void OverflowPopups::openMoreFullDay(AppointmentId current)
 {
     std::vector<AppointmentId> ids;
-    for (qsizetype row = d.band->shownRowCount(); row < d.model.fullDayCount(d.activeColumn); ++row)
-        ids.push_back(d.model.fullDayEntry(row, d.activeColumn).id());
-    const QRect row = d.band->moreRowRect();
+    QRect row;
+    if (d.band->showsBars()) {
+        // Over several columns, what the active column's own count stands for.
+        ids = d.band->hiddenIn(d.activeColumn);
+        row = d.band->moreCellRect(d.activeColumn);
+    } else {
+        for (qsizetype r = d.band->shownRowCount(); r < d.model.fullDayCount(d.activeColumn); ++r)
+            ids.push_back(d.model.fullDayEntry(r, d.activeColumn).id());
+        row = d.band->moreRowRect();
+    }
     open(ids, QRect(d.band->mapToGlobal(row.topLeft()), row.size()), true, current);
 }
 
@@ -105,7 +112,8 @@ bool OverflowPopups::openSelected()
     if (index < 0)
         return false;
     if (index < d.model.fullDayCount(d.activeColumn)) {
-        if (index < d.band->shownRowCount())
+        // Enter opens the list that holds a full-day one hidden behind a count.
+        if (d.band->showsBars() ? !d.band->isMoreRowSelected() : index < d.band->shownRowCount())
             return false;
         openMoreFullDay(d.selected);
         return true;

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void dragMovesToAnotherDay();
     void dragToAnotherResourceWritesBack_data();
     void dragToAnotherResourceWritesBack();
+    void rangeRunsOnAcrossDays_data();
+    void rangeRunsOnAcrossDays();
     void keysReachEveryColumn();
     void oneColumnKeepsItsKeys();
     void fullDayBarSpansItsDays();
@@ -304,6 +306,63 @@ void tst_CalendarColumns::dragToAnotherResourceWritesBack()
     QCOMPARE(item->data(StartRole).toDateTime(), QDateTime(monday, start));
     QCOMPARE(week.calendar.appointment(id).resource(), resource);
     QCOMPARE(week.d()->columnAt(week.centre(id)), editable ? 1 : 0);
+}
+
+void tst_CalendarColumns::rangeRunsOnAcrossDays_data()
+{
+    QTest::addColumn<int>("fromColumn");
+    QTest::addColumn<QTime>("fromTime");
+    QTest::addColumn<int>("toColumn");
+    QTest::addColumn<QTime>("toTime");
+    QTest::addColumn<bool>("resources");
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+
+    const QDateTime monday9(monday, QTime(9, 0));
+    const QDateTime wednesday11(monday.addDays(2), QTime(11, 0));
+    QTest::newRow("forward over three days")
+            << 0 << QTime(9, 5) << 2 << QTime(10, 50) << false << monday9 << wednesday11;
+    QTest::newRow("backward gives the same range")
+            << 2 << QTime(10, 50) << 0 << QTime(9, 5) << false << monday9 << wednesday11;
+    QTest::newRow("in one day") << 1 << QTime(9, 5) << 1 << QTime(10, 50) << false
+                                << QDateTime(monday.addDays(1), QTime(9, 0))
+                                << QDateTime(monday.addDays(1), QTime(11, 0));
+    // Room A Monday, Room B Monday, Room A Tuesday...: into another resource's column, the range
+    // stays in the day and resource it began in.
+    QTest::newRow("not into another resource") << 0 << QTime(9, 5) << 1 << QTime(10, 50) << true
+                                               << monday9 << QDateTime(monday, QTime(11, 0));
+}
+
+void tst_CalendarColumns::rangeRunsOnAcrossDays()
+{
+    QFETCH(int, fromColumn);
+    QFETCH(QTime, fromTime);
+    QFETCH(int, toColumn);
+    QFETCH(QTime, toTime);
+    QFETCH(bool, resources);
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+
+    Week week(3);
+    if (resources)
+        week.calendar.setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), QColor() },
+                                     { QStringLiteral("b"), QStringLiteral("Room B"), QColor() } });
+    QSignalSpy selected(&week.calendar, &Calendar::timeRangeSelected);
+    const CalendarPrivate *d = week.d();
+    auto at = [&](int column, QTime time) {
+        const int x = d->gutterWidth + (d->grid.left(column) + d->grid.right(column)) / 2;
+        // A pixel a minute from 8:00.
+        return QPoint(x, (time.msecsSinceStartOfDay() - 8 * 3'600'000) / 60'000);
+    };
+    dragOn(week.viewport(), at(fromColumn, fromTime), at(toColumn, toTime));
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(selected.at(0).at(0).toDateTime(), start);
+    QCOMPARE(selected.at(0).at(1).toDateTime(), end);
+    // Enter on the slot cursor gives the same range again.
+    week.calendar.setFocus();
+    QTest::keyClick(&week.calendar, Qt::Key_Return);
+    QCOMPARE(selected.size(), 2);
+    QCOMPARE(selected.at(1), selected.at(0));
 }
 
 void tst_CalendarColumns::keysReachEveryColumn()

@@ -1213,14 +1213,35 @@ DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, Appointmen
     return view().pressKindAt(viewportPos, editable, id);
 }
 
-void CalendarPrivate::raiseRange(qint32 start, qint32 end)
+void CalendarPrivate::raiseRange(qint32 start, qint32 end, qsizetype first, qsizetype last)
 {
-    const QDate date = model.columnDate(activeColumn);
-    auto at = [&date](qint32 msecs) {
+    auto at = [](QDate date, qint32 msecs) {
         return QDateTime(date.addDays(msecs / TimeScale::DayLength),
                          QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength));
     };
-    Q_EMIT q->timeRangeSelected(at(start), at(end));
+    Q_EMIT q->timeRangeSelected(at(model.columnDate(first < 0 ? activeColumn : first), start),
+                                at(model.columnDate(last < 0 ? activeColumn : last), end));
+}
+
+std::optional<ColumnRange> CalendarPrivate::shownRange() const
+{
+    if (edit.drag().isDragging() && edit.drag().kind() == DragController::Kind::Range)
+        return edit.rangeNow();
+    if (!selectedRange)
+        return std::nullopt;
+    return ColumnRange { rangeFirstColumn, selectedRange->first, rangeLastColumn,
+                         selectedRange->second };
+}
+
+std::optional<std::pair<qint32, qint32>> CalendarPrivate::rangeIn(const ColumnRange &range,
+                                                                  qsizetype column) const
+{
+    if (column < range.first || column > range.last
+        || (column != range.first
+            && grid.column(column).resource != grid.column(range.first).resource))
+        return std::nullopt;
+    return std::pair(column == range.first ? range.start : 0,
+                     column == range.last ? range.end : TimeScale::DayLength);
 }
 
 bool CalendarPrivate::clearRange()
@@ -1229,7 +1250,10 @@ bool CalendarPrivate::clearRange()
     keyboard.dropRange();
     if (!selectedRange)
         return false;
-    q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+    if (grid.isSingle())
+        q->viewport()->update(rangeRect(selectedRange->first, selectedRange->second));
+    else
+        q->viewport()->update();
     selectedRange.reset();
     return true;
 }

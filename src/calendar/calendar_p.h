@@ -155,13 +155,19 @@ public:
     // was one to clear.
     bool clearRange();
     QRect rangeRect(qint32 start, qint32 end) const;
+    // The range drawn now: a range drag's, else the selected one.
+    std::optional<ColumnRange> shownRange() const;
+    // The part of a range in a column, or none when it does not cross it.
+    std::optional<std::pair<qint32, qint32>> rangeIn(const ColumnRange &range,
+                                                     qsizetype column) const;
 
     // Puts the keyboard's slot cursor on a slot, as a click on the slot's item does.
     void setSlotCursor(int slot);
     QRect slotRect(int slot) const; // in the viewport
     int slotAt(QPoint viewportPos) const; // the slot under a point of empty time, or -1
     QString slotName(int slot) const { return keyboard.slotName(slot); }
-    void raiseRange(qint32 start, qint32 end);
+    // In the active column, or from the first column's day to the last one's.
+    void raiseRange(qint32 start, qint32 end, qsizetype first = -1, qsizetype last = -1);
     // The keys of the selection (Left, Right, Space, Enter on a selected one, Escape dropping
     // it) and of scrolling; true when taken. The calendar's own keys stop at it even unused.
     bool selectionKey(QKeyEvent *event);
@@ -274,6 +280,10 @@ public:
     KeyboardCursor keyboard { *this };
     DayCanvas canvas { *this };
     std::optional<std::pair<qint32, qint32>> selectedRange; // milliseconds of the shown day
+    // The columns the selected range begins and ends in: one, but for a range dragged on into
+    // other days' columns, which runs on from its start in the first to its end in the last.
+    qsizetype rangeFirstColumn = 0;
+    qsizetype rangeLastColumn = 0;
     NowLine nowLine { *this };
 };
 

@@ -47,10 +47,12 @@ void DayCanvas::paintBackground(QPainter &painter, const QRect &exposed)
 
 void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
 {
-    std::optional<std::pair<qint32, qint32>> range = d.selectedRange;
-    if (d.edit.drag().isDragging() && d.edit.drag().kind() == DragController::Kind::Range)
-        range = std::pair(d.edit.drag().start(), d.edit.drag().end());
-    if (!range || d.paintingOtherColumn)
+    const std::optional<ColumnRange> span = d.shownRange();
+    if (!span)
+        return;
+    // Each column it crosses draws its part; its times are written in the first.
+    const std::optional<std::pair<qint32, qint32>> range = d.rangeIn(*span, d.activeColumn);
+    if (!range)
         return;
     const QRect area = d.rangeRect(range->first, range->second);
     if (!area.intersects(exposed))
@@ -61,13 +63,13 @@ void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
     // Its times at its top, where the pointer is most often not.
     const QRect text
             = area.adjusted(AppointmentPainter::Padding, 1, -AppointmentPainter::Padding, 0);
-    if (text.height() < d.lineHeight())
+    if (text.height() < d.lineHeight() || d.activeColumn != span->first)
         return;
     painter.setPen(d.q->palette().color(QPalette::Text));
     painter.drawText(
             text, Qt::AlignTop | Qt::AlignLeading | Qt::TextSingleLine,
-            d.clock.range(QTime::fromMSecsSinceStartOfDay(range->first),
-                          QTime::fromMSecsSinceStartOfDay(range->second % TimeScale::DayLength)));
+            d.clock.range(QTime::fromMSecsSinceStartOfDay(span->start),
+                          QTime::fromMSecsSinceStartOfDay(span->end % TimeScale::DayLength)));
 }
 
 void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)

@@ -102,6 +102,7 @@ void EditInput::press(QPoint viewportPos)
     }
     m_column = d.activeColumn;
     m_pressedColumn = d.activeColumn;
+    m_range = ColumnRange { d.activeColumn, 0, d.activeColumn, 0 };
     d.updateClickWaiting();
     d.clicks->press(id);
 }
@@ -109,8 +110,10 @@ void EditInput::press(QPoint viewportPos)
 void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
 {
     const QRect before = d.previewRect();
-    // A move follows the pointer into another day's or resource's column.
-    if (m_drag.kind() == DragController::Kind::Move) {
+    // A move follows the pointer into another day's or resource's column, and a range goes on
+    // into another day's.
+    if (m_drag.kind() == DragController::Kind::Move
+        || m_drag.kind() == DragController::Kind::Range) {
         const qsizetype column = d.columnAt(viewportPos);
         if (column >= 0)
             m_column = column;
@@ -125,7 +128,12 @@ void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     }
     if (!m_drag.isDragging())
         return;
-    d.q->viewport()->update(before.united(d.previewRect()));
+    if (m_drag.kind() == DragController::Kind::Range && !d.grid.isSingle()) {
+        m_range = rangeNow();
+        d.q->viewport()->update();
+    } else {
+        d.q->viewport()->update(before.united(d.previewRect()));
+    }
     updateAutoScroll();
 }
 
@@ -141,9 +149,16 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     if (!result)
         return;
     if (result->kind == DragController::Kind::Range) {
-        d.selectedRange = std::pair(result->start, result->end);
-        d.q->viewport()->update(d.rangeRect(result->start, result->end));
-        d.raiseRange(result->start, result->end);
+        // Over several columns, the range the last move drew, in as many columns as it reached.
+        const ColumnRange range = d.grid.isSingle() || m_range.first == m_range.last
+                ? ColumnRange { m_pressedColumn, result->start, m_pressedColumn, result->end }
+                : m_range;
+        d.selectedRange = std::pair(range.start, range.end);
+        d.rangeFirstColumn = range.first;
+        d.rangeLastColumn = range.last;
+        d.q->viewport()->update(d.grid.isSingle() ? d.rangeRect(result->start, result->end)
+                                                  : d.q->viewport()->rect());
+        d.raiseRange(range.start, range.end, range.first, range.last);
     } else if (result->changed || m_column != d.activeColumn) {
         d.applyTimes(result->id, result->start, result->end, m_column);
     }
@@ -233,6 +248,19 @@ void EditInput::paintPreview(QPainter &painter)
                               AppointmentPainter::Fonts(d.q->font(), d.q->layoutDirection()),
                               elided.subject, elided.time, textBlock);
     AppointmentPainter::paintFocus(painter, block, colors);
+}
+
+ColumnRange EditInput::rangeNow() const
+{
+    const bool sameResource
+            = d.grid.column(m_column).resource == d.grid.column(m_pressedColumn).resource;
+    if (m_column == m_pressedColumn || !sameResource)
+        return ColumnRange { m_pressedColumn, m_drag.start(), m_pressedColumn, m_drag.end() };
+    if (m_column > m_pressedColumn)
+        return ColumnRange { m_pressedColumn, m_drag.pressStep(false), m_column,
+                             m_drag.pointerStep(true) };
+    return ColumnRange { m_column, m_drag.pointerStep(false), m_pressedColumn,
+                         m_drag.pressStep(true) };
 }
 
 bool EditInput::keyEdit(bool later, bool resizeEnd)

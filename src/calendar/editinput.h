@@ -17,6 +17,16 @@ namespace Zentrav {
 
 class CalendarPrivate;
 
+// A range of time over columns: from `start` in the first to `end` in the last, through the days
+// of the columns between that show the same resource; in one column, `first` == `last`.
+struct ColumnRange
+{
+    qsizetype first = 0;
+    qint32 start = 0;
+    qsizetype last = 0;
+    qint32 end = 0;
+};
+
 // Editing by hand in the hours: a press, the drag it may become (a move, a resize or a range of
 // empty time), the drop, the scrolling while a drag holds the pointer near an edge, the pointer's
 // shape that tells what a press will do, and Control+Up/Down on the selected appointment. It
@@ -49,6 +59,9 @@ public:
 
     // The column a drag's preview is drawn in and its drop lands in.
     qsizetype dropColumn() const { return m_column; }
+    // A range drag's range: in its column, or carried on into another day's column of the same
+    // resource, from the press to the pointer (either way round).
+    ColumnRange rangeNow() const;
 
 private:
     void autoScroll();
@@ -60,6 +73,7 @@ private:
     Qt::CursorShape m_cursorShape = Qt::ArrowCursor;
     qsizetype m_column = 0; // where a drag would drop: the pressed column, or one moved into
     qsizetype m_pressedColumn = 0;
+    ColumnRange m_range; // a range drag's, as its last move drew it
 };
 
 } // namespace Zentrav

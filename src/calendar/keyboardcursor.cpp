@@ -83,9 +83,10 @@ void KeyboardCursor::move(int steps, bool extend)
     if (range)
         d.q->viewport()->update(d.rangeRect(range->first, range->second));
     m_cursor.move(steps, extend);
-    if (extend)
+    if (extend) {
         d.selectedRange = m_cursor.range();
-    else
+        d.rangeFirstColumn = d.rangeLastColumn = d.activeColumn;
+    } else
         d.clearRange();
     show(previous);
     if (d.selectedRange)
@@ -172,7 +173,12 @@ void KeyboardCursor::paintFrame(QPainter &painter, const QRect &exposed)
 void KeyboardCursor::raiseRange()
 {
     ensure();
-    const auto [start, end] = d.selectedRange.value_or(m_cursor.range());
+    if (d.selectedRange) {
+        d.raiseRange(d.selectedRange->first, d.selectedRange->second, d.rangeFirstColumn,
+                     d.rangeLastColumn);
+        return;
+    }
+    const auto [start, end] = m_cursor.range();
     d.raiseRange(start, end);
 }
 

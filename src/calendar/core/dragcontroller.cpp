@@ -102,6 +102,7 @@ void DragController::pressEmpty(QPoint pos, const TimeScale &scale)
     m_kind = Kind::Range;
     m_pressPos = m_lastPos = pos;
     m_pressTime = timeUnder(scale, pos.y());
+    m_pointerTime = m_pressTime;
     m_start = m_end = qint32(std::clamp<qint64>(m_pressTime, 0, dayLength - 1));
 }
 
@@ -144,10 +145,25 @@ DragController::release(QPoint pos, Qt::KeyboardModifiers modifiers, const TimeS
     return result;
 }
 
+qint32 DragController::pressStep(bool asEnd) const
+{
+    const qint32 step = snapStep(m_modifiers);
+    const auto t = qint32(std::clamp<qint64>(m_pressTime, 0, dayLength - 1));
+    return asEnd ? std::min(dayLength, ceilTo(t + 1, step)) : floorTo(t, step);
+}
+
+qint32 DragController::pointerStep(bool asEnd) const
+{
+    const qint32 step = snapStep(m_modifiers);
+    const auto t = qint32(std::clamp<qint64>(m_pointerTime, 0, dayLength - 1));
+    return asEnd ? std::min(dayLength, ceilTo(t + 1, step)) : floorTo(t, step);
+}
+
 void DragController::update(const TimeScale &scale)
 {
     const qint32 step = snapStep(m_modifiers);
     const qint64 now = timeUnder(scale, m_lastPos.y());
+    m_pointerTime = now;
     // Beyond a day either way every result is at a limit; kept there, the sums below stay small.
     const qint64 delta
             = std::clamp<qint64>(now - m_pressTime, -2 * qint64(dayLength), 2 * qint64(dayLength));

@@ -100,6 +100,11 @@ public:
     // What the drag gives now; while only pressed, the times it was pressed with.
     qint32 start() const { return m_start; }
     qint32 end() const { return m_end; }
+    // A range's two ends apart: where it was pressed and where the pointer is, each on the step
+    // it touches (the earlier end floored, the later one ceiled as start() and end() are, when
+    // both lie in one day). For a range carried into another day's column.
+    qint32 pressStep(bool asEnd) const;
+    qint32 pointerStep(bool asEnd) const;
 
 private:
     void update(const TimeScale &scale);
@@ -111,6 +116,7 @@ private:
     QPoint m_lastPos;
     Qt::KeyboardModifiers m_modifiers;
     qint64 m_pressTime = 0; // the time under the press, which may lie outside the day
+    qint64 m_pointerTime = 0; // the time under the pointer at the last update
     qint32 m_originalStart = 0;
     qint32 m_originalEnd = 0;
     qint32 m_start = 0;

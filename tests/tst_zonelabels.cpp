@@ -46,6 +46,8 @@ private Q_SLOTS:
     void yearOfRows();
     void heading_data();
     void heading();
+    void farDates_data();
+    void farDates();
 };
 
 void tst_ZoneLabels::zoneTime_data()
@@ -241,6 +243,40 @@ void tst_ZoneLabels::heading()
     QFETCH(QString, heading);
 
     QCOMPARE(zoneHeading(date, QTimeZone(zone), QLocale::c()), heading);
+}
+
+void tst_ZoneLabels::farDates_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("the first day a calendar shows") << QDate(1601, 1, 1);
+    QTest::newRow("the last") << QDate(9999, 12, 31);
+    QTest::newRow("before 1970") << QDate(1969, 12, 31);
+}
+
+// Far from today the zones keep their local mean times and last rules; every row is still the
+// other zone's own reading of its moment, whose main-zone reading is the row.
+void tst_ZoneLabels::farDates()
+{
+    QFETCH(QDate, date);
+    for (const char *main : { "Europe/Berlin", "America/New_York", "Asia/Kathmandu" }) {
+        for (const char *other : { "Australia/Sydney", "Asia/Kolkata", "UTC" }) {
+            const QTimeZone mainZone { QByteArray(main) };
+            const QTimeZone otherZone { QByteArray(other) };
+            for (int row = 0; row < 24; ++row) {
+                const ZoneTime time = zoneTimeAt(date, row * hour, mainZone, otherZone);
+                const QDateTime there = QDateTime::fromMSecsSinceEpoch(time.instant, otherZone);
+                const QDateTime here = QDateTime::fromMSecsSinceEpoch(time.instant, mainZone);
+                const QString where = QString::fromLatin1(main) + QLatin1Char('/')
+                        + QString::fromLatin1(other) + QLatin1Char(' ') + QString::number(row);
+                QVERIFY2(there.time().msecsSinceStartOfDay() / 60'000 == time.minutes,
+                         qPrintable(where));
+                QVERIFY2(date.daysTo(there.date()) == time.dayOffset, qPrintable(where));
+                if (time.marks == ZoneTime::NoMark)
+                    QVERIFY2(here.date() == date && here.time() == QTime(row, 0),
+                             qPrintable(where));
+            }
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ZoneLabels)

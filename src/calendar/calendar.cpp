@@ -1273,7 +1273,8 @@ void CalendarPrivate::updateGutters()
         // The main gutter is read as local time, as the appointments are shown.
         const QDate date = model.date();
         const QTimeZone local = QTimeZone::systemTimeZone();
-        zoneGutters.update(date, local, clock, q->font(), q->locale(), GutterPadding);
+        const bool redrawn
+                = zoneGutters.update(date, local, clock, q->font(), q->locale(), GutterPadding);
         const QString localName = zoneHeading(date, local, q->locale());
         const int mainWidth
                 = std::max(mainLabelsWidth, q->fontMetrics().horizontalAdvance(localName))
@@ -1282,7 +1283,8 @@ void CalendarPrivate::updateGutters()
         for (const ZoneGutters::Column &column : zoneGutters.columns())
             headings.push_back({ column.left, column.width, column.heading });
         headings.push_back({ zoneGutters.width(), mainWidth, localName });
-        ++hourLabelsGeneration;
+        if (redrawn)
+            ++hourLabelsGeneration;
     }
     band->setGutterWidth(gutterWidth);
     band->setGutterHeadings(headings);

@@ -32,10 +32,35 @@ bool ZoneGutters::setZones(const QList<QTimeZone> &zones)
     return true;
 }
 
-void ZoneGutters::update(QDate date, const QTimeZone &main, const ClockFormat &clock,
+namespace {
+
+bool looksTheSame(const ZoneGutters::Column &a, const ZoneGutters::Column &b)
+{
+    if (a.heading != b.heading || a.left != b.left || a.width != b.width
+        || a.labels.size() != b.labels.size())
+        return false;
+    for (size_t i = 0; i < a.times.size(); ++i) {
+        if (a.times[i].marks != b.times[i].marks)
+            return false;
+    }
+    for (size_t i = 0; i < a.labels.size(); ++i) {
+        if (a.labels[i].text() != b.labels[i].text())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ZoneGutters::update(QDate date, const QTimeZone &main, const ClockFormat &clock,
                          const QFont &font, const QLocale &locale, int padding)
 {
-    m_columns.clear();
+    std::vector<Column> previous;
+    previous.swap(m_columns);
+    if (font != m_preparedFont) {
+        m_prepared.clear();
+        m_preparedFont = font;
+    }
     m_columns.reserve(size_t(m_zones.size()));
     const QFontMetrics metrics(font);
     int left = 0;
@@ -48,11 +73,9 @@ void ZoneGutters::update(QDate date, const QTimeZone &main, const ClockFormat &c
         for (int hour = 0; hour < int(column.times.size()); ++hour) {
             const ZoneTime time = zoneTimeAt(date, hour * TimeScale::MSecsPerHour, main, zone);
             column.times[size_t(hour)] = time;
-            QStaticText label(zoneLabel(time, clock));
-            label.setTextFormat(Qt::PlainText);
-            label.prepare(QTransform(), font);
-            widest = std::max(widest, metrics.horizontalAdvance(label.text()));
-            column.labels.push_back(std::move(label));
+            const Prepared &label = prepared(zoneLabel(time, clock), font);
+            widest = std::max(widest, label.advance);
+            column.labels.push_back(label.text);
         }
         column.left = left;
         column.width = widest + padding;
@@ -60,6 +83,20 @@ void ZoneGutters::update(QDate date, const QTimeZone &main, const ClockFormat &c
         m_columns.push_back(std::move(column));
     }
     m_width = left;
+    return !std::equal(m_columns.cbegin(), m_columns.cend(), previous.cbegin(), previous.cend(),
+                       looksTheSame);
+}
+
+const ZoneGutters::Prepared &ZoneGutters::prepared(const QString &text, const QFont &font)
+{
+    auto it = m_prepared.find(text);
+    if (it == m_prepared.end()) {
+        Prepared label { QStaticText(text), QFontMetrics(font).horizontalAdvance(text) };
+        label.text.setTextFormat(Qt::PlainText);
+        label.text.prepare(QTransform(), font);
+        it = m_prepared.insert(text, label);
+    }
+    return *it;
 }
 
 qsizetype ZoneGutters::columnAt(int logicalX) const

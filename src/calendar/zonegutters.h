@@ -6,6 +6,8 @@
 
 #include "zonelabels.h"
 
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QStaticText>
 #include <QString>
@@ -13,9 +15,6 @@
 
 #include <array>
 #include <vector>
-
-class QFont;
-class QPoint;
 
 namespace Zentrav {
 
@@ -45,8 +44,9 @@ public:
     bool isEmpty() const { return m_zones.isEmpty(); }
 
     // Makes the columns for a date, on the clock and in the font of the gutter, beside the main
-    // gutter of `main`. Each column has `padding` pixels beside its widest text.
-    void update(QDate date, const QTimeZone &main, const ClockFormat &clock, const QFont &font,
+    // gutter of `main`. Each column has `padding` pixels beside its widest text. False when
+    // they read and sit as before (most days after the one before): nothing to draw again.
+    bool update(QDate date, const QTimeZone &main, const ClockFormat &clock, const QFont &font,
                 const QLocale &locale, int padding);
 
     const std::vector<Column> &columns() const { return m_columns; }
@@ -57,6 +57,17 @@ public:
     qsizetype columnAt(int logicalX) const;
 
 private:
+    struct Prepared
+    {
+        QStaticText text;
+        int advance = 0;
+    };
+    // A label laid out for the font, and its width: from earlier days where it read the same,
+    // since laying out text is the dear part of a change of day.
+    const Prepared &prepared(const QString &text, const QFont &font);
+
+    QHash<QString, Prepared> m_prepared;
+    QFont m_preparedFont;
     QList<QTimeZone> m_zones;
     std::vector<Column> m_columns;
     int m_width = 0;

@@ -40,7 +40,11 @@ qint64 floorDiv(qint64 value, qint64 divisor)
 MainInstant mainInstant(const QTimeZone &main, qint64 wall)
 {
     const int before = offsetAt(main, wall - msecsPerDay);
-    std::array<int, 3> offsets { before, offsetAt(main, wall), offsetAt(main, wall + msecsPerDay) };
+    const int after = offsetAt(main, wall + msecsPerDay);
+    // Most days no change is near: one offset, and the time read at it.
+    if (before == after && offsetAt(main, wall - qint64(before) * 1000) == before)
+        return { wall - qint64(before) * 1000, ZoneTime::NoMark };
+    std::array<int, 3> offsets { before, offsetAt(main, wall), after };
     std::sort(offsets.begin(), offsets.end());
     const auto end = std::unique(offsets.begin(), offsets.end());
     // The larger offset reads the time first, so the last valid one is the first moment.

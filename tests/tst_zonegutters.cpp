@@ -92,6 +92,7 @@ private Q_SLOTS:
     void headingsNameEachColumn();
     void labelsFollowTheDateShown();
     void marksAreDrawnAndExplained();
+    void gutterPictureOutlivesDaysThatReadTheSame();
     void shadingFollowsTheWeekday_data();
     void shadingFollowsTheWeekday();
     void workingHoursApi();
@@ -295,6 +296,33 @@ void tst_ZoneGutters::marksAreDrawnAndExplained()
     // Nothing to say over the main gutter or the day.
     QCOMPARE(f.d->zoneToolTip(QPoint(geometry.visualX(f.d->gutterWidth - 3), at7.y())), QString());
     QCOMPARE(f.d->zoneToolTip(f.dayPoint(7)), QString());
+}
+
+// Most days a zone's labels read as the day before: the gutter's picture is kept. On a day the
+// clocks change it is drawn again, with the day's labels.
+void tst_ZoneGutters::gutterPictureOutlivesDaysThatReadTheSame()
+{
+    Fixture f(usForward.addDays(-2));
+    f.calendar.setTimeZones({ zone("America/New_York") });
+    QVERIFY(QTest::qWaitForWindowExposed(&f.calendar));
+    const GutterCache &cache = f.d->canvas.gutterCache();
+    f.calendar.viewport()->repaint();
+    f.calendar.setDate(usForward.addDays(-1));
+    f.calendar.viewport()->repaint();
+    QVERIFY(cache.lastPaintWasCached());
+
+    f.calendar.setDate(usForward);
+    const QImage changeDay = f.viewportImage();
+    QVERIFY(!cache.lastPaintWasCached());
+    // The gutter is what a fresh calendar on that day draws.
+    Fixture fresh(usForward);
+    fresh.calendar.setTimeZones({ zone("America/New_York") });
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh.calendar));
+    const QRect gutter = f.d->dayGeometry().gutterRect(0, changeDay.height());
+    QCOMPARE(changeDay.copy(gutter), fresh.viewportImage().copy(gutter));
+    f.calendar.setDate(usForward.addDays(-1));
+    f.calendar.viewport()->repaint();
+    QVERIFY(!cache.lastPaintWasCached());
 }
 
 void tst_ZoneGutters::shadingFollowsTheWeekday_data()

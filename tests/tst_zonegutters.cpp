@@ -91,6 +91,7 @@ private Q_SLOTS:
     void zoneColumnsComeBeforeTheDay();
     void headingsNameEachColumn();
     void labelsFollowTheDateShown();
+    void marksAreDrawnAndExplained_data();
     void marksAreDrawnAndExplained();
     void gutterPictureOutlivesDaysThatReadTheSame();
     void shadingFollowsTheWeekday_data();
@@ -266,9 +267,19 @@ void tst_ZoneGutters::labelsFollowTheDateShown()
 
 // The label after New York's skipped hour has a mark before it, the one before has none; the
 // tooltip of each says the zone's date and time and, for the marked one, what happened.
+void tst_ZoneGutters::marksAreDrawnAndExplained_data()
+{
+    QTest::addColumn<int>("hourHeight");
+    QTest::newRow("every label shown") << 40;
+    // Every second label is left out, the marked one (03:00) among them: its mark stays.
+    QTest::newRow("small hours") << Calendar::MinimumHourHeight;
+}
+
 void tst_ZoneGutters::marksAreDrawnAndExplained()
 {
+    QFETCH(int, hourHeight);
     Fixture f;
+    f.calendar.setHourHeight(hourHeight);
     f.calendar.setTimeZones({ zone("America/New_York") });
     QVERIFY(QTest::qWaitForWindowExposed(&f.calendar));
     const QImage image = f.viewportImage();

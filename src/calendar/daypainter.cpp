@@ -159,14 +159,14 @@ void DayPainter::paintZoneColumn(const QRect &exposed, const ZoneGutters::Column
     const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
     const int right = column.left + column.width - LabelGap;
     for (int hour = first; hour <= last && size_t(hour) < column.labels.size(); ++hour) {
-        if (!isHourLabelShown(hour, scale.hourHeight, lineHeight))
-            continue;
         const QStaticText &text = column.labels[size_t(hour)];
         const QRect label = labelRect(m_geometry, hour, column.left, right,
                                       int(text.size().width()), lineHeight);
-        m_painter.drawStaticText(label.topLeft(), text);
+        // A change of the clocks is marked also where small hours leave its label out.
         if (column.times[size_t(hour)].marks != ZoneTime::NoMark)
             m_painter.fillRect(zoneMarkRect(m_geometry, label), markColor);
+        if (isHourLabelShown(hour, scale.hourHeight, lineHeight))
+            m_painter.drawStaticText(label.topLeft(), text);
     }
     // A faint rule between this column and the next one in.
     const int x = m_geometry.visualX(column.left + column.width - 1);

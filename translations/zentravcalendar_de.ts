@@ -105,6 +105,26 @@ SPDX-License-Identifier: MIT
             <numerusform>%n weitere Termine von %1 bis %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>%1, %2 %3 (%4)</source>
+        <translation>%1, %2 %3 (%4)</translation>
+    </message>
+    <message>
+        <source>The clocks there go forward just before this time.</source>
+        <translation>Die Uhren dort werden kurz vor dieser Zeit vorgestellt.</translation>
+    </message>
+    <message>
+        <source>The clocks there go back just before this time: the time before comes twice.</source>
+        <translation>Die Uhren dort werden kurz vor dieser Zeit zurückgestellt: die Zeit davor kommt zweimal.</translation>
+    </message>
+    <message>
+        <source>%1 is skipped here on this day: the clocks go forward.</source>
+        <translation>%1 entfällt hier an diesem Tag: die Uhren werden vorgestellt.</translation>
+    </message>
+    <message>
+        <source>%1 comes twice here on this day: the time beside it is of the first.</source>
+        <translation>%1 kommt hier an diesem Tag zweimal: die Zeit daneben gilt für das erste Mal.</translation>
+    </message>
 </context>
 <context>
     <name>Zentrav::DateTime</name>

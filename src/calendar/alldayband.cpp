@@ -7,6 +7,7 @@
 #include "appointmentpainter.h"
 #include "daygeometry.h"
 #include "daymodel.h"
+#include "daypainter.h"
 #include "elidedtextcache.h"
 #include "keptpicture.h"
 
@@ -264,6 +265,27 @@ void AllDayBand::setGutterWidth(int width)
     viewport()->update();
 }
 
+void AllDayBand::setGutterHeadings(const std::vector<GutterHeading> &headings)
+{
+    if (m_headings == headings)
+        return;
+    m_headings = headings;
+    viewport()->update();
+}
+
+QRect AllDayBand::headingRect(qsizetype heading) const
+{
+    if (heading < 0 || heading >= qsizetype(m_headings.size()))
+        return QRect();
+    const GutterHeading &h = m_headings[size_t(heading)];
+    // Against the column's inner edge, as its labels are.
+    const int height = fontMetrics().height();
+    const QRect logical(h.left, viewport()->height() - BandMargin - RowGap - height,
+                        std::max(0, h.width - DayPainter::LabelGap), height);
+    return QStyle::visualRect(layoutDirection(), viewport()->rect(), logical)
+            .translated(viewport()->pos());
+}
+
 int AllDayBand::rowHeight() const
 {
     // Font metrics of absurd sizes wrap to negative heights; a row is never less than a pixel.
@@ -273,6 +295,8 @@ int AllDayBand::rowHeight() const
 int AllDayBand::preferredHeight() const
 {
     const qsizetype rows = std::min<qsizetype>(rowCount(), MaximumVisibleRows);
+    if (rows == 0 && !m_headings.empty())
+        return rowHeight() + 2 * BandMargin;
     return rows == 0 ? 0 : int(rows) * rowHeight() + 2 * BandMargin;
 }
 
@@ -410,12 +434,30 @@ void AllDayBand::paintEvent(QPaintEvent *event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     painter.fillRect(exposed, palette().color(QPalette::Window));
+    if (!m_headings.empty()) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        // Against the day area, as the labels below are.
+        const Qt::Alignment align
+                = layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+        for (qsizetype i = 0; i < qsizetype(m_headings.size()); ++i) {
+            const QRect text = headingRect(i).translated(-viewport()->pos());
+            if (text.intersects(exposed))
+                painter.drawText(text, align | Qt::AlignVCenter | Qt::TextSingleLine,
+                                 m_headings[size_t(i)].text);
+        }
+    }
     if (showsBars()) {
         paintBars(painter, exposed);
         return;
     }
-    if (rowCount() == 0)
+    if (rowCount() == 0) {
+        if (!m_headings.empty()) {
+            painter.setPen(palette().color(QPalette::Mid));
+            painter.drawLine(0, viewport()->height() - 1, viewport()->width(),
+                             viewport()->height() - 1);
+        }
         return;
+    }
     const qint64 scroll = verticalScrollBar()->value();
     const qsizetype first
             = qsizetype(std::max<qint64>(0, exposed.top() + scroll - BandMargin) / rowHeight());

@@ -65,6 +65,20 @@ public:
     QString moreText(qsizetype column) const;
     std::vector<Id> hiddenIn(qsizetype column) const;
     qsizetype hiddenCount(qsizetype column) const;
+    // Texts over columns of the gutter (the names of its time zones), in logical x of the band,
+    // at its foot above the labels. With any, the band keeps a row's height also on a day
+    // without full-day appointments.
+    struct GutterHeading
+    {
+        int left = 0;
+        int width = 0;
+        QString text;
+        friend bool operator==(const GutterHeading &, const GutterHeading &) = default;
+    };
+    void setGutterHeadings(const std::vector<GutterHeading> &headings);
+    const std::vector<GutterHeading> &gutterHeadings() const { return m_headings; }
+    // Where a heading's text is drawn, in this widget's coordinates.
+    QRect headingRect(qsizetype heading) const;
     // Call after the entries changed: repaints, and brings the scroll range up to date once the
     // event loop turns, so that a burst of additions costs one range change (each change of a
     // scroll area's range queues work of its own).
@@ -143,6 +157,7 @@ private:
     bool m_morePressed = false;
     std::function<QString(Id)> m_toolTipSource;
     BlockPictures m_pictures;
+    std::vector<GutterHeading> m_headings;
 };
 
 } // namespace Zentrav

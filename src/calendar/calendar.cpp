@@ -17,6 +17,7 @@
 #include "daypainter.h"
 #include "modelsource.h"
 #include "textlines.h"
+#include "zonelabels.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -30,6 +31,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTimeZone>
 #include <QToolTip>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ CalendarPrivate::CalendarPrivate(Calendar *calendar)
     : q(calendar)
     , texts(calendar->font())
     , clock(calendar->locale(), ClockFormat::localeUses24HourClock(calendar->locale()))
-    , topTime(m_workDay.start())
+    , topTime(m_workWeek.everyDay().start())
 { }
 
 void CalendarPrivate::init()
@@ -330,35 +332,96 @@ void Calendar::SetWorkDay(DateTime start, DateTime end)
 
 QTime Calendar::workDayStart() const
 {
-    return QTime::fromMSecsSinceStartOfDay(d->m_workDay.start());
+    return QTime::fromMSecsSinceStartOfDay(d->workDay().start());
 }
 
 QTime Calendar::workDayEnd() const
 {
-    return QTime::fromMSecsSinceStartOfDay(d->m_workDay.end());
+    return QTime::fromMSecsSinceStartOfDay(d->workDay().end());
 }
 
 void Calendar::setWorkDayStart(QTime start)
 {
     if (!start.isValid())
         return;
-    d->setWorkDay(WorkDay(start.msecsSinceStartOfDay(), d->m_workDay.end()));
+    d->setWorkDay(WorkDay(start.msecsSinceStartOfDay(), d->workDay().end()));
 }
 
 void Calendar::setWorkDayEnd(QTime end)
 {
     if (!end.isValid())
         return;
-    d->setWorkDay(WorkDay(d->m_workDay.start(), end.msecsSinceStartOfDay()));
+    d->setWorkDay(WorkDay(d->workDay().start(), end.msecsSinceStartOfDay()));
 }
 
 void CalendarPrivate::setWorkDay(WorkDay workDay)
 {
-    if (workDay == m_workDay)
+    WorkWeek week = m_workWeek;
+    week.setEveryDay(workDay);
+    setWorkWeek(week);
+}
+
+void CalendarPrivate::setWorkWeek(const WorkWeek &week)
+{
+    if (week == m_workWeek)
         return;
-    m_workDay = workDay;
+    m_workWeek = week;
     q->viewport()->update();
     Q_EMIT q->workDayChanged();
+}
+
+void Calendar::setWorkingHours(Qt::DayOfWeek day, QTime start, QTime end)
+{
+    setResourceWorkingHours(QString(), day, start, end);
+}
+
+void Calendar::setDayOff(Qt::DayOfWeek day)
+{
+    setResourceDayOff(QString(), day);
+}
+
+void Calendar::setResourceWorkingHours(const QString &resourceId, Qt::DayOfWeek day, QTime start,
+                                       QTime end)
+{
+    if (!start.isValid() || !end.isValid() || !WorkWeek::isWeekday(day))
+        return;
+    WorkWeek week = d->m_workWeek;
+    week.setResourceDay(resourceId, day,
+                        WorkDay(start.msecsSinceStartOfDay(), end.msecsSinceStartOfDay()));
+    d->setWorkWeek(week);
+}
+
+void Calendar::setResourceDayOff(const QString &resourceId, Qt::DayOfWeek day)
+{
+    if (!WorkWeek::isWeekday(day))
+        return;
+    WorkWeek week = d->m_workWeek;
+    week.setResourceDay(resourceId, day, std::nullopt);
+    d->setWorkWeek(week);
+}
+
+void Calendar::clearResourceWorkingHours(const QString &resourceId)
+{
+    WorkWeek week = d->m_workWeek;
+    if (week.clearResource(resourceId))
+        d->setWorkWeek(week);
+}
+
+bool Calendar::isDayOff(Qt::DayOfWeek day, const QString &resourceId) const
+{
+    return WorkWeek::isWeekday(day) && !d->m_workWeek.resourceDay(resourceId, day);
+}
+
+QTime Calendar::workingHoursStart(Qt::DayOfWeek day, const QString &resourceId) const
+{
+    const WorkWeek::Hours hours = d->m_workWeek.resourceDay(resourceId, day);
+    return hours ? QTime::fromMSecsSinceStartOfDay(hours->start()) : QTime();
+}
+
+QTime Calendar::workingHoursEnd(Qt::DayOfWeek day, const QString &resourceId) const
+{
+    const WorkWeek::Hours hours = d->m_workWeek.resourceDay(resourceId, day);
+    return hours ? QTime::fromMSecsSinceStartOfDay(hours->end()) : QTime();
 }
 
 QDate Calendar::date() const
@@ -538,6 +601,12 @@ void CalendarPrivate::dayChanged()
 {
     popups.close();
     texts.clear();
+    // Another zone's times and changes of offset differ by date; without zones nothing does.
+    if (!zoneGutters.isEmpty()) {
+        updateGutters();
+        q->updateGeometry();
+        CalendarAccessibility::childrenMoved(q);
+    }
     updateBand();
     q->viewport()->update();
     nowLine.update();
@@ -768,7 +837,8 @@ void CalendarPrivate::updateFormats()
         widest = std::max(widest, metrics.horizontalAdvance(label.text()));
         hourLabels.push_back(std::move(label));
     }
-    gutterWidth = widest + GutterPadding;
+    mainLabelsWidth = widest;
+    updateGutters();
     // Three characters of a subject and the ellipsis that cuts it.
     const QFontMetrics bold(AppointmentPainter::Fonts(q->font()).bold);
     minimumBlockWidth = DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
@@ -1542,6 +1612,9 @@ void CalendarPrivate::showToolTip(QHelpEvent *help)
                 help->globalPos(),
                 Calendar::tr("%n more appointments", nullptr, int(overflow().marker(marker).count)),
                 q->viewport());
+    } else if (const QString zone = id == 0 ? zoneToolTip(help->pos()) : QString();
+               !zone.isEmpty()) {
+        QToolTip::showText(help->globalPos(), zone, q->viewport());
     } else if (id == 0) {
         QToolTip::hideText();
         help->ignore();
@@ -1684,6 +1757,84 @@ void CalendarPrivate::notifyAccessibleSelection()
 {
     band->setSelectedId(selected);
     CalendarAccessibility::selectionChanged(q, selectedIndex());
+}
+
+QList<QTimeZone> Calendar::timeZones() const
+{
+    return d->zoneGutters.zones();
+}
+
+void Calendar::setTimeZones(const QList<QTimeZone> &zones)
+{
+    if (!d->zoneGutters.setZones(zones))
+        return;
+    d->updateGutters();
+    updateGeometry();
+    d->updateBand();
+    viewport()->update();
+    d->band->viewport()->update();
+    CalendarAccessibility::childrenMoved(this);
+    Q_EMIT timeZonesChanged(d->zoneGutters.zones());
+}
+
+void CalendarPrivate::updateGutters()
+{
+    std::vector<AllDayBand::GutterHeading> headings;
+    if (zoneGutters.isEmpty()) {
+        gutterWidth = mainLabelsWidth + GutterPadding;
+    } else {
+        // The main gutter is read as local time, as the appointments are shown.
+        const QDate date = model.date();
+        const QTimeZone local = QTimeZone::systemTimeZone();
+        const bool redrawn
+                = zoneGutters.update(date, local, clock, q->font(), q->locale(), GutterPadding);
+        const QString localName = zoneHeading(date, local, q->locale());
+        const int mainWidth
+                = std::max(mainLabelsWidth, q->fontMetrics().horizontalAdvance(localName))
+                + GutterPadding;
+        gutterWidth = zoneGutters.width() + mainWidth;
+        for (const ZoneGutters::Column &column : zoneGutters.columns())
+            headings.push_back({ column.left, column.width, column.heading });
+        headings.push_back({ zoneGutters.width(), mainWidth, localName });
+        if (redrawn)
+            ++hourLabelsGeneration;
+    }
+    band->setGutterWidth(gutterWidth);
+    band->setGutterHeadings(headings);
+}
+
+QString CalendarPrivate::zoneToolTip(QPoint viewportPos) const
+{
+    if (zoneGutters.isEmpty())
+        return QString();
+    const DayGeometry geometry = dayGeometry();
+    const int logicalX = geometry.visualX(viewportPos.x());
+    const qsizetype index = zoneGutters.columnAt(logicalX);
+    if (index < 0 || viewportPos.y() < 0 || viewportPos.y() >= q->viewport()->height())
+        return QString();
+    const ZoneGutters::Column &column = zoneGutters.columns()[size_t(index)];
+    const int hour = geometry.scale().timeAt(viewportPos.y()) / TimeScale::MSecsPerHour;
+    const ZoneTime &time = column.times[size_t(hour)];
+    const QDateTime there = QDateTime::fromMSecsSinceEpoch(time.instant, column.zone);
+    const QString place
+            = QString::fromUtf8(column.zone.id()).replace(QLatin1Char('_'), QLatin1Char(' '));
+    QStringList lines;
+    lines << Calendar::tr("%1, %2 %3 (%4)")
+                     .arg(q->locale().toString(there.date(), QLocale::ShortFormat),
+                          clock.time(there.time()), column.zone.abbreviation(there), place);
+    if (time.marks & ZoneTime::ClocksForward)
+        lines << Calendar::tr("The clocks there go forward just before this time.");
+    if (time.marks & ZoneTime::ClocksBack)
+        lines << Calendar::tr("The clocks there go back just before this time: the time before "
+                              "comes twice.");
+    if (time.marks & ZoneTime::MainMissing)
+        lines << Calendar::tr("%1 is skipped here on this day: the clocks go forward.")
+                         .arg(clock.hourLabel(hour));
+    if (time.marks & ZoneTime::MainRepeated)
+        lines << Calendar::tr("%1 comes twice here on this day: the time beside it is of the "
+                              "first.")
+                         .arg(clock.hourLabel(hour));
+    return lines.join(QLatin1Char('\n'));
 }
 
 QSize Calendar::sizeHint() const

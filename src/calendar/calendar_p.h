@@ -23,6 +23,8 @@
 #include "slotcursor.h"
 #include "toptime.h"
 #include "workday.h"
+#include "workweek.h"
+#include "zonegutters.h"
 
 #include <QDateTime>
 #include <QRgb>
@@ -102,13 +104,15 @@ public:
         q->activateAppointment(model.idAt(index, activeColumn));
     }
 
-    WorkDay workDay() const { return m_workDay; }
+    WorkDay workDay() const { return m_workWeek.everyDay(); }
     qint32 topTimeMSecs() const { return topTime.msecs(); }
     int lineHeight() const { return texts.lineHeight(); }
 
     // Used by Calendar itself.
     void init();
     void setWorkDay(WorkDay workDay);
+    // Repaints and tells of the change when the week differs from the one shown.
+    void setWorkWeek(const WorkWeek &week);
     DayGeometry dayGeometry() const;
     DayGeometry geometryOf(int viewportWidth) const;
     // What the view computes, on the geometry of the moment.
@@ -257,7 +261,7 @@ public:
     DayModel model;
     ElidedTextCache texts;
     ClockFormat clock;
-    WorkDay m_workDay;
+    WorkWeek m_workWeek;
     TopTime topTime;
     int hourHeight = Calendar::DefaultHourHeight;
     bool settingScroll = false;
@@ -285,6 +289,16 @@ public:
     qsizetype rangeFirstColumn = 0;
     qsizetype rangeLastColumn = 0;
     NowLine nowLine { *this };
+
+    // The extra time zones' columns beside the hour gutter. `gutterWidth` holds them and the
+    // main gutter; without them it is the main gutter alone, as wide as its widest label and
+    // its padding.
+    ZoneGutters zoneGutters;
+    int mainLabelsWidth = 0; // the widest of the main gutter's labels
+    void updateGutters();
+    // What a label of a zone's column under a point of the viewport says in full; empty where
+    // there is none.
+    QString zoneToolTip(QPoint viewportPos) const;
 };
 
 } // namespace Zentrav

@@ -39,10 +39,13 @@ void DayCanvas::paintBackground(QPainter &painter, const QRect &exposed)
     const DayGeometry geo = d.dayGeometry();
     painter.setFont(d.q->font());
     DayPainter background(painter, d.q->palette(), geo);
-    background.paintBackground(exposed, d.m_workDay);
+    // The working hours of the column's weekday, and of its resource when it has one.
+    const DayModel::ColumnKey column = d.model.columnKey(d.activeColumn);
+    background.paintBackground(exposed, geo.dayArea(d.q->viewport()->height()),
+                               d.m_workWeek.workDayFor(column.date, column.resource));
     background.paintLines(exposed);
     m_gutter.paint(painter, d.q->palette(), geo, d.q->viewport()->height(), exposed, d.hourLabels,
-                   d.hourLabelsGeneration);
+                   d.hourLabelsGeneration, d.zoneGutters.isEmpty() ? nullptr : &d.zoneGutters);
 }
 
 void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)

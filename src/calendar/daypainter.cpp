@@ -57,9 +57,10 @@ std::pair<int, int> DayPainter::hoursIn(const QRect &exposed) const
     return { first, last };
 }
 
-void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
+void DayPainter::paintBackground(const QRect &exposed, const QRect &column,
+                                 const std::optional<WorkDay> &hours)
 {
-    const QRect day = m_geometry.dayArea(exposed.bottom() + 1).intersected(exposed);
+    const QRect day = column.intersected(exposed);
     if (day.isEmpty())
         return;
     const TimeScale &scale = m_geometry.scale();
@@ -73,7 +74,7 @@ void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
         if (!band.isEmpty())
             m_painter.fillRect(band, color);
     };
-    const auto ranges = workDay.ranges();
+    const WorkDay::Ranges ranges = hours ? hours->ranges() : WorkDay::Ranges { {}, 0 };
     qint32 cursor = 0;
     for (int i = 0; i < ranges.count; ++i) {
         const auto &range = ranges.ranges[size_t(i)];
@@ -121,12 +122,56 @@ bool DayPainter::isHourLabelShown(int hour, int hourHeight, int lineHeight)
 QRect DayPainter::hourLabelRect(const DayGeometry &geometry, int hour, int textWidth,
                                 int lineHeight)
 {
+    return labelRect(geometry, hour, 0, geometry.gutterWidth() - LabelGap, textWidth, lineHeight);
+}
+
+QRect DayPainter::labelRect(const DayGeometry &geometry, int hour, int left, int right,
+                            int textWidth, int lineHeight)
+{
     const int top = int(std::lround(geometry.scale().y(hour * TimeScale::MSecsPerHour)));
     // Each label stands against the day area: right-aligned, or left-aligned when mirrored.
-    const QRect cell
-            = geometry.visual(QRect(0, top + 1, geometry.gutterWidth() - LabelGap, lineHeight));
+    const QRect cell = geometry.visual(QRect(left, top + 1, right - left, lineHeight));
     const int x = geometry.isRightToLeft() ? cell.left() : cell.right() - textWidth;
     return QRect(x, cell.top(), textWidth, lineHeight);
+}
+
+QRect DayPainter::zoneMarkRect(const DayGeometry &geometry, const QRect &label)
+{
+    // On the label's outer side, a little apart from it.
+    constexpr int gap = 3;
+    const int x = geometry.isRightToLeft() ? label.right() + 1 + gap
+                                           : label.left() - gap - ZoneMarkWidth;
+    return QRect(x, label.top() + 1, ZoneMarkWidth, std::max(1, label.height() - 2));
+}
+
+void DayPainter::paintZoneColumn(const QRect &exposed, const ZoneGutters::Column &column)
+{
+    const QRect area
+            = m_geometry.visual(QRect(column.left, exposed.top(), column.width, exposed.height()));
+    if (!area.intersects(exposed))
+        return;
+    const TimeScale &scale = m_geometry.scale();
+    const int lineHeight = m_painter.fontMetrics().height();
+    // Quieter than the main gutter's labels, which the day's times are read against.
+    m_painter.setPen(mixColors(m_palette.color(QPalette::WindowText),
+                               m_palette.color(QPalette::Window), 0.3));
+    const QColor markColor = m_palette.color(QPalette::Highlight);
+    const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
+    const int right = column.left + column.width - LabelGap;
+    for (int hour = first; hour <= last && size_t(hour) < column.labels.size(); ++hour) {
+        const QStaticText &text = column.labels[size_t(hour)];
+        const QRect label = labelRect(m_geometry, hour, column.left, right,
+                                      int(text.size().width()), lineHeight);
+        // A change of the clocks is marked also where small hours leave its label out.
+        if (column.times[size_t(hour)].marks != ZoneTime::NoMark)
+            m_painter.fillRect(zoneMarkRect(m_geometry, label), markColor);
+        if (isHourLabelShown(hour, scale.hourHeight, lineHeight))
+            m_painter.drawStaticText(label.topLeft(), text);
+    }
+    // A faint rule between this column and the next one in.
+    const int x = m_geometry.visualX(column.left + column.width - 1);
+    fillLine(m_painter, QRect(x, area.top(), 1, area.height()),
+             mixColors(m_palette.color(QPalette::Mid), m_palette.color(QPalette::Window), 0.5));
 }
 
 void DayPainter::paintLines(const QRect &exposed)

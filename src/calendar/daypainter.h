@@ -6,9 +6,11 @@
 
 #include "daygeometry.h"
 #include "workday.h"
+#include "zonegutters.h"
 
 #include <QStaticText>
 
+#include <optional>
 #include <vector>
 
 class QPainter;
@@ -28,7 +30,10 @@ public:
 
     DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry);
 
-    void paintBackground(const QRect &exposed, const WorkDay &workDay);
+    // One column's background: its working hours in the base colour, the rest (all of it on a
+    // day off, nullopt) shaded. `column` is the column's part of the day area.
+    void paintBackground(const QRect &exposed, const QRect &column,
+                         const std::optional<WorkDay> &hours);
     // The labels are laid out once, outside the paint, and only drawn here.
     void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
     // Whether an hour's label is drawn (at small hour heights only every n-th is), and where:
@@ -36,6 +41,16 @@ public:
     static bool isHourLabelShown(int hour, int hourHeight, int lineHeight);
     static QRect hourLabelRect(const DayGeometry &geometry, int hour, int textWidth,
                                int lineHeight);
+    // The same in any column of the gutter: a label against the logical x `right`, on the day
+    // area's side of it.
+    static QRect labelRect(const DayGeometry &geometry, int hour, int left, int right,
+                           int textWidth, int lineHeight);
+    // An extra time zone's column, inside the gutter that paintGutter filled: its labels, and
+    // a mark before each label where either zone's clocks change.
+    void paintZoneColumn(const QRect &exposed, const ZoneGutters::Column &column);
+    // The mark's place beside a label.
+    static QRect zoneMarkRect(const DayGeometry &geometry, const QRect &label);
+    static constexpr int ZoneMarkWidth = 3;
     void paintLines(const QRect &exposed);
 
     static QColor offHoursColor(const QPalette &palette);

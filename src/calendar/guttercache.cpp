@@ -15,7 +15,8 @@ namespace Zentrav {
 
 void GutterCache::paint(QPainter &painter, const QPalette &palette, const DayGeometry &geometry,
                         int viewportHeight, const QRect &exposed,
-                        const std::vector<QStaticText> &labels, quint64 labelsGeneration)
+                        const std::vector<QStaticText> &labels, quint64 labelsGeneration,
+                        const ZoneGutters *zones)
 {
     const TimeScale &scale = geometry.scale();
     const int lineHeight = painter.fontMetrics().height();
@@ -32,7 +33,12 @@ void GutterCache::paint(QPainter &painter, const QPalette &palette, const DayGeo
     // The picture's origin is the unscrolled strip's top left.
     const auto render = [&](QPainter &p, const QRect &part) {
         p.translate(-strip.left(), 0);
-        DayPainter(p, palette, unscrolled).paintGutter(part.translated(strip.left(), 0), labels);
+        DayPainter gutter(p, palette, unscrolled);
+        gutter.paintGutter(part.translated(strip.left(), 0), labels);
+        if (zones) {
+            for (const ZoneGutters::Column &column : zones->columns())
+                gutter.paintZoneColumn(part.translated(strip.left(), 0), column);
+        }
         p.translate(strip.left(), 0);
     };
     const Key key { geometry.viewportWidth(), geometry.gutterWidth(), scale.hourHeight, lineHeight,

@@ -17,6 +17,8 @@ class QPalette;
 
 namespace Zentrav {
 
+class ZoneGutters;
+
 // The hour gutter of a whole day, drawn once by DayPainter::paintGutter and then copied: its
 // twenty-four labels are the dearest part of the day's background to draw (glyph by glyph),
 // and they only move with the scroll. The picture is of the unscrolled day, so scrolling keeps
@@ -26,11 +28,12 @@ namespace Zentrav {
 class GutterCache
 {
 public:
-    // Paints what DayPainter::paintGutter paints of `exposed`. `labelsGeneration` changes
-    // whenever the labels are made again (a font, locale or clock change).
+    // Paints what DayPainter::paintGutter paints of `exposed`, and the columns of the extra
+    // time zones when there are any. `labelsGeneration` changes whenever the labels (the
+    // zones' included) are made again (a font, locale, clock, zone or date change).
     void paint(QPainter &painter, const QPalette &palette, const DayGeometry &geometry,
                int viewportHeight, const QRect &exposed, const std::vector<QStaticText> &labels,
-               quint64 labelsGeneration);
+               quint64 labelsGeneration, const ZoneGutters *zones = nullptr);
     void clear() { m_picture.drop(); }
     // Whether the last paint was copied from a picture kept from an earlier one.
     bool lastPaintWasCached() const { return m_picture.lastPaintWasCached(); }

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QModelIndex>
 #include <QTime>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -108,6 +109,9 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     /// Whether the user may move and resize timed appointments.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable NOTIFY editableChanged)
+    /// Time zones whose hours are shown beside the hour gutter, one column each.
+    Q_PROPERTY(QList<QTimeZone> timeZones READ timeZones WRITE setTimeZones NOTIFY timeZonesChanged
+                       DESIGNABLE false)
     /// The selected appointment of the day shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
@@ -182,6 +186,37 @@ public:
     QTime workDayStart() const;
     /// The time of day the working day ends (17:00 at first).
     QTime workDayEnd() const;
+
+    /// Gives one weekday its own working hours; the rules of SetWorkDay hold for the times.
+    /// SetWorkDay, setWorkDayStart and setWorkDayEnd set every weekday at once again. Invalid
+    /// times or weekdays are ignored; a change raises workDayChanged.
+    void setWorkingHours(Qt::DayOfWeek day, QTime start, QTime end);
+    /// Makes a weekday a day off: the whole day is shaded as outside the working day.
+    void setDayOff(Qt::DayOfWeek day);
+    /// Gives a resource its own working hours on a weekday; its other weekdays keep the
+    /// calendar's. A resource's own hours outlast SetWorkDay. An empty id is the calendar.
+    void setResourceWorkingHours(const QString &resourceId, Qt::DayOfWeek day, QTime start,
+                                 QTime end);
+    /// Makes a weekday a day off for a resource.
+    void setResourceDayOff(const QString &resourceId, Qt::DayOfWeek day);
+    /// The resource follows the calendar's working hours again on every weekday.
+    void clearResourceWorkingHours(const QString &resourceId);
+    /// Whether a weekday is a day off, for a resource or (empty id) the calendar.
+    bool isDayOff(Qt::DayOfWeek day, const QString &resourceId = QString()) const;
+    /// When the working hours of a weekday start, for a resource or (empty id) the calendar;
+    /// an invalid time on a day off.
+    QTime workingHoursStart(Qt::DayOfWeek day, const QString &resourceId = QString()) const;
+    /// When they end; an invalid time on a day off.
+    QTime workingHoursEnd(Qt::DayOfWeek day, const QString &resourceId = QString()) const;
+
+    /// The time zones shown beside the hour gutter; none at first.
+    QList<QTimeZone> timeZones() const;
+    /// Shows the hours of other time zones beside the hour gutter, one column each, in the
+    /// order given, the first farthest from the day; invalid zones are left out. Each column
+    /// is headed with the zone's short name and gives its time at each hour of the local one
+    /// on the day shown, marked where the clocks of either zone change that day. While any is
+    /// set, the hour gutter is headed with the local zone's name.
+    void setTimeZones(const QList<QTimeZone> &zones);
 
     /// The day shown.
     QDate date() const;
@@ -365,8 +400,10 @@ Q_SIGNALS:
     void militaryTimeChanged(bool military);
     /// Editing was switched on or off.
     void editableChanged(bool editable);
-    /// The working day's start or end changed.
+    /// The working day's start or end changed, or the working hours of a weekday or resource.
     void workDayChanged();
+    /// Other time zones are shown beside the hour gutter.
+    void timeZonesChanged(const QList<QTimeZone> &zones);
     /// Another day is shown.
     void dateChanged(QDate date);
     /// The days or resources shown changed.

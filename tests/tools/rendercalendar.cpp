@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyleFactory>
+#include <QTimeZone>
 
 #include <cstdio>
 
@@ -224,6 +225,33 @@ bool renderResources(const QString &file)
     return calendar.grab().save(file);
 }
 
+// Three days from the Sunday Berlin's clocks go forward, with Berlin's and New York's hours
+// beside the calendar's own (UTC when rendered as the docs are).
+bool renderZones(const QString &file)
+{
+    Calendar calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QDate change(2026, 3, 29);
+    calendar.setDate(change);
+    calendar.setDayCount(3);
+    calendar.setTimeZones({ QTimeZone("America/New_York"), QTimeZone("Europe/Berlin") });
+    calendar.setHourHeight(40);
+    calendar.resize(1000, 560);
+    calendar.addAppointment(QDateTime(change, QTime(0, 30)), QDateTime(change, QTime(2, 0)),
+                            QStringLiteral("Night batch"));
+    calendar.addAppointment(QDateTime(change.addDays(1), QTime(7, 0)),
+                            QDateTime(change.addDays(1), QTime(8, 0)),
+                            QStringLiteral("Berlin stand-up"));
+    calendar.addAppointment(QDateTime(change.addDays(1), QTime(13, 0)),
+                            QDateTime(change.addDays(1), QTime(14, 0)),
+                            QStringLiteral("New York call"));
+    calendar.scrollToTime(QTime(0, 0));
+    calendar.setFocusPolicy(Qt::NoFocus);
+    calendar.show();
+    QApplication::processEvents();
+    return calendar.grab().save(file);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -240,5 +268,6 @@ int main(int argc, char **argv)
     const bool slotCursor = renderSlotCursor(folder + QStringLiteral("/screenshot-slotcursor.png"));
     const bool week = renderWeek(folder + QStringLiteral("/screenshot-week.png"));
     const bool resources = renderResources(folder + QStringLiteral("/screenshot-resources.png"));
-    return drag && nowLine && slotCursor && week && resources ? 0 : 1;
+    const bool zones = renderZones(folder + QStringLiteral("/screenshot-zones.png"));
+    return drag && nowLine && slotCursor && week && resources && zones ? 0 : 1;
 }

@@ -309,8 +309,14 @@ void ViewerWindow::reloadChanged()
 
 void ViewerWindow::updateTitle()
 {
-    setWindowTitle(
-            QStringLiteral("%1 — Day viewer").arg(QLocale().toString(date(), QLocale::LongFormat)));
+    const QLocale locale;
+    QString shown = locale.toString(date(), QLocale::LongFormat);
+    // Several days: the first and the last.
+    if (m_calendar->dayCount() > 1)
+        shown = QStringLiteral("%1 – %2").arg(
+                shown,
+                locale.toString(date().addDays(m_calendar->dayCount() - 1), QLocale::LongFormat));
+    setWindowTitle(QStringLiteral("%1 — Day viewer").arg(shown));
 }
 
 QString ViewerWindow::problemSummary() const

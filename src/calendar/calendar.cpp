@@ -232,8 +232,14 @@ void CalendarPrivate::apply(const DayChange &change)
         retexted = retexted
                 || (item.shown && !item.fullDay && item.kind == DayChange::Kind::Retexted);
     }
-    if (change.fullDayChanged())
-        updateBand();
+    if (change.fullDayChanged()) {
+        // Over several columns the bars are packed again from every column's list: once per
+        // burst, not once per addition.
+        if (grid.isSingle())
+            updateBand();
+        else
+            scheduleBand();
+    }
     if (change.blocksMoved() || (retexted && !grid.isSingle())) {
         q->viewport()->update();
     } else if (retexted) {
@@ -878,8 +884,23 @@ void CalendarPrivate::updateBars()
     band->setScrollX(scrollX);
 }
 
+void CalendarPrivate::scheduleBand()
+{
+    if (bandQueued)
+        return;
+    bandQueued = true;
+    QMetaObject::invokeMethod(
+            q,
+            [this] {
+                if (std::exchange(bandQueued, false))
+                    updateBand();
+            },
+            Qt::QueuedConnection);
+}
+
 void CalendarPrivate::updateBand()
 {
+    bandQueued = false;
     updateBars();
     const QRect contents = q->contentsRect();
     // The header row only over several columns: one day looks as it always has.

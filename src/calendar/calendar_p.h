@@ -122,6 +122,8 @@ public:
     void updateScrollRange();
     void applyTopTime();
     void updateBand();
+    // The same once the event loop turns.
+    void scheduleBand();
     void dayChanged();
     AppointmentId timedIdAt(QPoint viewportPos) const;
     // The layout index of the block under a point of the viewport, or -1.
@@ -269,6 +271,7 @@ public:
     std::vector<AppointmentId> accessibleAdded; // additions not yet told to assistive technologies
     std::vector<AppointmentId> addedUnpainted; // additions not yet repainted, a few dozen at most
     bool addedFlushQueued = false;
+    bool bandQueued = false;
     int gutterWidth = 0;
     std::vector<QStaticText> hourLabels;
     quint64 hourLabelsGeneration = 0; // counts the times they were made

@@ -151,16 +151,6 @@ qsizetype DayModel::columnOf(AppointmentId id) const
     return found;
 }
 
-qsizetype DayModel::columnFor(qint64 dayNumber, const QString &resource) const
-{
-    for (size_t i = 0; i < m_columns.size(); ++i) {
-        const Column &c = m_columns[i];
-        if (c.dayNumber == dayNumber && (!c.filtered || c.resource == resource))
-            return qsizetype(i);
-    }
-    return -1;
-}
-
 bool DayModel::isShownIn(AppointmentId id, qsizetype column) const
 {
     const qsizetype storeIndex = id == 0 ? -1 : m_store.indexOf(id);

@@ -72,8 +72,6 @@ public:
     ColumnKey columnKey(qsizetype column) const;
     // The first column that shows the appointment, or -1.
     qsizetype columnOf(AppointmentId id) const;
-    // The column that shows a day (and the resource, when the columns are of resources), or -1.
-    qsizetype columnFor(qint64 dayNumber, const QString &resource) const;
 
     // A time of day without a date (day part 0) placed on the first day shown.
     DateTime anchored(DateTime value) const;

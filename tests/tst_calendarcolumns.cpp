@@ -522,8 +522,25 @@ void tst_CalendarColumns::resourcesShowTheirOwn()
     QCOMPARE(week.d()->columnAt(week.centre(b1)), 3);
     QCOMPARE(week.d()->model.columnOf(b1), 3);
     // One without a resource is in no column while resources are shown, and back in its day's
-    // when they go.
+    // when they go. A selection that leaves the columns is dropped.
     QCOMPARE(week.d()->model.columnOf(none), -1);
+    week.calendar.setSelectedAppointment(b1);
+    QSignalSpy selection(&week.calendar, &Calendar::selectionChanged);
+    week.calendar.setDate(monday.addDays(7));
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(week.calendar.selectedAppointment(), 0);
+    week.calendar.setDate(monday);
+    // One day of one resource keeps its resource.
+    week.calendar.setResources({ { QStringLiteral("b"), QStringLiteral("Room B"), QColor() } });
+    week.calendar.setDayCount(1);
+    week.calendar.setDate(monday.addDays(1));
+    QCOMPARE(week.calendar.columnCount(), 1);
+    QCOMPARE(week.d()->model.columnOf(b1), 0);
+    QCOMPARE(week.d()->model.columnOf(none), -1);
+    week.calendar.setDayCount(2);
+    week.calendar.setDate(monday);
+    week.calendar.setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), QColor() },
+                                 { QStringLiteral("b"), QStringLiteral("Room B"), QColor() } });
     week.calendar.setResources({});
     QCOMPARE(week.calendar.columnCount(), 2);
     QCOMPARE(week.d()->model.columnOf(none), 1);

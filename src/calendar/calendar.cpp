@@ -441,7 +441,8 @@ void Calendar::setDate(QDate date)
     if (!date.isValid() || date < firstDate() || date > lastDate() || date == d->grid.firstDate())
         return;
     d->grid.setDays(date, d->grid.dayCount(), d->grid.hiddenWeekdays());
-    if (!d->grid.isSingle() || d->model.columnCount() != 1) {
+    // One day of every resource goes the way it always has; other columns are shown anew.
+    if (!d->grid.isSingle() || !d->resources.isEmpty() || d->model.columnCount() != 1) {
         d->columnsChanged();
         Q_EMIT dateChanged(date);
         return;
@@ -977,6 +978,15 @@ void CalendarPrivate::columnsChanged()
     }();
     if (!same)
         model.setColumns(keys);
+    // What was under way belongs to the columns that were.
+    clicks->cancel();
+    cancelDrag();
+    clearRange();
+    rangeFirstColumn = rangeLastColumn = 0;
+    if (selected != 0 && !model.isShown(selected)) {
+        selected = 0;
+        Q_EMIT q->selectionChanged(0);
+    }
     activeColumn = selected != 0 ? std::max<qsizetype>(0, model.columnOf(selected)) : 0;
     updateColumnWidths();
     dayChanged();

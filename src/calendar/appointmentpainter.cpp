@@ -201,8 +201,9 @@ void paintLook(QPainter &painter, const QRect &rect, const AppointmentPainter::C
 
 } // namespace
 
-BlockPictures::BlockPictures()
+BlockPictures::BlockPictures(Keep keep)
     : m_kept(std::make_unique<Kept>())
+    , m_keep(keep)
 { }
 
 BlockPictures::~BlockPictures() = default;
@@ -362,9 +363,11 @@ size_t fillRun(const std::vector<QColor> &edge, const QColor &fill, bool fromEnd
 }
 
 // The ratio a block or marker of this width is copied together at: the kept strips are its
-// pictures; 0 where it is drawn as a path.
-int tiledRatio(const QPainter &painter, const QRect &block)
+// pictures; 0 where it is drawn as a path, as it always is where no pictures are kept.
+int tiledRatio(const QPainter &painter, const BlockPictures &pictures, const QRect &block)
 {
+    if (!pictures.keepsPictures())
+        return 0;
     return KeptPictures::ratioFor(painter, QSize(block.width(), Corner));
 }
 
@@ -466,7 +469,7 @@ void AppointmentPainter::paintFrame(QPainter &painter, BlockPictures &pictures, 
         painter.fillRect(inside, colors.fill);
         return;
     }
-    const int ratio = tiledRatio(painter, block);
+    const int ratio = tiledRatio(painter, pictures, block);
     if (ratio == 0) {
         paintPath(painter, block, colors, direction);
         return;
@@ -556,7 +559,7 @@ void AppointmentPainter::paintMarker(QPainter &painter, BlockPictures &pictures,
 {
     if (area.isEmpty())
         return;
-    const int ratio = tiledRatio(painter, area);
+    const int ratio = tiledRatio(painter, pictures, area);
     if (ratio != 0 && area.width() >= TileSize && area.height() >= TileSize) {
         paintTiled(painter, pictures, area, colors, Qt::LeftToRight, Look::Marker, ratio);
         paintDashes(painter, area, colors.border);

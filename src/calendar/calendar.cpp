@@ -557,27 +557,24 @@ void CalendarPrivate::updateMinimumLength()
 void CalendarPrivate::updateFormats()
 {
     texts.reset(q->font());
-    const QFontMetrics metrics = q->fontMetrics();
-    hourLabels.clear();
+    DayPainter::HourLabels labels = DayPainter::makeHourLabels(clock, q->font());
+    hourLabels = std::move(labels.labels);
     ++hourLabelsGeneration;
-    int widest = 0;
-    for (int hour = 0; hour < 24; ++hour) {
-        QStaticText label(clock.hourLabel(hour));
-        label.setTextFormat(Qt::PlainText);
-        label.prepare(QTransform(), q->font());
-        widest = std::max(widest, metrics.horizontalAdvance(label.text()));
-        hourLabels.push_back(std::move(label));
-    }
-    gutterWidth = widest + GutterPadding;
-    // Three characters of a subject and the ellipsis that cuts it.
-    const QFontMetrics bold(AppointmentPainter::Fonts(q->font()).bold);
-    minimumBlockWidth = DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
-                                                       + bold.horizontalAdvance(QChar(0x2026)) + 1);
+    gutterWidth = labels.widest + GutterPadding;
+    minimumBlockWidth = minimumBlockWidthFor(q->font());
     band->setGutterWidth(gutterWidth);
     updateMinimumLength();
     q->updateGeometry(); // the minimum size follows the gutter and the blocks' minimum width
     q->viewport()->update();
     band->viewport()->update();
+}
+
+int CalendarPrivate::minimumBlockWidthFor(const QFont &font)
+{
+    // Three characters of a subject and the ellipsis that cuts it.
+    const QFontMetrics bold(AppointmentPainter::Fonts(font).bold);
+    return DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
+                                          + bold.horizontalAdvance(QChar(0x2026)) + 1);
 }
 
 void CalendarPrivate::updateBand()
@@ -697,13 +694,7 @@ void Calendar::paintEvent(QPaintEvent *event)
 
 QSize CalendarPrivate::textSize(const QRect &block, const QRect &textBlock) const
 {
-    // The texts follow from the width and the lines that fit: while what is seen of a block
-    // has room for all its lines, it keeps the texts of its whole size, already cached.
-    if (textBlock == block
-        || AppointmentPainter::lineCount(textBlock, lineHeight())
-                == AppointmentPainter::lineCount(block, lineHeight()))
-        return block.size();
-    return textBlock.size();
+    return DayCanvas::textSize(block, textBlock, lineHeight());
 }
 
 void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)

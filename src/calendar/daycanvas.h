@@ -5,17 +5,28 @@
 #pragma once
 
 #include "appointmentpainter.h"
+#include "appointmentstore.h"
 #include "framestrips.h"
 #include "guttercache.h"
 
 #include <QRect>
+#include <QStaticText>
+
+#include <vector>
 
 class QFrame;
+class QLocale;
 class QPainter;
+class QPalette;
 
 namespace Zentrav {
 
 class CalendarPrivate;
+class ClockFormat;
+class DayLayout;
+class DayOverflow;
+class ElidedTextCache;
+class WorkDay;
 
 // The calendar's canvas, the lower layers of a paint of the hours: the background with the
 // working day, the hour lines and the gutter; the selected range of time; the blocks and the
@@ -37,6 +48,33 @@ public:
     bool paintFrame(QFrame *calendar) { return m_frame.paint(calendar); }
     // Drops every kept picture: the style, palette, font or screen changed.
     void dropPictures();
+
+    // One column of hours as a print draws it: its date's appointments on their own geometry
+    // and fonts, with nothing selected.
+    struct PrintedColumn
+    {
+        const DayGeometry &geometry;
+        const AppointmentStore &store;
+        // The store indices of the column's timed appointments, in the layout's input order.
+        const std::vector<AppointmentStore::StoreIndex> &timed;
+        const DayLayout &layout;
+        const DayOverflow &hidden;
+        ElidedTextCache &texts;
+        const ClockFormat &clock;
+        const QPalette &palette;
+        const QLocale &locale;
+        const AppointmentPainter::Fonts &fonts;
+        const WorkDay &workDay;
+        const std::vector<QStaticText> &hourLabels;
+    };
+    // What paintBackground() and paintBlocks() draw, through the same painters, for the rows of
+    // `exposed` of a printed column; drawn directly, never copied from a kept picture, so that
+    // a vector device keeps lines, shapes and text.
+    static void paintPrinted(QPainter &painter, const PrintedColumn &column, const QRect &exposed);
+
+    // The size a block's texts are elided for, given where they are placed
+    // (AppointmentPainter::textBlock()).
+    static QSize textSize(const QRect &block, const QRect &textBlock, int lineHeight);
 
     // What a drag's preview block is drawn from, and the gutter's picture (for its tests).
     BlockPictures &blockPictures() { return m_blocks; }

@@ -4,9 +4,12 @@
 
 #include "daypainter.h"
 
+#include "clockformat.h"
 #include "colormix.h"
 #include "keptpicture.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QStaticText>
@@ -20,6 +23,21 @@ DayPainter::DayPainter(QPainter &painter, const QPalette &palette, const DayGeom
     , m_palette(palette)
     , m_geometry(geometry)
 { }
+
+DayPainter::HourLabels DayPainter::makeHourLabels(const ClockFormat &clock, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    HourLabels made;
+    made.labels.reserve(24);
+    for (int hour = 0; hour < 24; ++hour) {
+        QStaticText label(clock.hourLabel(hour));
+        label.setTextFormat(Qt::PlainText);
+        label.prepare(QTransform(), font);
+        made.widest = std::max(made.widest, metrics.horizontalAdvance(label.text()));
+        made.labels.push_back(std::move(label));
+    }
+    return made;
+}
 
 QColor DayPainter::offHoursColor(const QPalette &palette)
 {

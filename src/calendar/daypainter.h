@@ -11,10 +11,13 @@
 
 #include <vector>
 
+class QFont;
 class QPainter;
 class QPalette;
 
 namespace Zentrav {
+
+class ClockFormat;
 
 // Draws what lies behind the appointments of a day: the shading of the working day, the hour
 // gutter with its labels, and the hour and half-hour lines. Only the hours that meet the exposed
@@ -29,6 +32,14 @@ public:
     DayPainter(QPainter &painter, const QPalette &palette, const DayGeometry &geometry);
 
     void paintBackground(const QRect &exposed, const WorkDay &workDay);
+    // The twenty-four hour labels on a clock, laid out for a font, and the widest one's advance.
+    struct HourLabels
+    {
+        std::vector<QStaticText> labels;
+        int widest = 0;
+    };
+    static HourLabels makeHourLabels(const ClockFormat &clock, const QFont &font);
+
     // The labels are laid out once, outside the paint, and only drawn here.
     void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
     // Whether an hour's label is drawn (at small hour heights only every n-th is), and where:

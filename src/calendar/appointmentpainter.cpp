@@ -159,14 +159,16 @@ void paintPath(QPainter &painter, const QRect &block, const AppointmentPainter::
     QPainterPath path;
     path.addRoundedRect(frame, radius, radius);
     painter.fillPath(path, colors.fill);
-    painter.setClipPath(path);
+    // Within the caller's clip too: a printed page clips the blocks that run past its hours.
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
     const qreal accentLeft = direction == Qt::RightToLeft
             ? frame.right() - AppointmentPainter::AccentWidth
             : frame.left();
     painter.fillRect(
             QRectF(accentLeft, frame.top(), AppointmentPainter::AccentWidth, frame.height()),
             colors.border);
-    painter.setClipping(false);
+    painter.restore();
     painter.setPen(QPen(colors.border, 1.0));
     painter.drawPath(path);
     painter.restore();
@@ -508,7 +510,7 @@ void AppointmentPainter::paint(QPainter &painter, BlockPictures &pictures, const
             = (fonts.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
             | Qt::AlignVCenter;
     painter.save();
-    painter.setClipRect(area);
+    painter.setClipRect(area, Qt::IntersectClip);
     painter.setPen(colors.text);
     painter.setFont(fonts.bold);
     painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), align, subject);
@@ -540,7 +542,7 @@ void AppointmentPainter::paint(QPainter &painter, BlockPictures &pictures, const
     const bool clip = area.height() < (hasTime ? 2 : 1) * lineHeight;
     if (clip) {
         painter.save();
-        painter.setClipRect(area);
+        painter.setClipRect(area, Qt::IntersectClip);
     }
     painter.setPen(colors.text);
     painter.setFont(fonts.bold);
@@ -570,7 +572,7 @@ void AppointmentPainter::paintMarker(QPainter &painter, BlockPictures &pictures,
     if (label.text.isEmpty())
         return;
     painter.save();
-    painter.setClipRect(label.clip);
+    painter.setClipRect(label.clip, Qt::IntersectClip);
     painter.setFont(label.font);
     painter.setPen(colors.text);
     painter.drawText(label.row, Qt::AlignCenter | Qt::TextSingleLine, label.text);

@@ -150,7 +150,10 @@ CalendarPrinterPrivate::Plan CalendarPrinterPrivate::plan(const QPaintDevice &de
     }
     // At least one hour on each page.
     p.hourHeight = std::min(p.hourHeight, room);
-    p.hoursPerPage = std::max(1, room / p.hourHeight);
+    const int fitting = std::max(1, room / p.hourHeight);
+    p.pageCount = (hours + fitting - 1) / fitting;
+    // As many hours on each page, give or take one, rather than a last page of leftovers.
+    p.hoursPerPage = (hours + p.pageCount - 1) / p.pageCount;
     p.pageCount = (hours + p.hoursPerPage - 1) / p.hoursPerPage;
     return p;
 }
@@ -240,18 +243,15 @@ void CalendarPrinterPrivate::paintColumn(QPainter &painter, const Plan &plan,
     const TimeScale scale { plan.hourHeight, hours.first * plan.hourHeight - plan.bodyTop };
     const DayGeometry geometry(column.width(), plan.gutterWidth, scale, direction,
                                plan.minimumBlockWidth);
-    const QRect exposed(0, plan.bodyTop, column.width(),
-                        (hours.second - hours.first) * plan.hourHeight + 1);
-    painter.setClipRect(exposed);
     ElidedTextCache texts(plan.font);
     const DayPainter::HourLabels labels = DayPainter::makeHourLabels(d.clock, plan.font);
     const DayOverflow hidden = DayOverflow::compute(content.layout, geometry.fittingColumns());
     const WorkDay workDay = d.workDay();
     DayCanvas::paintPrinted(painter,
-                            DayCanvas::PrintedColumn {
-                                    geometry, store, content.timed, content.layout, hidden, texts,
-                                    d.clock, palette, locale, fonts, workDay, labels.labels },
-                            exposed);
+                            DayCanvas::PrintedColumn { geometry, store, content.timed,
+                                                       content.layout, hidden, texts, d.clock,
+                                                       palette, locale, fonts, workDay,
+                                                       labels.labels, hours });
     painter.restore();
 }
 

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <cmath>
+
 namespace Zentrav {
 
 namespace {
@@ -190,24 +192,34 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     });
 }
 
-void DayCanvas::paintPrinted(QPainter &painter, const PrintedColumn &column, const QRect &exposed)
+void DayCanvas::paintPrinted(QPainter &painter, const PrintedColumn &column)
 {
     const DayGeometry &geo = column.geometry;
+    const TimeScale &scale = geo.scale();
+    const auto [first, end] = column.hours;
+    const int top = int(std::lround(scale.y(first * TimeScale::MSecsPerHour)));
+    const int bottom = int(std::lround(scale.y(end * TimeScale::MSecsPerHour)));
+    // The hours, and the row of the line under the last one.
+    const QRect hours(0, top, geo.viewportWidth(), bottom - top);
+    const QRect exposed = hours.adjusted(0, 0, 0, 1);
+    painter.save();
+    painter.setClipRect(exposed);
     painter.setFont(column.fonts.normal);
     DayPainter background(painter, column.palette, geo);
     background.paintBackground(exposed, column.workDay);
     background.paintLines(exposed);
-    background.paintGutter(exposed, column.hourLabels);
+    background.paintGutter(exposed, column.hourLabels, first, end - 1);
     // Nothing kept: a printer or a PDF gets every block as paths, fills and text.
     BlockPictures direct(BlockPictures::Keep::None);
     const BlockPass pass { painter,        direct,        geo,          column.store,
                            column.layout,  column.hidden, column.texts, column.clock,
-                           column.palette, column.locale, column.fonts, exposed };
+                           column.palette, column.locale, column.fonts, hours };
     const std::vector<AppointmentStore::StoreIndex> &timed = column.timed;
     const AppointmentStore &store = column.store;
-    paintBlocksOf(pass, exposed, [&](qint32 index) -> const AppointmentStore::Entry & {
+    paintBlocksOf(pass, hours, [&](qint32 index) -> const AppointmentStore::Entry & {
         return store.at(timed[size_t(index)]);
     });
+    painter.restore();
 }
 
 } // namespace Zentrav

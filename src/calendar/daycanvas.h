@@ -66,11 +66,14 @@ public:
         const AppointmentPainter::Fonts &fonts;
         const WorkDay &workDay;
         const std::vector<QStaticText> &hourLabels;
+        // The hours [first, second) the column shows, from the top of its geometry's scale.
+        std::pair<int, int> hours;
     };
-    // What paintBackground() and paintBlocks() draw, through the same painters, for the rows of
-    // `exposed` of a printed column; drawn directly, never copied from a kept picture, so that
-    // a vector device keeps lines, shapes and text.
-    static void paintPrinted(QPainter &painter, const PrintedColumn &column, const QRect &exposed);
+    // What paintBackground() and paintBlocks() draw, through the same painters, for the hours of
+    // a printed column, and the line that closes the last one; drawn directly, never copied from
+    // a kept picture, so that a vector device keeps lines, shapes and text. Nothing of the
+    // hours beside them is drawn, even clipped: a PDF would hold it as text.
+    static void paintPrinted(QPainter &painter, const PrintedColumn &column);
 
     // The size a block's texts are elided for, given where they are placed
     // (AppointmentPainter::textBlock()).

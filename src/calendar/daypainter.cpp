@@ -109,6 +109,15 @@ void DayPainter::paintBackground(const QRect &exposed, const WorkDay &workDay)
 
 void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels)
 {
+    // The label of the hour above reaches into the exposed rows.
+    const int lineHeight = m_painter.fontMetrics().height();
+    const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
+    paintGutter(exposed, hourLabels, first, last);
+}
+
+void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels,
+                             int first, int last)
+{
     const QRect gutter = m_geometry.gutterRect(exposed.top(), exposed.height());
     if (!gutter.intersects(exposed))
         return;
@@ -116,7 +125,6 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
     m_painter.setPen(m_palette.color(QPalette::WindowText));
     const TimeScale &scale = m_geometry.scale();
     const int lineHeight = m_painter.fontMetrics().height();
-    const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
     for (int hour = first; hour <= last; ++hour) {
         if (!isHourLabelShown(hour, scale.hourHeight, lineHeight)
             || size_t(hour) >= hourLabels.size())

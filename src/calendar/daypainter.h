@@ -42,6 +42,10 @@ public:
 
     // The labels are laid out once, outside the paint, and only drawn here.
     void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
+    // The same with the labels of the hours [first, last] only: a page leaves out the labels of
+    // the hours beside its own, which its clip would hide but a PDF would still hold as text.
+    void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels, int first,
+                     int last);
     // Whether an hour's label is drawn (at small hour heights only every n-th is), and where:
     // the rectangle of a label `textWidth` wide in a font `lineHeight` high.
     static bool isHourLabelShown(int hour, int hourHeight, int lineHeight);

@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace Zentrav {
 class Calendar;
+class CalendarPrintOptions;
 class ICalendarModel;
 } // namespace Zentrav
 
@@ -42,6 +43,13 @@ public:
     QString problemSummary() const;
     QStringList problemDetails() const { return m_details; }
     Zentrav::Calendar *calendar() const { return m_calendar; }
+
+    // What Print and Export PDF put on paper: the day shown, the hours of its working day and
+    // any of its appointments outside them.
+    Zentrav::CalendarPrintOptions printOptions() const;
+    // Writes the day shown to a PDF file and says so in the status bar; a failure is said in
+    // full in a message box (named "exportFailed"), and false is returned.
+    bool exportPdf(const QString &fileName);
     Zentrav::ICalendarModel *model() const { return m_model; }
 
 protected:
@@ -50,6 +58,9 @@ protected:
 
 private:
     void buildToolBar();
+    void buildFileMenu();
+    void chooseExportFile();
+    void printDay();
     void chooseFiles();
     void pickDate();
     void noteChange(const QString &path);

@@ -266,6 +266,30 @@ CalendarPrintOptions CalendarPrinter::options() const
     return d->options;
 }
 
+CalendarPrintOptions CalendarPrinter::workingDayOptions(const Calendar &calendar)
+{
+    CalendarPrintOptions options;
+    options.setWorkingHours(calendar.workDayStart(), calendar.workDayEnd());
+    const CalendarPrivate &d = *CalendarPrivate::get(&calendar);
+    const AppointmentStore &store = d.model.store();
+    const qint64 dayStart = d.model.dayNumber() * DateTime::MSecsPerDay;
+    int from = options.fromHour();
+    int to = options.toHour();
+    for (const AppointmentStore::StoreIndex i : store.indicesOn(d.model.dayNumber())) {
+        const AppointmentStore::Entry &entry = store.at(i);
+        if (entry.isFullDay())
+            continue;
+        const auto [start, end] = entry.times();
+        const qint64 first = std::clamp(start - dayStart, qint64(0), DateTime::MSecsPerDay);
+        const qint64 last = std::clamp(end - dayStart, first, DateTime::MSecsPerDay);
+        from = std::min(from, int(first / DateTime::MSecsPerHour));
+        // The hour its end falls in, unless it ends on the hour.
+        to = std::max(to, int((last + DateTime::MSecsPerHour - 1) / DateTime::MSecsPerHour));
+    }
+    options.setHours(from, std::max(to, from + 1));
+    return options;
+}
+
 int CalendarPrinter::pageCount(const QPaintDevice &device, const QRect &pageRect) const
 {
     return d->plan(device, pageRect).pageCount;

@@ -96,6 +96,11 @@ public:
     /// The options the pages are made with.
     CalendarPrintOptions options() const;
 
+    /// What a user most often wants printed of \p calendar's day: the hours of its working day
+    /// (setWorkingHours()), widened to take in every timed appointment of the day, so that
+    /// none is left off.
+    static CalendarPrintOptions workingDayOptions(const Calendar &calendar);
+
     /// How many pages the hours need on pages of \p pageRect (in the device coordinates of a
     /// painter on \p device) at the resolution of \p device. At least 1.
     int pageCount(const QPaintDevice &device, const QRect &pageRect) const;

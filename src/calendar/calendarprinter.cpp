@@ -219,7 +219,8 @@ void CalendarPrinterPrivate::paintColumn(QPainter &painter, const Plan &plan,
     painter.setPen(palette.color(QPalette::WindowText));
     painter.setFont(fonts.bold);
     painter.drawText(header.visual(QRect(left, 0, std::max(0, right - left), plan.dateHeight)),
-                     Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+                     Qt::AlignVCenter | Qt::TextSingleLine
+                             | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
                      locale.toString(day, QLocale::LongFormat));
     const QFontMetrics boldMetrics(fonts.bold);
     auto rowBlock = [&](qsizetype row) {
@@ -314,7 +315,6 @@ void CalendarPrinter::paintPage(QPainter &painter, int page, const QRect &pageRe
     painter.translate(pageRect.topLeft());
     painter.scale(plan.scaleX, plan.scaleY);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.setLayoutDirection(d->calendar.layoutDirection());
     // One column for now; each column paints its own date in its own rectangle.
     d->paintColumn(painter, plan, content, day, QRect(QPoint(0, 0), plan.page),
                    d->hoursOn(plan, page));

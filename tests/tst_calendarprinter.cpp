@@ -2,6 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "support/pdfpages.h"
+
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendarprinter.h>
 
@@ -514,8 +516,7 @@ void tst_CalendarPrinter::writesAPdfOfEveryPage()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     QVERIFY(pdf.startsWith("%PDF-"));
-    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
-    QCOMPARE(int(QString::fromLatin1(pdf).count(page)), expected);
+    QCOMPARE(pdfPageCount(pdf), expected);
 }
 
 void tst_CalendarPrinter::unwritablePdfFailsWithItsReason_data()

@@ -5,6 +5,7 @@
 // The day viewer of examples/dayviewer, started offscreen on the test files: what it shows is
 // read as a screen reader reads it, from the calendar's accessible children.
 #include "support/modalcloser.h"
+#include "support/pdfpages.h"
 #include "viewerwindow.h"
 
 #include <Zentrav/calendar.h>
@@ -21,6 +22,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -95,6 +97,7 @@ private Q_SLOTS:
     void exportsAPdf();
     void exportFailureIsSaidInFull();
     void printDialogCancelledPrintsNothing();
+    void printsOnAPrinter();
 };
 
 void tst_DayViewer::showsTheDaysSubjects_data()
@@ -389,6 +392,31 @@ void tst_DayViewer::printDialogCancelledPrintsNothing()
     QCOMPARE(closer.closed(), 1);
     QCOMPARE(dialogName, QStringLiteral("printDialog"));
     QVERIFY(window.statusBar()->currentMessage().isEmpty());
+}
+
+// What Print sends once its dialog is accepted, on a printer that writes a PDF file: every page
+// the printer's paint area needs.
+void tst_DayViewer::printsOnAPrinter()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(dataFile("berlin.ics")));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    Zentrav::CalendarPrintOptions options = window.printOptions();
+    options.setHourHeight(144); // two inches an hour: several pages
+    const Zentrav::CalendarPrinter day(*window.calendar(), options);
+    const int pages = day.pageCount(printer, QRect(0, 0, printer.width(), printer.height()));
+    QVERIFY(pages > 1);
+    QVERIFY(day.print(&printer));
+    QFile file(printer.outputFileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(pdfPageCount(pdf), pages);
 }
 
 QTEST_MAIN(tst_DayViewer)

@@ -242,6 +242,7 @@ private Q_SLOTS:
     void blocksRunningPastAPageStayOffItsHeader();
     void appointmentsAreOnThePagesOfTheirHours_data();
     void appointmentsAreOnThePagesOfTheirHours();
+    void manyFullDayAppointmentsEndInAMoreRow();
     void workingHoursRoundOutward_data();
     void workingHoursRoundOutward();
 
@@ -452,6 +453,34 @@ void tst_CalendarPrinter::appointmentsAreOnThePagesOfTheirHours()
         }
         QVERIFY(page.hasText(QStringLiteral("Holiday")));
         QVERIFY(!page.hasText(QStringLiteral("Elsewhere")));
+    }
+}
+
+// Past what a third of the page holds, the full-day rows end in one "+N more" row: every page
+// still shows hours, and the rows and the count together account for every appointment.
+void tst_CalendarPrinter::manyFullDayAppointmentsEndInAMoreRow()
+{
+    Fixture f;
+    constexpr int trips = 40;
+    for (int i = 0; i < trips; ++i)
+        f.calendar.addFullDayAppointment(Day, QStringLiteral("Trip %1").arg(i), QString());
+    RecordingDevice device(QSize(600, 500), f.calendar.logicalDpiY());
+    const std::vector<PageRecord> pages = f.record(CalendarPrintOptions(), device);
+    QVERIFY(!pages.empty());
+    static const QRegularExpression more(QStringLiteral("^\\+(\\d+) more$"));
+    for (const PageRecord &page : pages) {
+        int rows = 0;
+        int hidden = -1;
+        for (const PageRecord::Text &t : page.texts) {
+            if (t.text.startsWith(QStringLiteral("Trip ")) || t.text == QStringLiteral("Holiday"))
+                ++rows;
+            if (const QRegularExpressionMatch m = more.match(t.text); m.hasMatch())
+                hidden = m.captured(1).toInt();
+        }
+        QVERIFY(rows > 0);
+        QVERIFY(hidden > 0);
+        QCOMPARE(rows + hidden, trips + 1);
+        QVERIFY(!labelledHours(page).empty());
     }
 }
 

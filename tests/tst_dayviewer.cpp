@@ -5,20 +5,25 @@
 // The day viewer of examples/dayviewer, started offscreen on the test files: what it shows is
 // read as a screen reader reads it, from the calendar's accessible children.
 #include "support/modalcloser.h"
+#include "support/pdfpages.h"
 #include "viewerwindow.h"
 
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
+#include <Zentrav/calendarprinter.h>
 #include <Zentrav/icalendarmodel.h>
 
 #include <QAccessible>
 #include <QAction>
 #include <QCalendarWidget>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -90,6 +95,11 @@ private Q_SLOTS:
     void reloadsAChangedFile();
     void showsAWeekWhereTheReaderPutsIt_data();
     void showsAWeekWhereTheReaderPutsIt();
+    void printsTheWorkingDayAndItsEvents();
+    void exportsAPdf();
+    void exportFailureIsSaidInFull();
+    void printDialogCancelledPrintsNothing();
+    void printsOnAPrinter();
 };
 
 void tst_DayViewer::showsTheDaysSubjects_data()
@@ -359,6 +369,119 @@ void tst_DayViewer::showsAWeekWhereTheReaderPutsIt()
     Q_EMIT calendar->dateActivated(first.addDays(2));
     QCOMPARE(calendar->columnCount(), byFile ? 3 : 1);
     QCOMPARE(window.date(), first.addDays(2));
+}
+
+// By default a print holds the working day and whatever of the day's events lies outside it.
+void tst_DayViewer::printsTheWorkingDayAndItsEvents()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(dataFile("berlin.ics")));
+    QVERIFY(window.openFile(dataFile("newyork.ics")));
+    window.calendar()->setWorkDayStart(QTime(9, 0));
+    window.calendar()->setWorkDayEnd(QTime(17, 0));
+    const Zentrav::CalendarPrintOptions options = window.printOptions();
+    QVERIFY(options.fromHour() <= 9);
+    QVERIFY(options.toHour() >= 17);
+    int timed = 0;
+    for (int row = 0; row < window.model()->rowCount(); ++row) {
+        const QModelIndex index = window.model()->index(row);
+        if (index.data(Zentrav::FullDayRole).toBool())
+            continue;
+        ++timed;
+        const QDateTime start = index.data(Zentrav::StartRole).toDateTime();
+        const QDateTime end = index.data(Zentrav::EndRole).toDateTime();
+        const QDateTime dayStart(window.date(), QTime(0, 0));
+        const qint64 from = std::max<qint64>(0, dayStart.secsTo(start));
+        const qint64 to = std::min<qint64>(24 * 3600, dayStart.secsTo(end));
+        QVERIFY2(from >= options.fromHour() * 3600 && to <= options.toHour() * 3600,
+                 qPrintable(index.data(Zentrav::SubjectRole).toString()));
+    }
+    QVERIFY(timed > 0);
+}
+
+void tst_DayViewer::exportsAPdf()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 10));
+    QVERIFY(window.openFile(dataFile("recurrence.ics")));
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("exportPdf")));
+    QVERIFY(window.findChild<QAction *>(QStringLiteral("print")));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("day.pdf"));
+    ModalCloser closer;
+    QVERIFY(window.exportPdf(name));
+    QCOMPARE(closer.closed(), 0);
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.read(5) == "%PDF-");
+    QVERIFY(window.statusBar()->currentMessage().contains(name));
+}
+
+// A folder that cannot be made (under a regular file: this holds for root too) stops the
+// export, and the box says which file and why.
+void tst_DayViewer::exportFailureIsSaidInFull()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 10));
+    QVERIFY(window.openFile(dataFile("recurrence.ics")));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QVERIFY(writeFile(plain, "not a folder"));
+    const QString name = plain + QStringLiteral("/day.pdf");
+    QString said;
+    QString boxName;
+    ModalCloser closer([&](QWidget *modal) {
+        boxName = modal->objectName();
+        if (auto *box = qobject_cast<QMessageBox *>(modal))
+            said = box->text();
+    });
+    QVERIFY(!window.exportPdf(name));
+    QCOMPARE(closer.closed(), 1);
+    QCOMPARE(boxName, QStringLiteral("exportFailed"));
+    QVERIFY2(said.contains(name), qPrintable(said));
+    QVERIFY2(said.size() > name.size() + 5, qPrintable(said)); // the reason after the name
+    QVERIFY(!window.statusBar()->currentMessage().contains(QStringLiteral("Exported")));
+    QVERIFY(!QFile::exists(name));
+}
+
+void tst_DayViewer::printDialogCancelledPrintsNothing()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 10));
+    QString dialogName;
+    ModalCloser closer([&](QWidget *modal) { dialogName = modal->objectName(); });
+    window.findChild<QAction *>(QStringLiteral("print"))->trigger();
+    QCOMPARE(closer.closed(), 1);
+    QCOMPARE(dialogName, QStringLiteral("printDialog"));
+    QVERIFY(window.statusBar()->currentMessage().isEmpty());
+}
+
+// What Print sends once its dialog is accepted, on a printer that writes a PDF file: every page
+// the printer's paint area needs.
+void tst_DayViewer::printsOnAPrinter()
+{
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(dataFile("berlin.ics")));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("printed.pdf")));
+    Zentrav::CalendarPrintOptions options = window.printOptions();
+    options.setHourHeight(144); // two inches an hour: several pages
+    const Zentrav::CalendarPrinter day(*window.calendar(), options);
+    const int pages = day.pageCount(printer, QRect(0, 0, printer.width(), printer.height()));
+    QVERIFY(pages > 1);
+    QVERIFY(day.print(&printer));
+    QFile file(printer.outputFileName());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(pdfPageCount(pdf), pages);
 }
 
 QTEST_MAIN(tst_DayViewer)

@@ -6,10 +6,12 @@
 
 #include <Zentrav/calendar.h>
 #include <Zentrav/calendardialog.h>
+#include <Zentrav/calendarprinter.h>
 #include <Zentrav/icalendarmodel.h>
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -18,8 +20,13 @@
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -86,6 +93,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     statusBar()->addWidget(m_detailsButton);
     statusBar()->addPermanentWidget(m_legend);
     buildToolBar();
+    buildFileMenu();
     setAcceptDrops(true);
 
     // The model holds the shown days only: it follows the calendar's date and span.
@@ -142,6 +150,71 @@ void ViewerWindow::buildToolBar()
         [this] { showDate(date().addDays(step())); });
     add(QStringLiteral("&Date…"), QStringLiteral("pickDate"), QKeySequence(Qt::CTRL | Qt::Key_G),
         &ViewerWindow::pickDate);
+}
+
+void ViewerWindow::buildFileMenu()
+{
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("fileMenu"));
+    // The tool bar's own action: one shortcut, one action.
+    file->addAction(findChild<QAction *>(QStringLiteral("open")));
+    file->addSeparator();
+    QAction *print = file->addAction(QStringLiteral("&Print…"), this, &ViewerWindow::printDay);
+    print->setObjectName(QStringLiteral("print"));
+    print->setShortcut(QKeySequence::Print);
+    QAction *pdf = file->addAction(QStringLiteral("&Export PDF…"), this,
+                                   &ViewerWindow::chooseExportFile);
+    pdf->setObjectName(QStringLiteral("exportPdf"));
+    pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+}
+
+Zentrav::CalendarPrintOptions ViewerWindow::printOptions() const
+{
+    return Zentrav::CalendarPrinter::workingDayOptions(*m_calendar);
+}
+
+void ViewerWindow::printDay()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QLocale().toString(date(), QLocale::LongFormat));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("printDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!Zentrav::CalendarPrinter(*m_calendar, printOptions()).print(&printer)) {
+        QMessageBox::warning(this, QStringLiteral("Cannot print"),
+                             QStringLiteral("The day could not be sent to %1.")
+                                     .arg(printer.printerName().isEmpty() ? printer.outputFileName()
+                                                                          : printer.printerName()));
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Sent to %1").arg(printer.printerName()), 5000);
+}
+
+void ViewerWindow::chooseExportFile()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested
+            = QDir(folder).filePath(date().toString(Qt::ISODate) + QStringLiteral(".pdf"));
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Export PDF"), suggested,
+                                                      QStringLiteral("PDF documents (*.pdf)"));
+    if (!name.isEmpty())
+        exportPdf(name);
+}
+
+bool ViewerWindow::exportPdf(const QString &fileName)
+{
+    QString error;
+    if (!Zentrav::CalendarPrinter(*m_calendar, printOptions()).writePdf(fileName, &error)) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Export PDF"), error,
+                        QMessageBox::Close, this);
+        box.setObjectName(QStringLiteral("exportFailed"));
+        box.exec();
+        return false;
+    }
+    statusBar()->showMessage(
+            QStringLiteral("Exported to %1").arg(QDir::toNativeSeparators(fileName)), 5000);
+    return true;
 }
 
 bool ViewerWindow::openFile(const QString &path)

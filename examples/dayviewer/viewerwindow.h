@@ -17,6 +17,7 @@ class QToolButton;
 
 namespace Zentrav {
 class Calendar;
+class CalendarPrintOptions;
 class ICalendarModel;
 } // namespace Zentrav
 
@@ -48,6 +49,13 @@ public:
     QString problemSummary() const;
     QStringList problemDetails() const { return m_details; }
     Zentrav::Calendar *calendar() const { return m_calendar; }
+
+    // What Print and Export PDF put on paper: the day shown, the hours of its working day and
+    // any of its appointments outside them.
+    Zentrav::CalendarPrintOptions printOptions() const;
+    // Writes the day shown to a PDF file and says so in the status bar; a failure is said in
+    // full in a message box (named "exportFailed"), and false is returned.
+    bool exportPdf(const QString &fileName);
     Zentrav::ICalendarModel *model() const { return m_model; }
     // The model as the calendar shows it, row for row the reader's.
     QAbstractItemModel *shownModel() const { return m_shown; }
@@ -58,6 +66,9 @@ protected:
 
 private:
     void buildToolBar();
+    void buildFileMenu();
+    void chooseExportFile();
+    void printDay();
     void chooseFiles();
     void pickDate();
     void noteChange(const QString &path);

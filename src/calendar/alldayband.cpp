@@ -249,7 +249,12 @@ bool AllDayBand::isMoreRowSelected() const
 
 QString AllDayBand::moreRowText() const
 {
-    return tr("+%1 more").arg(locale().toString(qint64(appointmentCount() - shownRowCount())));
+    return moreRowText(locale(), qint64(appointmentCount() - shownRowCount()));
+}
+
+QString AllDayBand::moreRowText(const QLocale &locale, qint64 hidden)
+{
+    return tr("+%1 more").arg(locale.toString(hidden));
 }
 
 qint64 AllDayBand::rowTop(qsizetype row) const
@@ -286,10 +291,15 @@ QRect AllDayBand::headingRect(qsizetype heading) const
             .translated(viewport()->pos());
 }
 
-int AllDayBand::rowHeight() const
+int AllDayBand::rowHeightFor(int lineHeight)
 {
     // Font metrics of absurd sizes wrap to negative heights; a row is never less than a pixel.
-    return std::max(1, fontMetrics().height() + RowPadding);
+    return std::max(1, lineHeight + RowPadding);
+}
+
+int AllDayBand::rowHeight() const
+{
+    return rowHeightFor(fontMetrics().height());
 }
 
 int AllDayBand::preferredHeight() const
@@ -480,23 +490,33 @@ void AllDayBand::paintEvent(QPaintEvent *event)
         }
         const auto &entry = m_model->fullDayEntry(row);
         const bool isSelected = entry.id() == m_selected;
-        const int width = AppointmentPainter::textArea(block).width();
-        const QString subject = boldMetrics.elidedText(
-                AppointmentPainter::elisionInput(
-                        ElidedTextCache::title(entry.subject(), m_model->store().location(entry)),
-                        width),
-                Qt::ElideRight, width);
-        // The band shows a few rows: their own colours cost nothing worth keeping.
-        const quint32 color = m_model->store().color(entry);
-        const AppointmentPainter::Colors rowColors = color != 0
-                ? AppointmentPainter::colors(palette(), isSelected, color)
-                : (isSelected ? selected : colors);
-        AppointmentPainter::paint(painter, m_pictures, block, rowColors, fonts, subject, QString());
+        const AppointmentPainter::Colors rowColors
+                = paintRow(painter, m_pictures, block, palette(), fonts, boldMetrics,
+                           m_model->store(), entry, isSelected);
         if (isSelected && parentWidget() && parentWidget()->hasFocus())
             AppointmentPainter::paintFocus(painter, block, rowColors);
     }
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawLine(0, viewport()->height() - 1, viewport()->width(), viewport()->height() - 1);
+}
+
+AppointmentPainter::Colors AllDayBand::paintRow(QPainter &painter, BlockPictures &pictures,
+                                                const QRect &block, const QPalette &palette,
+                                                const AppointmentPainter::Fonts &fonts,
+                                                const QFontMetrics &boldMetrics,
+                                                const AppointmentStore &store,
+                                                const AppointmentStore::Entry &entry, bool selected)
+{
+    const int width = AppointmentPainter::textArea(block).width();
+    const QString subject = boldMetrics.elidedText(
+            AppointmentPainter::elisionInput(
+                    ElidedTextCache::title(entry.subject(), store.location(entry)), width),
+            Qt::ElideRight, width);
+    // The band shows a few rows: their colours cost nothing worth keeping.
+    const AppointmentPainter::Colors rowColors
+            = AppointmentPainter::colors(palette, selected, store.color(entry));
+    AppointmentPainter::paint(painter, pictures, block, rowColors, fonts, subject, QString());
+    return rowColors;
 }
 
 void AllDayBand::mousePressEvent(QMouseEvent *event)

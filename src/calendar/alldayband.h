@@ -7,6 +7,7 @@
 #include <Zentrav/appointment.h>
 
 #include "appointmentpainter.h"
+#include "appointmentstore.h"
 #include "bandlanes.h"
 
 #include <QAbstractScrollArea>
@@ -14,7 +15,10 @@
 #include <functional>
 #include <vector>
 
+class QFontMetrics;
+class QLocale;
 class QPainter;
+class QPalette;
 
 namespace Zentrav {
 
@@ -85,6 +89,16 @@ public:
     void refresh();
 
     int rowHeight() const;
+    // The height of a row in a font `lineHeight` high, wherever rows are drawn.
+    static int rowHeightFor(int lineHeight);
+    // Draws one full-day appointment's row block: its title elided to the block, in its own
+    // colours or the palette's. Returns the colours it was drawn in.
+    static AppointmentPainter::Colors paintRow(QPainter &painter, BlockPictures &pictures,
+                                               const QRect &block, const QPalette &palette,
+                                               const AppointmentPainter::Fonts &fonts,
+                                               const QFontMetrics &boldMetrics,
+                                               const AppointmentStore &store,
+                                               const AppointmentStore::Entry &entry, bool selected);
     // How many appointments have rows of their own; the rest are behind the "+N more" row.
     qsizetype shownRowCount() const;
     bool hasMoreRow() const;
@@ -97,6 +111,7 @@ public:
     bool isMoreRowSelected() const;
     // What the "+N more" row says, for the eye and for assistive technologies.
     QString moreRowText() const;
+    static QString moreRowText(const QLocale &locale, qint64 hidden);
     // The height the band wants: 0 when there is nothing to show.
     int preferredHeight() const;
     // The row's block in this widget's coordinates (empty when scrolled out of view).

@@ -159,14 +159,16 @@ void paintPath(QPainter &painter, const QRect &block, const AppointmentPainter::
     QPainterPath path;
     path.addRoundedRect(frame, radius, radius);
     painter.fillPath(path, colors.fill);
-    painter.setClipPath(path);
+    // Within the caller's clip too: a printed page clips the blocks that run past its hours.
+    painter.save();
+    painter.setClipPath(path, Qt::IntersectClip);
     const qreal accentLeft = direction == Qt::RightToLeft
             ? frame.right() - AppointmentPainter::AccentWidth
             : frame.left();
     painter.fillRect(
             QRectF(accentLeft, frame.top(), AppointmentPainter::AccentWidth, frame.height()),
             colors.border);
-    painter.setClipping(false);
+    painter.restore();
     painter.setPen(QPen(colors.border, 1.0));
     painter.drawPath(path);
     painter.restore();
@@ -201,8 +203,9 @@ void paintLook(QPainter &painter, const QRect &rect, const AppointmentPainter::C
 
 } // namespace
 
-BlockPictures::BlockPictures()
+BlockPictures::BlockPictures(Keep keep)
     : m_kept(std::make_unique<Kept>())
+    , m_keep(keep)
 { }
 
 BlockPictures::~BlockPictures() = default;
@@ -362,9 +365,11 @@ size_t fillRun(const std::vector<QColor> &edge, const QColor &fill, bool fromEnd
 }
 
 // The ratio a block or marker of this width is copied together at: the kept strips are its
-// pictures; 0 where it is drawn as a path.
-int tiledRatio(const QPainter &painter, const QRect &block)
+// pictures; 0 where it is drawn as a path, as it always is where no pictures are kept.
+int tiledRatio(const QPainter &painter, const BlockPictures &pictures, const QRect &block)
 {
+    if (!pictures.keepsPictures())
+        return 0;
     return KeptPictures::ratioFor(painter, QSize(block.width(), Corner));
 }
 
@@ -466,7 +471,7 @@ void AppointmentPainter::paintFrame(QPainter &painter, BlockPictures &pictures, 
         painter.fillRect(inside, colors.fill);
         return;
     }
-    const int ratio = tiledRatio(painter, block);
+    const int ratio = tiledRatio(painter, pictures, block);
     if (ratio == 0) {
         paintPath(painter, block, colors, direction);
         return;
@@ -505,7 +510,7 @@ void AppointmentPainter::paint(QPainter &painter, BlockPictures &pictures, const
             = (fonts.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft)
             | Qt::AlignVCenter;
     painter.save();
-    painter.setClipRect(area);
+    painter.setClipRect(area, Qt::IntersectClip);
     painter.setPen(colors.text);
     painter.setFont(fonts.bold);
     painter.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), align, subject);
@@ -537,7 +542,7 @@ void AppointmentPainter::paint(QPainter &painter, BlockPictures &pictures, const
     const bool clip = area.height() < (hasTime ? 2 : 1) * lineHeight;
     if (clip) {
         painter.save();
-        painter.setClipRect(area);
+        painter.setClipRect(area, Qt::IntersectClip);
     }
     painter.setPen(colors.text);
     painter.setFont(fonts.bold);
@@ -556,7 +561,7 @@ void AppointmentPainter::paintMarker(QPainter &painter, BlockPictures &pictures,
 {
     if (area.isEmpty())
         return;
-    const int ratio = tiledRatio(painter, area);
+    const int ratio = tiledRatio(painter, pictures, area);
     if (ratio != 0 && area.width() >= TileSize && area.height() >= TileSize) {
         paintTiled(painter, pictures, area, colors, Qt::LeftToRight, Look::Marker, ratio);
         paintDashes(painter, area, colors.border);
@@ -567,7 +572,7 @@ void AppointmentPainter::paintMarker(QPainter &painter, BlockPictures &pictures,
     if (label.text.isEmpty())
         return;
     painter.save();
-    painter.setClipRect(label.clip);
+    painter.setClipRect(label.clip, Qt::IntersectClip);
     painter.setFont(label.font);
     painter.setPen(colors.text);
     painter.drawText(label.row, Qt::AlignCenter | Qt::TextSingleLine, label.text);

@@ -19,11 +19,15 @@ namespace Zentrav {
 
 // The kept pictures one widget's blocks and markers are copied from: for each look (colours,
 // direction) and device pixel ratio a small tile, and the top and bottom rows of the widths in
-// use. Each widget that paints blocks owns one, and drops it when its look changes.
+// use. Each widget that paints blocks owns one, and drops it when its look changes. One made
+// with Keep::None keeps nothing: every block is drawn as paths, fills and text, which a vector
+// device (a printer, a PDF) keeps as such.
 class BlockPictures
 {
 public:
-    BlockPictures();
+    enum class Keep { Pictures, None };
+
+    explicit BlockPictures(Keep keep = Keep::Pictures);
     ~BlockPictures();
     BlockPictures(const BlockPictures &) = delete;
     BlockPictures &operator=(const BlockPictures &) = delete;
@@ -33,11 +37,14 @@ public:
     size_t tileCount() const;
     size_t stripCount() const;
 
+    bool keepsPictures() const { return m_keep == Keep::Pictures; }
+
     struct Kept; // known to the painter alone
     Kept &kept() { return *m_kept; }
 
 private:
     std::unique_ptr<Kept> m_kept;
+    Keep m_keep;
 };
 
 // Draws one appointment: a rounded block with an accent bar, its subject and its time range.

@@ -833,23 +833,12 @@ void CalendarPrivate::updateMinimumLength()
 void CalendarPrivate::updateFormats()
 {
     texts.reset(q->font());
-    const QFontMetrics metrics = q->fontMetrics();
-    hourLabels.clear();
+    DayPainter::HourLabels labels = DayPainter::makeHourLabels(clock, q->font());
+    hourLabels = std::move(labels.labels);
     ++hourLabelsGeneration;
-    int widest = 0;
-    for (int hour = 0; hour < 24; ++hour) {
-        QStaticText label(clock.hourLabel(hour));
-        label.setTextFormat(Qt::PlainText);
-        label.prepare(QTransform(), q->font());
-        widest = std::max(widest, metrics.horizontalAdvance(label.text()));
-        hourLabels.push_back(std::move(label));
-    }
-    mainLabelsWidth = widest;
+    mainLabelsWidth = labels.widest;
     updateGutters();
-    // Three characters of a subject and the ellipsis that cuts it.
-    const QFontMetrics bold(AppointmentPainter::Fonts(q->font()).bold);
-    minimumBlockWidth = DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
-                                                       + bold.horizontalAdvance(QChar(0x2026)) + 1);
+    minimumBlockWidth = minimumBlockWidthFor(q->font());
     band->setGutterWidth(gutterWidth);
     updateColumnWidths();
     updateMinimumLength();
@@ -897,6 +886,14 @@ void CalendarPrivate::scheduleBand()
                     updateBand();
             },
             Qt::QueuedConnection);
+}
+
+int CalendarPrivate::minimumBlockWidthFor(const QFont &font)
+{
+    // Three characters of a subject and the ellipsis that cuts it.
+    const QFontMetrics bold(AppointmentPainter::Fonts(font).bold);
+    return DayGeometry::minimumBlockWidth(3 * bold.averageCharWidth()
+                                          + bold.horizontalAdvance(QChar(0x2026)) + 1);
 }
 
 void CalendarPrivate::updateBand()
@@ -1212,13 +1209,7 @@ void Calendar::paintEvent(QPaintEvent *event)
 
 QSize CalendarPrivate::textSize(const QRect &block, const QRect &textBlock) const
 {
-    // The texts follow from the width and the lines that fit: while what is seen of a block
-    // has room for all its lines, it keeps the texts of its whole size, already cached.
-    if (textBlock == block
-        || AppointmentPainter::lineCount(textBlock, lineHeight())
-                == AppointmentPainter::lineCount(block, lineHeight()))
-        return block.size();
-    return textBlock.size();
+    return DayCanvas::textSize(block, textBlock, lineHeight());
 }
 
 void CalendarPrivate::paintDay(QPainter &painter, const QRect &exposed)

@@ -118,6 +118,9 @@ public:
     // What the view computes, on the geometry of the moment.
     DayView view() const;
     void updateFormats();
+    // The narrowest block in a font (DayGeometry::minimumBlockWidth), wherever blocks are laid
+    // out for it: the screen and a print.
+    static int minimumBlockWidthFor(const QFont &font);
     void updateMinimumLength();
     void updateScrollRange();
     void applyTopTime();

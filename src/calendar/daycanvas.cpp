@@ -9,7 +9,11 @@
 #include "daypainter.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QPainter>
+#include <QPalette>
+
+#include <cmath>
 
 namespace Zentrav {
 
@@ -75,83 +79,169 @@ void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
                           QTime::fromMSecsSinceStartOfDay(span->end % TimeScale::DayLength)));
 }
 
-void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
+namespace {
+
+// What one pass over a column's blocks and markers draws with, besides its appointments. The
+// screen fills it from the calendar's state of the moment; a print from its own fonts, texts
+// and scale, with nothing selected.
+struct BlockPass
 {
-    const DayGeometry geo = d.dayGeometry();
-    // Read once for the whole paint: the blocks and markers below ask them many times.
-    const DayModel &model = d.model;
-    const qsizetype column = d.activeColumn;
-    ElidedTextCache &texts = d.texts;
-    const ClockFormat &clock = d.clock;
-    const AppointmentId selected = d.selected;
-    const DayLayout &layout = model.layout(column);
-    const DayOverflow &hidden = model.overflow(geo.fittingColumns(), column);
+    QPainter &painter;
+    BlockPictures &pictures;
+    const DayGeometry &geometry;
+    const AppointmentStore &store;
+    const DayLayout &layout;
+    const DayOverflow &hidden;
+    ElidedTextCache &texts;
+    const ClockFormat &clock;
+    const QPalette &palette;
+    const QLocale &locale;
+    const AppointmentPainter::Fonts &fonts;
+    // The part of the column that is seen: a block's texts stay in it while its top is above.
+    QRect view;
+    AppointmentId selected = 0;
+    bool focused = false;
+    AppointmentId draggedId = 0;
+    qsizetype markerSelected = -1;
+    // Over several days, one that crosses midnight is marked where it goes on past the
+    // column's day [dayStart, dayEnd) (linear milliseconds).
+    bool marksContinuing = false;
+    qint64 dayStart = 0;
+    qint64 dayEnd = 0;
+};
+
+// The blocks and "+N" markers drawn in `exposed`; `entryAt` gives the entry of a layout index.
+template<typename EntryAt>
+void paintBlocksOf(const BlockPass &pass, const QRect &exposed, EntryAt &&entryAt)
+{
+    QPainter &painter = pass.painter;
     if (const QPaintDevice *device = painter.device())
-        texts.setDevicePixelRatio(device->devicePixelRatioF());
-    const AppointmentPainter::Colors colors = AppointmentPainter::colors(d.q->palette(), false);
+        pass.texts.setDevicePixelRatio(device->devicePixelRatioF());
+    const AppointmentPainter::Colors colors = AppointmentPainter::colors(pass.palette, false);
     const AppointmentPainter::Colors selectedColors
-            = AppointmentPainter::colors(d.q->palette(), true);
-    const AppointmentPainter::Fonts fonts(d.q->font(), d.q->layoutDirection());
-    const bool focused = d.q->hasFocus();
-    const AppointmentId draggedId = d.edit.drag().isDragging() ? d.edit.drag().id() : 0;
-    // Over several days, one that crosses midnight is marked where it goes on.
-    const bool marksContinuing = !d.grid.isSingle();
-    const qint64 dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;
-    const qint64 dayEnd = dayStart + DateTime::MSecsPerDay;
+            = AppointmentPainter::colors(pass.palette, true);
+    const int lineHeight = pass.texts.lineHeight();
     // A day has few colours: each is worked out once per paint, not once per block.
     QHash<quint64, AppointmentPainter::Colors> colorsOf;
     auto ownColors = [&](quint32 rgba, bool isSelected) -> const AppointmentPainter::Colors & {
         const quint64 key = (quint64(rgba) << 1) | quint64(isSelected);
         auto it = colorsOf.find(key);
         if (it == colorsOf.end())
-            it = colorsOf.insert(key, AppointmentPainter::colors(d.q->palette(), isSelected, rgba));
+            it = colorsOf.insert(key, AppointmentPainter::colors(pass.palette, isSelected, rgba));
         return *it;
     };
-    // The whole view, not the exposed part: a block's texts sit in the same place whatever
-    // part of it a paint covers.
-    const QRect view = d.q->viewport()->rect();
     auto paintBlock = [&](qint32 index, const QRect &block) {
-        const auto &e = model.timedEntry(index, column);
-        const QRect textBlock = AppointmentPainter::textBlock(block, view);
+        const auto &e = entryAt(index);
+        const QRect textBlock = AppointmentPainter::textBlock(block, pass.view);
         const ElidedTextCache::Texts elided
-                = texts.texts(model.store().appointment(e), d.textSize(block, textBlock), clock);
-        const bool isSelected = e.id() == selected;
+                = pass.texts.texts(pass.store.appointment(e),
+                                   DayCanvas::textSize(block, textBlock, lineHeight), pass.clock);
+        const bool isSelected = e.id() == pass.selected;
         // A dragged block stays faintly where it was, under its preview.
-        const bool dragged = e.id() == draggedId;
+        const bool dragged = e.id() == pass.draggedId;
         if (dragged)
             painter.setOpacity(CalendarPrivate::DraggedOpacity);
-        const quint32 color = model.store().color(e);
+        const quint32 color = pass.store.color(e);
         const AppointmentPainter::Colors &blockColors = color != 0
                 ? ownColors(color, isSelected)
                 : (isSelected ? selectedColors : colors);
-        AppointmentPainter::paint(painter, m_blocks, block, blockColors, fonts, elided.subjectText,
-                                  elided.timeText, textBlock);
-        if (marksContinuing) {
+        AppointmentPainter::paint(painter, pass.pictures, block, blockColors, pass.fonts,
+                                  elided.subjectText, elided.timeText, textBlock);
+        if (pass.marksContinuing) {
             const auto [start, end] = e.times();
-            AppointmentPainter::paintContinuation(painter, block, blockColors,
-                                                  start<dayStart, end> dayEnd,
-                                                  d.q->layoutDirection());
+            const bool fromBefore = start < pass.dayStart;
+            const bool intoNext = end > pass.dayEnd;
+            AppointmentPainter::paintContinuation(painter, block, blockColors, fromBefore, intoNext,
+                                                  pass.fonts.direction);
         }
-        if (isSelected && focused && !dragged)
+        if (isSelected && pass.focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
         if (dragged)
             painter.setOpacity(1.0);
     };
     // The marker that holds the selected appointment stands for it: drawn selected, it is
     // where Return opens the list.
-    const qsizetype markerSelected = d.selectedMarker();
     auto paintMarker = [&](qsizetype marker, const QRect &rect) {
-        const bool isSelected = marker == markerSelected;
+        const bool isSelected = marker == pass.markerSelected;
         // Its count at the top of its visible part, as long as any of it is in view.
-        AppointmentPainter::paintMarker(painter, m_blocks, rect,
-                                        rect.intersected(d.q->viewport()->rect()),
-                                        isSelected ? selectedColors : colors, fonts,
-                                        markerText(d.q->locale(), hidden.marker(marker).count));
-        if (isSelected && focused)
+        AppointmentPainter::paintMarker(painter, pass.pictures, rect, rect.intersected(pass.view),
+                                        isSelected ? selectedColors : colors, pass.fonts,
+                                        markerText(pass.locale, pass.hidden.marker(marker).count));
+        if (isSelected && pass.focused)
             AppointmentPainter::paintFocus(painter, rect, selectedColors);
     };
     // Only what is exposed is walked: the shown columns of a crowded cluster and its markers.
-    geo.forEachDrawn(layout, hidden, exposed, paintBlock, paintMarker);
+    pass.geometry.forEachDrawn(pass.layout, pass.hidden, exposed, paintBlock, paintMarker);
+}
+
+} // namespace
+
+QSize DayCanvas::textSize(const QRect &block, const QRect &textBlock, int lineHeight)
+{
+    // The texts follow from the width and the lines that fit: while what is seen of a block
+    // has room for all its lines, it keeps the texts of its whole size, already cached.
+    if (textBlock == block
+        || AppointmentPainter::lineCount(textBlock, lineHeight)
+                == AppointmentPainter::lineCount(block, lineHeight))
+        return block.size();
+    return textBlock.size();
+}
+
+void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
+{
+    const DayGeometry geo = d.dayGeometry();
+    // Read once for the whole paint: the blocks and markers below ask them many times.
+    const DayModel &model = d.model;
+    const qsizetype column = d.activeColumn;
+    const AppointmentPainter::Fonts fonts(d.q->font(), d.q->layoutDirection());
+    const QPalette palette = d.q->palette();
+    const QLocale locale = d.q->locale();
+    BlockPass pass { painter, m_blocks, geo, model.store(), model.layout(column),
+                     model.overflow(geo.fittingColumns(), column), d.texts, d.clock, palette,
+                     locale, fonts,
+                     // The whole view, not the exposed part: a block's texts sit in the same
+                     // place whatever part of it a paint covers.
+                     d.q->viewport()->rect() };
+    pass.selected = d.selected;
+    pass.focused = d.q->hasFocus();
+    pass.draggedId = d.edit.drag().isDragging() ? d.edit.drag().id() : 0;
+    pass.markerSelected = d.selectedMarker();
+    pass.marksContinuing = !d.grid.isSingle();
+    pass.dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;
+    pass.dayEnd = pass.dayStart + DateTime::MSecsPerDay;
+    paintBlocksOf(pass, exposed, [&model, column](qint32 index) -> const DayModel::Entry & {
+        return model.timedEntry(index, column);
+    });
+}
+
+void DayCanvas::paintPrinted(QPainter &painter, const PrintedColumn &column)
+{
+    const DayGeometry &geo = column.geometry;
+    const TimeScale &scale = geo.scale();
+    const auto [first, end] = column.hours;
+    const int top = int(std::lround(scale.y(first * TimeScale::MSecsPerHour)));
+    const int bottom = int(std::lround(scale.y(end * TimeScale::MSecsPerHour)));
+    // The hours, and the row of the line under the last one.
+    const QRect hours(0, top, geo.viewportWidth(), bottom - top);
+    const QRect exposed = hours.adjusted(0, 0, 0, 1);
+    painter.save();
+    painter.setClipRect(exposed);
+    painter.setFont(column.fonts.normal);
+    DayPainter background(painter, column.palette, geo);
+    background.paintBackground(exposed, geo.dayArea(bottom + 1), column.workDay);
+    background.paintLines(exposed);
+    background.paintGutter(exposed, column.hourLabels, first, end - 1);
+    // Nothing kept: a printer or a PDF gets every block as paths, fills and text.
+    BlockPictures direct(BlockPictures::Keep::None);
+    const BlockPass pass { painter,        direct,        geo,          column.store,
+                           column.layout,  column.hidden, column.texts, column.clock,
+                           column.palette, column.locale, column.fonts, hours };
+    const std::vector<AppointmentStore::StoreIndex> &timed = column.timed;
+    const AppointmentStore &store = column.store;
+    paintBlocksOf(pass, hours, [&](qint32 index) -> const AppointmentStore::Entry & {
+        return store.at(timed[size_t(index)]);
+    });
+    painter.restore();
 }
 
 } // namespace Zentrav

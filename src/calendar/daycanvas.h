@@ -5,17 +5,29 @@
 #pragma once
 
 #include "appointmentpainter.h"
+#include "appointmentstore.h"
 #include "framestrips.h"
 #include "guttercache.h"
 
 #include <QRect>
+#include <QStaticText>
+
+#include <optional>
+#include <vector>
 
 class QFrame;
+class QLocale;
 class QPainter;
+class QPalette;
 
 namespace Zentrav {
 
 class CalendarPrivate;
+class ClockFormat;
+class DayLayout;
+class DayOverflow;
+class ElidedTextCache;
+class WorkDay;
 
 // The calendar's canvas, the lower layers of a paint of the hours: the background with the
 // working day, the hour lines and the gutter; the selected range of time; the blocks and the
@@ -37,6 +49,37 @@ public:
     bool paintFrame(QFrame *calendar) { return m_frame.paint(calendar); }
     // Drops every kept picture: the style, palette, font or screen changed.
     void dropPictures();
+
+    // One column of hours as a print draws it: its date's appointments on their own geometry
+    // and fonts, with nothing selected.
+    struct PrintedColumn
+    {
+        const DayGeometry &geometry;
+        const AppointmentStore &store;
+        // The store indices of the column's timed appointments, in the layout's input order.
+        const std::vector<AppointmentStore::StoreIndex> &timed;
+        const DayLayout &layout;
+        const DayOverflow &hidden;
+        ElidedTextCache &texts;
+        const ClockFormat &clock;
+        const QPalette &palette;
+        const QLocale &locale;
+        const AppointmentPainter::Fonts &fonts;
+        // The column's working hours; none on a day off.
+        const std::optional<WorkDay> &workDay;
+        const std::vector<QStaticText> &hourLabels;
+        // The hours [first, second) the column shows, from the top of its geometry's scale.
+        std::pair<int, int> hours;
+    };
+    // What paintBackground() and paintBlocks() draw, through the same painters, for the hours of
+    // a printed column, and the line that closes the last one; drawn directly, never copied from
+    // a kept picture, so that a vector device keeps lines, shapes and text. Nothing of the
+    // hours beside them is drawn, even clipped: a PDF would hold it as text.
+    static void paintPrinted(QPainter &painter, const PrintedColumn &column);
+
+    // The size a block's texts are elided for, given where they are placed
+    // (AppointmentPainter::textBlock()).
+    static QSize textSize(const QRect &block, const QRect &textBlock, int lineHeight);
 
     // What a drag's preview block is drawn from, and the gutter's picture (for its tests).
     BlockPictures &blockPictures() { return m_blocks; }

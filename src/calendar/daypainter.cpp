@@ -4,9 +4,12 @@
 
 #include "daypainter.h"
 
+#include "clockformat.h"
 #include "colormix.h"
 #include "keptpicture.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPalette>
 #include <QStaticText>
@@ -20,6 +23,21 @@ DayPainter::DayPainter(QPainter &painter, const QPalette &palette, const DayGeom
     , m_palette(palette)
     , m_geometry(geometry)
 { }
+
+DayPainter::HourLabels DayPainter::makeHourLabels(const ClockFormat &clock, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    HourLabels made;
+    made.labels.reserve(24);
+    for (int hour = 0; hour < 24; ++hour) {
+        QStaticText label(clock.hourLabel(hour));
+        label.setTextFormat(Qt::PlainText);
+        label.prepare(QTransform(), font);
+        made.widest = std::max(made.widest, metrics.horizontalAdvance(label.text()));
+        made.labels.push_back(std::move(label));
+    }
+    return made;
+}
 
 QColor DayPainter::offHoursColor(const QPalette &palette)
 {
@@ -92,6 +110,15 @@ void DayPainter::paintBackground(const QRect &exposed, const QRect &column,
 
 void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels)
 {
+    // The label of the hour above reaches into the exposed rows.
+    const int lineHeight = m_painter.fontMetrics().height();
+    const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
+    paintGutter(exposed, hourLabels, first, last);
+}
+
+void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels,
+                             int first, int last)
+{
     const QRect gutter = m_geometry.gutterRect(exposed.top(), exposed.height());
     if (!gutter.intersects(exposed))
         return;
@@ -99,7 +126,6 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
     m_painter.setPen(m_palette.color(QPalette::WindowText));
     const TimeScale &scale = m_geometry.scale();
     const int lineHeight = m_painter.fontMetrics().height();
-    const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
     for (int hour = first; hour <= last; ++hour) {
         if (!isHourLabelShown(hour, scale.hourHeight, lineHeight)
             || size_t(hour) >= hourLabels.size())

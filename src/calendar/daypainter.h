@@ -13,10 +13,13 @@
 #include <optional>
 #include <vector>
 
+class QFont;
 class QPainter;
 class QPalette;
 
 namespace Zentrav {
+
+class ClockFormat;
 
 // Draws what lies behind the appointments of a day: the shading of the working day, the hour
 // gutter with its labels, and the hour and half-hour lines. Only the hours that meet the exposed
@@ -34,8 +37,20 @@ public:
     // day off, nullopt) shaded. `column` is the column's part of the day area.
     void paintBackground(const QRect &exposed, const QRect &column,
                          const std::optional<WorkDay> &hours);
+    // The twenty-four hour labels on a clock, laid out for a font, and the widest one's advance.
+    struct HourLabels
+    {
+        std::vector<QStaticText> labels;
+        int widest = 0;
+    };
+    static HourLabels makeHourLabels(const ClockFormat &clock, const QFont &font);
+
     // The labels are laid out once, outside the paint, and only drawn here.
     void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
+    // The same with the labels of the hours [first, last] only: a page leaves out the labels of
+    // the hours beside its own, which its clip would hide but a PDF would still hold as text.
+    void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels, int first,
+                     int last);
     // Whether an hour's label is drawn (at small hour heights only every n-th is), and where:
     // the rectangle of a label `textWidth` wide in a font `lineHeight` high.
     static bool isHourLabelShown(int hour, int hourHeight, int lineHeight);

@@ -59,9 +59,8 @@ bool TimeAxis::collapse(qint32 start, qint32 end)
 
 bool TimeAxis::expand(qint32 msecs)
 {
-    const auto it = std::find_if(m_collapsed.begin(), m_collapsed.end(), [&](const Range &r) {
-        return r.start <= msecs && msecs < r.end;
-    });
+    const auto it = std::find_if(m_collapsed.begin(), m_collapsed.end(),
+                                 [&](const Range &r) { return r.start <= msecs && msecs < r.end; });
     if (it == m_collapsed.end())
         return false;
     m_collapsed.erase(it);
@@ -152,8 +151,9 @@ double TimeAxis::y(qint32 msecs, int hourHeight) const
 {
     const qint32 t = std::clamp(msecs, m_start, m_end);
     // The last band that starts at or before the time.
-    const auto it = std::upper_bound(m_bands.begin(), m_bands.end(), t,
-                                     [](qint32 time, const Band &b) { return time < b.range.start; });
+    const auto it
+            = std::upper_bound(m_bands.begin(), m_bands.end(), t,
+                               [](qint32 time, const Band &b) { return time < b.range.start; });
     const qsizetype above = qsizetype(it - m_bands.begin());
     if (above > 0) {
         const Band &band = m_bands[size_t(above - 1)];
@@ -192,14 +192,12 @@ qint64 TimeAxis::timeUnder(double yPos, int hourHeight) const
         const double bandTopY = top(band, below - 1, pixelsPerHour);
         if (yPos < bandTopY + m_bandHeight) {
             const double length = band.range.end - band.range.start;
-            return band.range.start
-                    + qint64(std::floor((yPos - bandTopY) * length / m_bandHeight));
+            return band.range.start + qint64(std::floor((yPos - bandTopY) * length / m_bandHeight));
         }
         // Linear time after the band: the pixels less every band above, read as at the top.
         const qint32 hidden = band.hiddenBefore + (band.range.end - band.range.start);
         const double linear = yPos - double(below) * m_bandHeight;
-        return m_start + hidden
-                + qint64(std::floor(linear * MSecsPerHour / pixelsPerHour));
+        return m_start + hidden + qint64(std::floor(linear * MSecsPerHour / pixelsPerHour));
     }
     return m_start + qint64(std::floor(yPos * MSecsPerHour / pixelsPerHour));
 }

@@ -78,8 +78,10 @@ qint32 SlotCursor::stepFrom(qint32 slot, bool later) const
     const qsizetype band = m_axis ? m_axis->bandOf(slot) : -1;
     if (band >= 0) {
         const TimeAxis::Range range = m_axis->band(band);
-        return later ? slotOf((qint64(range.end) + m_step - 1) / m_step * m_step)
-                     : slotOf(qint64(range.start) - 1);
+        const qint32 next = later ? slotOf((qint64(range.end) + m_step - 1) / m_step * m_step)
+                                  : slotOf(qint64(range.start) - 1);
+        // With no slot beyond the band in the hours shown, it stays where it stopped.
+        return m_axis->bandOf(next) == band ? slot : next;
     }
     return slotOf(qint64(slot) + (later ? m_step : -m_step));
 }

@@ -40,9 +40,9 @@ void DayCanvas::paintBackground(QPainter &painter, const QRect &exposed)
     painter.setFont(d.q->font());
     DayPainter background(painter, d.q->palette(), geo);
     background.paintBackground(exposed, d.m_workDay);
-    background.paintLines(exposed);
+    background.paintLines(exposed, d.slotLength);
     m_gutter.paint(painter, d.q->palette(), geo, d.q->viewport()->height(), exposed, d.hourLabels,
-                   d.hourLabelsGeneration);
+                   d.hourLabelsGeneration, d.slotLength);
 }
 
 void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
@@ -97,6 +97,9 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
             it = colorsOf.insert(key, AppointmentPainter::colors(d.q->palette(), isSelected, rgba));
         return *it;
     };
+    // The ends of the hours shown, when they are not the day's.
+    const qint32 cutStart = d.shownAxis() ? d.axis.shownStart() : -1;
+    const qint32 cutEnd = d.axis.shownEnd();
     // The whole view, not the exposed part: a block's texts sit in the same place whatever
     // part of it a paint covers.
     const QRect view = d.q->viewport()->rect();
@@ -118,6 +121,14 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
                                   elided.timeText, textBlock);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
+        if (cutStart >= 0) {
+            // Cut by the hours shown: an arrow where it goes on.
+            const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
+            if (e.startMSecs() - dayStart < cutStart)
+                CollapsedBands::paintCut(painter, block, true, blockColors.text);
+            if (e.endMSecs() - dayStart > cutEnd)
+                CollapsedBands::paintCut(painter, block, false, blockColors.text);
+        }
         if (dragged)
             painter.setOpacity(1.0);
     };

@@ -15,7 +15,8 @@ namespace Zentrav {
 
 void GutterCache::paint(QPainter &painter, const QPalette &palette, const DayGeometry &geometry,
                         int viewportHeight, const QRect &exposed,
-                        const std::vector<QStaticText> &labels, quint64 labelsGeneration)
+                        const std::vector<QStaticText> &labels, quint64 labelsGeneration,
+                        int slotMinutes)
 {
     const TimeScale &scale = geometry.scale();
     const int lineHeight = painter.fontMetrics().height();
@@ -26,17 +27,25 @@ void GutterCache::paint(QPainter &painter, const QPalette &palette, const DayGeo
     if (target.isEmpty())
         return;
     const DayGeometry unscrolled(geometry.viewportWidth(), geometry.gutterWidth(),
-                                 TimeScale { scale.hourHeight, 0 },
+                                 scale.unscrolled(),
                                  geometry.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
                                  geometry.minimumBlockWidth());
     // The picture's origin is the unscrolled strip's top left.
     const auto render = [&](QPainter &p, const QRect &part) {
         p.translate(-strip.left(), 0);
-        DayPainter(p, palette, unscrolled).paintGutter(part.translated(strip.left(), 0), labels);
+        DayPainter(p, palette, unscrolled)
+                .paintGutter(part.translated(strip.left(), 0), labels, slotMinutes);
         p.translate(strip.left(), 0);
     };
-    const Key key { geometry.viewportWidth(), geometry.gutterWidth(), scale.hourHeight, lineHeight,
-                    geometry.isRightToLeft(), palette.cacheKey(),     labelsGeneration };
+    const Key key { geometry.viewportWidth(),
+                    geometry.gutterWidth(),
+                    scale.hourHeight,
+                    lineHeight,
+                    geometry.isRightToLeft(),
+                    palette.cacheKey(),
+                    labelsGeneration,
+                    scale.axis ? scale.axis->key() : 0,
+                    slotMinutes };
     m_picture.paint(painter, key, strip.size(), QPoint(strip.left(), -scale.offset),
                     target.translated(-strip.left(), scale.offset), render);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "daygeometry.h"
+#include "daypainter.h"
 #include "keptpicture.h"
 
 #include <QRect>
@@ -30,7 +31,7 @@ public:
     // whenever the labels are made again (a font, locale or clock change).
     void paint(QPainter &painter, const QPalette &palette, const DayGeometry &geometry,
                int viewportHeight, const QRect &exposed, const std::vector<QStaticText> &labels,
-               quint64 labelsGeneration);
+               quint64 labelsGeneration, int slotMinutes = DayPainter::DefaultSlotMinutes);
     void clear() { m_picture.drop(); }
     // Whether the last paint was copied from a picture kept from an earlier one.
     bool lastPaintWasCached() const { return m_picture.lastPaintWasCached(); }
@@ -45,6 +46,8 @@ private:
         bool rightToLeft = false;
         qint64 palette = 0;
         quint64 labels = 0;
+        quint64 axis = 0; // the time axis's key, 0 for the linear day
+        int slotMinutes = 0;
 
         bool operator==(const Key &) const = default;
     };

@@ -17,6 +17,7 @@
 #include <QTime>
 
 #include <memory>
+#include <utility>
 
 /// The Zentrav calendar component: a day-view control, its dialog and their values.
 namespace Zentrav {
@@ -95,6 +96,15 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     /// The selected appointment of the day shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
+    /// The first hour on the time axis, 0 to 23 (0 at first).
+    Q_PROPERTY(int hoursShownStart READ hoursShownStart WRITE setHoursShownStart NOTIFY
+                       hoursShownChanged)
+    /// The hour the time axis ends at, 1 to 24 (24 at first).
+    Q_PROPERTY(int hoursShownEnd READ hoursShownEnd WRITE setHoursShownEnd NOTIFY hoursShownChanged)
+    /// Minutes between the lines across the hours: 5, 10, 15, 20, 30 or 60 (30 at first).
+    Q_PROPERTY(int slotLength READ slotLength WRITE setSlotLength NOTIFY slotLengthChanged)
+    /// Minutes that drags and the slot cursor step by: 5, 10, 15, 20, 30 or 60 (15 at first).
+    Q_PROPERTY(int snapStep READ snapStep WRITE setSnapStep NOTIFY snapStepChanged)
 
 public:
     /// The smallest hour height in pixels; smaller values are raised to it.
@@ -103,6 +113,10 @@ public:
     static constexpr int MaximumHourHeight = 600;
     /// The hour height a new calendar starts with.
     static constexpr int DefaultHourHeight = 40;
+    /// The slot length a new calendar starts with: an hour line and a half-hour line.
+    static constexpr int DefaultSlotLength = 30;
+    /// The snap step a new calendar starts with.
+    static constexpr int DefaultSnapStep = 15;
 
     /// Makes an empty calendar that shows today, scrolled to the start of the working day.
     explicit Calendar(QWidget *parent = nullptr);
@@ -213,6 +227,18 @@ public:
     /// Scrolls the hours (or the full-day band) so that the appointment is in view.
     void ensureVisible(AppointmentId id);
 
+    /// The first hour shown on the time axis.
+    int hoursShownStart() const;
+    /// The hour the time axis ends at; 24 for the end of the day.
+    int hoursShownEnd() const;
+    /// The ranges of the day collapsed to a band, sorted and apart from each other. An end of
+    /// 00:00 stands for the midnight that ends the day.
+    QList<std::pair<QTime, QTime>> collapsedRanges() const;
+    /// Minutes between the lines across the hours.
+    int slotLength() const;
+    /// Minutes that drags and the slot cursor step by.
+    int snapStep() const;
+
     /// \reimp
     QSize sizeHint() const override;
     /// \reimp
@@ -247,6 +273,42 @@ public Q_SLOTS:
                                                  const QString &note = QString());
     /// Removes every appointment, as RemoveAllAppointments does.
     void removeAllAppointments() { RemoveAllAppointments(); }
+
+    /// Shows only the hours from \p startHour up to \p endHour on the time axis; the scroll
+    /// range shrinks to them. Blocks reaching beyond them are cut at the axis's ends and marked
+    /// with an arrow there; appointments wholly outside are not drawn. False, changing
+    /// nothing, unless 0 <= startHour < endHour <= 24.
+    bool setHoursShown(int startHour, int endHour);
+    /// Sets the first hour shown; false, changing nothing, unless it is before the end.
+    bool setHoursShownStart(int hour);
+    /// Sets the hour the axis ends at; false, changing nothing, unless it is after the start.
+    bool setHoursShownEnd(int hour);
+    /// Collapses the time from \p start to \p end (00:00 for the end of the day) to a thin
+    /// band that counts the appointments with any of their time in it. A block that starts
+    /// inside it starts at the band's bottom, one that ends inside it ends at the band's top,
+    /// and one wholly inside is not drawn. Ranges that overlap or touch become one. A click on
+    /// the band, or Enter with the slot cursor on it, opens it again (rangeExpanded). False,
+    /// changing nothing, for invalid times, an empty range, or one collapsed already.
+    bool collapseRange(QTime start, QTime end);
+    /// Opens the collapsed range that holds \p time; false when none does.
+    bool expandRange(QTime time);
+    /// Opens every collapsed range.
+    void expandAllRanges();
+    /// Sets the minutes between the lines across the hours: 5, 10, 15, 20, 30 or 60. Sub-hour
+    /// lines are drawn where they are at least 8 pixels apart; under 30 minutes, their minutes
+    /// label them in the gutter where a line of text fits. False, changing nothing, for any
+    /// other value.
+    bool setSlotLength(int minutes);
+    /// Sets the minutes that drags land on and the slot cursor steps by: 5, 10, 15, 20, 30 or
+    /// 60. Shift during a drag still gives five minutes. The slot cursor has as many slots as
+    /// the day has steps. False, changing nothing, for any other value.
+    bool setSnapStep(int minutes);
+    /// Raises the hour height by a step, keeping the time under the slot cursor (or, without
+    /// one in view, under the view's centre) where it is, as Ctrl++ does. Ctrl with the wheel
+    /// zooms about the pointer.
+    void zoomIn();
+    /// Lowers the hour height by a step, as Ctrl+- does.
+    void zoomOut();
 
     /// Selects an appointment of the day shown; 0 (or one not on the day) clears the
     /// selection.
@@ -287,6 +349,17 @@ Q_SIGNALS:
 
     /// The hour height changed.
     void hourHeightChanged(int pixels);
+    /// The hours shown changed.
+    void hoursShownChanged(int startHour, int endHour);
+    /// A range was collapsed or opened, by the program or the user.
+    void collapsedRangesChanged();
+    /// The user opened a collapsed range, from \p start to \p end (00:00 for the end of the
+    /// day), with a click on its band or Enter; raised after collapsedRangesChanged.
+    void rangeExpanded(QTime start, QTime end);
+    /// The slot length changed.
+    void slotLengthChanged(int minutes);
+    /// The snap step changed.
+    void snapStepChanged(int minutes);
     /// The 24-hour clock was switched on or off.
     void militaryTimeChanged(bool military);
     /// Editing was switched on or off.
@@ -331,6 +404,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
     /// \reimp
     void scrollContentsBy(int dx, int dy) override;
+    /// \reimp
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     friend class CalendarPrivate;

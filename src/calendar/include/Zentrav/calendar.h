@@ -45,14 +45,16 @@ class CalendarPrivate;
 /// value they cannot take is ignored, or clamped where a range says so.
 ///
 /// While editing is on (Editable), the user moves a timed appointment that lies within the day
-/// shown by dragging it, and resizes it by dragging its top or bottom edge, to the quarter hour
-/// (five minutes with Shift held); Control with Up or Down moves the selected one a quarter
-/// hour, and with Shift too its end. Each completed change raises OnAppointmentChanged once. A
-/// drag over empty time selects a range of time and raises timeRangeSelected.
+/// shown by dragging it, and resizes it by dragging its top or bottom edge, to the snap step (a
+/// quarter hour at first; five minutes with Shift held); Control with Up or Down moves the
+/// selected one a step, and with Shift too its end. Each completed change raises
+/// OnAppointmentChanged once. A drag over empty time selects a range of time and raises
+/// timeRangeSelected.
 ///
 /// The keyboard, with the focus on the calendar:
-/// - While no appointment is selected, Up and Down move a slot cursor through the day a quarter
-///   hour at a time (the step drags snap to) and the view follows it; with Shift they extend a
+/// - While no appointment is selected, Up and Down move a slot cursor through the hours shown a
+///   snap step at a time (the step drags snap to; a collapsed range is one stop, which Enter
+///   opens) and the view follows it; with Shift they extend a
 ///   range of time from it. Enter raises timeRangeSelected for the cursor's slot, or for the
 ///   range drawn. Focusing the calendar puts the cursor on the first slot in view.
 /// - While an appointment is selected, Up and Down scroll by half an hour, Space raises its
@@ -342,7 +344,7 @@ Q_SIGNALS:
 
     /// The user selected a range of time on the day shown, by dragging over empty time or with
     /// Enter on the slot cursor (its slot, or the range made with Shift and Up or Down): from
-    /// \p start to \p end, local times on the quarter hour (on five minutes with Shift held
+    /// \p start to \p end, local times on the snap step (on five minutes with Shift held
     /// during a drag), at least one step apart. A range stays drawn until the next click;
     /// Escape clears it.
     void timeRangeSelected(const QDateTime &start, const QDateTime &end);

@@ -73,9 +73,8 @@ void CollapsedBands::paintCut(QPainter &painter, const QRect &block, bool atTop,
     painter.restore();
 }
 
-bool CollapsedBands::press(QPoint viewportPos)
+bool CollapsedBands::press(qsizetype band)
 {
-    const qsizetype band = d.view().bandAt(viewportPos);
     m_pressed = band < 0 ? -1 : d.axis.band(band).start;
     return band >= 0;
 }

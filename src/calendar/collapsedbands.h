@@ -38,8 +38,8 @@ public:
     // An arrow pointing up at the top of a block cut by the start of the hours shown, or down
     // at the bottom of one cut by their end.
     static void paintCut(QPainter &painter, const QRect &block, bool atTop, const QColor &color);
-    // A press on a band: true, and the band opens on a release over it.
-    bool press(QPoint viewportPos);
+    // A press on a band (by index; -1 for none): true, and the band opens on a release over it.
+    bool press(qsizetype band);
     void release(QPoint viewportPos);
     void cancel() { m_pressed = -1; }
 

@@ -80,7 +80,7 @@ void EditInput::press(QPoint viewportPos)
     // One view for the press: what lies under it does not move until it is handled.
     const DayView view = d.view();
     // A marker or a collapsed range's band is clicked, never dragged: it opens on the release.
-    if (d.bands.press(viewportPos) || d.popups.press(view.markerAt(viewportPos))) {
+    if (d.bands.press(view.bandAt(viewportPos)) || d.popups.press(view.markerAt(viewportPos))) {
         d.clicks->cancel();
         return;
     }

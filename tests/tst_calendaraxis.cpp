@@ -103,6 +103,8 @@ private Q_SLOTS:
     void snapStepAndSlotLength();
     void refusedSlotValues_data();
     void refusedSlotValues();
+    void nowLineOnTheAxis_data();
+    void nowLineOnTheAxis();
     void wheelZoomsAboutThePointer_data();
     void wheelZoomsAboutThePointer();
     void wheelWithoutControlScrolls();
@@ -209,8 +211,14 @@ void tst_CalendarAxis::clickOnABandOpensIt()
 {
     Fixture f;
     const AppointmentId inside = f.calendar.addAppointment(on("12:15"), on("12:45"), u"Inside"_qs);
+    // Drawn through the band, under it: the band takes the click.
+    const AppointmentId through
+            = f.calendar.addAppointment(on("11:00"), on("14:00"), u"Through"_qs);
     f.calendar.scrollToTime(QTime(8, 0));
     QVERIFY(f.calendar.collapseRange(hm("12:00"), hm("13:00")));
+    const QPoint onBoth(f.block(through).center().x(), f.band().center().y());
+    QVERIFY(f.block(through).contains(onBoth));
+    QCOMPARE(f.calendar.appointmentAt(f.viewport()->pos() + onBoth), AppointmentId(0));
     QSignalSpy expanded(&f.calendar, &Calendar::rangeExpanded);
     QSignalSpy changed(&f.calendar, &Calendar::collapsedRangesChanged);
     const QRect band = f.band();
@@ -221,11 +229,12 @@ void tst_CalendarAxis::clickOnABandOpensIt()
     QCOMPARE(expanded.count(), 0);
     QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, band.bottomLeft() + QPoint(100, 30));
     QCOMPARE(expanded.count(), 0);
-    QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, band.center());
+    QTest::mouseClick(f.viewport(), Qt::LeftButton, {}, onBoth);
     QCOMPARE(expanded.count(), 1);
     QCOMPARE(expanded.at(0), QVariantList({ hm("12:00"), hm("13:00") }));
     QCOMPARE(changed.count(), 1);
     QVERIFY(f.calendar.collapsedRanges().isEmpty());
+    QCOMPARE(f.calendar.selectedAppointment(), AppointmentId(0));
     // Open, the range is hours again: the block inside is drawn at its time.
     QVERIFY(f.band().isEmpty());
     QCOMPARE(f.block(inside).top(), qRound(f.yOf(12 * TimeScale::MSecsPerHour + 15 * 60'000)));
@@ -365,6 +374,44 @@ void tst_CalendarAxis::refusedSlotValues()
     QCOMPARE(f.calendar.snapStep(), accepted ? minutes : Calendar::DefaultSnapStep);
     QCOMPARE(slotChanged.count(), accepted && minutes != Calendar::DefaultSlotLength ? 1 : 0);
     QCOMPARE(snapChanged.count(), accepted && minutes != Calendar::DefaultSnapStep ? 1 : 0);
+}
+
+void tst_CalendarAxis::nowLineOnTheAxis_data()
+{
+    QTest::addColumn<QString>("now");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<int>("y"); // at a pixel a minute from 8:00, with the band's height below it
+
+    // Hours 8:00 to 18:00, the lunch hour a band.
+    QTest::newRow("the first minute shown") << "8:00" << true << 0;
+    QTest::newRow("before the band") << "11:30" << true << 210;
+    QTest::newRow("after the band, its hour left out") << "13:30" << true << 240 + 30;
+    QTest::newRow("before the hours shown: none") << "7:59" << false << 0;
+    QTest::newRow("at the end of the hours shown: none") << "18:00" << false << 0;
+}
+
+void tst_CalendarAxis::nowLineOnTheAxis()
+{
+    QFETCH(QString, now);
+    QFETCH(bool, shown);
+    QFETCH(int, y);
+
+    Fixture f;
+    const qint32 time = qint32(hourMinute(now));
+    f.d->nowLine.setClock(
+            [time] { return QDateTime(shownDate, QTime::fromMSecsSinceStartOfDay(time)); });
+    QVERIFY(f.calendar.setHoursShown(8, 18));
+    QVERIFY(f.calendar.collapseRange(hm("12:00"), hm("13:00")));
+    f.d->nowLine.update();
+    if (!shown) {
+        QCOMPARE(f.d->nowLine.y(), std::nullopt);
+        return;
+    }
+    if (time >= 13 * TimeScale::MSecsPerHour)
+        y += f.band().height();
+    QCOMPARE(f.d->nowLine.y(), std::optional<int>(y));
+    // Where the hours are drawn: the same mapping as the lines and the blocks.
+    QCOMPARE(y, qRound(f.yOf(time)));
 }
 
 void tst_CalendarAxis::wheelZoomsAboutThePointer_data()

@@ -130,7 +130,7 @@ void CalendarPrivate::setHourHeight(int pixels, std::optional<int> anchorY)
             = std::clamp(pixels, Calendar::MinimumHourHeight, Calendar::MaximumHourHeight);
     if (clamped == hourHeight)
         return;
-    // The time at the anchor, and how far into its pixel, before the scale changes.
+    // The time at the anchor, read before the scale changes.
     const TimeScale before = dayGeometry().scale();
     const qint32 anchored = anchorY ? before.timeAt(*anchorY) : 0;
     hourHeight = clamped;

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QPainter>
 
+#include <climits>
+
 namespace Zentrav {
 
 namespace {
@@ -97,9 +99,10 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
             it = colorsOf.insert(key, AppointmentPainter::colors(d.q->palette(), isSelected, rgba));
         return *it;
     };
-    // The ends of the hours shown, when they are not the day's.
-    const qint32 cutStart = d.shownAxis() ? d.axis.shownStart() : -1;
-    const qint32 cutEnd = d.axis.shownEnd();
+    // The ends of the hours shown where they cut the day (a block from the day before is not
+    // cut by them).
+    const qint32 cutStart = d.axis.shownStart() > 0 ? d.axis.shownStart() : INT_MIN;
+    const qint32 cutEnd = d.axis.shownEnd() < TimeScale::DayLength ? d.axis.shownEnd() : INT_MAX;
     // The whole view, not the exposed part: a block's texts sit in the same place whatever
     // part of it a paint covers.
     const QRect view = d.q->viewport()->rect();
@@ -121,7 +124,7 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
                                   elided.timeText, textBlock);
         if (isSelected && focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
-        if (cutStart >= 0) {
+        if (cutStart != INT_MIN || cutEnd != INT_MAX) {
             // Cut by the hours shown: an arrow where it goes on.
             const qint64 dayStart = model.dayNumber() * DateTime::MSecsPerDay;
             if (e.startMSecs() - dayStart < cutStart)

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTime>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -143,6 +144,22 @@ void repaint(benchmark::State &state, Pattern pattern, qsizetype n)
 {
     QImage image = viewImage();
     auto calendar = filledCalendar(workload::items(pattern, n), image);
+    render(*calendar, image);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        render(*calendar, image);
+        state.SetIterationTime(seconds(start, Clock::now()));
+    }
+}
+
+// The same repaint on an axis that is not the whole day (hours shown, a collapsed range): the
+// mapping's piecewise path, beside the linear one above.
+void repaintOnAxis(benchmark::State &state, Pattern pattern, qsizetype n)
+{
+    QImage image = viewImage();
+    auto calendar = filledCalendar(workload::items(pattern, n), image);
+    calendar->setHoursShown(6, 22);
+    calendar->collapseRange(QTime(12, 0), QTime(13, 0));
     render(*calendar, image);
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -435,6 +452,7 @@ void registerAll()
         addTimed(nameOf("paint_laid_out", pattern, 10'000), firstPaintLaidOut, pattern, 10'000);
         for (qsizetype n : { qsizetype(10'000), qsizetype(100'000) })
             addTimed(nameOf("repaint", pattern, n), repaint, pattern, n);
+        addTimed(nameOf("repaint_axis", pattern, 10'000), repaintOnAxis, pattern, 10'000);
     }
     for (Pattern pattern : patterns) {
         for (qsizetype n : sizes)

@@ -49,6 +49,13 @@ SPDX-License-Identifier: MIT
         <translation>+%1</translation>
     </message>
     <message numerus="yes">
+        <source>%n appointments</source>
+        <translation>
+            <numerusform>%n Termin</numerusform>
+            <numerusform>%n Termine</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%n more appointments</source>
         <translation>
             <numerusform>%n weiterer Termin</numerusform>

@@ -33,10 +33,12 @@
 #include <QStyleHints>
 #include <QTimeZone>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <utility>
 
 namespace Zentrav {
@@ -62,6 +64,7 @@ void CalendarPrivate::init()
     q->viewport()->setMouseTracking(true);
     edit.init();
     nowLine.init();
+    keyboard.setStep(DragController::SnapStep, &axis);
 
     header = new ColumnHeader(*this, q);
     header->hide();
@@ -105,7 +108,7 @@ void CalendarPrivate::init()
                      [this](AppointmentId id) { raiseDoubleClick(id); });
     QObject::connect(q->verticalScrollBar(), &QScrollBar::valueChanged, q, [this](int value) {
         if (!settingScroll)
-            topTime.followScroll(value, hourHeight);
+            topTime.followScroll(value, unscrolledScale());
     });
 
     updateFormats();
@@ -137,17 +140,30 @@ int Calendar::HourHeight() const
 
 void Calendar::setHourHeight(int pixels)
 {
-    const int clamped = std::clamp(pixels, MinimumHourHeight, MaximumHourHeight);
-    if (clamped == d->hourHeight)
+    d->setHourHeight(pixels, std::nullopt);
+}
+
+void CalendarPrivate::setHourHeight(int pixels, std::optional<int> anchorY)
+{
+    const int clamped
+            = std::clamp(pixels, Calendar::MinimumHourHeight, Calendar::MaximumHourHeight);
+    if (clamped == hourHeight)
         return;
-    d->hourHeight = clamped;
-    d->updateMinimumLength();
-    d->updateScrollRange();
-    d->edit.rescale();
-    viewport()->update();
-    d->nowLine.update();
-    CalendarAccessibility::childrenMoved(this);
-    Q_EMIT hourHeightChanged(d->hourHeight);
+    // The time at the anchor, read before the scale changes.
+    const TimeScale before = dayGeometry().scale();
+    const qint32 anchored = anchorY ? before.timeAt(*anchorY) : 0;
+    hourHeight = clamped;
+    updateMinimumLength();
+    updateScrollRange();
+    if (anchorY) {
+        const double y = unscrolledScale().y(anchored);
+        q->verticalScrollBar()->setValue(int(std::lround(y - *anchorY)));
+    }
+    edit.rescale();
+    q->viewport()->update();
+    nowLine.update();
+    CalendarAccessibility::childrenMoved(q);
+    Q_EMIT q->hourHeightChanged(hourHeight);
 }
 
 void Calendar::AddAppointment(DateTime start, DateTime end, const QString &subject,
@@ -790,9 +806,9 @@ void CalendarPrivate::ensureVisible(qsizetype index)
         return;
     }
     const auto &p = model.layout(activeColumn).placement(model.layoutIndexAt(index, activeColumn));
-    const TimeScale scale { hourHeight, 0 };
-    const int top = int(scale.y(p.top));
-    const int bottom = int(scale.y(p.bottom));
+    const TimeScale scale = unscrolledScale();
+    const int top = int(scale.startY(p.top));
+    const int bottom = int(scale.endY(p.bottom));
     QScrollBar *bar = q->verticalScrollBar();
     const int height = q->viewport()->height();
     // Blocks taller than the view show their top.
@@ -810,7 +826,7 @@ DayGeometry CalendarPrivate::dayGeometry() const
 DayGeometry CalendarPrivate::geometryOf(int viewportWidth) const
 {
     const DayGeometry whole(viewportWidth, gutterWidth,
-                            TimeScale { hourHeight, q->verticalScrollBar()->value() },
+                            TimeScale { hourHeight, q->verticalScrollBar()->value(), shownAxis() },
                             q->layoutDirection(), minimumBlockWidth);
     if (grid.isSingle())
         return whole;
@@ -841,6 +857,12 @@ void CalendarPrivate::updateFormats()
     minimumBlockWidth = minimumBlockWidthFor(q->font());
     band->setGutterWidth(gutterWidth);
     updateColumnWidths();
+    const int bandHeight = CollapsedBands::bandHeight(lineHeight());
+    if (bandHeight != axis.bandHeight()) {
+        axis.setBandHeight(bandHeight);
+        if (axis.bandCount() > 0)
+            updateScrollRange();
+    }
     updateMinimumLength();
     q->updateGeometry(); // the minimum size follows the gutter and the blocks' minimum width
     q->viewport()->update();
@@ -993,9 +1015,10 @@ void CalendarPrivate::columnsChanged()
 
 DayGeometry CalendarPrivate::columnGeometry(qsizetype column) const
 {
-    const DayGeometry whole = DayGeometry(q->viewport()->width(), gutterWidth,
-                                          TimeScale { hourHeight, q->verticalScrollBar()->value() },
-                                          q->layoutDirection(), minimumBlockWidth);
+    const DayGeometry whole
+            = DayGeometry(q->viewport()->width(), gutterWidth,
+                          TimeScale { hourHeight, q->verticalScrollBar()->value(), shownAxis() },
+                          q->layoutDirection(), minimumBlockWidth);
     if (grid.isSingle())
         return whole;
     const int left = gutterWidth + grid.left(column) - scrollX;
@@ -1112,7 +1135,7 @@ void CalendarPrivate::updateScrollRange()
     QScrollBar *bar = q->verticalScrollBar();
     const int viewportHeight = q->viewport()->height();
     settingScroll = true;
-    bar->setRange(0, std::max(0, 24 * hourHeight - viewportHeight));
+    bar->setRange(0, std::max(0, unscrolledScale().dayHeight() - viewportHeight));
     bar->setPageStep(std::max(1, viewportHeight));
     bar->setSingleStep(std::max(1, hourHeight / 2));
     settingScroll = false;
@@ -1123,7 +1146,7 @@ void CalendarPrivate::applyTopTime()
 {
     QScrollBar *bar = q->verticalScrollBar();
     settingScroll = true;
-    bar->setValue(topTime.scrollValue(hourHeight, bar->maximum()));
+    bar->setValue(topTime.scrollValue(unscrolledScale(), bar->maximum()));
     settingScroll = false;
 }
 
@@ -1259,6 +1282,7 @@ void CalendarPrivate::paintColumn(QPainter &painter, const QRect &exposed)
     canvas.paintRange(painter, exposed);
     keyboard.paint(painter, exposed);
     canvas.paintBlocks(painter, exposed);
+    bands.paint(painter, exposed);
     keyboard.paintFrame(painter, exposed);
     edit.paintPreview(painter);
     nowLine.paint(painter, exposed);
@@ -1419,12 +1443,12 @@ void CalendarPrivate::setSlotCursor(int slot)
 
 QRect CalendarPrivate::slotRect(int slot) const
 {
-    return view().slotRect(slot);
+    return view().slotRect(slot, slotStep());
 }
 
 int CalendarPrivate::slotAt(QPoint viewportPos) const
 {
-    return view().slotAt(viewportPos);
+    return view().slotAt(viewportPos, slotStep());
 }
 
 void CalendarPrivate::raiseChanged(const Appointment &appointment)
@@ -1467,6 +1491,12 @@ void Calendar::keyPressEvent(QKeyEvent *event)
     // or Down), the columns (over several), the keyboard cursor and its range, the selection,
     // then scrolling. The calendar's own keys stop here even when none of them had anything to
     // do; the rest, Escape unused among them, go on to the window (a dialog closes on Escape).
+    // Zooming comes first: its keys hold Control, which the others read as editing.
+    if (event->matches(QKeySequence::ZoomIn) || event->matches(QKeySequence::ZoomOut)) {
+        d->zoom(event->matches(QKeySequence::ZoomIn) ? 1 : -1, d->zoomAnchor());
+        event->accept();
+        return;
+    }
     if (d->edit.key(event) || d->columnKey(event) || d->keyboard.key(event)
         || d->selectionKey(event) || d->scrollKey(event)
         || CalendarPrivate::isOwnKey(event->key())) {
@@ -1652,6 +1682,7 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
     const QPoint pos = event->position().toPoint();
     d->edit.drop(pos, event->modifiers());
     d->activateColumnAt(pos);
+    d->bands.release(pos);
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));
     d->popups.release(pos);
@@ -1872,6 +1903,224 @@ QSize Calendar::minimumSizeHint() const
                                                        d->gutterWidth, d->minimumBlockWidth);
     return QSize(viewport + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
                  CalendarPrivate::MinimumHours * d->hourHeight);
+}
+
+namespace {
+
+// The slot lengths and snap steps offered: each divides the hour, so every hour starts a slot.
+bool isSlotMinutes(int minutes)
+{
+    switch (minutes) {
+    case 5:
+    case 10:
+    case 15:
+    case 20:
+    case 30:
+    case 60:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A range's end as a time of day: midnight for the end of the day.
+QTime endTime(qint32 msecs)
+{
+    return QTime::fromMSecsSinceStartOfDay(msecs % TimeScale::DayLength);
+}
+
+} // namespace
+
+int Calendar::hoursShownStart() const
+{
+    return d->axis.shownStart() / TimeScale::MSecsPerHour;
+}
+
+int Calendar::hoursShownEnd() const
+{
+    return d->axis.shownEnd() / TimeScale::MSecsPerHour;
+}
+
+bool Calendar::setHoursShown(int startHour, int endHour)
+{
+    if (startHour < 0 || endHour > 24 || startHour >= endHour)
+        return false;
+    if (startHour == hoursShownStart() && endHour == hoursShownEnd())
+        return true;
+    d->axis.setShown(startHour * TimeScale::MSecsPerHour, endHour * TimeScale::MSecsPerHour);
+    d->axisChanged();
+    Q_EMIT hoursShownChanged(startHour, endHour);
+    return true;
+}
+
+bool Calendar::setHoursShownStart(int hour)
+{
+    return setHoursShown(hour, hoursShownEnd());
+}
+
+bool Calendar::setHoursShownEnd(int hour)
+{
+    return setHoursShown(hoursShownStart(), hour);
+}
+
+QList<std::pair<QTime, QTime>> Calendar::collapsedRanges() const
+{
+    QList<std::pair<QTime, QTime>> result;
+    for (const TimeAxis::Range &range : d->axis.collapsed())
+        result.append({ QTime::fromMSecsSinceStartOfDay(range.start), endTime(range.end) });
+    return result;
+}
+
+bool Calendar::collapseRange(QTime start, QTime end)
+{
+    if (!start.isValid() || !end.isValid())
+        return false;
+    const qint32 from = start.msecsSinceStartOfDay();
+    const qint32 to = end == QTime(0, 0) ? TimeScale::DayLength : end.msecsSinceStartOfDay();
+    if (!d->axis.collapse(from, to))
+        return false;
+    d->axisChanged();
+    Q_EMIT collapsedRangesChanged();
+    return true;
+}
+
+bool Calendar::expandRange(QTime time)
+{
+    return time.isValid() && d->expandRange(time.msecsSinceStartOfDay(), false);
+}
+
+void Calendar::expandAllRanges()
+{
+    if (d->axis.collapsed().empty())
+        return;
+    d->axis.clearCollapsed();
+    d->axisChanged();
+    Q_EMIT collapsedRangesChanged();
+}
+
+bool CalendarPrivate::expandRange(qint32 msecs, bool byUser)
+{
+    const auto &ranges = axis.collapsed();
+    const auto it = std::find_if(ranges.begin(), ranges.end(), [msecs](const TimeAxis::Range &r) {
+        return r.start <= msecs && msecs < r.end;
+    });
+    if (it == ranges.end())
+        return false;
+    const TimeAxis::Range opened = *it;
+    axis.expand(msecs);
+    axisChanged();
+    Q_EMIT q->collapsedRangesChanged();
+    if (byUser)
+        Q_EMIT q->rangeExpanded(QTime::fromMSecsSinceStartOfDay(opened.start), endTime(opened.end));
+    return true;
+}
+
+void CalendarPrivate::axisChanged()
+{
+    bands.cancel();
+    keyboard.setStep(slotStep(), &axis);
+    updateScrollRange();
+    edit.rescale();
+    q->viewport()->update();
+    nowLine.update();
+    CalendarAccessibility::childrenMoved(q);
+}
+
+void CalendarPrivate::raiseSlot(int slot)
+{
+    const qint32 start = slot * slotStep();
+    if (axis.bandOf(start) >= 0)
+        expandRange(start, true);
+    else
+        raiseRange(start, start + slotStep());
+}
+
+int Calendar::slotLength() const
+{
+    return d->slotLength;
+}
+
+bool Calendar::setSlotLength(int minutes)
+{
+    if (!isSlotMinutes(minutes))
+        return false;
+    if (minutes != d->slotLength) {
+        d->slotLength = minutes;
+        viewport()->update();
+        Q_EMIT slotLengthChanged(minutes);
+    }
+    return true;
+}
+
+int Calendar::snapStep() const
+{
+    return d->slotStep() / 60'000;
+}
+
+bool Calendar::setSnapStep(int minutes)
+{
+    if (!isSlotMinutes(minutes))
+        return false;
+    if (minutes == snapStep())
+        return true;
+    const qint32 step = minutes * 60'000;
+    // The cursor's slot is redrawn where it goes; a drag under way lands on the new step.
+    d->keyboard.update();
+    d->keyboard.setStep(step, &d->axis);
+    d->keyboard.update();
+    d->edit.setSnapStep(step);
+    d->edit.rescale();
+    CalendarAccessibility::childrenChanged(this);
+    Q_EMIT snapStepChanged(minutes);
+    return true;
+}
+
+void Calendar::zoomIn()
+{
+    d->zoom(1, d->zoomAnchor());
+}
+
+void Calendar::zoomOut()
+{
+    d->zoom(-1, d->zoomAnchor());
+}
+
+void CalendarPrivate::zoom(double steps, int anchorY)
+{
+    if (steps == 0)
+        return;
+    int pixels = int(std::lround(hourHeight * std::pow(ZoomFactor, steps)));
+    // At small heights a factor rounds back to where it was: a step is at least a pixel.
+    if (pixels == hourHeight)
+        pixels += steps > 0 ? 1 : -1;
+    setHourHeight(pixels, anchorY);
+}
+
+int CalendarPrivate::zoomAnchor() const
+{
+    const QRect viewportRect = q->viewport()->rect();
+    if (keyboard.isShown()) {
+        const QRect slot = slotRect(keyboard.index());
+        if (slot.intersects(viewportRect))
+            return std::clamp(slot.center().y(), 0, viewportRect.height() - 1);
+    }
+    return viewportRect.height() / 2;
+}
+
+void Calendar::wheelEvent(QWheelEvent *event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        d->wheelZoom = 0;
+        return QAbstractScrollArea::wheelEvent(event);
+    }
+    // A notch is 120; finer wheels add up to one.
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    d->wheelZoom += event->angleDelta().y();
+    const int steps = d->wheelZoom / notch;
+    d->wheelZoom -= steps * notch;
+    if (steps != 0)
+        d->zoom(steps, int(event->position().y())); // the viewport's, as for the mouse
+    event->accept();
 }
 
 } // namespace Zentrav

@@ -8,6 +8,7 @@
 
 #include "appointmentpainter.h"
 #include "clockformat.h"
+#include "collapsedbands.h"
 #include "columngrid.h"
 #include "daycanvas.h"
 #include "daygeometry.h"
@@ -21,6 +22,7 @@
 #include "nowline.h"
 #include "overflowpopups.h"
 #include "slotcursor.h"
+#include "timeaxis.h"
 #include "toptime.h"
 #include "workday.h"
 #include "workweek.h"
@@ -305,6 +307,35 @@ public:
     // What a label of a zone's column under a point of the viewport says in full; empty where
     // there is none.
     QString zoneToolTip(QPoint viewportPos) const;
+    // The time axis: the hours shown and the collapsed ranges, the slot length of the lines,
+    // the snap step of drags and the slot cursor, and zooming.
+    static constexpr double ZoomFactor = 1.25; // a wheel notch or a zoom key
+    TimeAxis axis;
+    int slotLength = Calendar::DefaultSlotLength;
+    int wheelZoom = 0; // a wheel's angle not yet turned into a zoom step
+    CollapsedBands bands { *this };
+    // What the geometry maps through: null, the fast path, while the axis is the linear day.
+    const TimeAxis *shownAxis() const { return axis.isLinear() ? nullptr : &axis; }
+    TimeScale unscrolledScale() const { return TimeScale { hourHeight, 0, shownAxis() }; }
+    bool isOnAxis(qint32 msecs) const
+    {
+        return msecs >= axis.shownStart() && msecs < axis.shownEnd();
+    }
+    qint32 slotStep() const { return keyboard.cursor().step(); }
+    int slotCount() const { return keyboard.cursor().slotCount(); }
+    // Enter on a slot's item: its band opens, or its time is raised as a range.
+    void raiseSlot(int slot);
+    // Everything that follows the axis, after it changed: scroll range, slot cursor, a drag,
+    // the now line, assistive technologies, a repaint.
+    void axisChanged();
+    // Opens the collapsed range holding a time; `byUser` raises rangeExpanded too.
+    bool expandRange(qint32 msecs, bool byUser);
+    // Sets the hour height, keeping the time at a row of the viewport at that row.
+    void setHourHeight(int pixels, std::optional<int> anchorY);
+    // Zooms by `steps` notches (negative: out) about a row of the viewport.
+    void zoom(double steps, int anchorY);
+    // Where the zoom keys zoom about: the slot cursor while it is in view, else the centre.
+    int zoomAnchor() const;
 };
 
 } // namespace Zentrav

@@ -208,9 +208,7 @@ public:
                     m_calendar.data(),
                     [calendar = m_calendar, slot = m_slot] {
                         if (calendar)
-                            CalendarPrivate::get(calendar.data())
-                                    ->raiseRange(slot * SlotCursor::Step,
-                                                 (slot + 1) * SlotCursor::Step);
+                            CalendarPrivate::get(calendar.data())->raiseSlot(slot);
                     },
                     Qt::QueuedConnection);
         } else if (name == setFocusAction()) {
@@ -255,7 +253,7 @@ public:
         if (p->keyboard.isPlaced() && p->keyboard.index() == m_slot && p->selected == 0) {
             s.focused = m_calendar->hasFocus();
         }
-        const qint32 start = m_slot * SlotCursor::Step;
+        const qint32 start = m_slot * p->slotStep();
         if (p->selectedRange && p->selectedRange->first <= start
             && start < p->selectedRange->second)
             s.selected = true;
@@ -464,8 +462,8 @@ qsizetype CalendarAccessible::markerCount() const
 
 int CalendarAccessible::childCount() const
 {
-    return int(std::min<qsizetype>(CalendarPrivate::get(calendar())->dayAppointmentCount()
-                                           + SlotCursor::SlotCount + markerCount(),
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    return int(std::min<qsizetype>(p->dayAppointmentCount() + p->slotCount() + markerCount(),
                                    INT_MAX));
 }
 
@@ -473,9 +471,9 @@ QAccessibleInterface *CalendarAccessible::child(int index) const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
     const qsizetype appointments = p->dayAppointmentCount();
-    if (index >= appointments + SlotCursor::SlotCount) {
+    if (index >= appointments + p->slotCount()) {
         // The markers in time order, then the band's "+N more" row.
-        qsizetype marker = index - appointments - SlotCursor::SlotCount;
+        qsizetype marker = index - appointments - p->slotCount();
         if (marker >= markerCount())
             return nullptr;
         if (marker == p->overflow().size())
@@ -513,7 +511,7 @@ int CalendarAccessible::indexOfChild(const QAccessibleInterface *child) const
         if (!marker->isValid())
             return -1;
         const CalendarPrivate *p = CalendarPrivate::get(calendar());
-        const qsizetype index = p->dayAppointmentCount() + SlotCursor::SlotCount
+        const qsizetype index = p->dayAppointmentCount() + p->slotCount()
                 + (marker->marker() == MarkerAccessible::MoreRow ? p->overflow().size()
                                                                  : marker->marker());
         return index > INT_MAX ? -1 : int(index);
@@ -534,7 +532,7 @@ QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
     const qsizetype index = p->dayAppointmentAt(pos);
     if (index >= 0)
         return child(int(index));
-    const qsizetype markers = p->dayAppointmentCount() + SlotCursor::SlotCount;
+    const qsizetype markers = p->dayAppointmentCount() + p->slotCount();
     const QPoint viewportPos = calendar()->viewport()->mapFrom(calendar(), pos);
     const qsizetype marker = p->markerAt(viewportPos);
     if (marker >= 0)
@@ -681,7 +679,8 @@ void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
 
 void CalendarAccessible::slotFocused(Calendar *calendar, int slot)
 {
-    if (!anyoneListens() || !calendar->hasFocus() || slot < 0 || slot >= SlotCursor::SlotCount)
+    if (!anyoneListens() || !calendar->hasFocus() || slot < 0
+        || slot >= CalendarPrivate::get(calendar)->slotCount())
         return;
     const qsizetype index = CalendarPrivate::get(calendar)->dayAppointmentCount() + slot;
     if (index > INT_MAX)

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <climits>
 #include <cmath>
 
 namespace Zentrav {
@@ -47,9 +48,10 @@ void DayCanvas::paintBackground(QPainter &painter, const QRect &exposed)
     const DayModel::ColumnKey column = d.model.columnKey(d.activeColumn);
     background.paintBackground(exposed, geo.dayArea(d.q->viewport()->height()),
                                d.m_workWeek.workDayFor(column.date, column.resource));
-    background.paintLines(exposed);
+    background.paintLines(exposed, d.slotLength);
     m_gutter.paint(painter, d.q->palette(), geo, d.q->viewport()->height(), exposed, d.hourLabels,
-                   d.hourLabelsGeneration, d.zoneGutters.isEmpty() ? nullptr : &d.zoneGutters);
+                   d.hourLabelsGeneration, d.zoneGutters.isEmpty() ? nullptr : &d.zoneGutters,
+                   d.slotLength);
 }
 
 void DayCanvas::paintRange(QPainter &painter, const QRect &exposed)
@@ -108,6 +110,10 @@ struct BlockPass
     bool marksContinuing = false;
     qint64 dayStart = 0;
     qint64 dayEnd = 0;
+    // The ends of the hours shown where they cut the day (a block from the day before is not
+    // cut by them): an arrow where a block goes on past them.
+    qint32 cutStart = INT_MIN;
+    qint32 cutEnd = INT_MAX;
 };
 
 // The blocks and "+N" markers drawn in `exposed`; `entryAt` gives the entry of a layout index.
@@ -156,6 +162,12 @@ void paintBlocksOf(const BlockPass &pass, const QRect &exposed, EntryAt &&entryA
         }
         if (isSelected && pass.focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
+        if (pass.cutStart != INT_MIN || pass.cutEnd != INT_MAX) {
+            if (e.startMSecs() - pass.dayStart < pass.cutStart)
+                CollapsedBands::paintCut(painter, block, true, blockColors.text);
+            if (e.endMSecs() - pass.dayStart > pass.cutEnd)
+                CollapsedBands::paintCut(painter, block, false, blockColors.text);
+        }
         if (dragged)
             painter.setOpacity(1.0);
     };
@@ -209,6 +221,10 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     pass.marksContinuing = !d.grid.isSingle();
     pass.dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;
     pass.dayEnd = pass.dayStart + DateTime::MSecsPerDay;
+    if (d.axis.shownStart() > 0)
+        pass.cutStart = d.axis.shownStart();
+    if (d.axis.shownEnd() < TimeScale::DayLength)
+        pass.cutEnd = d.axis.shownEnd();
     paintBlocksOf(pass, exposed, [&model, column](qint32 index) -> const DayModel::Entry & {
         return model.timedEntry(index, column);
     });

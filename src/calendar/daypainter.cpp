@@ -108,16 +108,25 @@ void DayPainter::paintBackground(const QRect &exposed, const QRect &column,
                            offHours);
 }
 
-void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels)
+bool DayPainter::isOnAxis(const TimeScale &scale, qint32 msecs)
+{
+    if (!scale.axis)
+        return true;
+    const qsizetype band = scale.axis->bandOf(msecs);
+    return band < 0 || scale.axis->band(band).start == msecs;
+}
+
+void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels,
+                             int slotMinutes)
 {
     // The label of the hour above reaches into the exposed rows.
     const int lineHeight = m_painter.fontMetrics().height();
     const auto [first, last] = hoursIn(exposed.adjusted(0, -lineHeight, 0, 0));
-    paintGutter(exposed, hourLabels, first, last);
+    paintGutter(exposed, hourLabels, first, last, slotMinutes);
 }
 
 void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels,
-                             int first, int last)
+                             int first, int last, int slotMinutes)
 {
     const QRect gutter = m_geometry.gutterRect(exposed.top(), exposed.height());
     if (!gutter.intersects(exposed))
@@ -128,11 +137,31 @@ void DayPainter::paintGutter(const QRect &exposed, const std::vector<QStaticText
     const int lineHeight = m_painter.fontMetrics().height();
     for (int hour = first; hour <= last; ++hour) {
         if (!isHourLabelShown(hour, scale.hourHeight, lineHeight)
-            || size_t(hour) >= hourLabels.size())
+            || size_t(hour) >= hourLabels.size()
+            || !isOnAxis(scale, hour * TimeScale::MSecsPerHour))
             continue;
         const QStaticText &text = hourLabels[size_t(hour)];
         const QRect label = hourLabelRect(m_geometry, hour, int(text.size().width()), lineHeight);
         m_painter.drawStaticText(label.topLeft(), text);
+    }
+    // The minutes of short slots, as far as they have room.
+    const qint32 slot = std::clamp(slotMinutes, 1, 60) * 60'000;
+    if (slotMinutes < DefaultSlotMinutes && scale.hourHeight * slotMinutes >= 60 * lineHeight) {
+        const qint32 from = scale.timeAt(exposed.top() - lineHeight) / slot * slot;
+        const qint32 to = scale.timeAt(exposed.bottom());
+        for (qint32 t = from; t <= to; t += slot) {
+            if (t % TimeScale::MSecsPerHour == 0 || !isOnAxis(scale, t))
+                continue;
+            const QString text
+                    = QStringLiteral(":%1").arg(t / 60'000 % 60, 2, 10, QLatin1Char('0'));
+            const int width = m_painter.fontMetrics().horizontalAdvance(text);
+            const int top = int(std::lround(scale.y(t)));
+            const QRect cell = m_geometry.visual(
+                    QRect(0, top + 1, m_geometry.gutterWidth() - LabelGap, lineHeight));
+            const int x = m_geometry.isRightToLeft() ? cell.left() : cell.right() - width;
+            m_painter.drawText(QRect(x, cell.top(), width, lineHeight),
+                               Qt::AlignLeft | Qt::TextSingleLine, text);
+        }
     }
     const int x = m_geometry.visualX(m_geometry.gutterWidth() - 1);
     fillLine(m_painter, QRect(x, gutter.top(), 1, gutter.height()), m_palette.color(QPalette::Mid));
@@ -200,7 +229,34 @@ void DayPainter::paintZoneColumn(const QRect &exposed, const ZoneGutters::Column
              mixColors(m_palette.color(QPalette::Mid), m_palette.color(QPalette::Window), 0.5));
 }
 
-void DayPainter::paintLines(const QRect &exposed)
+template<typename Row>
+void DayPainter::paintSlotLines(const QRect &exposed, int slotMinutes, Row &&row,
+                                const QColor &hourColor, const QColor &slotColor)
+{
+    // Any slot length, on any axis: every line of the exposed rows, from the slot at the top.
+    const TimeScale &scale = m_geometry.scale();
+    const qint32 slot = std::clamp(slotMinutes, 1, 60) * 60'000;
+    const bool slotLines = scale.hourHeight * slotMinutes >= 60 * MinimumSlotPixels;
+    const qint32 end = scale.axis ? scale.axis->shownEnd() : TimeScale::DayLength;
+    const qint32 from = scale.timeAt(exposed.top()) / slot * slot;
+    const qint32 to = std::min(end, scale.timeAt(exposed.bottom()) + slot);
+    const QRect tick
+            = m_geometry.visual(QRect(m_geometry.gutterWidth() - TickLength, 0, TickLength, 1));
+    for (qint32 t = from; t <= to; t += slot) {
+        const bool onHour = t % TimeScale::MSecsPerHour == 0;
+        if ((!onHour && !slotLines) || !isOnAxis(scale, t))
+            continue;
+        const int y = int(std::lround(scale.y(t)));
+        row(y, onHour ? hourColor : slotColor);
+        if (onHour && t < end) {
+            const QRect line = tick.translated(0, y).intersected(exposed);
+            if (!line.isEmpty())
+                fillLine(m_painter, line, hourColor);
+        }
+    }
+}
+
+void DayPainter::paintLines(const QRect &exposed, int slotMinutes)
 {
     const QRect day = m_geometry.dayArea(exposed.bottom() + 1).intersected(exposed);
     if (day.isEmpty())
@@ -215,6 +271,10 @@ void DayPainter::paintLines(const QRect &exposed)
         if (!line.isEmpty())
             fillLine(m_painter, line, color);
     };
+    if (scale.axis || slotMinutes != DefaultSlotMinutes) {
+        paintSlotLines(exposed, slotMinutes, row, hourColor, halfColor);
+        return;
+    }
     for (int hour = first; hour <= last + 1 && hour <= 24; ++hour) {
         row(int(std::lround(scale.y(hour * TimeScale::MSecsPerHour))), hourColor);
         // Solid and lighter: as clear as dots, and cheaper.

@@ -45,12 +45,14 @@ public:
     };
     static HourLabels makeHourLabels(const ClockFormat &clock, const QFont &font);
 
-    // The labels are laid out once, outside the paint, and only drawn here.
-    void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels);
+    // The labels are laid out once, outside the paint, and only drawn here. Slots shorter than
+    // half an hour also get their minutes, where a line of text fits between their lines.
+    void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels,
+                     int slotMinutes = DefaultSlotMinutes);
     // The same with the labels of the hours [first, last] only: a page leaves out the labels of
     // the hours beside its own, which its clip would hide but a PDF would still hold as text.
     void paintGutter(const QRect &exposed, const std::vector<QStaticText> &hourLabels, int first,
-                     int last);
+                     int last, int slotMinutes = DefaultSlotMinutes);
     // Whether an hour's label is drawn (at small hour heights only every n-th is), and where:
     // the rectangle of a label `textWidth` wide in a font `lineHeight` high.
     static bool isHourLabelShown(int hour, int hourHeight, int lineHeight);
@@ -66,7 +68,13 @@ public:
     // The mark's place beside a label.
     static QRect zoneMarkRect(const DayGeometry &geometry, const QRect &label);
     static constexpr int ZoneMarkWidth = 3;
-    void paintLines(const QRect &exposed);
+    // An hour line at every hour and a lighter line at every slot between, where slots are at
+    // least MinimumSlotPixels apart; none inside a collapsed range's band.
+    void paintLines(const QRect &exposed, int slotMinutes = DefaultSlotMinutes);
+    static constexpr int DefaultSlotMinutes = 30;
+    static constexpr int MinimumSlotPixels = 8;
+    // Whether a line or label at a time is drawn on the axis: not strictly inside a band.
+    static bool isOnAxis(const TimeScale &scale, qint32 msecs);
 
     static QColor offHoursColor(const QPalette &palette);
 
@@ -76,6 +84,10 @@ public:
     static void fillLine(QPainter &painter, const QRect &line, const QColor &color);
 
 private:
+    template<typename Row>
+    void paintSlotLines(const QRect &exposed, int slotMinutes, Row &&row, const QColor &hourColor,
+                        const QColor &slotColor);
+
     // The hours [first, last] whose slots meet the rows of `exposed`.
     std::pair<int, int> hoursIn(const QRect &exposed) const;
 

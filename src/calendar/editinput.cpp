@@ -80,8 +80,8 @@ void EditInput::press(QPoint viewportPos)
     d.clearRange();
     // One view for the press: what lies under it does not move until it is handled.
     const DayView view = d.view();
-    // A marker is clicked, never dragged: it opens on the release.
-    if (d.popups.press(view.markerAt(viewportPos))) {
+    // A marker or a collapsed range's band is clicked, never dragged: it opens on the release.
+    if (d.bands.press(view.bandAt(viewportPos)) || d.popups.press(view.markerAt(viewportPos))) {
         d.clicks->cancel();
         return;
     }
@@ -210,7 +210,7 @@ void EditInput::updateCursor(QPoint viewportPos)
         const DayView view = d.view();
         AppointmentId id = 0;
         shape = cursorFor(view.pressKindAt(viewportPos, d.editable, &id));
-        if (id == 0 && view.markerAt(viewportPos) >= 0)
+        if (id == 0 && (view.markerAt(viewportPos) >= 0 || view.bandAt(viewportPos) >= 0))
             shape = Qt::PointingHandCursor; // a click opens its list
     } else if (m_drag.state() == DragController::State::Pressed) {
         shape = m_cursorShape; // what the press promised
@@ -269,7 +269,8 @@ bool EditInput::keyEdit(bool later, bool resizeEnd)
     if (!d.isDraggable(d.selected) || m_drag.state() != DragController::State::Idle)
         return false;
     const auto [start, end] = d.timesInDay(d.selected);
-    const auto [newStart, newEnd] = DragController::keyStep(start, end, later, resizeEnd);
+    const auto [newStart, newEnd]
+            = DragController::keyStep(start, end, later, resizeEnd, m_drag.snapStep());
     if (d.applyTimes(d.selected, newStart, newEnd))
         d.ensureVisible(d.model.dayIndexOf(d.selected, d.activeColumn));
     return true;

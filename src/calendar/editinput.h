@@ -39,6 +39,7 @@ public:
     void init();
 
     const DragController &drag() const { return m_drag; }
+    void setSnapStep(qint32 step) { m_drag.setSnapStep(step); }
     const QTimer &autoScrollTimer() const { return m_autoScrollTimer; }
     // The view scrolled or changed its scale under a drag: the preview stays under the pointer.
     void rescale();

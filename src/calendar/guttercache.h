@@ -5,6 +5,7 @@
 #pragma once
 
 #include "daygeometry.h"
+#include "daypainter.h"
 #include "keptpicture.h"
 
 #include <QRect>
@@ -33,7 +34,8 @@ public:
     // zones' included) are made again (a font, locale, clock, zone or date change).
     void paint(QPainter &painter, const QPalette &palette, const DayGeometry &geometry,
                int viewportHeight, const QRect &exposed, const std::vector<QStaticText> &labels,
-               quint64 labelsGeneration, const ZoneGutters *zones = nullptr);
+               quint64 labelsGeneration, const ZoneGutters *zones = nullptr,
+               int slotMinutes = DayPainter::DefaultSlotMinutes);
     void clear() { m_picture.drop(); }
     // Whether the last paint was copied from a picture kept from an earlier one.
     bool lastPaintWasCached() const { return m_picture.lastPaintWasCached(); }
@@ -48,6 +50,8 @@ private:
         bool rightToLeft = false;
         qint64 palette = 0;
         quint64 labels = 0;
+        quint64 axis = 0; // the time axis's key, 0 for the linear day
+        int slotMinutes = 0;
 
         bool operator==(const Key &) const = default;
     };

@@ -21,7 +21,7 @@ KeyboardCursor::KeyboardCursor(CalendarPrivate &calendar)
 
 QString KeyboardCursor::slotName(int slot) const
 {
-    return d.clock.time(QTime::fromMSecsSinceStartOfDay(slot * SlotCursor::Step));
+    return d.clock.time(QTime::fromMSecsSinceStartOfDay(slot * m_cursor.step()));
 }
 
 bool KeyboardCursor::key(QKeyEvent *event)
@@ -39,7 +39,11 @@ bool KeyboardCursor::key(QKeyEvent *event)
     case Qt::Key_Enter:
         if (!free)
             return false;
-        raiseRange();
+        // On a collapsed range's band, Enter opens it.
+        if (!d.selectedRange && d.axis.bandOf(m_cursor.slot()) >= 0)
+            d.expandRange(m_cursor.slot(), true);
+        else
+            raiseRange();
         return true;
     case Qt::Key_Escape:
         return d.clearRange();
@@ -70,7 +74,7 @@ void KeyboardCursor::update()
 void KeyboardCursor::ensure()
 {
     if (!m_cursor.isPlaced()) {
-        m_cursor.place(SlotCursor::slotFrom(d.dayGeometry().scale().timeAt(0)));
+        m_cursor.place(m_cursor.firstSlotFrom(d.dayGeometry().scale().timeAt(0)));
         d.q->viewport()->update(d.slotRect(m_cursor.index()));
     }
 }
@@ -97,7 +101,7 @@ void KeyboardCursor::set(int slot)
 {
     const int previous = m_cursor.isPlaced() ? m_cursor.index() : -1;
     d.clearRange();
-    m_cursor.place(qint64(slot) * SlotCursor::Step);
+    m_cursor.place(qint64(slot) * m_cursor.step());
     d.q->setSelectedAppointment(0);
     show(previous);
 }
@@ -110,7 +114,7 @@ void KeyboardCursor::show(int previous)
         d.q->viewport()->update(d.slotRect(previous));
     const qint32 start = m_cursor.slot();
     QScrollBar *bar = d.q->verticalScrollBar();
-    bar->setValue(SlotCursor::scrollToShow(start, start + SlotCursor::Step, d.dayGeometry().scale(),
+    bar->setValue(SlotCursor::scrollToShow(start, start + m_cursor.step(), d.dayGeometry().scale(),
                                            d.q->viewport()->height()));
     d.q->viewport()->update(d.slotRect(m_cursor.index()));
     CalendarAccessibility::slotFocused(d.q, m_cursor.index());

@@ -31,6 +31,12 @@ public:
     bool isShown() const;
     QString slotName(int slot) const;
 
+    // The step it moves by and the axis it moves along (see SlotCursor).
+    void setStep(qint32 step, const TimeAxis *axis)
+    {
+        m_cursor.setStep(step);
+        m_cursor.setAxis(axis);
+    }
     // Puts it on the first slot in view when it has no place yet.
     void ensure();
     // Repaints where it is drawn, as it shows or hides.

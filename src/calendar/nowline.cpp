@@ -38,7 +38,8 @@ void NowLine::setOnScreen(bool onScreen)
 
 std::optional<int> NowLine::y() const
 {
-    if (!m_shown)
+    // Outside the hours shown there is no line to draw.
+    if (!m_shown || !d.isOnAxis(*m_shown))
         return std::nullopt;
     return d.view().nowLineY(*m_shown);
 }

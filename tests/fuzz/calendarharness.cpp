@@ -14,8 +14,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -133,6 +135,7 @@ private:
     void drag();
     void editKey();
     void setEditable();
+    void timeAxis();
     // Runs a call that may move or resize one appointment and checks what it changed against
     // what the calendar told.
     template<typename F>
@@ -263,6 +266,22 @@ void Harness::checkInvariants(const char *after) const
     FUZZ_CHECK(d()->topTimeMSecs() >= 0 && d()->topTimeMSecs() < msecsPerDay,
                where + u' ' + QString::number(d()->topTimeMSecs()));
     FUZZ_CHECK(d()->dayAppointmentCount() <= m_calendar->appointmentCount(), where);
+    // The axis: some hours, collapsed ranges sorted and apart, the scroll range its height.
+    FUZZ_CHECK(m_calendar->hoursShownStart() >= 0
+                       && m_calendar->hoursShownStart() < m_calendar->hoursShownEnd()
+                       && m_calendar->hoursShownEnd() <= 24,
+               where);
+    const auto &ranges = d()->axis.collapsed();
+    for (size_t i = 0; i < ranges.size(); ++i)
+        FUZZ_CHECK(ranges[i].start < ranges[i].end
+                           && (i == 0 || ranges[i - 1].end < ranges[i].start),
+                   where + u' ' + QString::number(i));
+    const QScrollBar *bar = m_calendar->verticalScrollBar();
+    FUZZ_CHECK(bar->maximum()
+                       == std::max(0,
+                                   d()->unscrolledScale().dayHeight()
+                                           - m_calendar->viewport()->height()),
+               where + u' ' + QString::number(bar->maximum()));
 }
 
 template<typename F>
@@ -581,7 +600,7 @@ void Harness::accessibility()
     // The day's appointments, then its slots for the slot cursor, then a button for each "+N"
     // marker and the band's "+N more" row.
     const qsizetype markers = d()->overflow().size() + (d()->band->hasMoreRow() ? 1 : 0);
-    FUZZ_CHECK(children == d()->dayAppointmentCount() + SlotCursor::SlotCount + markers,
+    FUZZ_CHECK(children == d()->dayAppointmentCount() + d()->slotCount() + markers,
                QString::number(children));
     (void)iface->text(QAccessible::Name);
     const QPoint point = m_calendar->mapToGlobal(takePoint(false));
@@ -603,14 +622,19 @@ void Harness::accessibility()
             return;
         const QString action = names.at(m_in.byte() % names.size());
         const qsizetype slot = index - d()->dayAppointmentCount();
-        if (slot >= 0 && slot < SlotCursor::SlotCount
+        if (slot >= 0 && slot < d()->slotCount()
             && action == QAccessibleActionInterface::pressAction()) {
-            // A slot's press selects its time, from the event loop: one range, and no change.
+            // A slot's press selects its time, from the event loop: one range, and no change;
+            // on a collapsed range's band it opens the range instead.
+            const bool onBand = d()->axis.bandOf(qint32(slot) * d()->slotStep()) >= 0;
+            const qsizetype collapsed = d()->axis.collapsed().size();
             editing("slot press", [&] {
                 actions->doAction(action);
                 QCoreApplication::sendPostedEvents(m_calendar.get());
             });
-            FUZZ_CHECK(m_ranges == 1, QString::number(index));
+            FUZZ_CHECK(m_ranges == (onBand ? 0 : 1), QString::number(index));
+            FUZZ_CHECK(qsizetype(d()->axis.collapsed().size()) == collapsed - (onBand ? 1 : 0),
+                       QString::number(index));
         } else {
             actions->doAction(action);
         }
@@ -762,6 +786,89 @@ void Harness::setEditable()
                QStringLiteral("%1 -> %2").arg(raw).arg(m_calendar->Editable().raw));
 }
 
+void Harness::timeAxis()
+{
+    Calendar &c = *m_calendar;
+    const std::pair<int, int> hours { c.hoursShownStart(), c.hoursShownEnd() };
+    const QList<std::pair<QTime, QTime>> collapsed = c.collapsedRanges();
+    const std::pair<int, int> steps { c.slotLength(), c.snapStep() };
+    const auto offered = [](int minutes) {
+        return std::find(std::begin(offeredSlotMinutes), std::end(offeredSlotMinutes), minutes)
+                != std::end(offeredSlotMinutes);
+    };
+    const auto minuteTime = [this] {
+        return QTime::fromMSecsSinceStartOfDay(int(m_in.inRange(0, 24 * 60 - 1)) * 60'000);
+    };
+    const QString before = QStringLiteral("%1-%2, %3 ranges, slot %4, snap %5")
+                                   .arg(hours.first)
+                                   .arg(hours.second)
+                                   .arg(collapsed.size())
+                                   .arg(steps.first)
+                                   .arg(steps.second);
+    // A refused call changes nothing.
+    bool accepted = true;
+    switch (m_in.choose<AxisKind>()) {
+    case AxisKind::HoursShown: {
+        const int start = m_in.take<qint8>();
+        const int end = m_in.take<qint8>();
+        accepted = c.setHoursShown(start, end);
+        FUZZ_CHECK(accepted == (start >= 0 && end <= 24 && start < end),
+                   QStringLiteral("%1-%2").arg(start).arg(end));
+        if (accepted)
+            FUZZ_CHECK(c.hoursShownStart() == start && c.hoursShownEnd() == end, before);
+        break;
+    }
+    case AxisKind::Collapse: {
+        const QTime start = minuteTime();
+        const QTime end = minuteTime();
+        const qint32 to = end == QTime(0, 0) ? msecsPerDay : end.msecsSinceStartOfDay();
+        accepted = c.collapseRange(start, end);
+        if (start.msecsSinceStartOfDay() >= to)
+            FUZZ_CHECK(!accepted, start.toString() + u' ' + end.toString());
+        break;
+    }
+    case AxisKind::Expand:
+        accepted = c.expandRange(minuteTime());
+        FUZZ_CHECK(!accepted || c.collapsedRanges().size() == collapsed.size() - 1, before);
+        break;
+    case AxisKind::SlotLength: {
+        const int minutes = m_in.take<qint8>();
+        accepted = c.setSlotLength(minutes);
+        FUZZ_CHECK(accepted == offered(minutes) && (!accepted || c.slotLength() == minutes),
+                   QString::number(minutes));
+        break;
+    }
+    case AxisKind::SnapStep: {
+        const int minutes = m_in.take<qint8>();
+        accepted = c.setSnapStep(minutes);
+        FUZZ_CHECK(accepted == offered(minutes) && (!accepted || c.snapStep() == minutes),
+                   QString::number(minutes));
+        FUZZ_CHECK(d()->slotCount() == 24 * 60 / c.snapStep(), before);
+        break;
+    }
+    default: { // AxisKind::Zoom
+        if (m_in.flag()) {
+            const QPoint at = c.viewport()->mapFrom(&c, takePoint(false));
+            const QPoint delta(0, m_in.take<qint16>());
+            QWheelEvent wheel(QPointF(at), c.viewport()->mapToGlobal(QPointF(at)), QPoint(), delta,
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(c.viewport(), &wheel);
+        } else {
+            QKeyEvent key(QEvent::KeyPress, m_in.flag() ? Qt::Key_Plus : Qt::Key_Minus,
+                          Qt::ControlModifier);
+            QCoreApplication::sendEvent(&c, &key);
+        }
+        return;
+    }
+    }
+    if (!accepted) {
+        FUZZ_CHECK(c.hoursShownStart() == hours.first && c.hoursShownEnd() == hours.second
+                           && c.collapsedRanges() == collapsed && c.slotLength() == steps.first
+                           && c.snapStep() == steps.second,
+                   before);
+    }
+}
+
 void Harness::run()
 {
     // A child of a small shown window: it gets its events and resizes as on screen and may be
@@ -877,6 +984,8 @@ void Harness::runOp(Op op)
         return editKey();
     case Op::SetEditable:
         return setEditable();
+    case Op::SetTimeAxis:
+        return timeAxis();
     }
 }
 

@@ -40,6 +40,7 @@ enum class Op : uint8_t {
     Drag,
     EditKey,
     SetEditable,
+    SetTimeAxis,
 };
 
 inline const char *name(Op op)
@@ -66,6 +67,7 @@ inline const char *name(Op op)
         "drag",
         "edit key",
         "setEditable",
+        "time axis",
     };
     return names[uint8_t(op)];
 }
@@ -104,6 +106,7 @@ inline constexpr OpByte opBytes[] = {
     { Op::Drag },
     { Op::Drag, true, Op::EditKey },
     { Op::SetEditable },
+    { Op::SetTimeAxis },
 };
 
 inline Op readOp(FuzzInput &in)
@@ -184,6 +187,12 @@ enum class SizeKind : uint8_t {
 };
 
 enum class LookKind : uint8_t { Locale, Font, Direction, Focus, Count };
+
+// What a time axis call sets: hours shown from two raw bytes, a range collapsed or opened at
+// whole minutes (an end of 0:00 is the end of the day), a slot length or snap step from a raw
+// byte, or a zoom by the wheel with Control (a raw delta at a point) or by a zoom key.
+enum class AxisKind : uint8_t { HoursShown, Collapse, Expand, SlotLength, SnapStep, Zoom, Count };
+inline constexpr int offeredSlotMinutes[] = { 5, 10, 15, 20, 30, 60 };
 
 enum class DayAction : uint8_t { Select, EnsureVisible, Click, DoubleClick, Count };
 

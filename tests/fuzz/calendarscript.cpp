@@ -422,6 +422,68 @@ CalendarScript &CalendarScript::editable(bool on)
     return *this;
 }
 
+CalendarScript &CalendarScript::hoursShown(qint8 start, qint8 end)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::HoursShown);
+    m_out.put(start);
+    m_out.put(end);
+    return *this;
+}
+
+CalendarScript &CalendarScript::collapse(int startMinutes, int endMinutes)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::Collapse);
+    m_out.inRange(0, startMinutes);
+    m_out.inRange(0, endMinutes);
+    return *this;
+}
+
+CalendarScript &CalendarScript::expand(int minutes)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::Expand);
+    m_out.inRange(0, minutes);
+    return *this;
+}
+
+CalendarScript &CalendarScript::slotLength(qint8 minutes)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::SlotLength);
+    m_out.put(minutes);
+    return *this;
+}
+
+CalendarScript &CalendarScript::snapStep(qint8 minutes)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::SnapStep);
+    m_out.put(minutes);
+    return *this;
+}
+
+CalendarScript &CalendarScript::zoomWheel(int x, int y, qint16 delta)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::Zoom);
+    m_out.flag(true);
+    m_out.inRange(-pointerMargin, x);
+    m_out.inRange(-pointerMargin, y);
+    m_out.put(delta);
+    return *this;
+}
+
+CalendarScript &CalendarScript::zoomKey(bool in)
+{
+    op(Op::SetTimeAxis);
+    m_out.choose(AxisKind::Zoom);
+    m_out.flag(false);
+    m_out.flag(in);
+    return *this;
+}
+
 CalendarScript &CalendarScript::sampleMeetings()
 {
     static const QString note = QStringLiteral("Note:\r\nRemember to bring the agenda");

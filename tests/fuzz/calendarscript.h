@@ -84,6 +84,15 @@ public:
     CalendarScript &editableRaw(qint16 raw);
     CalendarScript &editable(bool on);
 
+    // The time axis (see AxisKind); times in minutes of the day.
+    CalendarScript &hoursShown(qint8 start, qint8 end);
+    CalendarScript &collapse(int startMinutes, int endMinutes);
+    CalendarScript &expand(int minutes);
+    CalendarScript &slotLength(qint8 minutes);
+    CalendarScript &snapStep(qint8 minutes);
+    CalendarScript &zoomWheel(int x, int y, qint16 delta);
+    CalendarScript &zoomKey(bool in);
+
     // Five meetings on the shown day, overlapping, with a note.
     CalendarScript &sampleMeetings();
 

@@ -210,6 +210,34 @@ const Scenario calendarScenarios[] = {
                                    .drag({ 300, 290 }, { { 300, 300 }, { 300, 860 } })
                                    .render(300, 300, 0, 0));
       } },
+    // The time axis: working hours shown, the lunch hour collapsed over a meeting and opened by
+    // a click on its band, refused values, slots apart from the snap step, a drag on five
+    // minutes, and zooming by the wheel and the keys.
+    { "time_axis",
+      [] {
+          return std::move(S(false).sampleMeetings()
+                                   .hoursShown(8, 18)
+                                   .hoursShown(18, 8)
+                                   .collapse(12 * 60, 13 * 60)
+                                   .collapse(12 * 60 + 15, 12 * 60 + 45)
+                                   .render(300, 300, 0, 0)
+                                   .mouse(QEvent::MouseButtonPress, Qt::LeftButton, 300, 170)
+                                   .mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 300, 170)
+                                   .collapse(0, 0)
+                                   .expand(23 * 60)
+                                   .slotLength(15)
+                                   .slotLength(7)
+                                   .snapStep(5)
+                                   .snapStep(-15)
+                                   .drag({ 300, 100 }, { { 300, 110 }, { 310, 117 } })
+                                   .zoomWheel(300, 200, 120)
+                                   .zoomWheel(300, 200, -40)
+                                   .zoomKey(true)
+                                   .zoomKey(false)
+                                   .key(Qt::Key_Down)
+                                   .key(Qt::Key_Return)
+                                   .render(300, 300, 0, 0));
+      } },
     // The listener removes everything on a change.
     { "change_removes",
       [] {

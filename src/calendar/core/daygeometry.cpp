@@ -83,8 +83,8 @@ QRect DayGeometry::clusterRect(const DayLayout::ClusterRange &cluster) const
 {
     const int left = m_areaLeft + BlockGap;
     const int right = m_areaRight - RightMargin - BlockGap;
-    const int y0 = int(std::lround(m_scale.y(cluster.top)));
-    const int y1 = int(std::lround(m_scale.y(cluster.bottom))) - 1;
+    const int y0 = int(std::lround(m_scale.startY(cluster.top)));
+    const int y1 = int(std::lround(m_scale.endY(cluster.bottom))) - 1;
     return visual(QRect(left, y0, std::max(0, right - left), std::max(0, y1 - y0)));
 }
 
@@ -111,8 +111,8 @@ QRect DayGeometry::logicalBlockRect(const DayLayout::Placement &placement) const
     const int end = std::min(placement.column + std::max(1, int(placement.columnSpan)), shown);
     const int x0 = left + int(std::lround(columnWidth * placement.column));
     const int x1 = left + int(std::lround(columnWidth * end)) - BlockGap;
-    const int y0 = int(std::lround(m_scale.y(placement.top)));
-    const int y1 = int(std::lround(m_scale.y(placement.bottom))) - 1;
+    const int y0 = int(std::lround(m_scale.startY(placement.top)));
+    const int y1 = int(std::lround(m_scale.endY(placement.bottom))) - 1;
     return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
@@ -131,8 +131,8 @@ QRect DayGeometry::logicalMarkerRect(const DayOverflow::Marker &marker) const
     const double columnWidth = double(right - left) / fitting;
     const int x0 = left + int(std::lround(columnWidth * (fitting - 1)));
     const int x1 = right - BlockGap;
-    const int y0 = int(std::lround(m_scale.y(marker.top)));
-    const int y1 = int(std::lround(m_scale.y(marker.bottom))) - 1;
+    const int y0 = int(std::lround(m_scale.startY(marker.top)));
+    const int y1 = int(std::lround(m_scale.endY(marker.bottom))) - 1;
     return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
@@ -142,7 +142,7 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint visualPoint) cons
     const QPoint point(visualX(visualPoint.x()), visualPoint.y());
     const int left = m_areaLeft + BlockGap;
     const int right = m_areaRight - RightMargin;
-    if (point.x() < left || point.x() >= right)
+    if (point.x() < left || point.x() >= right || isInBand(point.y()))
         return -1;
     // The cluster at the point's time gives the column count, the x the column, and the column
     // the one block drawn there, its own or one widened into it: O(log n) however many blocks
@@ -166,9 +166,16 @@ qsizetype DayGeometry::blockAt(const DayLayout &layout, QPoint visualPoint) cons
     return -1;
 }
 
+bool DayGeometry::isInBand(int y) const
+{
+    return m_scale.axis && m_scale.axis->bandAt(y + m_scale.offset, m_scale.hourHeight) >= 0;
+}
+
 qsizetype DayGeometry::markerAt(const DayOverflow &overflow, QPoint visualPoint) const
 {
     const QPoint point(visualX(visualPoint.x()), visualPoint.y());
+    if (isInBand(point.y()))
+        return -1;
     // Edges are rounded to whole pixels, so the times of the neighbouring rows are tried too.
     for (const int dy : { 0, -1, 1 }) {
         const qsizetype found = overflow.markerAt(m_scale.timeAt(point.y() + dy));

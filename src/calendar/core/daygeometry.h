@@ -78,6 +78,10 @@ public:
     // Where a "+N" marker is drawn: the last place of its crowded cluster, over its time.
     QRect markerRect(const DayOverflow::Marker &marker) const;
 
+    // Whether a row of the viewport is on a collapsed range's band, which is drawn over the
+    // blocks: nothing under it is hit.
+    bool isInBand(int y) const;
+
     // The index of the block drawn under the point, or -1. O(log n) in a cluster where no block
     // widens; see DayLayout::spanAt.
     qsizetype blockAt(const DayLayout &layout, QPoint point) const;

@@ -50,18 +50,64 @@ QRect DayView::rangeRect(qint32 start, qint32 end) const
     return QRect(day.left(), top, day.width(), bottom - top);
 }
 
-QRect DayView::slotRect(int slot) const
+QRect DayView::slotRect(int slot, qint32 step) const
 {
-    const qint32 start = slot * SlotCursor::Step;
-    return rangeRect(start, start + SlotCursor::Step).adjusted(0, -1, 0, 1);
+    const qint32 start = slot * step;
+    if (const TimeAxis *axis = m_geometry.scale().axis) {
+        const qsizetype band = axis->bandOf(start);
+        if (band >= 0)
+            return bandRect(band).adjusted(0, -1, 0, 1);
+    }
+    return rangeRect(start, start + step).adjusted(0, -1, 0, 1);
 }
 
-int DayView::slotAt(QPoint pos) const
+int DayView::slotAt(QPoint pos, qint32 step) const
 {
     // Empty time only: a "+N" marker drawn there is not.
     if (!m_geometry.dayArea(m_height).contains(pos) || markerAt(pos) >= 0)
         return -1;
-    return SlotCursor::slotAt(m_geometry.scale().timeAt(pos.y())) / SlotCursor::Step;
+    const qint32 time = m_geometry.scale().timeAt(pos.y());
+    return std::clamp(time, 0, TimeScale::DayLength - 1) / step;
+}
+
+QRect DayView::bandRect(qsizetype band) const
+{
+    const TimeAxis *axis = m_geometry.scale().axis;
+    if (!axis || band < 0 || band >= axis->bandCount())
+        return QRect();
+    const TimeAxis::Range range = axis->band(band);
+    return rangeRect(range.start, range.end);
+}
+
+qsizetype DayView::bandAt(QPoint pos) const
+{
+    const TimeScale &scale = m_geometry.scale();
+    if (!scale.axis || !m_geometry.dayArea(m_height).contains(pos))
+        return -1;
+    return scale.axis->bandAt(pos.y() + scale.offset, scale.hourHeight);
+}
+
+qsizetype DayView::countIn(qint32 start, qint32 end) const
+{
+    const DayLayout &layout = this->layout();
+    const qint64 dayStart = m_model.columnDayNumber(m_column) * DateTime::MSecsPerDay;
+    qsizetype count = 0;
+    // The layout finds the blocks over the range; each is counted by its own times, not by the
+    // minimum height it is drawn at.
+    auto inside = [&](qint32 index) {
+        const auto &entry = m_model.timedEntry(index, m_column);
+        const qint64 from = entry.startMSecs() - dayStart;
+        const qint64 to = entry.endMSecs() - dayStart;
+        if (from < end && (to > start || (to == from && from >= start)))
+            ++count;
+    };
+    for (qsizetype c = layout.firstClusterEndingAfter(start); c < layout.clusterCount(); ++c) {
+        const DayLayout::ClusterRange cluster = layout.cluster(c);
+        if (cluster.top >= end)
+            break;
+        layout.forEachIntersecting(start, end, cluster.first, cluster.end, inside);
+    }
+    return count;
 }
 
 bool DayView::isDraggable(AppointmentId id, bool editable) const

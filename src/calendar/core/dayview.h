@@ -59,9 +59,17 @@ public:
     // A range of time of the day, across the day area.
     QRect rangeRect(qint32 start, qint32 end) const;
     // A slot of the slot cursor, with room for its frame around it; the slot under a point of
-    // empty time, or -1.
-    QRect slotRect(int slot) const;
-    int slotAt(QPoint pos) const;
+    // empty time, or -1. Slots are `step` long; one inside a collapsed range is its band.
+    QRect slotRect(int slot, qint32 step = DragController::SnapStep) const;
+    int slotAt(QPoint pos, qint32 step = DragController::SnapStep) const;
+
+    // The band of a collapsed range (see TimeAxis) across the day area; the band under a
+    // point, or -1; none without an axis.
+    QRect bandRect(qsizetype band) const;
+    qsizetype bandAt(QPoint pos) const;
+    // How many timed appointments of the day have any of their time in [start, end): what a
+    // band hides. O(log n + the appointments there).
+    qsizetype countIn(qint32 start, qint32 end) const;
 
     // An appointment can be dragged while editing is on when it is timed and lies within the
     // day shown; its times are then milliseconds of that day.

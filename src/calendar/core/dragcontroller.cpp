@@ -22,6 +22,8 @@ qint32 nearest(qint64 msecs, qint32 step)
 // it when the view is taller than the day) drags an appointment as far as the day allows.
 qint64 timeUnder(const TimeScale &scale, int y)
 {
+    if (scale.axis)
+        return scale.axis->timeUnder(double(y) + scale.offset, scale.hourHeight);
     return qint64(std::floor((double(y) + scale.offset) * TimeScale::MSecsPerHour
                              / std::max(1, scale.hourHeight)));
 }
@@ -65,11 +67,11 @@ int DragController::autoScrollStep(int y, int height)
 }
 
 std::pair<qint32, qint32> DragController::keyStep(qint32 start, qint32 end, bool later,
-                                                  bool resizeEnd)
+                                                  bool resizeEnd, qint32 step)
 {
     start = std::clamp(start, 0, dayLength);
     end = std::clamp(end, start, dayLength);
-    const qint32 step = SnapStep;
+    step = std::max(1, step);
     if (resizeEnd) {
         if (later)
             return { start, std::min(dayLength, end + step) };

@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -39,8 +40,9 @@ public:
         Dragging,
     };
 
-    // Results land on a quarter of an hour, or on five minutes while Shift is held; the same
-    // step is the shortest an appointment can be made.
+    // Results land on the snap step (a quarter of an hour unless set), or on five minutes while
+    // Shift is held (the snap step when it is finer); the same step is the shortest an
+    // appointment can be made.
     static constexpr qint32 SnapStep = 15 * 60'000;
     static constexpr qint32 FineSnapStep = 5 * 60'000;
     // The pixels at a block's top and bottom that take its edge rather than the whole block.
@@ -50,9 +52,14 @@ public:
     static constexpr int AutoScrollMargin = 24;
     static constexpr int MaximumAutoScrollStep = 24;
 
-    static qint32 snapStep(Qt::KeyboardModifiers modifiers)
+    // The step a drag lands on: any whole number of minutes that divides the day; the widget
+    // offers a few. A cancel keeps it.
+    qint32 snapStep() const { return m_snapStep; }
+    void setSnapStep(qint32 step) { m_snapStep = std::clamp(step, 60'000, TimeScale::DayLength); }
+    qint32 snapStep(Qt::KeyboardModifiers modifiers) const
     {
-        return modifiers.testFlag(Qt::ShiftModifier) ? FineSnapStep : SnapStep;
+        return modifiers.testFlag(Qt::ShiftModifier) ? std::min(FineSnapStep, m_snapStep)
+                                                     : m_snapStep;
     }
     // What a press at `pos` on a block drawn at `block` does: an edge, or the whole block.
     static Kind kindAt(const QRect &block, QPoint pos);
@@ -63,7 +70,8 @@ public:
     // What a key step does to an appointment within the day: a move by a snap step, or its end
     // a step later or earlier (`resizeEnd`). Kept within the day and at least a step long; an
     // appointment already shorter is never made shorter still.
-    static std::pair<qint32, qint32> keyStep(qint32 start, qint32 end, bool later, bool resizeEnd);
+    static std::pair<qint32, qint32> keyStep(qint32 start, qint32 end, bool later, bool resizeEnd,
+                                             qint32 step = SnapStep);
 
     // Arms a drag of an appointment that lies within the shown day, from [start, end].
     void pressAppointment(Kind kind, AppointmentId id, qint32 start, qint32 end, QPoint pos,
@@ -90,7 +98,12 @@ public:
     std::optional<Result> release(QPoint pos, Qt::KeyboardModifiers modifiers,
                                   const TimeScale &scale);
     // Escape, or the day changing under the drag: forget it, nothing applies.
-    void cancel() { *this = DragController(); }
+    void cancel()
+    {
+        const qint32 snap = m_snapStep;
+        *this = DragController();
+        m_snapStep = snap;
+    }
 
     State state() const { return m_state; }
     bool isDragging() const { return m_state == State::Dragging; }
@@ -121,6 +134,7 @@ private:
     qint32 m_originalEnd = 0;
     qint32 m_start = 0;
     qint32 m_end = 0;
+    qint32 m_snapStep = SnapStep;
 };
 
 } // namespace Zentrav

@@ -36,6 +36,20 @@ public:
         return int(std::min<qint64>(y, maximum));
     }
 
+    // The same along an axis (the scale's offset is not read): its hours shown and bands.
+    void followScroll(int scrollValue, const TimeScale &scale)
+    {
+        if (!scale.axis)
+            return followScroll(scrollValue, scale.hourHeight);
+        set(scale.axis->timeAt(scrollValue, scale.hourHeight));
+    }
+    int scrollValue(const TimeScale &scale, int maximum) const
+    {
+        if (!scale.axis)
+            return scrollValue(scale.hourHeight, maximum);
+        return std::min(int(scale.axis->y(m_msecs, scale.hourHeight)), maximum);
+    }
+
 private:
     static qint32 clamped(qint32 msecs) { return std::clamp(msecs, 0, TimeScale::DayLength - 1); }
 

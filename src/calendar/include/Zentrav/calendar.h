@@ -19,6 +19,7 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <utility>
 
 /// The Zentrav calendar component: a day-view control, its dialog and their values.
 namespace Zentrav {
@@ -61,14 +62,16 @@ struct CalendarResource
 /// value they cannot take is ignored, or clamped where a range says so.
 ///
 /// While editing is on (Editable), the user moves a timed appointment that lies within the day
-/// shown by dragging it, and resizes it by dragging its top or bottom edge, to the quarter hour
-/// (five minutes with Shift held); Control with Up or Down moves the selected one a quarter
-/// hour, and with Shift too its end. Each completed change raises OnAppointmentChanged once. A
-/// drag over empty time selects a range of time and raises timeRangeSelected.
+/// shown by dragging it, and resizes it by dragging its top or bottom edge, to the snap step (a
+/// quarter hour at first; five minutes with Shift held); Control with Up or Down moves the
+/// selected one a step, and with Shift too its end. Each completed change raises
+/// OnAppointmentChanged once. A drag over empty time selects a range of time and raises
+/// timeRangeSelected.
 ///
 /// The keyboard, with the focus on the calendar:
-/// - While no appointment is selected, Up and Down move a slot cursor through the day a quarter
-///   hour at a time (the step drags snap to) and the view follows it; with Shift they extend a
+/// - While no appointment is selected, Up and Down move a slot cursor through the hours shown a
+///   snap step at a time (the step drags snap to; a collapsed range is one stop, which Enter
+///   opens) and the view follows it; with Shift they extend a
 ///   range of time from it. Enter raises timeRangeSelected for the cursor's slot, or for the
 ///   range drawn. Focusing the calendar puts the cursor on the first slot in view.
 /// - While an appointment is selected, Up and Down scroll by half an hour, Space raises its
@@ -123,6 +126,15 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     /// Whether each day is split into its resources, or each resource into the days.
     Q_PROPERTY(Zentrav::Calendar::ResourceGrouping resourceGrouping READ resourceGrouping WRITE
                        setResourceGrouping NOTIFY columnsChanged)
+    /// The first hour on the time axis, 0 to 23 (0 at first).
+    Q_PROPERTY(int hoursShownStart READ hoursShownStart WRITE setHoursShownStart NOTIFY
+                       hoursShownChanged)
+    /// The hour the time axis ends at, 1 to 24 (24 at first).
+    Q_PROPERTY(int hoursShownEnd READ hoursShownEnd WRITE setHoursShownEnd NOTIFY hoursShownChanged)
+    /// Minutes between the lines across the hours: 5, 10, 15, 20, 30 or 60 (30 at first).
+    Q_PROPERTY(int slotLength READ slotLength WRITE setSlotLength NOTIFY slotLengthChanged)
+    /// Minutes that drags and the slot cursor step by: 5, 10, 15, 20, 30 or 60 (15 at first).
+    Q_PROPERTY(int snapStep READ snapStep WRITE setSnapStep NOTIFY snapStepChanged)
 
 public:
     /// How resource columns are grouped under the days.
@@ -142,6 +154,10 @@ public:
     static constexpr int MaximumHourHeight = 600;
     /// The hour height a new calendar starts with.
     static constexpr int DefaultHourHeight = 40;
+    /// The slot length a new calendar starts with: an hour line and a half-hour line.
+    static constexpr int DefaultSlotLength = 30;
+    /// The snap step a new calendar starts with.
+    static constexpr int DefaultSnapStep = 15;
 
     /// Makes an empty calendar that shows today, scrolled to the start of the working day.
     explicit Calendar(QWidget *parent = nullptr);
@@ -299,6 +315,17 @@ public:
     QString columnResource(int column) const;
     /// The column under a point of the calendar, or -1.
     int columnAt(QPoint pos) const;
+    /// The first hour shown on the time axis.
+    int hoursShownStart() const;
+    /// The hour the time axis ends at; 24 for the end of the day.
+    int hoursShownEnd() const;
+    /// The ranges of the day collapsed to a band, sorted and apart from each other. An end of
+    /// 00:00 stands for the midnight that ends the day.
+    QList<std::pair<QTime, QTime>> collapsedRanges() const;
+    /// Minutes between the lines across the hours.
+    int slotLength() const;
+    /// Minutes that drags and the slot cursor step by.
+    int snapStep() const;
 
     /// \reimp
     QSize sizeHint() const override;
@@ -357,6 +384,42 @@ public Q_SLOTS:
     /// Removes every appointment, as RemoveAllAppointments does.
     void removeAllAppointments() { RemoveAllAppointments(); }
 
+    /// Shows only the hours from \p startHour up to \p endHour on the time axis; the scroll
+    /// range shrinks to them. Blocks reaching beyond them are cut at the axis's ends and marked
+    /// with an arrow there; appointments wholly outside are not drawn. False, changing
+    /// nothing, unless 0 <= startHour < endHour <= 24.
+    bool setHoursShown(int startHour, int endHour);
+    /// Sets the first hour shown; false, changing nothing, unless it is before the end.
+    bool setHoursShownStart(int hour);
+    /// Sets the hour the axis ends at; false, changing nothing, unless it is after the start.
+    bool setHoursShownEnd(int hour);
+    /// Collapses the time from \p start to \p end (00:00 for the end of the day) to a thin
+    /// band that counts the appointments with any of their time in it. A block that starts
+    /// inside it starts at the band's bottom, one that ends inside it ends at the band's top,
+    /// and one wholly inside is not drawn. Ranges that overlap or touch become one. A click on
+    /// the band, or Enter with the slot cursor on it, opens it again (rangeExpanded). False,
+    /// changing nothing, for invalid times, an empty range, or one collapsed already.
+    bool collapseRange(QTime start, QTime end);
+    /// Opens the collapsed range that holds \p time; false when none does.
+    bool expandRange(QTime time);
+    /// Opens every collapsed range.
+    void expandAllRanges();
+    /// Sets the minutes between the lines across the hours: 5, 10, 15, 20, 30 or 60. Sub-hour
+    /// lines are drawn where they are at least 8 pixels apart; under 30 minutes, their minutes
+    /// label them in the gutter where a line of text fits. False, changing nothing, for any
+    /// other value.
+    bool setSlotLength(int minutes);
+    /// Sets the minutes that drags land on and the slot cursor steps by: 5, 10, 15, 20, 30 or
+    /// 60. Shift during a drag still gives five minutes. The slot cursor has as many slots as
+    /// the day has steps. False, changing nothing, for any other value.
+    bool setSnapStep(int minutes);
+    /// Raises the hour height by a step, keeping the time under the slot cursor (or, without
+    /// one in view, under the view's centre) where it is, as Ctrl++ does. Ctrl with the wheel
+    /// zooms about the pointer.
+    void zoomIn();
+    /// Lowers the hour height by a step, as Ctrl+- does.
+    void zoomOut();
+
     /// Selects an appointment of the day shown; 0 (or one not on the day) clears the
     /// selection.
     void setSelectedAppointment(Zentrav::AppointmentId id);
@@ -389,13 +452,24 @@ Q_SIGNALS:
 
     /// The user selected a range of time on the day shown, by dragging over empty time or with
     /// Enter on the slot cursor (its slot, or the range made with Shift and Up or Down): from
-    /// \p start to \p end, local times on the quarter hour (on five minutes with Shift held
+    /// \p start to \p end, local times on the snap step (on five minutes with Shift held
     /// during a drag), at least one step apart. A range stays drawn until the next click;
     /// Escape clears it.
     void timeRangeSelected(const QDateTime &start, const QDateTime &end);
 
     /// The hour height changed.
     void hourHeightChanged(int pixels);
+    /// The hours shown changed.
+    void hoursShownChanged(int startHour, int endHour);
+    /// A range was collapsed or opened, by the program or the user.
+    void collapsedRangesChanged();
+    /// The user opened a collapsed range, from \p start to \p end (00:00 for the end of the
+    /// day), with a click on its band or Enter; raised after collapsedRangesChanged.
+    void rangeExpanded(QTime start, QTime end);
+    /// The slot length changed.
+    void slotLengthChanged(int minutes);
+    /// The snap step changed.
+    void snapStepChanged(int minutes);
     /// The 24-hour clock was switched on or off.
     void militaryTimeChanged(bool military);
     /// Editing was switched on or off.
@@ -446,6 +520,8 @@ protected:
     bool viewportEvent(QEvent *event) override;
     /// \reimp
     void scrollContentsBy(int dx, int dy) override;
+    /// \reimp
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     friend class CalendarPrivate;

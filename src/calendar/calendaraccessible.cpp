@@ -998,8 +998,13 @@ void CalendarAccessible::childAdded(Calendar *calendar, const std::function<qsiz
     if (!anyoneListens())
         return;
     if (isTable(CalendarPrivate::get(calendar))) {
-        // The index given is of the active column, which need not be the new one's.
-        childrenChanged(calendar);
+        // The index given is of the active column, which need not be the new one's. Nothing
+        // went stale: no children to drop, only the markers to count again.
+        if (auto *iface
+            = dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar)))
+            iface->markersChanged(); // told by the event below
+        QAccessibleEvent event(calendar, QAccessible::ObjectReorder);
+        send(&event);
         return;
     }
     const qsizetype index = indexOf();

@@ -921,6 +921,13 @@ def run_week(program, output):
             later = expect_announcement(focused, ("09:15", WEEK_DAYS[1]), "Down")
             check(later == table_cell(table, 37, 1),
                   f"the announced cell {describe(later)} is not the table's 09:15 of Monday")
+        # The cell's place among the children and in the table agree, both ways.
+        index = safe(later.getIndexInParent, -1)
+        place = (safe(lambda: table.getIndexAt(37, 1), -2),
+                 safe(lambda: table.getRowAtIndex(index)),
+                 safe(lambda: table.getColumnAtIndex(index)))
+        check(place == (index, 37, 1),
+              f"Monday's 09:15, child {index}, is at {place} (index, row, column) in the table")
 
         close_and_wait(WEEK_CAPTION, desktop, proc)
     except Exception as error:

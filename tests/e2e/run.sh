@@ -8,7 +8,7 @@
 # Starts everything it needs itself: Xvfb on a free display, openbox, a private D-Bus session
 # bus and the accessibility bus; atspi_e2e.py then starts the program and checks it.
 # Usage: tests/e2e/run.sh <path to zentrav-testprogram>
-#        tests/e2e/run.sh --week <path to e2e_weekview>   (a week of columns: tests/e2e/weekview.cpp)
+#        tests/e2e/run.sh --week <path to e2e_weekview>   (a week: tests/e2e/weekview.cpp)
 # Exits with the status of atspi_e2e.py (non-zero on any failed check), and leaves nothing behind.
 # shellcheck disable=SC2317  # its functions run from traps and from wait_until
 set -euo pipefail

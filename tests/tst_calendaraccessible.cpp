@@ -159,6 +159,7 @@ private Q_SLOTS:
     void appointmentsOfEveryColumnAreChildren();
     void slotCursorFocusCrossesColumns();
     void markersOfEachColumn();
+    void fullDayBarsAreFoundInTheirColumns();
 };
 
 void tst_CalendarAccessible::initTestCase()
@@ -813,6 +814,36 @@ void tst_CalendarAccessible::markersOfEachColumn()
     QCOMPARE(d->activeColumn, 7);
     QVERIFY(!wednesday->rect().isEmpty());
     popup->close();
+}
+
+// Over several columns the band draws a bar per appointment, in an order of its own: each
+// column's full-day child is where its bar is drawn, and found there, whichever column asks.
+void tst_CalendarAccessible::fullDayBarsAreFoundInTheirColumns()
+{
+    Week w;
+    w.calendar.setResources({});
+    const AppointmentId tuesday
+            = w.calendar.addFullDayAppointment(QDate(2026, 3, 10), QStringLiteral("Tuesday off"));
+    const AppointmentId wednesday
+            = w.calendar.addFullDayAppointment(QDate(2026, 3, 11), QStringLiteral("Wednesday off"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.iface->childCount(), 2 + 7 * slotCount);
+    const QList<std::pair<AppointmentId, qsizetype>> days { { tuesday, 2 }, { wednesday, 3 } };
+    for (const auto &[id, column] : days) {
+        QAccessibleInterface *child = w.iface->child(int(column) - 2);
+        QCOMPARE(child->text(QAccessible::Name), w.calendar.appointment(id).Subject());
+        QVERIFY(child->text(QAccessible::Description).endsWith(QStringLiteral("All day")));
+        const QRect rect = child->rect();
+        QVERIFY(!rect.isEmpty());
+        const QPoint local = w.calendar.mapFromGlobal(rect.center());
+        // The column below it, in the hours.
+        QCOMPARE(w.calendar.columnAt(
+                         QPoint(local.x(), w.calendar.viewport()->geometry().center().y())),
+                 column);
+        QCOMPARE(w.calendar.appointmentAt(local), id);
+        QCOMPARE(w.calendar.appointmentRect(id).center(), local);
+        QCOMPARE(w.iface->childAt(rect.center().x(), rect.center().y()), child);
+    }
 }
 
 QTEST_MAIN(tst_CalendarAccessible)

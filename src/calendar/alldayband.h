@@ -81,6 +81,11 @@ public:
     // The row's block in this widget's coordinates (empty when scrolled out of view).
     QRect rowRect(qsizetype row) const;
     qsizetype rowAt(QPoint viewportPos) const;
+    // The appointment of the row under a point of the viewport (0 for none), and an
+    // appointment's row (-1 for none): over several columns the rows are the bars, in an order
+    // of their own.
+    Id idAt(QPoint viewportPos) const;
+    qsizetype rowOf(Id id) const;
     void ensureRowVisible(qsizetype row);
 
     // The selected appointment, drawn in the palette's highlight; 0 for none.
@@ -108,7 +113,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    Id idAt(QPoint viewportPos) const;
     QRect blockRect(qsizetype row) const; // viewport coordinates
     qsizetype appointmentCount() const;
     qsizetype rowCount() const; // drawn rows, the "+N more" one included
@@ -118,9 +122,8 @@ private:
     void applyPendingRefresh();
 
     const DayModel *m_model = nullptr;
-    // The entry of a row, and its index among the rows for an identifier, or -1.
+    // The entry of a row.
     const AppointmentStore::Entry &rowEntry(qsizetype row) const;
-    qsizetype rowOf(Id id) const;
 
     std::vector<Bar> m_bars;
     int m_scrollX = 0;

@@ -644,16 +644,25 @@ QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
 {
     if (index < 0 || index >= model.count(activeColumn))
         return QRect();
-    if (index < model.fullDayCount(activeColumn))
-        return band->isVisible() ? band->rowRect(index).translated(band->pos()) : QRect();
+    if (index < model.fullDayCount(activeColumn)) {
+        if (!band->isVisible())
+            return QRect();
+        // Over several columns the band's rows are its bars, not the column's list.
+        const qsizetype row
+                = band->showsBars() ? band->rowOf(model.idAt(index, activeColumn)) : index;
+        return band->rowRect(row).translated(band->pos());
+    }
     const QRect visible = view().blockRect(index).intersected(q->viewport()->rect());
     return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
 }
 
 qsizetype CalendarPrivate::dayAppointmentAt(QPoint pos) const
 {
-    if (band->isVisible() && band->geometry().contains(pos))
-        return band->rowAt(band->viewport()->mapFrom(q, pos));
+    if (band->isVisible() && band->geometry().contains(pos)) {
+        const QPoint bandPos = band->viewport()->mapFrom(q, pos);
+        return band->showsBars() ? model.dayIndexOf(band->idAt(bandPos), activeColumn)
+                                 : band->rowAt(bandPos);
+    }
     const QPoint viewportPos = q->viewport()->mapFrom(q, pos);
     if (!q->viewport()->rect().contains(viewportPos))
         return -1;
@@ -698,7 +707,10 @@ void CalendarPrivate::ensureVisible(qsizetype index)
     if (index < 0 || index >= model.count(activeColumn))
         return;
     if (index < model.fullDayCount(activeColumn)) {
-        band->ensureRowVisible(index);
+        const qsizetype row
+                = band->showsBars() ? band->rowOf(model.idAt(index, activeColumn)) : index;
+        if (row >= 0)
+            band->ensureRowVisible(row);
         return;
     }
     const auto &p = model.layout(activeColumn).placement(model.layoutIndexAt(index, activeColumn));

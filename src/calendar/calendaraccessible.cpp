@@ -827,9 +827,7 @@ QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
         const int more = childIndex(layout.moreRowIndex());
         return more < 0 ? nullptr : child(more);
     }
-    // The band's rows are bars over the columns there; below it, the column under the point.
-    if (isTable(p) && p->band->isVisible() && p->band->geometry().contains(pos))
-        return nullptr;
+    // The column under the point, in the band as in the hours.
     const qsizetype column = p->columnAt(viewportPos);
     if (column < 0)
         return nullptr;

@@ -75,6 +75,43 @@ struct Fixture
     }
 };
 
+// A week from Sunday 8 March 2026 (the United States' week), each day split into two rooms:
+// fourteen columns, Sunday's Room A first. Shown, focused, 40 px an hour, scrolled to 09:00.
+struct Week
+{
+    Calendar calendar;
+    QAccessibleInterface *iface = nullptr;
+    Week()
+    {
+        calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        calendar.setMilitaryTime(True16);
+        calendar.setHourHeight(40);
+        calendar.setDate(QDate(2026, 3, 10));
+        calendar.showWeek();
+        calendar.setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), QColor() },
+                                { QStringLiteral("b"), QStringLiteral("Room B"), QColor() } });
+        calendar.resize(1200, 400);
+        calendar.show();
+        calendar.scrollToTime(QTime(9, 0));
+        iface = QAccessible::queryAccessibleInterface(&calendar);
+        QVERIFY(QTest::qWaitForWindowActive(&calendar));
+        QCoreApplication::sendPostedEvents();
+        updates.clear();
+    }
+    // An appointment of a day of the week (0 = Sunday) and a room.
+    AppointmentId add(int day, QTime start, QTime end, const QString &subject, const QString &room)
+    {
+        const QDate date(2026, 3, 8 + day);
+        return calendar.addResourceAppointment(QDateTime(date, start), QDateTime(date, end),
+                                               subject, room);
+    }
+    // The child index of a cell: the cells follow the appointments, row by row.
+    int cellIndex(int appointments, int slot, int column) const
+    {
+        return appointments + slot * calendar.columnCount() + column;
+    }
+};
+
 // A host's own widget that happens to share the control's class name, and a host's subclass
 // of the control.
 namespace host {
@@ -116,6 +153,13 @@ private Q_SLOTS:
     void hiddenAppointmentsAreItemsOfTheirList();
     void markersAreButtonsThatOpenTheirList_data();
     void markersAreButtonsThatOpenTheirList();
+    void oneColumnIsAList();
+    void columnsAreATable_data();
+    void columnsAreATable();
+    void appointmentsOfEveryColumnAreChildren();
+    void slotCursorFocusCrossesColumns();
+    void markersOfEachColumn();
+    void fullDayBarsAreFoundInTheirColumns();
 };
 
 void tst_CalendarAccessible::initTestCase()
@@ -521,6 +565,285 @@ void tst_CalendarAccessible::markersAreButtonsThatOpenTheirList()
     f.calendar.RemoveAllAppointments();
     QVERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
     QCOMPARE(f.iface->childCount(), slotCount);
+}
+
+// With one column the calendar stays the list it always was: no table to ask.
+void tst_CalendarAccessible::oneColumnIsAList()
+{
+    Fixture f;
+    QCOMPARE(f.iface->role(), QAccessible::List);
+    QVERIFY(!f.iface->tableInterface());
+    QAccessibleInterface *slot = f.iface->child(3 + 36);
+    QCOMPARE(slot->role(), QAccessible::ListItem);
+    QVERIFY(!slot->tableCellInterface());
+    QCOMPARE(slot->text(QAccessible::Description), QString());
+    // Going to several columns and back makes it a table and a list again.
+    f.calendar.setDayCount(2);
+    QCOMPARE(f.iface->role(), QAccessible::Table);
+    QVERIFY(f.iface->tableInterface());
+    f.calendar.setDayCount(1);
+    QCOMPARE(f.iface->role(), QAccessible::List);
+    QVERIFY(!f.iface->tableInterface());
+    QCOMPARE(f.iface->childCount(), 3 + slotCount);
+}
+
+void tst_CalendarAccessible::columnsAreATable_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("the first cell") << 0 << 0 << "Sun 3/8/26, Room A"
+                                    << "00:00";
+    QTest::newRow("Tuesday's second room") << 5 << 38 << "Tue 3/10/26, Room B"
+                                           << "09:30";
+    QTest::newRow("the last cell") << 13 << 95 << "Sat 3/14/26, Room B"
+                                   << "23:45";
+}
+
+// Rows are the slots, columns the days' rooms; each cell is named by its time and described by
+// its column, and names its headers.
+void tst_CalendarAccessible::columnsAreATable()
+{
+    QFETCH(int, column);
+    QFETCH(int, slot);
+    QFETCH(QString, header);
+    QFETCH(QString, time);
+    Week w;
+    w.add(2, QTime(9, 0), QTime(10, 0), QStringLiteral("Stand-up"), QStringLiteral("a"));
+    QCOMPARE(w.iface->role(), QAccessible::Table);
+    QAccessibleTableInterface *table = w.iface->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->columnCount(), 14);
+    QCOMPARE(table->rowCount(), slotCount);
+    QCOMPARE(table->columnDescription(column), header);
+    QCOMPARE(table->rowDescription(slot), time);
+    QCOMPARE(table->columnDescription(14), QString());
+
+    QAccessibleInterface *cell = table->cellAt(slot, column);
+    QVERIFY(cell);
+    QCOMPARE(cell->role(), QAccessible::Cell);
+    QCOMPARE(cell->text(QAccessible::Name), time);
+    QCOMPARE(cell->text(QAccessible::Description), header);
+    QCOMPARE(cell->parent(), w.iface);
+    // A child after the one appointment, row by row, and the same one each way asked.
+    const int index = w.cellIndex(1, slot, column);
+    QCOMPARE(w.iface->indexOfChild(cell), index);
+    QCOMPARE(w.iface->child(index), cell);
+    QCOMPARE(table->cellAt(slot, column), cell);
+    QAccessibleTableCellInterface *place = cell->tableCellInterface();
+    QVERIFY(place);
+    QCOMPARE(place->rowIndex(), slot);
+    QCOMPARE(place->columnIndex(), column);
+    QCOMPARE(place->table(), w.iface);
+    const QList<QAccessibleInterface *> columnHeaders = place->columnHeaderCells();
+    QCOMPARE(columnHeaders.size(), 1);
+    QCOMPARE(columnHeaders.at(0)->role(), QAccessible::ColumnHeader);
+    QCOMPARE(columnHeaders.at(0)->text(QAccessible::Name), header);
+    const QList<QAccessibleInterface *> rowHeaders = place->rowHeaderCells();
+    QCOMPARE(rowHeaders.size(), 1);
+    QCOMPARE(rowHeaders.at(0)->role(), QAccessible::RowHeader);
+    QCOMPARE(rowHeaders.at(0)->text(QAccessible::Name), time);
+    // The headers follow the clock and the columns.
+    w.calendar.setMilitaryTime(False16);
+    QCOMPARE(cell->text(QAccessible::Name), table->rowDescription(slot));
+    QVERIFY(cell->text(QAccessible::Name).endsWith(QStringLiteral("M")));
+    w.calendar.setResources({});
+    QCOMPARE(table->columnCount(), 7);
+    QVERIFY(!table->cellAt(slot, 7));
+    QCOMPARE(table->columnDescription(column / 2), header.section(QStringLiteral(", "), 0, 0));
+}
+
+// Every column's appointments are children, column by column, each described by its column;
+// the counts and indexes follow additions in any column.
+void tst_CalendarAccessible::appointmentsOfEveryColumnAreChildren()
+{
+    Week w;
+    const QTime nine(9, 0);
+    const QTime ten(10, 0);
+    w.add(2, QTime(11, 0), QTime(12, 0), QStringLiteral("Tuesday A"), QStringLiteral("b"));
+    w.add(1, nine, ten, QStringLiteral("Monday A"), QStringLiteral("a"));
+    w.add(6, nine, ten, QStringLiteral("Saturday B"), QStringLiteral("b"));
+    const AppointmentId early = w.add(1, QTime(8, 0), QTime(8, 30), QStringLiteral("Monday early"),
+                                      QStringLiteral("a"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.iface->childCount(), 4 + 14 * slotCount);
+    const QStringList order { QStringLiteral("Monday early"), QStringLiteral("Monday A"),
+                              QStringLiteral("Tuesday A"), QStringLiteral("Saturday B") };
+    for (int i = 0; i < order.size(); ++i) {
+        QAccessibleInterface *child = w.iface->child(i);
+        QVERIFY(child);
+        QCOMPARE(child->text(QAccessible::Name), order.at(i));
+        QCOMPARE(w.iface->indexOfChild(child), i);
+    }
+    QCOMPARE(w.iface->child(4)->text(QAccessible::Name), QStringLiteral("00:00"));
+    QCOMPARE(w.iface->child(2)->text(QAccessible::Description),
+             QStringLiteral("Tue 3/10/26, Room B, 11:00 \u2013 12:00"));
+    QCOMPARE(w.iface->child(3)->text(QAccessible::Description),
+             QStringLiteral("Sat 3/14/26, Room B, 09:00 \u2013 10:00"));
+    // Where it is drawn, in its own column, and found there.
+    QAccessibleInterface *tuesday = w.iface->child(2);
+    w.calendar.scrollToTime(QTime(10, 30));
+    QVERIFY(!tuesday->rect().isEmpty());
+    const QPoint centre = tuesday->rect().center();
+    QCOMPARE(w.iface->childAt(centre.x(), centre.y()), tuesday);
+    QCOMPARE(w.calendar.columnAt(w.calendar.mapFromGlobal(centre)), 5);
+
+    // Selecting one in another column tells its place among all the children.
+    w.calendar.setSelectedAppointment(early);
+    QVERIFY(updates.contains(Update { QAccessible::Selection, 0 }));
+    QVERIFY(w.iface->child(0)->state().selected);
+    updates.clear();
+    w.calendar.setSelectedAppointment(w.calendar.appointmentAt(w.calendar.mapFromGlobal(centre)));
+    QVERIFY(updates.contains(Update { QAccessible::Selection, 2 }));
+    QCOMPARE(w.iface->focusChild(), tuesday);
+
+    // An addition to an earlier column moves the later ones' children along, and is told.
+    updates.clear();
+    w.add(0, nine, ten, QStringLiteral("Sunday A"), QStringLiteral("a"));
+    QTRY_VERIFY(updates.contains(Update { QAccessible::ObjectReorder, -1 }));
+    QCOMPARE(w.iface->child(0)->text(QAccessible::Name), QStringLiteral("Sunday A"));
+    QCOMPARE(w.iface->indexOfChild(tuesday), 3);
+    QCOMPARE(w.iface->child(3), tuesday);
+    QCOMPARE(w.iface->childCount(), 5 + 14 * slotCount);
+}
+
+// The slot cursor is a cell of the active column: Ctrl+Right takes it, and the focus, to the
+// next column at the same time; Up and Down move it in the column.
+void tst_CalendarAccessible::slotCursorFocusCrossesColumns()
+{
+    Week w;
+    w.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("Monday"), QStringLiteral("a"));
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(w.calendar.hasFocus());
+    QAccessibleTableInterface *table = w.iface->tableInterface();
+    QVERIFY(table);
+    // The focus put the cursor on 09:00 of the first column.
+    QAccessibleInterface *start = table->cellAt(36, 0);
+    QVERIFY(start->state().focused);
+    QCOMPARE(w.iface->focusChild(), start);
+
+    updates.clear();
+    QTest::keyClick(&w.calendar, Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(updates, (QList<Update> { { QAccessible::Focus, w.cellIndex(1, 36, 1) } }));
+    QAccessibleInterface *focused = w.iface->child(updates.constLast().child);
+    QCOMPARE(focused, table->cellAt(36, 1));
+    QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("09:00"));
+    QCOMPARE(focused->text(QAccessible::Description), QStringLiteral("Sun 3/8/26, Room B"));
+    QVERIFY(focused->state().focused);
+    QVERIFY(!start->state().focused);
+    QCOMPARE(w.iface->focusChild(), focused);
+
+    // Across the day's end: Monday's first room.
+    updates.clear();
+    QTest::keyClick(&w.calendar, Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&w.calendar, Qt::Key_Down);
+    QCOMPARE(updates,
+             (QList<Update> { { QAccessible::Focus, w.cellIndex(1, 36, 2) },
+                              { QAccessible::Focus, w.cellIndex(1, 37, 2) } }));
+    focused = table->cellAt(37, 2);
+    QCOMPARE(focused->text(QAccessible::Name), QStringLiteral("09:15"));
+    QCOMPARE(focused->text(QAccessible::Description), QStringLiteral("Mon 3/9/26, Room A"));
+    QVERIFY(focused->state().focused);
+    QCOMPARE(w.iface->focusChild(), focused);
+    // A Shift range is the active column's alone.
+    QTest::keyClick(&w.calendar, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(focused->state().selected);
+    QVERIFY(!table->cellAt(37, 1)->state().selected);
+    QCOMPARE(table->selectedCellCount(), 2);
+    QCOMPARE(table->selectedCells(),
+             (QList<QAccessibleInterface *> { focused, table->cellAt(38, 2) }));
+    QTest::keyClick(&w.calendar, Qt::Key_Escape);
+
+    // Ctrl+Left at the first column stays there and tells nothing new.
+    QTest::keyClick(&w.calendar, Qt::Key_Left, Qt::ControlModifier);
+    QTest::keyClick(&w.calendar, Qt::Key_Left, Qt::ControlModifier);
+    updates.clear();
+    QTest::keyClick(&w.calendar, Qt::Key_Left, Qt::ControlModifier);
+    QCOMPARE(updates, QList<Update> {});
+    QVERIFY(table->cellAt(38, 0)->state().focused);
+
+    // A cell's set-focus action puts the cursor there.
+    table->cellAt(40, 4)->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+    QCOMPARE(updates.constLast(), (Update { QAccessible::Focus, w.cellIndex(1, 40, 4) }));
+    QCOMPARE(w.iface->focusChild(), table->cellAt(40, 4));
+}
+
+// Each column's "+N" markers follow the cells, column by column, and say which column they
+// are of; a press opens that column's list.
+void tst_CalendarAccessible::markersOfEachColumn()
+{
+    Week w;
+    for (int k = 0; k < 40; ++k)
+        w.add(3, QTime(12, 0), QTime(13, 0), QStringLiteral("Crowd %1").arg(k),
+              QStringLiteral("b"));
+    for (int k = 0; k < 30; ++k)
+        w.add(1, QTime(15, 0), QTime(16, 0), QStringLiteral("Later %1").arg(k),
+              QStringLiteral("a"));
+    QCoreApplication::sendPostedEvents();
+    const CalendarPrivate *d = CalendarPrivate::get(&w.calendar);
+    const int appointments = 70;
+    const int markers = appointments + 14 * slotCount;
+    QCOMPARE(w.iface->childCount(), markers + 2);
+    QAccessibleInterface *monday = w.iface->child(markers);
+    QAccessibleInterface *wednesday = w.iface->child(markers + 1);
+    QVERIFY(monday && wednesday);
+    QVERIFY(!w.iface->child(markers + 2));
+    QCOMPARE(monday->role(), QAccessible::Button);
+    QVERIFY(monday->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Mon 3/9/26, Room A, ")));
+    QVERIFY(wednesday->text(QAccessible::Description)
+                    .startsWith(QStringLiteral("Wed 3/11/26, Room B, ")));
+    QVERIFY(wednesday->text(QAccessible::Description).endsWith(QStringLiteral("12:00 to 13:00")));
+    QCOMPARE(w.iface->indexOfChild(wednesday), markers + 1);
+    // Drawn in its own column, once it is scrolled into view.
+    w.calendar.scrollToTime(QTime(12, 0));
+    CalendarPrivate::get(&w.calendar)->ensureColumnVisible(7);
+    QVERIFY(!wednesday->rect().isEmpty());
+    const QPoint centre = w.calendar.viewport()->mapFromGlobal(wednesday->rect().center());
+    QCOMPARE(d->columnAt(centre), 7);
+    QCOMPARE(w.iface->childAt(wednesday->rect().center().x(), wednesday->rect().center().y()),
+             wednesday);
+    // Pressed from afar, it becomes the active column's and comes into view with its list.
+    w.calendar.horizontalScrollBar()->setValue(0);
+    QVERIFY(wednesday->rect().isEmpty());
+    wednesday->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    AppointmentPopup *popup = nullptr;
+    QTRY_VERIFY((popup = w.calendar.findChild<AppointmentPopup *>()) && popup->isVisible());
+    QVERIFY(w.calendar.appointment(popup->idAt(0)).Subject().startsWith(QStringLiteral("Crowd")));
+    QCOMPARE(d->activeColumn, 7);
+    QVERIFY(!wednesday->rect().isEmpty());
+    popup->close();
+}
+
+// Over several columns the band draws a bar per appointment, in an order of its own: each
+// column's full-day child is where its bar is drawn, and found there, whichever column asks.
+void tst_CalendarAccessible::fullDayBarsAreFoundInTheirColumns()
+{
+    Week w;
+    w.calendar.setResources({});
+    const AppointmentId tuesday
+            = w.calendar.addFullDayAppointment(QDate(2026, 3, 10), QStringLiteral("Tuesday off"));
+    const AppointmentId wednesday
+            = w.calendar.addFullDayAppointment(QDate(2026, 3, 11), QStringLiteral("Wednesday off"));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.iface->childCount(), 2 + 7 * slotCount);
+    const QList<std::pair<AppointmentId, qsizetype>> days { { tuesday, 2 }, { wednesday, 3 } };
+    for (const auto &[id, column] : days) {
+        QAccessibleInterface *child = w.iface->child(int(column) - 2);
+        QCOMPARE(child->text(QAccessible::Name), w.calendar.appointment(id).Subject());
+        QVERIFY(child->text(QAccessible::Description).endsWith(QStringLiteral("All day")));
+        const QRect rect = child->rect();
+        QVERIFY(!rect.isEmpty());
+        const QPoint local = w.calendar.mapFromGlobal(rect.center());
+        // The column below it, in the hours.
+        QCOMPARE(w.calendar.columnAt(
+                         QPoint(local.x(), w.calendar.viewport()->geometry().center().y())),
+                 column);
+        QCOMPARE(w.calendar.appointmentAt(local), id);
+        QCOMPARE(w.calendar.appointmentRect(id).center(), local);
+        QCOMPARE(w.iface->childAt(rect.center().x(), rect.center().y()), child);
+    }
 }
 
 QTEST_MAIN(tst_CalendarAccessible)

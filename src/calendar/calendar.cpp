@@ -802,6 +802,7 @@ void CalendarPrivate::ensureVisible(qsizetype index)
     if (index < 0 || index >= model.count(activeColumn))
         return;
     if (index < model.fullDayCount(activeColumn)) {
+        // Over several columns every bar shown is in view; the rest are behind the counts.
         band->ensureRowVisible(index);
         return;
     }

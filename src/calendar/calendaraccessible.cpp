@@ -7,13 +7,65 @@
 
 #include "alldayband.h"
 #include "calendar_p.h"
+#include "columnheader.h"
 
 #include <QAccessible>
 #include <QPointer>
+#include <QSet>
 
 namespace Zentrav {
 
 namespace {
+
+// Where each kind of child starts. With one column these are the list's places: its
+// appointments, its slots, its markers. Every count is the model's per column, so a question
+// costs a step per column, never one per appointment.
+struct ChildLayout
+{
+    explicit ChildLayout(const CalendarPrivate *calendar)
+        : p(calendar)
+        , columns(std::max<qsizetype>(1, calendar->grid.count()))
+    { }
+
+    qsizetype columnStart(qsizetype column) const
+    {
+        qsizetype start = 0;
+        for (qsizetype c = 0; c < column; ++c)
+            start += p->model.count(c);
+        return start;
+    }
+    qsizetype cellStart() const { return columnStart(columns); }
+    qsizetype cellIndex(qsizetype column, int slot) const
+    {
+        return cellStart() + qsizetype(slot) * columns + column;
+    }
+    qsizetype markerStart() const { return cellStart() + p->slotCount() * columns; }
+    qsizetype markersOf(qsizetype column) const
+    {
+        return p->atColumn(column, [this] { return p->overflow().size(); });
+    }
+    qsizetype markerIndex(qsizetype column, qsizetype marker) const
+    {
+        qsizetype index = markerStart();
+        for (qsizetype c = 0; c < column; ++c)
+            index += markersOf(c);
+        return index + marker;
+    }
+    qsizetype moreRowIndex() const { return markerIndex(columns, 0); }
+
+    const CalendarPrivate *p;
+    qsizetype columns;
+};
+
+int childIndex(qsizetype index)
+{
+    return index < 0 || index > INT_MAX ? -1 : int(index);
+}
+
+bool isTable(const CalendarPrivate *p)
+{
+    return !p->grid.isSingle();
+}
 
 // What every item of the calendar's list shares: a leaf of the calendar's accessible tree, in
 // its window, whose only interface beside its own is the list of actions.
@@ -58,8 +110,9 @@ protected:
 class AppointmentAccessible : public CalendarItemAccessible
 {
 public:
-    AppointmentAccessible(Calendar *calendar, AppointmentId id)
+    AppointmentAccessible(Calendar *calendar, qsizetype column, AppointmentId id)
         : CalendarItemAccessible(calendar)
+        , m_column(column)
         , m_id(id)
     { }
 
@@ -110,6 +163,8 @@ public:
                     Qt::QueuedConnection);
         } else if (name == setFocusAction()) {
             m_calendar->setFocus(Qt::OtherFocusReason);
+            // This column's, of the columns of an appointment of several days.
+            CalendarPrivate::get(m_calendar.data())->setActiveColumn(m_column);
             m_calendar->setSelectedAppointment(m_id);
             m_calendar->ensureVisible(m_id);
         }
@@ -133,8 +188,14 @@ public:
         switch (t) {
         case QAccessible::Name:
             return appointment.Subject();
-        case QAccessible::Description:
-            return d()->dayAppointmentDescription(i);
+        case QAccessible::Description: {
+            const CalendarPrivate *p = d();
+            const QString description
+                    = p->atColumn(m_column, [p, i] { return p->dayAppointmentDescription(i); });
+            // Which of the columns: its date, and its resource when the columns show them.
+            return isTable(p) ? p->header->columnText(m_column) + QStringLiteral(", ") + description
+                              : description;
+        }
         default:
             return QString();
         }
@@ -145,7 +206,8 @@ public:
         const qsizetype i = index();
         if (i < 0)
             return QRect();
-        const QRect local = d()->dayAppointmentRect(i);
+        const CalendarPrivate *p = d();
+        const QRect local = p->atColumn(m_column, [p, i] { return p->dayAppointmentRect(i); });
         return local.isEmpty() ? QRect()
                                : QRect(m_calendar->mapToGlobal(local.topLeft()), local.size());
     }
@@ -156,7 +218,7 @@ public:
         s.selectable = true;
         s.focusable = true;
         const qsizetype i = index();
-        if (i >= 0 && m_id == m_calendar->selectedAppointment()) {
+        if (i >= 0 && m_id == m_calendar->selectedAppointment() && m_column == d()->activeColumn) {
             s.selected = true;
             s.focused = m_calendar->hasFocus();
         }
@@ -167,25 +229,47 @@ public:
         return s;
     }
 
-    qsizetype index() const { return m_calendar ? d()->dayIndexOf(m_id) : -1; }
+    // Its day index in its column.
+    qsizetype index() const
+    {
+        if (!m_calendar || m_column >= d()->model.columnCount())
+            return -1;
+        return d()->model.dayIndexOf(m_id, m_column);
+    }
 
+    qsizetype column() const { return m_column; }
     AppointmentId id() const { return m_id; }
 
 private:
+    qsizetype m_column;
     AppointmentId m_id;
 };
 
 // One slot of the slot cursor, named by its time, so that a screen reader says the time the
-// cursor stands on. Its press raises timeRangeSelected for the slot, as Enter does.
-class SlotAccessible : public CalendarItemAccessible
+// cursor stands on. Its press raises timeRangeSelected for the slot, as Enter does. Over several
+// columns it is a cell of the table, described by its column's date and resource.
+class SlotAccessible : public CalendarItemAccessible, public QAccessibleTableCellInterface
 {
 public:
-    SlotAccessible(Calendar *calendar, int slot)
+    SlotAccessible(Calendar *calendar, qsizetype column, int slot)
         : CalendarItemAccessible(calendar)
+        , m_column(column)
         , m_slot(slot)
     { }
 
-    bool isValid() const override { return !m_calendar.isNull(); }
+    bool isValid() const override { return !m_calendar.isNull() && m_column < d()->grid.count(); }
+
+    QAccessible::Role role() const override
+    {
+        return m_calendar && isTable(d()) ? QAccessible::Cell : QAccessible::ListItem;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface && m_calendar && isTable(d()))
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        return CalendarItemAccessible::interface_cast(type);
+    }
 
     QStringList actionNames() const override { return { pressAction(), setFocusAction() }; }
 
@@ -200,20 +284,27 @@ public:
 
     void doAction(const QString &name) override
     {
-        if (!m_calendar)
+        if (!isValid())
             return;
         if (name == pressAction()) {
             // Queued, as an appointment's press is: the listener may open a modal box.
             QMetaObject::invokeMethod(
                     m_calendar.data(),
-                    [calendar = m_calendar, slot = m_slot] {
-                        if (calendar)
-                            CalendarPrivate::get(calendar.data())->raiseSlot(slot);
+                    [calendar = m_calendar, column = m_column, slot = m_slot] {
+                        if (!calendar)
+                            return;
+                        CalendarPrivate *p = CalendarPrivate::get(calendar.data());
+                        if (column >= p->grid.count())
+                            return;
+                        p->atColumn(column, [p, slot] { p->raiseSlot(slot); });
                     },
                     Qt::QueuedConnection);
         } else if (name == setFocusAction()) {
             m_calendar->setFocus(Qt::OtherFocusReason);
-            CalendarPrivate::get(m_calendar.data())->setSlotCursor(m_slot);
+            CalendarPrivate *p = CalendarPrivate::get(m_calendar.data());
+            p->setActiveColumn(m_column);
+            p->setSlotCursor(m_slot);
+            p->ensureColumnVisible(m_column);
         }
     }
 
@@ -226,18 +317,28 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!m_calendar || t != QAccessible::Name)
+        if (!isValid())
             return QString();
-        return d()->slotName(m_slot);
+        switch (t) {
+        case QAccessible::Name:
+            return d()->slotName(m_slot);
+        case QAccessible::Description:
+            // The time alone says nothing of which day or resource.
+            return isTable(d()) ? d()->header->columnText(m_column) : QString();
+        default:
+            return QString();
+        }
     }
 
     QRect rect() const override
     {
-        if (!m_calendar)
+        if (!isValid())
             return QRect();
+        const CalendarPrivate *p = d();
         const QWidget *viewport = m_calendar->viewport();
-        const QRect local
-                = d()->slotRect(m_slot).adjusted(0, 1, 0, -1).intersected(viewport->rect());
+        const QRect local = p->atColumn(m_column, [p, this] { return p->slotRect(m_slot); })
+                                    .adjusted(0, 1, 0, -1)
+                                    .intersected(viewport->rect());
         return local.isEmpty() ? QRect()
                                : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
     }
@@ -247,16 +348,18 @@ public:
         QAccessible::State s;
         s.selectable = true;
         s.focusable = true;
-        if (!m_calendar)
+        if (!isValid())
             return s;
         const CalendarPrivate *p = d();
-        if (p->keyboard.isPlaced() && p->keyboard.index() == m_slot && p->selected == 0) {
-            s.focused = m_calendar->hasFocus();
+        // The slot cursor and a selected range are the active column's.
+        if (m_column == p->activeColumn) {
+            if (p->keyboard.isPlaced() && p->keyboard.index() == m_slot && p->selected == 0)
+                s.focused = m_calendar->hasFocus();
+            const qint32 start = m_slot * p->slotStep();
+            if (p->selectedRange && p->selectedRange->first <= start
+                && start < p->selectedRange->second)
+                s.selected = true;
         }
-        const qint32 start = m_slot * p->slotStep();
-        if (p->selectedRange && p->selectedRange->first <= start
-            && start < p->selectedRange->second)
-            s.selected = true;
         if (rect().isEmpty()) {
             s.invisible = true;
             s.offscreen = true;
@@ -264,22 +367,137 @@ public:
         return s;
     }
 
+    // The cell of the table.
+    bool isSelected() const override { return state().selected; }
+    QList<QAccessibleInterface *> columnHeaderCells() const override;
+    QList<QAccessibleInterface *> rowHeaderCells() const override;
+    int columnIndex() const override { return int(m_column); }
+    int rowIndex() const override { return m_slot; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+    qsizetype column() const { return m_column; }
     int slot() const { return m_slot; }
 
 private:
+    qsizetype m_column;
     int m_slot;
 };
 
+// A header of the table: a column's date and resource, as the header row draws them, or a
+// row's time, as the gutter does. Not a child of the table: its cells name it.
+class HeaderAccessible : public CalendarItemAccessible
+{
+public:
+    HeaderAccessible(Calendar *calendar, Qt::Orientation orientation, qsizetype index)
+        : CalendarItemAccessible(calendar)
+        , m_orientation(orientation)
+        , m_index(index)
+    { }
+
+    bool isValid() const override
+    {
+        if (!m_calendar)
+            return false;
+        return m_orientation == Qt::Vertical || m_index < d()->grid.count();
+    }
+
+    QAccessible::Role role() const override
+    {
+        return m_orientation == Qt::Horizontal ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType) override { return nullptr; }
+    QStringList actionNames() const override { return {}; }
+    void doAction(const QString &) override { }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !isValid())
+            return QString();
+        return m_orientation == Qt::Horizontal ? d()->header->columnText(m_index)
+                                               : d()->slotName(int(m_index));
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const CalendarPrivate *p = d();
+        if (m_orientation == Qt::Horizontal) {
+            const QWidget *header = p->header;
+            if (!header->isVisible())
+                return QRect();
+            // As the header row draws it: the columns scrolled sideways past the gutter.
+            const int width = p->grid.right(m_index) - p->grid.left(m_index);
+            int left = p->gutterWidth + p->grid.left(m_index) - p->scrollX;
+            if (header->layoutDirection() == Qt::RightToLeft)
+                left = header->width() - left - width;
+            const QRect local = QRect(left, 0, width, header->height()).intersected(header->rect());
+            return local.isEmpty() ? QRect()
+                                   : QRect(header->mapToGlobal(local.topLeft()), local.size());
+        }
+        // The gutter beside the row's slot.
+        const QWidget *viewport = m_calendar->viewport();
+        const QRect slot = p->slotRect(int(m_index));
+        const int left = viewport->layoutDirection() == Qt::RightToLeft
+                ? viewport->width() - p->gutterWidth
+                : 0;
+        const QRect local = QRect(left, slot.top(), p->gutterWidth, slot.height())
+                                    .intersected(viewport->rect());
+        return local.isEmpty() ? QRect()
+                               : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (rect().isEmpty()) {
+            s.invisible = true;
+            s.offscreen = true;
+        }
+        return s;
+    }
+
+private:
+    Qt::Orientation m_orientation;
+    qsizetype m_index;
+};
+
+CalendarAccessible *calendarInterface(Calendar *calendar)
+{
+    return calendar
+            ? dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar))
+            : nullptr;
+}
+
+QList<QAccessibleInterface *> SlotAccessible::columnHeaderCells() const
+{
+    CalendarAccessible *table = calendarInterface(m_calendar.data());
+    QAccessibleInterface *header = table && isValid() ? table->columnHeader(m_column) : nullptr;
+    return header ? QList<QAccessibleInterface *> { header } : QList<QAccessibleInterface *> {};
+}
+
+QList<QAccessibleInterface *> SlotAccessible::rowHeaderCells() const
+{
+    CalendarAccessible *table = calendarInterface(m_calendar.data());
+    QAccessibleInterface *header = table && isValid() ? table->rowHeader(m_slot) : nullptr;
+    return header ? QList<QAccessibleInterface *> { header } : QList<QAccessibleInterface *> {};
+}
+
 // A "+N" marker of a crowded stretch of the hours, or the full-day band's "+N more" row: a
 // button named as drawn, described by what it stands for, whose press opens its list. Named by
-// its place among the markers, which is all that tells one from another.
+// its column and its place among the column's markers, which is all that tells one from another.
 class MarkerAccessible : public CalendarItemAccessible
 {
 public:
     static constexpr qsizetype MoreRow = -1;
 
-    MarkerAccessible(Calendar *calendar, qsizetype marker)
+    MarkerAccessible(Calendar *calendar, qsizetype column, qsizetype marker)
         : CalendarItemAccessible(calendar)
+        , m_column(column)
         , m_marker(marker)
     { }
 
@@ -287,7 +505,9 @@ public:
     {
         if (!m_calendar)
             return false;
-        return m_marker == MoreRow ? d()->band->hasMoreRow() : m_marker < d()->overflow().size();
+        if (m_marker == MoreRow)
+            return d()->band->hasMoreRow();
+        return m_column < d()->grid.count() && m_marker < ChildLayout(d()).markersOf(m_column);
     }
 
     QAccessible::Role role() const override { return QAccessible::Button; }
@@ -307,9 +527,9 @@ public:
         // Queued, so that the caller has its answer before the list takes the input.
         QMetaObject::invokeMethod(
                 m_calendar.data(),
-                [calendar = m_calendar, marker = m_marker] {
+                [calendar = m_calendar, column = m_column, marker = m_marker] {
                     if (calendar)
-                        open(CalendarPrivate::get(calendar.data()), marker);
+                        open(CalendarPrivate::get(calendar.data()), column, marker);
                 },
                 Qt::QueuedConnection);
     }
@@ -331,12 +551,15 @@ public:
         case QAccessible::Description: {
             if (m_marker == MoreRow)
                 return Calendar::tr("%n more full-day appointments", nullptr, count);
-            const DayOverflow::Marker &m = p->overflow().marker(m_marker);
+            const DayOverflow::Marker m = marker();
             auto time = [p](qint32 msecs) {
                 return p->clock.time(QTime::fromMSecsSinceStartOfDay(msecs % DayLayout::DayLength));
             };
-            return Calendar::tr("%n more appointments from %1 to %2", nullptr, count)
-                    .arg(time(m.top), time(m.bottom));
+            const QString hidden
+                    = Calendar::tr("%n more appointments from %1 to %2", nullptr, count)
+                              .arg(time(m.top), time(m.bottom));
+            return isTable(p) ? p->header->columnText(m_column) + QStringLiteral(", ") + hidden
+                              : hidden;
         }
         default:
             return QString();
@@ -353,9 +576,8 @@ public:
             return row.isEmpty() ? QRect() : QRect(p->band->mapToGlobal(row.topLeft()), row.size());
         }
         const QWidget *viewport = m_calendar->viewport();
-        const QRect local = p->dayGeometry()
-                                    .markerRect(p->overflow().marker(m_marker))
-                                    .intersected(viewport->rect());
+        const QRect local
+                = p->columnGeometry(m_column).markerRect(marker()).intersected(viewport->rect());
         return local.isEmpty() ? QRect()
                                : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
     }
@@ -370,22 +592,38 @@ public:
         return s;
     }
 
-    qsizetype marker() const { return m_marker; }
+    qsizetype column() const { return m_column; }
+    qsizetype markerIndex() const { return m_marker; }
 
 private:
+    DayOverflow::Marker marker() const
+    {
+        const CalendarPrivate *p = d();
+        return p->atColumn(m_column, [p, this] { return p->overflow().marker(m_marker); });
+    }
+
     qint32 hiddenCount() const
     {
         const CalendarPrivate *p = d();
-        if (m_marker == MoreRow)
-            return p->band->showsBars()
-                    ? qint32(p->band->hiddenCount(p->activeColumn))
-                    : qint32(p->model.fullDayCount(p->activeColumn) - p->band->shownRowCount());
-        return p->overflow().marker(m_marker).count;
+        if (m_marker == MoreRow) {
+            // Over several columns, what the active column's own count stands for.
+            if (p->band->showsBars())
+                return qint32(p->band->hiddenCount(p->activeColumn));
+            return qint32(p->model.fullDayCount(p->activeColumn) - p->band->shownRowCount());
+        }
+        return marker().count;
     }
 
     // As a click does, with the selected appointment current when the list holds it.
-    static void open(CalendarPrivate *p, qsizetype marker)
+    static void open(CalendarPrivate *p, qsizetype column, qsizetype marker)
     {
+        if (marker != MoreRow) {
+            // The list opens over the active column's markers.
+            if (column >= p->grid.count())
+                return;
+            p->setActiveColumn(column);
+            p->ensureColumnVisible(column);
+        }
         if (marker == MoreRow) {
             if (p->band->hasMoreRow())
                 p->popups.openMoreFullDay(p->band->isMoreRowSelected() ? p->selected : 0);
@@ -410,6 +648,7 @@ private:
         p->popups.openMarker(marker, holdsSelected ? p->selected : 0);
     }
 
+    qsizetype m_column;
     qsizetype m_marker;
 };
 
@@ -447,6 +686,8 @@ CalendarAccessible::~CalendarAccessible()
         QAccessible::deleteAccessibleInterface(id);
     for (QAccessible::Id id : std::as_const(m_markers))
         QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : std::as_const(m_headers))
+        QAccessible::deleteAccessibleInterface(id);
 }
 
 Calendar *CalendarAccessible::calendar() const
@@ -454,97 +695,145 @@ Calendar *CalendarAccessible::calendar() const
     return static_cast<Calendar *>(widget());
 }
 
+QAccessible::Role CalendarAccessible::role() const
+{
+    return isTable(CalendarPrivate::get(calendar())) ? QAccessible::Table : QAccessible::List;
+}
+
+void *CalendarAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface && isTable(CalendarPrivate::get(calendar())))
+        return static_cast<QAccessibleTableInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
 qsizetype CalendarAccessible::markerCount() const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
-    return p->overflow().size() + (p->band->hasMoreRow() ? 1 : 0);
+    const ChildLayout layout(p);
+    return layout.moreRowIndex() - layout.markerStart() + (p->band->hasMoreRow() ? 1 : 0);
 }
 
 int CalendarAccessible::childCount() const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
-    return int(std::min<qsizetype>(p->dayAppointmentCount() + p->slotCount() + markerCount(),
+    return int(std::min<qsizetype>(ChildLayout(p).moreRowIndex() + (p->band->hasMoreRow() ? 1 : 0),
                                    INT_MAX));
+}
+
+QAccessibleInterface *CalendarAccessible::cell(qsizetype column, int slot) const
+{
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    if (column < 0 || column >= p->grid.count() || slot < 0 || slot >= p->slotCount())
+        return nullptr;
+    const auto key = std::make_pair(column, slot);
+    const auto found = m_slots.constFind(key);
+    if (found != m_slots.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto *child = new SlotAccessible(calendar(), column, slot);
+    m_slots.insert(key, QAccessible::registerAccessibleInterface(child));
+    return child;
 }
 
 QAccessibleInterface *CalendarAccessible::child(int index) const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
-    const qsizetype appointments = p->dayAppointmentCount();
-    if (index >= appointments + p->slotCount()) {
-        // The markers in time order, then the band's "+N more" row.
-        qsizetype marker = index - appointments - p->slotCount();
-        if (marker >= markerCount())
-            return nullptr;
-        if (marker == p->overflow().size())
+    const ChildLayout layout(p);
+    if (index < 0)
+        return nullptr;
+    const qsizetype markerStart = layout.markerStart();
+    if (index >= markerStart) {
+        // Each column's markers in time order, then the band's "+N more" row.
+        qsizetype marker = index - markerStart;
+        qsizetype column = 0;
+        for (; column < layout.columns; ++column) {
+            const qsizetype markers = layout.markersOf(column);
+            if (marker < markers)
+                break;
+            marker -= markers;
+        }
+        if (column == layout.columns) {
+            if (marker > 0 || !p->band->hasMoreRow())
+                return nullptr;
+            column = 0;
             marker = MarkerAccessible::MoreRow;
-        const auto found = m_markers.constFind(marker);
+        }
+        const auto key = std::make_pair(column, marker);
+        const auto found = m_markers.constFind(key);
         if (found != m_markers.constEnd())
             return QAccessible::accessibleInterface(*found);
-        auto *child = new MarkerAccessible(calendar(), marker);
-        m_markers.insert(marker, QAccessible::registerAccessibleInterface(child));
+        auto *child = new MarkerAccessible(calendar(), column, marker);
+        m_markers.insert(key, QAccessible::registerAccessibleInterface(child));
         return child;
     }
-    if (index >= appointments) {
-        const qsizetype slot = index - appointments;
-        const auto found = m_slots.constFind(int(slot));
-        if (found != m_slots.constEnd())
-            return QAccessible::accessibleInterface(*found);
-        auto *child = new SlotAccessible(calendar(), int(slot));
-        m_slots.insert(int(slot), QAccessible::registerAccessibleInterface(child));
-        return child;
+    const qsizetype cellStart = layout.cellStart();
+    if (index >= cellStart) {
+        const qsizetype at = index - cellStart;
+        return cell(at % layout.columns, int(at / layout.columns));
     }
-    const AppointmentId id = CalendarPrivate::get(calendar())->dayAppointmentId(index);
+    qsizetype dayIndex = index;
+    qsizetype column = 0;
+    for (; column < layout.columns; ++column) {
+        const qsizetype count = p->model.count(column);
+        if (dayIndex < count)
+            break;
+        dayIndex -= count;
+    }
+    const AppointmentId id = p->model.idAt(dayIndex, column);
     if (id == 0)
         return nullptr;
-    const auto found = m_children.constFind(id);
+    const auto key = std::make_pair(column, id);
+    const auto found = m_children.constFind(key);
     if (found != m_children.constEnd())
         return QAccessible::accessibleInterface(*found);
-    auto *child = new AppointmentAccessible(calendar(), id);
-    m_children.insert(id, QAccessible::registerAccessibleInterface(child));
+    auto *child = new AppointmentAccessible(calendar(), column, id);
+    m_children.insert(key, QAccessible::registerAccessibleInterface(child));
     return child;
 }
 
 int CalendarAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
+    const ChildLayout layout(CalendarPrivate::get(calendar()));
     if (const auto *marker = dynamic_cast<const MarkerAccessible *>(child)) {
         if (!marker->isValid())
             return -1;
-        const CalendarPrivate *p = CalendarPrivate::get(calendar());
-        const qsizetype index = p->dayAppointmentCount() + p->slotCount()
-                + (marker->marker() == MarkerAccessible::MoreRow ? p->overflow().size()
-                                                                 : marker->marker());
-        return index > INT_MAX ? -1 : int(index);
+        return childIndex(marker->markerIndex() == MarkerAccessible::MoreRow
+                                  ? layout.moreRowIndex()
+                                  : layout.markerIndex(marker->column(), marker->markerIndex()));
     }
-    if (const auto *slot = dynamic_cast<const SlotAccessible *>(child)) {
-        const qsizetype index
-                = CalendarPrivate::get(calendar())->dayAppointmentCount() + slot->slot();
-        return index > INT_MAX ? -1 : int(index);
-    }
+    if (const auto *slot = dynamic_cast<const SlotAccessible *>(child))
+        return slot->isValid() ? childIndex(layout.cellIndex(slot->column(), slot->slot())) : -1;
     const auto *appointment = dynamic_cast<const AppointmentAccessible *>(child);
-    return appointment ? int(appointment->index()) : -1;
+    if (!appointment)
+        return -1;
+    const qsizetype index = appointment->index();
+    return index < 0 ? -1 : childIndex(layout.columnStart(appointment->column()) + index);
 }
 
 QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    const ChildLayout layout(p);
     const QPoint pos = calendar()->mapFromGlobal(QPoint(x, y));
-    const qsizetype index = p->dayAppointmentAt(pos);
-    if (index >= 0)
-        return child(int(index));
-    const qsizetype markers = p->dayAppointmentCount() + p->slotCount();
     const QPoint viewportPos = calendar()->viewport()->mapFrom(calendar(), pos);
-    const qsizetype marker = p->markerAt(viewportPos);
-    if (marker >= 0)
-        return markers + marker > INT_MAX ? nullptr : child(int(markers + marker));
     if (p->band->moreRowRect().translated(p->band->pos()).contains(pos)) {
-        const qsizetype more = markers + p->overflow().size();
-        return more > INT_MAX ? nullptr : child(int(more));
+        const int more = childIndex(layout.moreRowIndex());
+        return more < 0 ? nullptr : child(more);
     }
-    // Empty time: the slot there.
-    const int slot = p->slotAt(viewportPos);
-    const qsizetype slotIndex = p->dayAppointmentCount() + slot;
-    return slot < 0 || slotIndex > INT_MAX ? nullptr : child(int(slotIndex));
+    // The column under the point, in the band as in the hours.
+    const qsizetype column = p->columnAt(viewportPos);
+    if (column < 0)
+        return nullptr;
+    return p->atColumn(column, [&]() -> QAccessibleInterface * {
+        const qsizetype index = p->dayAppointmentAt(pos);
+        if (index >= 0)
+            return child(childIndex(layout.columnStart(column) + index));
+        const qsizetype marker = p->markerAt(viewportPos);
+        if (marker >= 0)
+            return child(childIndex(layout.markerIndex(column, marker)));
+        // Empty time: the slot there.
+        return cell(column, p->slotAt(viewportPos));
+    });
 }
 
 QAccessibleInterface *CalendarAccessible::focusChild() const
@@ -552,10 +841,86 @@ QAccessibleInterface *CalendarAccessible::focusChild() const
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
     if (!calendar()->hasFocus())
         return QAccessibleWidget::focusChild();
-    const qsizetype index = p->selected != 0 ? p->selectedIndex()
-            : p->keyboard.isPlaced()         ? p->dayAppointmentCount() + p->keyboard.index()
-                                             : -1;
-    return index < 0 || index > INT_MAX ? QAccessibleWidget::focusChild() : child(int(index));
+    const ChildLayout layout(p);
+    const qsizetype selected = p->selectedIndex();
+    const qsizetype index = p->selected != 0
+            ? (selected < 0 ? -1 : layout.columnStart(p->activeColumn) + selected)
+            : p->keyboard.isPlaced() ? layout.cellIndex(p->activeColumn, p->keyboard.index())
+                                     : -1;
+    const int i = childIndex(index);
+    return i < 0 ? QAccessibleWidget::focusChild() : child(i);
+}
+
+QAccessibleInterface *CalendarAccessible::cellAt(int row, int column) const
+{
+    return cell(column, row);
+}
+
+int CalendarAccessible::selectedCellCount() const
+{
+    return int(selectedCells().size());
+}
+
+QList<QAccessibleInterface *> CalendarAccessible::selectedCells() const
+{
+    // A selected range is the active column's: at most a day of slots.
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    QList<QAccessibleInterface *> cells;
+    if (!p->selectedRange)
+        return cells;
+    const qint32 step = p->slotStep();
+    const int first = std::max(0, p->selectedRange->first / step);
+    const int last = std::min<int>(p->slotCount(), (p->selectedRange->second + step - 1) / step);
+    for (int slot = first; slot < last; ++slot)
+        cells.append(cell(p->activeColumn, slot));
+    return cells;
+}
+
+QString CalendarAccessible::columnDescription(int column) const
+{
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    return column >= 0 && column < p->grid.count() ? p->header->columnText(column) : QString();
+}
+
+QString CalendarAccessible::rowDescription(int row) const
+{
+    const CalendarPrivate *p = CalendarPrivate::get(calendar());
+    return row >= 0 && row < p->slotCount() ? p->slotName(row) : QString();
+}
+
+int CalendarAccessible::columnCount() const
+{
+    return int(std::min<qsizetype>(CalendarPrivate::get(calendar())->grid.count(), INT_MAX));
+}
+
+int CalendarAccessible::rowCount() const
+{
+    return CalendarPrivate::get(calendar())->slotCount();
+}
+
+QAccessibleInterface *CalendarAccessible::columnHeader(qsizetype column) const
+{
+    if (column < 0 || column >= CalendarPrivate::get(calendar())->grid.count())
+        return nullptr;
+    const auto found = m_headers.constFind(column);
+    if (found != m_headers.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto *header = new HeaderAccessible(calendar(), Qt::Horizontal, column);
+    m_headers.insert(column, QAccessible::registerAccessibleInterface(header));
+    return header;
+}
+
+QAccessibleInterface *CalendarAccessible::rowHeader(int row) const
+{
+    if (row < 0 || row >= CalendarPrivate::get(calendar())->slotCount())
+        return nullptr;
+    const qsizetype key = -1 - qsizetype(row);
+    const auto found = m_headers.constFind(key);
+    if (found != m_headers.constEnd())
+        return QAccessible::accessibleInterface(*found);
+    auto *header = new HeaderAccessible(calendar(), Qt::Vertical, row);
+    m_headers.insert(key, QAccessible::registerAccessibleInterface(header));
+    return header;
 }
 
 QString CalendarAccessible::text(QAccessible::Text t) const
@@ -581,7 +946,9 @@ void CalendarAccessible::dropStaleChildren()
         }
     };
     drop(m_children);
+    drop(m_slots);
     drop(m_markers);
+    drop(m_headers);
 }
 
 bool CalendarAccessible::markersChanged()
@@ -620,6 +987,16 @@ void CalendarAccessible::childAdded(Calendar *calendar, const std::function<qsiz
 {
     if (!anyoneListens())
         return;
+    if (isTable(CalendarPrivate::get(calendar))) {
+        // The index given is of the active column, which need not be the new one's. Nothing
+        // went stale: no children to drop, only the markers to count again.
+        if (auto *iface
+            = dynamic_cast<CalendarAccessible *>(QAccessible::queryAccessibleInterface(calendar)))
+            iface->markersChanged(); // told by the event below
+        QAccessibleEvent event(calendar, QAccessible::ObjectReorder);
+        send(&event);
+        return;
+    }
     const qsizetype index = indexOf();
     if (index < 0 || index > INT_MAX)
         return;
@@ -665,7 +1042,12 @@ void CalendarAccessible::childrenMoved(Calendar *calendar)
 
 void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
 {
-    if (!anyoneListens() || index < 0 || index > INT_MAX)
+    if (!anyoneListens() || index < 0)
+        return;
+    // The index is of the active column's list.
+    index += ChildLayout(CalendarPrivate::get(calendar))
+                     .columnStart(CalendarPrivate::get(calendar)->activeColumn);
+    if (index > INT_MAX)
         return;
     QAccessibleEvent selection(calendar, QAccessible::Selection);
     selection.setChild(int(index));
@@ -682,7 +1064,9 @@ void CalendarAccessible::slotFocused(Calendar *calendar, int slot)
     if (!anyoneListens() || !calendar->hasFocus() || slot < 0
         || slot >= CalendarPrivate::get(calendar)->slotCount())
         return;
-    const qsizetype index = CalendarPrivate::get(calendar)->dayAppointmentCount() + slot;
+    // The active column's cell: Ctrl with Left or Right moves the slot cursor to another.
+    const CalendarPrivate *p = CalendarPrivate::get(calendar);
+    const qsizetype index = ChildLayout(p).cellIndex(p->activeColumn, slot);
     if (index > INT_MAX)
         return;
     QAccessibleEvent focus(calendar, QAccessible::Focus);

@@ -20,11 +20,17 @@ class Calendar;
 // day's slots of the keyboard's slot cursor, one a quarter of an hour, named by their time, and
 // last the buttons that stand for hidden appointments: the "+N" markers in time order, then the
 // full-day band's "+N more" row.
-class CalendarAccessible : public QAccessibleWidget
+// Over several columns it is a table, a row a slot and a column a day or a resource: the
+// children are every column's appointments (column by column), then the cells row by row, then
+// every column's markers (column by column) and the band's "+N more" row.
+class CalendarAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
     explicit CalendarAccessible(Calendar *calendar);
     ~CalendarAccessible() override;
+
+    QAccessible::Role role() const override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
 
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
@@ -35,6 +41,32 @@ public:
     QString text(QAccessible::Text t) const override;
 
     Calendar *calendar() const;
+
+    // The table, while there are several columns.
+    QAccessibleInterface *caption() const override { return nullptr; }
+    QAccessibleInterface *summary() const override { return nullptr; }
+    QAccessibleInterface *cellAt(int row, int column) const override;
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface *> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int row) const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent *) override { }
+
+    // The header cells of a column (its date and resource) and of a row (its time).
+    QAccessibleInterface *columnHeader(qsizetype column) const;
+    QAccessibleInterface *rowHeader(int row) const;
 
     // Tell the accessibility framework what changed (CalendarAccessibility forwards here).
     // All do nothing while no assistive technology listens.
@@ -64,10 +96,15 @@ private:
     qsizetype markerCount() const;
     // True, once, when the markers came or went since last asked.
     bool markersChanged();
+    QAccessibleInterface *cell(qsizetype column, int slot) const;
 
-    mutable QHash<AppointmentId, QAccessible::Id> m_children;
-    mutable QHash<int, QAccessible::Id> m_slots;
-    mutable QHash<qsizetype, QAccessible::Id> m_markers; // by marker, the "+N more" row at -1
+    // By column and then appointment, slot or marker: one appointment of several days is a
+    // child of each of its columns. The "+N more" row is marker -1 of column 0.
+    mutable QHash<std::pair<qsizetype, AppointmentId>, QAccessible::Id> m_children;
+    mutable QHash<std::pair<qsizetype, int>, QAccessible::Id> m_slots;
+    mutable QHash<std::pair<qsizetype, qsizetype>, QAccessible::Id> m_markers;
+    // Header cells: a column's by its index, a row's by -1 - its slot.
+    mutable QHash<qsizetype, QAccessible::Id> m_headers;
     qsizetype m_toldMarkerCount = 0;
 };
 

@@ -16,6 +16,12 @@ the calendar sits, crowds the day and opens the list of a "+N" marker from the k
 then by pressing the marker's own button, clicks an entry of that list, and closes the window.
 Every wait has a deadline; any failed check ends the run with a message, a dump of the program's
 accessible tree and a non-zero status.
+
+With --week it starts the week program instead (tests/e2e/weekview.cpp): a calendar of seven
+days side by side, which a screen reader meets as a table of quarter hours by days. It reads the
+table's size, headers and cells, focuses the calendar, moves the slot cursor into the next day
+with Ctrl+Right and a quarter hour on with Down, and reads the date and the time each focus
+event announces.
 """
 
 import contextlib
@@ -55,6 +61,12 @@ MAIN_WINDOW_ROLES = (pyatspi.ROLE_FRAME, pyatspi.ROLE_WINDOW)
 SLOTS = 96
 MARKER_NAME = re.compile(r"^\+[\d,.\s]+ more$")
 SLOT_NAME = re.compile(r"^(\d{1,2}):(\d{2})(?:\s*([AaPp])\.?\s*[Mm]\.?)?$")
+
+
+# The week program: the week of Tuesday 10 March 2026 from Sunday, on the 24-hour clock.
+WEEK_CAPTION = "Zentrav week"
+WEEK_DAYS = ["Sun 3/8/26", "Mon 3/9/26", "Tue 3/10/26", "Wed 3/11/26", "Thu 3/12/26",
+             "Fri 3/13/26", "Sat 3/14/26"]
 
 
 class Failure(Exception):
@@ -654,32 +666,60 @@ def close_window(window_name, pid):
 
 # ---- the run ----
 
-def run(program, output):
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
-               QT_QPA_PLATFORM="xcb")
+def desktop_of_bus():
     # A method call the program does not answer is a failure within seconds, not a hang.
     Atspi.set_timeout(5000, int(START_SECONDS * 1000))
     desktop = pyatspi.Registry.getDesktop(0)
     # Always ask the program, never a copy of what it said before.
     Atspi.Accessible.set_cache_mask(desktop, Atspi.Cache.NONE)
+    return desktop
 
+
+def start(program, output, *args):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+               QT_QPA_PLATFORM="xcb")
     log(f"starting {program}")
-    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=output,
+    return subprocess.Popen([program, *args], env=env, stdin=subprocess.DEVNULL, stdout=output,
                             stderr=subprocess.STDOUT, start_new_session=True)
+
+
+def find_app(desktop, proc):
+    def probe():
+        if proc.poll() is not None:
+            raise Failure(f"the program exited with status {proc.returncode} at start-up")
+        for candidate in children(desktop):
+            if safe(candidate.get_process_id) == proc.pid:
+                return candidate
+        return None
+
+    app = wait_for("the program on the accessibility bus", probe, START_SECONDS)
+    Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+    log(f"application: {describe(app)}, pid {proc.pid}")
+    return app
+
+
+def close_and_wait(window_name, desktop, proc):
+    log("closing the main window with Alt+F4")
+    close_window(window_name, proc.pid)
+    try:
+        status = proc.wait(EXIT_SECONDS)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"the program was still running {EXIT_SECONDS:g} s after its window "
+                      "was closed") from None
+    check(status == 0, f"the program exited with status {status}, expected 0")
+    wait_for("the program to leave the accessibility bus",
+             lambda: not any(safe(c.get_process_id) == proc.pid for c in children(desktop)))
+    log("the program closed and left the accessibility bus")
+
+
+def run(program, output):
+    desktop = desktop_of_bus()
+
+    proc = start(program, output)
     app = None
     pending = None
     try:
-        def find_app():
-            if proc.poll() is not None:
-                raise Failure(f"the program exited with status {proc.returncode} at start-up")
-            for candidate in children(desktop):
-                if safe(candidate.get_process_id) == proc.pid:
-                    return candidate
-            return None
-
-        app = wait_for("the program on the accessibility bus", find_app, START_SECONDS)
-        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
-        log(f"application: {describe(app)}, pid {proc.pid}")
+        app = find_app(desktop, proc)
 
         # The start-up dialog comes first and is modal: close it with its button.
         def start_dialog():
@@ -766,17 +806,7 @@ def run(program, output):
         open_crowded_popup(app, calendar, insert, x_window(CAPTION, proc.pid))
         press_marker(app, main, calendar)
 
-        log("closing the main window with Alt+F4")
-        close_window(CAPTION, proc.pid)
-        try:
-            status = proc.wait(EXIT_SECONDS)
-        except subprocess.TimeoutExpired:
-            raise Failure(f"the program was still running {EXIT_SECONDS:g} s after its window "
-                          "was closed") from None
-        check(status == 0, f"the program exited with status {status}, expected 0")
-        wait_for("the program to leave the accessibility bus",
-                 lambda: not any(safe(c.get_process_id) == proc.pid for c in children(desktop)))
-        log("the program closed and left the accessibility bus")
+        close_and_wait(CAPTION, desktop, proc)
     except Exception as error:
         print(f"e2e: FAILED: {error}", file=sys.stderr)
         if app is not None and proc.poll() is None:
@@ -791,14 +821,141 @@ def run(program, output):
             proc.wait(5)
 
 
+# ---- the week ----
+
+def table_cell(table, row, column):
+    return safe(lambda: table.getAccessibleAt(row, column))
+
+
+def announced_cell(focused, wanted):
+    """The last cell a focus event came from, when it says what is wanted: (time, date)."""
+    for acc in reversed(focused):
+        if role(acc) == pyatspi.ROLE_TABLE_CELL:
+            heard = (name(acc), description(acc))
+            return acc if heard == wanted else None
+    return None
+
+
+def expect_announcement(focused, wanted, after):
+    """Waits for the focus to be announced on the cell of a time and a date, and checks that
+    the cell says it has the focus."""
+    try:
+        cell = wait_for(f"a focus event from the cell {wanted} after {after}",
+                        lambda: announced_cell(focused, wanted))
+    except Failure as failure:
+        heard = [describe(acc) for acc in focused]
+        raise Failure(f"{failure}; focus events came from {heard}") from None
+    check(safe(cell.getState).contains(pyatspi.STATE_FOCUSED),
+          f"the announced cell {describe(cell)} does not say it is focused")
+    check(showing(cell), f"the announced cell {describe(cell)} is not showing")
+    told = [(name(acc), description(acc)) for acc in focused]
+    log(f"after {after} the slot cursor announces {describe(cell)} (focus events from {told})")
+    return cell
+
+
+def run_week(program, output):
+    desktop = desktop_of_bus()
+    proc = start(program, output)
+    app = None
+    try:
+        app = find_app(desktop, proc)
+        # A plain widget as the window: the toolkit presents it as a filler.
+        frames = wait_for(f"the window {WEEK_CAPTION!r}", lambda: [
+            w for w in top_windows(app, MAIN_WINDOW_ROLES + (pyatspi.ROLE_FILLER,))
+            if name(w) == WEEK_CAPTION])
+        main_window = frames[0]
+        calendars = wait_for("the calendar, a table 'Calendar'",
+                             lambda: find_all(main_window, pyatspi.ROLE_TABLE, "Calendar"))
+        check(len(calendars) == 1, f"{len(calendars)} showing calendar tables, expected one")
+        calendar = calendars[0]
+        table = safe(calendar.queryTable)
+        check(table is not None, f"the calendar {describe(calendar)} offers no table")
+        check((table.nRows, table.nColumns) == (SLOTS, len(WEEK_DAYS)),
+              f"the calendar's table has {table.nRows} rows and {table.nColumns} columns, "
+              f"expected {SLOTS} slots by {len(WEEK_DAYS)} days")
+        headers = [safe(lambda: table.getColumnDescription(c), "") for c in range(table.nColumns)]
+        check(headers == WEEK_DAYS, f"the columns are headed {headers}, expected {WEEK_DAYS}")
+        check(safe(lambda: table.getRowDescription(38), "") == "09:30",
+              f"row 38 is headed {safe(lambda: table.getRowDescription(38))!r}, expected '09:30'")
+        header = safe(lambda: table.getColumnHeader(2))
+        check(header is not None and name(header) == WEEK_DAYS[2],
+              f"column 2's header is {describe(header) if header else None}, "
+              f"expected {WEEK_DAYS[2]!r}")
+        cell = table_cell(table, 95, 6)
+        check(cell is not None and role(cell) == pyatspi.ROLE_TABLE_CELL
+              and (name(cell), description(cell)) == ("23:45", WEEK_DAYS[6]),
+              f"the last cell is {describe(cell) if cell else None}, expected 23:45 of Saturday")
+        log(f"the calendar is a table of {table.nRows} slots by {table.nColumns} days, "
+            f"headed {headers[0]!r} to {headers[-1]!r}")
+        # The appointments come first among the children, before the cells.
+        planning = safe(lambda: calendar.getChildAtIndex(0))
+        check(planning is not None and name(planning) == "Planning",
+              f"the calendar's first child is {describe(planning) if planning else None}, "
+              "expected the meeting 'Planning'")
+        about = description(planning)
+        check(about.startswith(WEEK_DAYS[1] + ", ")
+              and re.search(r"09:00.*09:45", about.partition("\n")[0]),
+              f"Planning's description {about!r} does not say Monday, 09:00 to 09:45")
+        log(f"appointment: {describe(planning)}")
+
+        window = x_window(WEEK_CAPTION, proc.pid)
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True, timeout=5,
+                       capture_output=True)
+        with focus_events() as focused:
+            do_action(calendar, "SetFocus")
+            # The view opens at 09:00, where the slot cursor starts, in the first column.
+            start_cell = expect_announcement(focused, ("09:00", WEEK_DAYS[0]), "the focus")
+            check(start_cell == table_cell(table, 36, 0),
+                  f"the announced cell {describe(start_cell)} is not the table's 09:00 of Sunday")
+            del focused[:]
+            # Into the next day: the same time, Monday.
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+Right"], check=True,
+                           timeout=5)
+            monday = expect_announcement(focused, ("09:00", WEEK_DAYS[1]), "Ctrl+Right")
+            check(monday == table_cell(table, 36, 1),
+                  f"the announced cell {describe(monday)} is not the table's 09:00 of Monday")
+            check(not safe(start_cell.getState).contains(pyatspi.STATE_FOCUSED),
+                  "Sunday's 09:00 still says it is focused after Ctrl+Right")
+            del focused[:]
+            subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=True, timeout=5)
+            later = expect_announcement(focused, ("09:15", WEEK_DAYS[1]), "Down")
+            check(later == table_cell(table, 37, 1),
+                  f"the announced cell {describe(later)} is not the table's 09:15 of Monday")
+        # The cell's place among the children and in the table agree, both ways.
+        index = safe(later.getIndexInParent, -1)
+        place = (safe(lambda: table.getIndexAt(37, 1), -2),
+                 safe(lambda: table.getRowAtIndex(index)),
+                 safe(lambda: table.getColumnAtIndex(index)))
+        check(place == (index, 37, 1),
+              f"Monday's 09:15, child {index}, is at {place} (index, row, column) in the table")
+
+        close_and_wait(WEEK_CAPTION, desktop, proc)
+    except Exception as error:
+        print(f"e2e: FAILED: {error}", file=sys.stderr)
+        if app is not None and proc.poll() is None:
+            print("---- e2e: the program's accessible tree (its first entries) ----",
+                  file=sys.stderr)
+            print("\n".join(dump(app, limit=120)), file=sys.stderr)
+        raise
+    finally:
+        if proc.poll() is None:
+            os.killpg(proc.pid, signal.SIGKILL)
+            proc.wait(5)
+
+
 def main():
-    if len(sys.argv) != 2:
-        print(f"usage: {sys.argv[0]} <path to zentrav-testprogram>", file=sys.stderr)
+    arguments = sys.argv[1:]
+    week = arguments[:1] == ["--week"]
+    if week:
+        arguments = arguments[1:]
+    if len(arguments) != 1:
+        print(f"usage: {sys.argv[0]} <path to zentrav-testprogram>\n"
+              f"       {sys.argv[0]} --week <path to e2e_weekview>", file=sys.stderr)
         return 2
     started = time.monotonic()
     with tempfile.TemporaryFile("w+") as output:
         try:
-            run(sys.argv[1], output)
+            (run_week if week else run)(arguments[0], output)
         except (Failure, GLib.GError, subprocess.SubprocessError, OSError) as error:
             print(f"e2e: FAILED: {error}", file=sys.stderr)
             output.seek(0)

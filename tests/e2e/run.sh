@@ -8,12 +8,21 @@
 # Starts everything it needs itself: Xvfb on a free display, openbox, a private D-Bus session
 # bus and the accessibility bus; atspi_e2e.py then starts the program and checks it.
 # Usage: tests/e2e/run.sh <path to zentrav-testprogram>
+#        tests/e2e/run.sh --week <path to e2e_weekview>   (a week: tests/e2e/weekview.cpp)
 # Exits with the status of atspi_e2e.py (non-zero on any failed check), and leaves nothing behind.
 # shellcheck disable=SC2317  # its functions run from traps and from wait_until
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-[[ $# -eq 1 ]] || { echo "usage: $0 <path to zentrav-testprogram>" >&2; exit 2; }
+mode=()
+if [[ ${1-} == --week ]]; then
+    mode=(--week)
+    shift
+fi
+[[ $# -eq 1 ]] || {
+    echo "usage: $0 <path to zentrav-testprogram> | --week <path to e2e_weekview>" >&2
+    exit 2
+}
 program=$(realpath -e "$1" 2>/dev/null) || { echo "e2e: no program at $1" >&2; exit 2; }
 [[ -x $program ]] || { echo "e2e: $program is not executable" >&2; exit 2; }
 for tool in Xvfb openbox xprop xdotool dbus-daemon dbus-send setsid timeout \
@@ -152,7 +161,7 @@ echo "e2e: display $DISPLAY, session bus and accessibility bus up"
 status=0
 # In the background, so that a signal to this script ends the run at once rather than after
 # the test; timeout leads a process group of its own, which the clean-up ends too.
-timeout -k 5 120 /usr/bin/python3 "$here/atspi_e2e.py" "$program" &
+timeout -k 5 120 /usr/bin/python3 "$here/atspi_e2e.py" "${mode[@]}" "$program" &
 pgids+=($!)
 wait $! || status=$?
 if ((status == 124)); then

@@ -243,6 +243,7 @@ private Q_SLOTS:
     void appointmentsAreOnThePagesOfTheirHours_data();
     void appointmentsAreOnThePagesOfTheirHours();
     void manyFullDayAppointmentsEndInAMoreRow();
+    void printsTheCalendarsColumnsSideBySide();
     void workingHoursRoundOutward_data();
     void workingHoursRoundOutward();
 
@@ -454,6 +455,51 @@ void tst_CalendarPrinter::appointmentsAreOnThePagesOfTheirHours()
         QVERIFY(page.hasText(QStringLiteral("Holiday")));
         QVERIFY(!page.hasText(QStringLiteral("Elsewhere")));
     }
+}
+
+// A calendar of two days prints both side by side on every page, the first day nearer the
+// gutter, which is drawn once: each hour's label is on its page one time only.
+void tst_CalendarPrinter::printsTheCalendarsColumnsSideBySide()
+{
+    Fixture f;
+    f.calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    f.calendar.setDayCount(2);
+    RecordingDevice device(letterAt(300), 300);
+    CalendarPrintOptions options;
+    options.setHours(8, 18);
+    const std::vector<PageRecord> pages = f.record(options, device);
+    QVERIFY(!pages.empty());
+    auto xOf = [](const PageRecord &page, const QString &text) {
+        for (const PageRecord::Text &t : page.texts) {
+            if (t.text.contains(text))
+                return t.at.x();
+        }
+        return qreal(-1);
+    };
+    for (const PageRecord &page : pages) {
+        QVERIFY(page.hasText(QStringLiteral("Mon 02/03/2026")));
+        QVERIFY(page.hasText(QStringLiteral("Tue 03/03/2026")));
+        QCOMPARE(page.images, 0);
+        std::map<QString, int> labels;
+        for (const PageRecord::Text &t : page.texts) {
+            if (t.text.endsWith(QStringLiteral(":00")) && t.text.size() == 5)
+                ++labels[t.text];
+        }
+        QVERIFY(!labels.empty());
+        for (const auto &[label, times] : labels)
+            QVERIFY2(times == 1, qPrintable(label));
+    }
+    // The next day's meeting on the page of its hours, right of the first day's.
+    bool found = false;
+    for (const PageRecord &page : pages) {
+        if (!page.hasText(QStringLiteral("Elsewhere")))
+            continue;
+        found = true;
+        QVERIFY(page.hasText(QStringLiteral("Standup")));
+        QVERIFY(xOf(page, QStringLiteral("Elsewhere")) > xOf(page, QStringLiteral("Standup")));
+        QVERIFY(xOf(page, QStringLiteral("Tue 03/03")) > xOf(page, QStringLiteral("Mon 02/03")));
+    }
+    QVERIFY(found);
 }
 
 // Past what a third of the page holds, the full-day rows end in one "+N more" row: every page

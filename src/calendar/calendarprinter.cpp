@@ -94,13 +94,25 @@ public:
         int pageCount = 1;
     };
 
+    // A printed column: a day, and the resource it shows (empty and unfiltered for all).
+    struct Printed
+    {
+        QDate date;
+        QString resource;
+        bool filtered = false;
+    };
     QDate date() const { return options.date().isValid() ? options.date() : calendar.date(); }
+    // The day set in the options, or the calendar's columns.
+    std::vector<Printed> columns() const;
     Plan plan(const QPaintDevice &device, const QRect &pageRect) const;
-    ColumnContent content(QDate day, qint32 minimumLength) const;
-    qsizetype fullDayCount(QDate day) const;
+    ColumnContent content(const Printed &column, qint32 minimumLength) const;
+    qsizetype fullDayCount(const Printed &column) const;
     std::pair<int, int> hoursOn(const Plan &plan, int page) const;
-    void paintColumn(QPainter &painter, const Plan &plan, const ColumnContent &content, QDate day,
-                     const QRect &column, std::pair<int, int> hours) const;
+    // A column of the page: the page's `left` to `right` beside the gutter, which the first
+    // column draws.
+    void paintColumn(QPainter &painter, const Plan &plan, const ColumnContent &content,
+                     const Printed &printed, int left, int right, bool first,
+                     std::pair<int, int> hours, bool several) const;
 
     const Calendar &calendar;
     const CalendarPrivate &d;
@@ -127,7 +139,9 @@ CalendarPrinterPrivate::Plan CalendarPrinterPrivate::plan(const QPaintDevice &de
     p.dateHeight = QFontMetrics(AppointmentPainter::Fonts(p.font).bold).height() + HeaderPadding;
     p.rowHeight = AllDayBand::rowHeightFor(p.lineHeight);
 
-    const qsizetype fullDay = fullDayCount(date());
+    qsizetype fullDay = 0;
+    for (const Printed &column : columns())
+        fullDay = std::max(fullDay, fullDayCount(column));
     if (fullDay > 0) {
         const qsizetype room = std::max<qsizetype>(
                 1, (p.page.height() / BandShareOfPage - 2 * AllDayBand::BandMargin) / p.rowHeight);
@@ -158,15 +172,32 @@ CalendarPrinterPrivate::Plan CalendarPrinterPrivate::plan(const QPaintDevice &de
     return p;
 }
 
-ColumnContent CalendarPrinterPrivate::content(QDate day, qint32 minimumLength) const
+std::vector<CalendarPrinterPrivate::Printed> CalendarPrinterPrivate::columns() const
+{
+    std::vector<Printed> result;
+    if (options.date().isValid()) {
+        result.push_back({ options.date(), QString(), false });
+        return result;
+    }
+    for (qsizetype c = 0; c < d.model.columnCount(); ++c) {
+        const DayModel::ColumnKey key = d.model.columnKey(c);
+        result.push_back({ key.date, key.resource, key.filtered });
+    }
+    return result;
+}
+
+ColumnContent CalendarPrinterPrivate::content(const Printed &column, qint32 minimumLength) const
 {
     ColumnContent c;
     const AppointmentStore &store = d.model.store();
-    const qint64 dayNumber = DateTime::epoch().daysTo(day);
+    const qint64 dayNumber = DateTime::epoch().daysTo(column.date);
     // As the calendar's day model lists its day: the timed ones in the store's order are the
     // layout's input, the full-day ones in the order of adding.
-    for (const AppointmentStore::StoreIndex i : store.indicesOn(dayNumber))
+    for (const AppointmentStore::StoreIndex i : store.indicesOn(dayNumber)) {
+        if (column.filtered && store.resource(store.at(i)) != column.resource)
+            continue;
         (store.at(i).isFullDay() ? c.fullDay : c.timed).push_back(i);
+    }
     const qint64 dayStart = dayNumber * DateTime::MSecsPerDay;
     std::vector<DayLayout::Span> spans;
     spans.reserve(c.timed.size());
@@ -180,13 +211,15 @@ ColumnContent CalendarPrinterPrivate::content(QDate day, qint32 minimumLength) c
     return c;
 }
 
-qsizetype CalendarPrinterPrivate::fullDayCount(QDate day) const
+qsizetype CalendarPrinterPrivate::fullDayCount(const Printed &column) const
 {
     const AppointmentStore &store = d.model.store();
     const std::vector<AppointmentStore::StoreIndex> all
-            = store.indicesOn(DateTime::epoch().daysTo(day));
-    return std::count_if(all.begin(), all.end(),
-                         [&](AppointmentStore::StoreIndex i) { return store.at(i).isFullDay(); });
+            = store.indicesOn(DateTime::epoch().daysTo(column.date));
+    return std::count_if(all.begin(), all.end(), [&](AppointmentStore::StoreIndex i) {
+        return store.at(i).isFullDay()
+                && (!column.filtered || store.resource(store.at(i)) == column.resource);
+    });
 }
 
 std::pair<int, int> CalendarPrinterPrivate::hoursOn(const Plan &plan, int page) const
@@ -197,31 +230,49 @@ std::pair<int, int> CalendarPrinterPrivate::hoursOn(const Plan &plan, int page) 
 }
 
 void CalendarPrinterPrivate::paintColumn(QPainter &painter, const Plan &plan,
-                                         const ColumnContent &content, QDate day,
-                                         const QRect &column, std::pair<int, int> hours) const
+                                         const ColumnContent &content, const Printed &printed,
+                                         int areaLeft, int areaRight, bool first,
+                                         std::pair<int, int> hours, bool several) const
 {
+    const QDate day = printed.date;
+    const QRect column(QPoint(0, 0), plan.page);
     const QPalette palette = calendar.palette();
     const QLocale locale = calendar.locale();
     const Qt::LayoutDirection direction = calendar.layoutDirection();
     const AppointmentPainter::Fonts fonts(plan.font, direction);
     const AppointmentStore &store = d.model.store();
-    const DayGeometry header(column.width(), plan.gutterWidth, TimeScale { plan.hourHeight, 0 },
-                             direction, plan.minimumBlockWidth);
+    // The page's geometry narrowed to the column, as the screen narrows a view to its column.
+    const DayGeometry header
+            = DayGeometry(column.width(), plan.gutterWidth, TimeScale { plan.hourHeight, 0 },
+                          direction, plan.minimumBlockWidth)
+                      .column(areaLeft, areaRight - areaLeft);
     BlockPictures direct(BlockPictures::Keep::None);
     painter.save();
     painter.translate(column.topLeft());
-    const QRect top(0, 0, column.width(), plan.bodyTop);
+    const QRect top = header.visual(first ? QRect(0, 0, areaRight, plan.bodyTop)
+                                          : QRect(areaLeft, 0, areaRight - areaLeft, plan.bodyTop));
     painter.setClipRect(top);
     painter.fillRect(top, palette.color(QPalette::Window));
     // The date over the day's blocks, where the band's rows start.
-    const int left = plan.gutterWidth + DayGeometry::BlockGap;
-    const int right = column.width() - DayGeometry::RightMargin;
+    const int left = areaLeft + DayGeometry::BlockGap;
+    const int right = areaRight - DayGeometry::RightMargin;
+    // Several columns name their day shortly, and their resource.
+    QString title = several ? locale.toString(day, QStringLiteral("ddd "))
+                    + locale.toString(day, QLocale::ShortFormat)
+                            : locale.toString(day, QLocale::LongFormat);
+    if (printed.filtered) {
+        for (const CalendarResource &resource : d.resources) {
+            if (resource.id == printed.resource)
+                title += QStringLiteral(", ") + resource.name;
+        }
+    }
     painter.setPen(palette.color(QPalette::WindowText));
     painter.setFont(fonts.bold);
-    painter.drawText(header.visual(QRect(left, 0, std::max(0, right - left), plan.dateHeight)),
-                     Qt::AlignVCenter | Qt::TextSingleLine
-                             | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
-                     locale.toString(day, QLocale::LongFormat));
+    painter.drawText(
+            header.visual(QRect(left, 0, std::max(0, right - left), plan.dateHeight)),
+            Qt::AlignVCenter | Qt::TextSingleLine
+                    | (direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft),
+            QFontMetrics(fonts.bold).elidedText(title, Qt::ElideRight, std::max(0, right - left)));
     const QFontMetrics boldMetrics(fonts.bold);
     auto rowBlock = [&](qsizetype row) {
         const int rowTop = plan.dateHeight + AllDayBand::BandMargin + int(row) * plan.rowHeight;
@@ -237,22 +288,30 @@ void CalendarPrinterPrivate::paintColumn(QPainter &painter, const Plan &plan,
                 painter, direct, block, block, AppointmentPainter::colors(palette, false), fonts,
                 AllDayBand::moreRowText(locale, qint64(content.fullDay.size()) - plan.bandRows));
     }
-    DayPainter::fillLine(painter, QRect(0, plan.bodyTop - 1, column.width(), 1),
+    DayPainter::fillLine(painter, top.adjusted(0, plan.bodyTop - 1 - top.top(), 0, 0),
                          palette.color(QPalette::Mid));
 
     // The hours of the page, scrolled so that the first one starts under the header.
     const TimeScale scale { plan.hourHeight, hours.first * plan.hourHeight - plan.bodyTop };
-    const DayGeometry geometry(column.width(), plan.gutterWidth, scale, direction,
-                               plan.minimumBlockWidth);
+    const DayGeometry geometry = DayGeometry(column.width(), plan.gutterWidth, scale, direction,
+                                             plan.minimumBlockWidth)
+                                         .column(areaLeft, areaRight - areaLeft);
     ElidedTextCache texts(plan.font);
     const DayPainter::HourLabels labels = DayPainter::makeHourLabels(d.clock, plan.font);
     const DayOverflow hidden = DayOverflow::compute(content.layout, geometry.fittingColumns());
-    const std::optional<WorkDay> workDay = d.m_workWeek.workDayFor(day);
+    const std::optional<WorkDay> workDay = d.m_workWeek.workDayFor(day, printed.resource);
     DayCanvas::paintPrinted(painter,
                             DayCanvas::PrintedColumn { geometry, store, content.timed,
                                                        content.layout, hidden, texts, d.clock,
                                                        palette, locale, fonts, workDay,
-                                                       labels.labels, hours });
+                                                       labels.labels, hours, first });
+    // The line between columns, from the header down to the last hour.
+    if (several) {
+        painter.setClipping(false);
+        const int bottom = plan.bodyTop + (hours.second - hours.first) * plan.hourHeight + 1;
+        DayPainter::fillLine(painter, header.visual(QRect(areaRight - 1, 0, 1, bottom)),
+                             palette.color(QPalette::Mid));
+    }
     painter.restore();
 }
 
@@ -308,16 +367,24 @@ void CalendarPrinter::paintPage(QPainter &painter, int page, const QRect &pageRe
     if (!device)
         return;
     const CalendarPrinterPrivate::Plan plan = d->plan(*device, pageRect);
-    const QDate day = d->date();
-    const ColumnContent content
-            = d->content(day, DayGeometry::minimumBlockLength(plan.hourHeight, plan.lineHeight));
+    const std::vector<CalendarPrinterPrivate::Printed> columns = d->columns();
+    const qint32 minimumLength = DayGeometry::minimumBlockLength(plan.hourHeight, plan.lineHeight);
     painter.save();
     painter.translate(pageRect.topLeft());
     painter.scale(plan.scaleX, plan.scaleY);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    // One column for now; each column paints its own date in its own rectangle.
-    d->paintColumn(painter, plan, content, day, QRect(QPoint(0, 0), plan.page),
-                   d->hoursOn(plan, page));
+    // The columns share the width beside the gutter, as they do on the screen; each paints its
+    // own date and hours in its own part of the page.
+    const int areaWidth = std::max(0, plan.page.width() - plan.gutterWidth);
+    const auto count = qsizetype(columns.size());
+    for (qsizetype c = 0; c < count; ++c) {
+        const int left = plan.gutterWidth
+                + int(std::lround(double(areaWidth) * double(c) / double(count)));
+        const int right = plan.gutterWidth
+                + int(std::lround(double(areaWidth) * double(c + 1) / double(count)));
+        d->paintColumn(painter, plan, d->content(columns[size_t(c)], minimumLength),
+                       columns[size_t(c)], left, right, c == 0, d->hoursOn(plan, page), count > 1);
+    }
     painter.restore();
 }
 

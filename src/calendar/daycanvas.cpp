@@ -238,7 +238,10 @@ void DayCanvas::paintPrinted(QPainter &painter, const PrintedColumn &column)
     const int top = int(std::lround(scale.y(first * TimeScale::MSecsPerHour)));
     const int bottom = int(std::lround(scale.y(end * TimeScale::MSecsPerHour)));
     // The hours, and the row of the line under the last one.
-    const QRect hours(0, top, geo.viewportWidth(), bottom - top);
+    // The column's part of the page, with the gutter when it draws the gutter.
+    const QRect area = geo.dayArea(bottom + 1);
+    const QRect across = column.gutter ? area.united(geo.gutterRect(top, bottom - top)) : area;
+    const QRect hours(across.left(), top, across.width(), bottom - top);
     const QRect exposed = hours.adjusted(0, 0, 0, 1);
     painter.save();
     painter.setClipRect(exposed);
@@ -246,7 +249,8 @@ void DayCanvas::paintPrinted(QPainter &painter, const PrintedColumn &column)
     DayPainter background(painter, column.palette, geo);
     background.paintBackground(exposed, geo.dayArea(bottom + 1), column.workDay);
     background.paintLines(exposed);
-    background.paintGutter(exposed, column.hourLabels, first, end - 1);
+    if (column.gutter)
+        background.paintGutter(exposed, column.hourLabels, first, end - 1);
     // Nothing kept: a printer or a PDF gets every block as paths, fills and text.
     BlockPictures direct(BlockPictures::Keep::None);
     const BlockPass pass { painter,        direct,        geo,          column.store,

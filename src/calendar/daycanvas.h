@@ -70,6 +70,8 @@ public:
         const std::vector<QStaticText> &hourLabels;
         // The hours [first, second) the column shows, from the top of its geometry's scale.
         std::pair<int, int> hours;
+        // Whether the hour gutter is drawn with it: by the first of several columns only.
+        bool gutter = true;
     };
     // What paintBackground() and paintBlocks() draw, through the same painters, for the hours of
     // a printed column, and the line that closes the last one; drawn directly, never copied from

@@ -10,10 +10,13 @@
 // Usage: render_calendar <output folder>
 #include "calendar_p.h"
 #include <Zentrav/calendar.h>
+#include <Zentrav/calendarprinter.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QTimeZone>
 
@@ -192,6 +195,34 @@ bool renderWeek(const QString &file)
     return calendar.grab().save(dragFile);
 }
 
+// The busy week's first page as it prints: the columns of the days shown, through the same
+// painting as the screen, on a letter page at 100 dots an inch.
+bool renderPrint(const QString &file)
+{
+    Calendar calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    calendar.setDate(day);
+    calendar.setDayCount(3);
+    calendar.resize(800, 600);
+    addSampleMeetings(calendar);
+    for (int i = 1; i < 3; ++i)
+        calendar.addAppointment(QDateTime(day.addDays(i), QTime(9 + i, 0)),
+                                QDateTime(day.addDays(i), QTime(11 + i, 30)),
+                                QStringLiteral("Planning %1").arg(i));
+    calendar.addFullDayAppointment(day.addDays(1), QStringLiteral("Offsite"), QString());
+    CalendarPrintOptions options;
+    options.setHours(8, 16);
+    const CalendarPrinter printer(calendar, options);
+    QImage page(QSize(850, 1100), QImage::Format_RGB32);
+    page.setDotsPerMeterX(3937);
+    page.setDotsPerMeterY(3937);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    printer.paintPage(painter, 0, QRect(25, 25, 800, 1050));
+    painter.end();
+    return page.save(file);
+}
+
 // Three rooms over two days, resources above the days.
 bool renderResources(const QString &file)
 {
@@ -269,5 +300,6 @@ int main(int argc, char **argv)
     const bool week = renderWeek(folder + QStringLiteral("/screenshot-week.png"));
     const bool resources = renderResources(folder + QStringLiteral("/screenshot-resources.png"));
     const bool zones = renderZones(folder + QStringLiteral("/screenshot-zones.png"));
-    return drag && nowLine && slotCursor && week && resources && zones ? 0 : 1;
+    const bool print = renderPrint(folder + QStringLiteral("/screenshot-print.png"));
+    return drag && nowLine && slotCursor && week && resources && zones && print ? 0 : 1;
 }

@@ -28,6 +28,8 @@ struct CalendarSource::Event
     QString location;
     QColor color;
     QString recurrenceId; // an override's own instance, for its identifier
+    qint64 instanceKey = 0; // an override's instance, as the series' EXDATEs compare
+    bool isOverride = false;
     int line = 0; // of its BEGIN:VEVENT
     bool allDay = false;
     bool cancelled = false;
@@ -768,6 +770,10 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
                 event.days = replaced.days;
             }
         }
+        event.isOverride = true;
+        event.instanceKey = master != recurringByUid.cend()
+                ? instanceKey(instance, recurring[*master].allDay)
+                : instanceKey(instance, event.allDay || instance.is_date);
         event.recurrenceId = event.allDay || instance.is_date
                 ? QDate::fromJulianDay(julianDay(instance)).toString(dateFormat())
                 : QDateTime::fromSecsSinceEpoch(toSecs(instance), QTimeZone::utc())
@@ -873,6 +879,11 @@ struct Range
 Occurrence occurrence(const CalendarSource::Event &event, const QString &identifier)
 {
     Occurrence o;
+    o.uid = event.uid;
+    if (event.isOverride) {
+        o.recurring = true;
+        o.instance = event.instanceKey;
+    }
     o.subject = event.subject;
     o.note = event.note;
     o.location = event.location;
@@ -885,12 +896,17 @@ Occurrence occurrence(const CalendarSource::Event &event, const QString &identif
 // The identifier is made only for what is shown: most instances looked at are not.
 template<typename Identifier>
 void addTimed(const CalendarSource::Event &event, qint64 startSecs, qint64 endSecs,
-              const Identifier &identifier, const Range &range, std::vector<Occurrence> &out)
+              const Identifier &identifier, const Range &range, std::vector<Occurrence> &out,
+              const qint64 *instance = nullptr)
 {
     // An instant at the range's start is shown; one ending there is not.
     if (startSecs >= range.endSecs || (endSecs <= range.startSecs && startSecs < range.startSecs))
         return;
     Occurrence o = occurrence(event, identifier());
+    if (instance) {
+        o.recurring = true;
+        o.instance = *instance;
+    }
     o.start = QDateTime::fromSecsSinceEpoch(startSecs);
     o.end = QDateTime::fromSecsSinceEpoch(endSecs);
     out.push_back(std::move(o));
@@ -898,13 +914,17 @@ void addTimed(const CalendarSource::Event &event, qint64 startSecs, qint64 endSe
 
 template<typename Identifier>
 void addDays(const CalendarSource::Event &event, qint64 firstDay, const Identifier &identifier,
-             const Range &range, std::vector<Occurrence> &out)
+             const Range &range, std::vector<Occurrence> &out, const qint64 *instance = nullptr)
 {
     // The calendar shows a full-day appointment on one day: one row for each day it covers.
     const qint64 from = qMax(firstDay, range.firstDay);
     const qint64 to = qMin(firstDay + event.days - 1, range.lastDay);
     for (qint64 day = from; day <= to; ++day) {
         Occurrence o = occurrence(event, identifier());
+        if (instance) {
+            o.recurring = true;
+            o.instance = *instance;
+        }
         const QDate date = QDate::fromJulianDay(day);
         o.start = QDateTime(date, QTime(0, 0));
         o.end = QDateTime(date.addDays(1), QTime(0, 0));
@@ -939,14 +959,14 @@ void addInstance(const CalendarSource::Event &event, const icaltimetype &start, 
         return instanceIdentifier(event, key);
     };
     if (event.allDay) {
-        addDays(event, key, identifier, range, out);
+        addDays(event, key, identifier, range, out, &key);
         return;
     }
     // Most instances looked at end before the range: no need to work out a nominal end then.
     if (key >= range.endSecs)
         return;
     const qint64 end = event.nominal ? toSecs(instanceEnd(event, start)) : key + event.durationSecs;
-    addTimed(event, key, end, identifier, range, out);
+    addTimed(event, key, end, identifier, range, out, &key);
 }
 
 } // namespace
@@ -1245,6 +1265,16 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
         return m_partial;
     }
     return m_blocks.emplace(block, std::move(instances)).first->second;
+}
+
+qint64 ICalTime::toSecs(const icaltimetype &t)
+{
+    return Zentrav::toSecs(t);
+}
+
+qint64 ICalTime::wallOf(qint64 utc, const icaltimezone *zone)
+{
+    return Zentrav::wallOf(utc, zone);
 }
 
 } // namespace Zentrav

@@ -30,7 +30,23 @@ struct Occurrence
     QString location;
     QColor color; // the event's own COLOR, invalid when it has none
     QString identifier;
+    // What an edit finds its event by in any later version of the text: the UID and, for an
+    // occurrence of a recurring event (or an override of one), its RECURRENCE-ID as seconds
+    // since the epoch, or as a Julian day for a full-day series.
+    QString uid;
+    bool recurring = false;
+    qint64 instance = 0;
+    int source = 0; // the model's index of the source it came from
 };
+
+// The reader's own reading of iCalendar times, for the writer to compute with the same rules.
+namespace ICalTime {
+// The instant of a wall time in its zone (local time when floating), a skipped time read with
+// the offset before the gap, a repeated one as its first.
+qint64 toSecs(const icaltimetype &t);
+// The wall time of an instant in a zone (local time for none), as seconds counted like UTC.
+qint64 wallOf(qint64 utc, const icaltimezone *zone);
+} // namespace ICalTime
 
 // The events of one iCalendar text, read once and kept as libical left them; occurrences are
 // worked out only for the dates asked for, so a rule that repeats forever costs what the shown

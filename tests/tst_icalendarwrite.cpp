@@ -412,8 +412,14 @@ void tst_ICalendarWrite::edits()
     QVERIFY2(model.undo(), qPrintable(model.errorString()));
     QCOMPARE(contents(m_path), original);
     QCOMPARE(described(occurrencesOf(m_path)), described(before));
+    shown = rowsOf(model);
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(described(shown), described(before));
     QVERIFY(model.redo());
     QCOMPARE(contents(m_path), written);
+    shown = rowsOf(model);
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(described(shown), described(after));
 }
 
 // A changed event says so; its times keep their zone; what the reader does not use is kept.

@@ -54,6 +54,14 @@ Scan scan(QByteArrayView text)
     const qsizetype size = text.size();
     while (pos < size) {
         const qsizetype lineStart = pos;
+        // Only BEGIN, END and UID lines matter: the others are passed over without a copy.
+        const char c = text[pos];
+        const bool wanted = c == 'B' || c == 'b' || c == 'E' || c == 'e' || c == 'U' || c == 'u';
+        if (!wanted) {
+            const qsizetype nl = text.indexOf('\n', pos);
+            pos = nl < 0 ? size : nl + 1;
+            continue;
+        }
         // One content line: its physical lines up to the first that does not start with a
         // space or a TAB.
         QByteArray line;
@@ -892,6 +900,23 @@ CalendarEdit::Result CalendarEdit::apply(QByteArrayView text,
     }
     result.text = editor.text();
     return result;
+}
+
+QByteArray CalendarEdit::eventsOf(QByteArrayView text, const QStringList &uids)
+{
+    const Scan found = scan(text);
+    QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zentrav//Edit//EN\r\n";
+    for (const Span &zone : found.zones)
+        out += text.sliced(zone.begin, zone.end - zone.begin);
+    for (const Span &event : found.events) {
+        if (!uids.contains(QString::fromUtf8(event.uid)))
+            continue;
+        const QByteArrayView bytes = text.sliced(event.begin, event.end - event.begin);
+        out += bytes;
+        if (!bytes.endsWith('\n'))
+            out += "\r\n";
+    }
+    return out + "END:VCALENDAR\r\n";
 }
 
 QByteArray CalendarEdit::restore(QByteArrayView current, QByteArrayView snapshot,

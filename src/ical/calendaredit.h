@@ -53,6 +53,10 @@ public:
     static Result apply(QByteArrayView text, const std::vector<EditRequest> &requests,
                         const QDateTime &now);
 
+    // A calendar of the events of uids in text, with text's VTIMEZONEs: what the reader reads
+    // again after a change of those events, instead of the whole text.
+    static QByteArray eventsOf(QByteArrayView text, const QStringList &uids);
+
     // The text current with the events of uids made as they are in snapshot: the components
     // of those UIDs in current are replaced by snapshot's (and removed when it has none), the
     // rest of current kept byte for byte. How an undo puts back its events over what another

@@ -7,6 +7,7 @@
 #include "contentlines.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -786,21 +787,29 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         std::sort(event.excluded.begin(), event.excluded.end());
     source->m_recurring = std::move(recurring);
 
-    std::sort(source->m_timed.begin(), source->m_timed.end(),
+    source->finish();
+    return source;
+}
+
+// What the events read give: their order, the longest of each kind, the days any can show on,
+// and no position kept in any series.
+void CalendarSource::finish()
+{
+    std::sort(m_timed.begin(), m_timed.end(),
               [](const Event &a, const Event &b) { return a.startSecs < b.startSecs; });
-    std::sort(source->m_days.begin(), source->m_days.end(),
+    std::sort(m_days.begin(), m_days.end(),
               [](const Event &a, const Event &b) { return a.firstDay < b.firstDay; });
-    for (const Event &event : source->m_timed) {
+    for (const Event &event : m_timed) {
         const qint64 length = event.nominal
                 ? toSecs(instanceEnd(event, event.start)) - event.startSecs
                 : event.durationSecs;
-        source->m_longestTimed = qMax(source->m_longestTimed, length);
+        m_longestTimed = qMax(m_longestTimed, length);
     }
-    for (const Event &event : source->m_days)
-        source->m_longestDays = qMax(source->m_longestDays, event.days);
-    for (const Event &event : source->m_recurring) {
+    for (const Event &event : m_days)
+        m_longestDays = qMax(m_longestDays, event.days);
+    for (const Event &event : m_recurring) {
         if (event.allDay) {
-            source->m_longestRecurringDays = qMax(source->m_longestRecurringDays, event.days);
+            m_longestRecurringDays = qMax(m_longestRecurringDays, event.days);
         } else {
             // A nominal day is at most 25 hours.
             const qint64 length = event.nominal
@@ -808,7 +817,7 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
                             + event.duration.hours * 3600 + event.duration.minutes * 60
                             + event.duration.seconds
                     : event.durationSecs;
-            source->m_longestRecurringSecs = qMax(source->m_longestRecurringSecs, length);
+            m_longestRecurringSecs = qMax(m_longestRecurringSecs, length);
         }
     }
     // The days any event can show on, for a range to be clamped to: a rule that never ends, or
@@ -819,15 +828,13 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         firstDay = qMin(firstDay, first);
         lastDay = qMax(lastDay, last);
     };
-    for (const Event &event : source->m_timed)
+    for (const Event &event : m_timed)
         span(QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1,
-             QDateTime::fromSecsSinceEpoch(event.startSecs + source->m_longestTimed)
-                             .date()
-                             .toJulianDay()
+             QDateTime::fromSecsSinceEpoch(event.startSecs + m_longestTimed).date().toJulianDay()
                      + 1);
-    for (const Event &event : source->m_days)
+    for (const Event &event : m_days)
         span(event.firstDay, event.firstDay + event.days);
-    for (const Event &event : source->m_recurring) {
+    for (const Event &event : m_recurring) {
         const qint64 first = event.allDay
                 ? event.firstDay
                 : QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1;
@@ -843,10 +850,43 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
             last = qMax(last, julianDay(rdate) + 1);
         span(first, qMin(last + maxRecurringDays, lastShownDay));
     }
-    source->m_firstDay = firstDay;
-    source->m_lastDay = lastDay;
-    source->m_cursors.resize(source->m_recurring.size());
-    return source;
+    m_firstDay = firstDay;
+    m_lastDay = lastDay;
+    m_cursors.resize(m_recurring.size());
+}
+
+void CalendarSource::replaceEvents(const QStringList &uids, std::unique_ptr<CalendarSource> part)
+{
+    const QSet<QString> replaced(uids.begin(), uids.end());
+    auto drop = [&replaced](std::vector<Event> &events) {
+        events.erase(
+                std::remove_if(events.begin(), events.end(),
+                               [&replaced](const Event &e) { return replaced.contains(e.uid); }),
+                events.end());
+    };
+    drop(m_timed);
+    drop(m_days);
+    drop(m_recurring);
+    auto take = [](std::vector<Event> &to, std::vector<Event> &from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()),
+                  std::make_move_iterator(from.end()));
+        from.clear();
+    };
+    take(m_timed, part->m_timed);
+    take(m_days, part->m_days);
+    take(m_recurring, part->m_recurring);
+    m_skipped.insert(m_skipped.end(), part->m_skipped.begin(), part->m_skipped.end());
+    m_skippedEvents += part->m_skippedEvents;
+    m_parts.push_back(std::move(part));
+    m_cursors.clear();
+    m_blocks.clear();
+    m_partial.clear();
+    m_limits.clear();
+    m_longestTimed = 0;
+    m_longestDays = 0;
+    m_longestRecurringSecs = 0;
+    m_longestRecurringDays = 1;
+    finish();
 }
 
 std::vector<CalendarSource::Error> CalendarSource::problems() const

@@ -8,6 +8,7 @@
 #include <QtCore/qdatetime.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qstring.h>
+#include <QtCore/qstringlist.h>
 
 #include <QtGui/qcolor.h>
 #include <libical/ical.h>
@@ -77,6 +78,11 @@ public:
     std::vector<Error> problems() const;
     qsizetype skippedCount() const { return m_skippedEvents; }
 
+    // Replaces the events of the UIDs uids with the events of part, read from a text of only
+    // the events of those UIDs (and the zones they use): what a change of a few events costs,
+    // instead of reading the whole text again. part's libical tree is kept with this source.
+    void replaceEvents(const QStringList &uids, std::unique_ptr<CalendarSource> part);
+
     // Appends the occurrences that overlap the local days first to last.
     void collect(QDate first, QDate last, std::vector<Occurrence> &out) const;
 
@@ -97,6 +103,7 @@ private:
     };
 
     CalendarSource();
+    void finish();
     // The instances of the recurring events that start in a block of days.
     const std::vector<Instance> &instancesOf(qint64 block) const;
     // Appends one event's instances in [windowStart, windowEnd) (seconds, or days); false when a
@@ -122,6 +129,7 @@ private:
     mutable std::vector<Error> m_limits;
     mutable std::map<qint64, std::vector<Instance>> m_blocks; // by block of days
     mutable std::vector<Instance> m_partial; // a block cut short, not kept
+    std::vector<std::unique_ptr<CalendarSource>> m_parts; // read by replaceEvents()
 };
 
 } // namespace Zentrav

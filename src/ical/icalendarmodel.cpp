@@ -67,7 +67,14 @@ public:
     static bool readBack(const QString &path, QByteArray &text, QString &why);
     static bool write(const QString &path, const QByteArray &text, QString &why);
     // Shows text as the source's, after it was read from or written to its file.
-    bool install(Source &source, const QByteArray &text);
+    bool install(Source &source, const QByteArray &text,
+                 std::unique_ptr<CalendarSource> calendar = nullptr);
+    // The events of uids in text, read on their own; null when one of them cannot be read.
+    static std::unique_ptr<CalendarSource> readEvents(const QByteArray &text,
+                                                      const QStringList &uids);
+    // Shows text as the source's when only the events of uids changed from the text shown.
+    void installEvents(Source &source, const QByteArray &text, const QStringList &uids,
+                       std::unique_ptr<CalendarSource> events);
     bool commit(Source &source, const std::vector<EditRequest> &requests);
     bool restore(bool undo);
     EditRequest requestFor(const Occurrence &row) const;
@@ -222,18 +229,41 @@ bool ICalendarModelPrivate::write(const QString &path, const QByteArray &text, Q
     return true;
 }
 
-bool ICalendarModelPrivate::install(Source &source, const QByteArray &text)
+bool ICalendarModelPrivate::install(Source &source, const QByteArray &text,
+                                    std::unique_ptr<CalendarSource> calendar)
 {
-    CalendarSource::Error readError;
-    std::unique_ptr<CalendarSource> calendar = CalendarSource::read(text, &readError);
-    if (!calendar)
-        return false;
+    if (!calendar) {
+        CalendarSource::Error readError;
+        calendar = CalendarSource::read(text, &readError);
+        if (!calendar)
+            return false;
+    }
     q->beginResetModel();
     source.calendar = std::move(calendar);
     source.text = text;
     collect();
     q->endResetModel();
     return true;
+}
+
+std::unique_ptr<CalendarSource> ICalendarModelPrivate::readEvents(const QByteArray &text,
+                                                                  const QStringList &uids)
+{
+    CalendarSource::Error readError;
+    std::unique_ptr<CalendarSource> events
+            = CalendarSource::read(CalendarEdit::eventsOf(text, uids), &readError);
+    return events && events->skippedCount() == 0 ? std::move(events) : nullptr;
+}
+
+void ICalendarModelPrivate::installEvents(Source &source, const QByteArray &text,
+                                          const QStringList &uids,
+                                          std::unique_ptr<CalendarSource> events)
+{
+    q->beginResetModel();
+    source.calendar->replaceEvents(uids, std::move(events));
+    source.text = text;
+    collect();
+    q->endResetModel();
 }
 
 EditRequest ICalendarModelPrivate::requestFor(const Occurrence &row) const
@@ -274,21 +304,37 @@ bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest
             install(source, current);
         return true;
     }
-    // What this reader wrote must read back: never a file made unreadable by an edit.
-    CalendarSource::Error readError;
-    const std::unique_ptr<CalendarSource> before = CalendarSource::read(current, &readError);
-    const std::unique_ptr<CalendarSource> after = CalendarSource::read(result.text, &readError);
-    if (!after || (before && after->skippedCount() > before->skippedCount())) {
-        if (changedElsewhere)
-            install(source, current);
-        return fail(source, QStringLiteral("the change would leave an event that cannot be read"));
+    // What this reader wrote must read back: never a file made unreadable by an edit. Only
+    // the events changed are read again, unless one of them cannot be read; then the whole text
+    // is, to tell whether the change made it so.
+    std::unique_ptr<CalendarSource> events
+            = changedElsewhere ? nullptr : readEvents(result.text, result.uids);
+    std::unique_ptr<CalendarSource> after;
+    if (!events) {
+        CalendarSource::Error readError;
+        after = CalendarSource::read(result.text, &readError);
+        qsizetype skipped = source.calendar->skippedCount();
+        if (changedElsewhere) {
+            const std::unique_ptr<CalendarSource> theirs
+                    = CalendarSource::read(current, &readError);
+            skipped = theirs ? theirs->skippedCount() : 0;
+        }
+        if (!after || after->skippedCount() > skipped) {
+            if (changedElsewhere)
+                install(source, current);
+            return fail(source,
+                        QStringLiteral("the change would leave an event that cannot be read"));
+        }
     }
     if (!write(source.path, result.text, why)) {
         if (changedElsewhere)
             install(source, current);
         return fail(source, why + elsewhere);
     }
-    install(source, result.text);
+    if (events)
+        installEvents(source, result.text, result.uids, std::move(events));
+    else
+        install(source, result.text, std::move(after));
     undoSteps.push_back({ source.name, current, result.text, result.uids });
     redoSteps.clear();
     error.clear();
@@ -322,7 +368,13 @@ bool ICalendarModelPrivate::restore(bool undo)
             install(*source, current);
         return fail(*source, why);
     }
-    install(*source, text);
+    // Back to a text whose events differ from the shown one's only in the step's.
+    std::unique_ptr<CalendarSource> events
+            = current == source->text && text == wanted ? readEvents(text, step.uids) : nullptr;
+    if (events)
+        installEvents(*source, text, step.uids, std::move(events));
+    else
+        install(*source, text);
     to.push_back(step);
     from.pop_back();
     error.clear();

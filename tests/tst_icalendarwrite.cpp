@@ -599,8 +599,8 @@ void tst_ICalendarWrite::unchangedFileNotWritten()
 void tst_ICalendarWrite::keepsPermissions()
 {
     QVERIFY(save(m_path, fixture("daily-count")));
-    const QFile::Permissions permissions
-            = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    // Neither what the umask gives a new file nor what a temporary file gets.
+    const QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(QFile::setPermissions(m_path, permissions));
     ICalendarModel model;
     QVERIFY(model.loadFile(m_path));
@@ -730,31 +730,30 @@ void tst_ICalendarWrite::failedWrites()
     const QByteArray padded = "X-WR-CALNAME:Kept\r\n" + padding;
     text.replace(QByteArray("X-WR-CALNAME:Kept\r\n"), padded);
     QVERIFY(save(path, text));
+    qInfo("failing write: %s", qPrintable(kind));
+
+    // Read while it can be written; then the write fails.
+    ICalendarModel model;
+    QVERIFY(model.loadFile(path));
+    QVERIFY(model.isWritable(path));
+    model.setDateRange(rangeFirst, rangeLast);
+    const std::vector<Shown> before = rowsOf(model);
     if (kind == QLatin1String("read-only mount"))
         QVERIFY(run({ QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"),
                       folder }));
     if (kind == QLatin1String("read-only folder"))
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    qInfo("failing write: %s", qPrintable(kind));
-
-    ICalendarModel model;
-    QVERIFY(model.loadFile(path));
-    model.setDateRange(rangeFirst, rangeLast);
-    const std::vector<Shown> before = rowsOf(model);
     const QModelIndex picked = model.index(seriesRows(model)[1]);
     const QDateTime start = picked.data(StartRole).toDateTime();
-    const bool done = model.setData(picked, start.addSecs(3600), StartRole);
-    if (kind == QLatin1String("full")) {
-        // Loaded as writable, the write itself fails.
-        QVERIFY(model.isWritable(path));
-        QVERIFY(!done);
-        QVERIFY2(model.errorString().contains(QLatin1String("cannot be written")),
-                 qPrintable(model.errorString()));
-    } else {
-        // Seen as read-only when loaded.
-        QVERIFY(!done);
-        QVERIFY(!model.isWritable(path));
-        QVERIFY(!model.errorString().isEmpty());
+    QVERIFY(!model.setData(picked, start.addSecs(3600), StartRole));
+    QVERIFY2(model.errorString().startsWith(path + QStringLiteral(": cannot be written: ")),
+             qPrintable(model.errorString()));
+    // A file that was read-only when read gives read-only rows.
+    if (kind != QLatin1String("full")) {
+        ICalendarModel again;
+        QVERIFY(again.loadFile(path));
+        QVERIFY(!again.isWritable(path));
+        QVERIFY(!(again.flags(again.index(0)) & Qt::ItemIsEditable));
     }
     QCOMPARE(contents(path), text);
     QCOMPARE(described(rowsOf(model)), described(before));

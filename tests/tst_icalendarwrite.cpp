@@ -753,6 +753,8 @@ void tst_ICalendarWrite::failedWrites()
         ICalendarModel again;
         QVERIFY(again.loadFile(path));
         QVERIFY(!again.isWritable(path));
+        again.setDateRange(rangeFirst, rangeLast);
+        QVERIFY(again.rowCount() > 0);
         QVERIFY(!(again.flags(again.index(0)) & Qt::ItemIsEditable));
     }
     QCOMPARE(contents(path), text);

@@ -59,6 +59,8 @@ QByteArray fixture(const QByteArray &name)
           "DTSTART;TZID=Europe/Berlin:20260323T090000\r\n"
           "DTEND;TZID=Europe/Berlin:20260323T100000\r\nRRULE:FREQ=DAILY;COUNT=10\r\n"
           "SUMMARY:Series\r\nX-SERIES-NOTE;X-P=1:kept\r\n"
+          "DESCRIPTION:A note longer than a line may be\\, so that it is folded when wr\r\n"
+          " itten again: one two three four five six seven eight nine ten.\r\n"
           "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Series soon\r\nTRIGGER:-PT5M\r\n"
           "END:VALARM\r\nEND:VEVENT\r\n" },
         // Daily until a day, with an exception.
@@ -221,6 +223,7 @@ private Q_SLOTS:
     void refusedMoves();
     void plainRoles_data();
     void plainRoles();
+    void removeRowsIsOneChange();
     void readOnlySources();
     void unchangedFileNotWritten();
     void keepsPermissions();
@@ -458,11 +461,20 @@ void tst_ICalendarWrite::changedEventsSay()
     QVERIFY(series.contains("LAST-MODIFIED:"));
     QCOMPARE(series.count("X-SERIES-NOTE;X-P=1:kept"), 3); // the series, its override, its rest
     QCOMPARE(series.count("BEGIN:VALARM"), 3);
+    QVERIFY(wellFolded(series));
     QVERIFY(!series.contains("DTSTAMP:20260101T000000Z"));
     // The new series has a UID of its own.
     ICalendarModel reread;
     QVERIFY(reread.loadFile(m_path));
     QCOMPARE(reread.eventCount(m_path), 4); // the single event, two series, one override
+    reread.setDateRange(rangeFirst, rangeLast);
+    const std::vector<int> rows = seriesRows(reread);
+    QCOMPARE(rows.size(), size_t(10));
+    QCOMPARE(reread.index(rows.back()).data(NoteRole).toString(),
+             QStringLiteral("A note longer than a line may be, so that it is folded when written "
+                            "again: one two three four five six seven eight nine ten."));
+    QVERIFY(reread.index(rows.front()).data(SeriesRole).toString()
+            != reread.index(rows.back()).data(SeriesRole).toString());
 }
 
 void tst_ICalendarWrite::refusedMoves_data()
@@ -489,6 +501,7 @@ void tst_ICalendarWrite::refusedMoves()
     ICalendarModel model;
     QVERIFY(model.loadFile(m_path));
     model.setDateRange(rangeFirst, rangeLast);
+    QSignalSpy refused(&model, &ICalendarModel::changeRefused);
     const std::vector<Shown> before = rowsOf(model);
     const QModelIndex picked = model.index(seriesRows(model)[2]);
     QVERIFY(!model.setData(picked,
@@ -497,6 +510,8 @@ void tst_ICalendarWrite::refusedMoves()
                            EditRole));
     QVERIFY2(model.errorString().contains(reason), qPrintable(model.errorString()));
     QVERIFY(model.errorString().startsWith(m_path));
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), model.errorString());
     QCOMPARE(contents(m_path), original);
     QCOMPARE(described(rowsOf(model)), described(before));
     QVERIFY(!model.canUndo());
@@ -547,6 +562,34 @@ void tst_ICalendarWrite::plainRoles()
     QVERIFY(text.contains("X-KEPT;X-PARAM=yes:value"));
     QVERIFY(text.contains("TRIGGER:-PT15M"));
     QVERIFY(!model.setData(single, QStringLiteral("x"), SubjectRole));
+}
+
+// Rows removed together are one change, undone at once, even after the host loaded the file it
+// saw written again.
+void tst_ICalendarWrite::removeRowsIsOneChange()
+{
+    const QByteArray original = fixture("overrides");
+    QVERIFY(save(m_path, original));
+    ICalendarModel model;
+    QVERIFY(model.loadFile(m_path));
+    model.setDateRange(rangeFirst, rangeLast);
+    QCOMPARE(model.rowCount(), 7); // the single event, five of the series' seven
+    QSignalSpy undoState(&model, &ICalendarModel::undoStateChanged);
+    QVERIFY2(model.removeRows(0, model.rowCount()), qPrintable(model.errorString()));
+    QCOMPARE(model.rowCount(), 0);
+    QVERIFY(occurrencesOf(m_path).empty());
+    QCOMPARE(undoState.count(), 1);
+    QVERIFY(model.loadFile(m_path));
+    QVERIFY(model.canUndo());
+    QVERIFY(model.undo());
+    QCOMPARE(contents(m_path), original);
+    QCOMPARE(model.rowCount(), 7);
+    QVERIFY(!model.canUndo());
+    QVERIFY(model.canRedo());
+    // Loading a file changed since forgets the steps: they were of another text.
+    QVERIFY(save(m_path, fixture("days")));
+    QVERIFY(model.loadFile(m_path));
+    QVERIFY(!model.canRedo());
 }
 
 // A text without a file and a file that cannot be written give read-only rows.

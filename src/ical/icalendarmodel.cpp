@@ -61,6 +61,7 @@ public:
     {
         error = QStringLiteral("%1: %2").arg(source.name, message);
         errorLine = 0;
+        Q_EMIT q->changeRefused(error);
         return false;
     }
     // The file's text now; false when it cannot be read.
@@ -157,8 +158,11 @@ bool ICalendarModelPrivate::load(const QString &name, const QByteArray &text, co
     const std::vector<CalendarSource::Error> problems = calendar->problems();
     error = problems.empty() ? QString() : said(name, problems.front());
     errorLine = problems.empty() ? 0 : problems.front().line;
-    q->beginResetModel();
     Source *source = find(name);
+    // A host that reloads the file it sees written keeps the steps that wrote it.
+    const bool unchanged
+            = source && source->path == path && !path.isEmpty() && source->text == text;
+    q->beginResetModel();
     if (source) {
         source->calendar = std::move(calendar);
         source->color = color;
@@ -178,7 +182,8 @@ bool ICalendarModelPrivate::load(const QString &name, const QByteArray &text, co
     source->text = source->writable ? text : QByteArray();
     collect();
     q->endResetModel();
-    forgetSteps(name);
+    if (!unchanged)
+        forgetSteps(name);
     Q_EMIT q->sourcesChanged();
     return true;
 }

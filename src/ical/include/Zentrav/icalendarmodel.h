@@ -68,7 +68,7 @@ class ICalendarModelPrivate;
 /// (or after) it: byte for byte when nothing else changed the file, else its events of the UIDs
 /// the change made or changed put back as they were, the other program's changes kept. A
 /// QUndoCommand calls undo() and redo() in its own undo() and redo(); loading or removing a source
-/// forgets its steps.
+/// forgets its steps, but for loading again a file as it was last read or written.
 class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -179,6 +179,9 @@ Q_SIGNALS:
     void saved(const QString &name);
     /// canUndo() or canRedo() may have changed.
     void undoStateChanged();
+    /// A change, an undo or a redo was refused or could not be written: message is what
+    /// errorString() says. For a host whose calendar makes the changes.
+    void changeRefused(const QString &message);
 
 private:
     friend class ICalendarModelPrivate;

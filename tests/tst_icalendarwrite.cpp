@@ -96,6 +96,27 @@ QByteArray fixture(const QByteArray &name)
           "RECURRENCE-ID;TZID=Europe/Berlin:20260323T100000\r\n"
           "DTSTART;TZID=Europe/Berlin:20260323T120000\r\nSUMMARY:Series later\r\n"
           "END:VEVENT\r\n" },
+        // Given by dates alone, two in one RDATE, one of them an override.
+        { "rdates",
+          "BEGIN:VEVENT\r\nUID:series@test\r\nDTSTAMP:20260101T000000Z\r\n"
+          "DTSTART;TZID=Europe/Berlin:20260302T100000\r\n"
+          "DTEND;TZID=Europe/Berlin:20260302T110000\r\n"
+          "RDATE;TZID=Europe/Berlin:20260304T100000,20260306T100000\r\n"
+          "RDATE;TZID=Europe/Berlin:20260310T100000\r\nSUMMARY:Series\r\nEND:VEVENT\r\n"
+          "BEGIN:VEVENT\r\nUID:series@test\r\nDTSTAMP:20260101T000000Z\r\n"
+          "RECURRENCE-ID;TZID=Europe/Berlin:20260306T100000\r\n"
+          "DTSTART;TZID=Europe/Berlin:20260306T150000\r\n"
+          "DTEND;TZID=Europe/Berlin:20260306T153000\r\nSUMMARY:Series moved\r\nEND:VEVENT\r\n" },
+        // In UTC: a day's move of all of them has no one meaning across a change of offset.
+        { "daily-utc",
+          "BEGIN:VEVENT\r\nUID:series@test\r\nDTSTAMP:20260101T000000Z\r\n"
+          "DTSTART:20260325T080000Z\r\nDTEND:20260325T090000Z\r\n"
+          "RRULE:FREQ=DAILY;UNTIL=20260401T080000Z\r\nSUMMARY:Series\r\nEND:VEVENT\r\n" },
+        // In floating local time, until a floating time.
+        { "daily-floating",
+          "BEGIN:VEVENT\r\nUID:series@test\r\nDTSTAMP:20260101T000000Z\r\n"
+          "DTSTART:20260325T090000\r\nDTEND:20260325T094500\r\n"
+          "RRULE:FREQ=DAILY;UNTIL=20260401T090000\r\nSUMMARY:Series\r\nEND:VEVENT\r\n" },
         // Full days, daily for six.
         { "days",
           "BEGIN:VEVENT\r\nUID:series@test\r\nDTSTAMP:20260101T000000Z\r\n"
@@ -266,10 +287,12 @@ void tst_ICalendarWrite::edits_data()
         int pick;
         bool dayMoves; // its rule lets every occurrence move to another day
     } series[] = {
-        { "daily-count", 3, true },  { "daily-until", 2, true },
-        { "weekly-byday", 3, true }, { "monthly-position", 2, false },
-        { "overrides", 1, true },    { "overrides", 2, true },
-        { "days", 2, true },
+        { "daily-count", 3, true },    { "daily-until", 2, true },
+        { "weekly-byday", 3, true },   { "monthly-position", 2, false },
+        { "overrides", 1, true },      { "overrides", 2, true },
+        { "days", 2, true },           { "rdates", 1, true },
+        { "rdates", 2, true },         { "daily-utc", 2, false },
+        { "daily-floating", 3, true },
     };
     const struct
     {

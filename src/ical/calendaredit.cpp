@@ -821,6 +821,7 @@ QString Editor::change(EventSet &set, const EditRequest &request, QString &newUi
         newUid = QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@zentrav");
         icalcomponent_set_uid(rest, newUid.toUtf8().constData());
         moveDates(rest, std::nullopt, k, true);
+        moveDates(rest, k, k + 1, true); // an RDATE of the new DTSTART
         moveDates(rest, k, std::nullopt, false);
         setTimes(set, rest, shifted(instance, shift.startWall), 0, std::nullopt);
         // Its DTEND still counted from the old DTSTART: set again relative to the new one.

@@ -46,7 +46,9 @@ class ICalendarModelPrivate;
 ///   new event with a new UID carries the rule on, changed, with the later overrides and
 ///   EXDATEs; a removal only ends the series.
 /// - AllOccurrences: the series' DTSTART and DTEND move, and its overrides' RECURRENCE-IDs, its
-///   EXDATEs, RDATEs and UNTIL with them. An override keeps its own times, except the one
+///   EXDATEs, RDATEs and UNTIL with them. A move is the row's own, in the wall time of the
+///   series' zone: one from 09:00 to 10:30 puts every occurrence at 10:30 across a change of
+///   offset. An override keeps its own times, except the one
 ///   changed, which moves with its series. A rule that picks its days (BYMONTHDAY, a BYDAY with
 ///   positions…) refuses a move of its occurrences to other days: only ThisOccurrence can.
 ///

@@ -244,6 +244,8 @@ private Q_SLOTS:
     void refusedMoves();
     void plainRoles_data();
     void plainRoles();
+    void partsNotRead_data();
+    void partsNotRead();
     void removeRowsIsOneChange();
     void readOnlySources();
     void unchangedFileNotWritten();
@@ -585,6 +587,44 @@ void tst_ICalendarWrite::plainRoles()
     QVERIFY(text.contains("X-KEPT;X-PARAM=yes:value"));
     QVERIFY(text.contains("TRIGGER:-PT15M"));
     QVERIFY(!model.setData(single, QStringLiteral("x"), SubjectRole));
+}
+
+void tst_ICalendarWrite::partsNotRead_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("an empty DESCRIPTION is written again") << QByteArray("DESCRIPTION:") << true;
+    QTest::newRow("an unreadable DTSTAMP refuses") << QByteArray("DTSTAMP:garbage") << false;
+    QTest::newRow("an empty X- property refuses") << QByteArray("X-EMPTY;X-P=1:") << false;
+}
+
+// What libical drops of an event when reading it is not lost by writing the event again: put
+// back when it is known, else the change is refused.
+void tst_ICalendarWrite::partsNotRead()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, written);
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:odd@test\r\nDTSTART:20260306T100000Z\r\n"
+                             "DTEND:20260306T110000Z\r\nSUMMARY:Odd\r\n"
+            + line + "\r\nEND:VEVENT\r\n";
+    const QByteArray original = calendarWith(event.constData());
+    QVERIFY(save(m_path, original));
+    ICalendarModel model;
+    QVERIFY(model.loadFile(m_path));
+    model.setDateRange(QDate(2026, 3, 6), QDate(2026, 3, 6));
+    QCOMPARE(model.rowCount(), 1);
+    const QDateTime start = model.index(0).data(StartRole).toDateTime();
+    QCOMPARE(model.setData(model.index(0), start.addSecs(3600), StartRole), written);
+    if (written) {
+        const QByteArray text = contents(m_path);
+        QVERIFY(text.contains("DTSTART:20260306T110000Z"));
+        QVERIFY(text.contains(QByteArray("\r\n" + line + "\r\n")));
+        QVERIFY(!text.contains("X-LIC-ERROR"));
+    } else {
+        QVERIFY2(model.errorString().contains(QLatin1String("cannot read")),
+                 qPrintable(model.errorString()));
+        QCOMPARE(contents(m_path), original);
+    }
 }
 
 // Rows removed together are one change, undone at once, even after the host loaded the file it

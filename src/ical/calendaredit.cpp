@@ -7,6 +7,7 @@
 #include "calendarsource.h"
 #include "contentlines.h"
 
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
 
@@ -541,6 +542,25 @@ icaltimetype untilBefore(qint64 key, const icaltimetype &start)
     return icaltime_from_timet_with_zone(time_t(key - 1), 0, icaltimezone_get_utc_timezone());
 }
 
+// libical drops a property with an empty value (an empty DESCRIPTION, common in exports) and
+// says so: the property is put back as it was written, when the message names it.
+void restoreEmpty(icalcomponent *c)
+{
+    static const QRegularExpression empty(QStringLiteral("^No value for (\\S+) property"));
+    for (icalproperty *p : all(c, ICAL_XLICERROR_PROPERTY)) {
+        const char *message = icalproperty_get_xlicerror(p);
+        const QRegularExpressionMatch match
+                = empty.match(QString::fromUtf8(message ? message : ""));
+        // An X- property is named only "X": its name is lost, so it stays an error.
+        if (!match.hasMatch() || match.captured(1) == QLatin1String("X"))
+            continue;
+        removeProperty(c, p);
+        icalproperty *restored = icalproperty_new_x("");
+        icalproperty_set_x_name(restored, match.captured(1).toUtf8().constData());
+        icalcomponent_add_property(c, restored);
+    }
+}
+
 class Editor
 {
 public:
@@ -570,6 +590,13 @@ QString Editor::apply(const EditRequest &request, QStringList &uids)
                     == (request.start.isValid() ? request.start : request.shownStart)
                                .addSecs(request.shownStart.secsTo(request.shownEnd))))
         return {};
+    if (request.kind == EditRequest::Change && request.allDay) {
+        icaltimetype date = icaltime_null_time();
+        date.is_date = 1;
+        const Shift shift = shiftOf(request, date);
+        if (shift.startWall == 0 && shift.length == 0)
+            return {}; // a full day moved within its day
+    }
     if (request.uid.isEmpty())
         return QStringLiteral("the event has no UID to find it by in the file");
     const Scan found = scan(m_text);
@@ -587,6 +614,16 @@ QString Editor::apply(const EditRequest &request, QStringList &uids)
     const QString error = change(set, request, newUid);
     if (!error.isEmpty())
         return error;
+    // libical drops what it cannot read of an event and says so in X-LIC-ERROR properties:
+    // writing such an event again would lose that part of it.
+    for (const EventSet::Piece &piece : set.pieces) {
+        if (piece.changed && !piece.removed)
+            restoreEmpty(piece.component);
+        if (piece.changed && !piece.removed && icalcomponent_count_errors(piece.component) > 0)
+            return QStringLiteral("the event \"%1\" has a part that this reader cannot read, "
+                                  "which writing it again would lose")
+                    .arg(request.uid);
+    }
     splice(found, spans, set);
     if (!uids.contains(request.uid))
         uids.append(request.uid);

@@ -676,6 +676,8 @@ QString Editor::change(EventSet &set, const EditRequest &request, QString &newUi
         return {};
     }
 
+    if (!masterStartProperty)
+        return QStringLiteral("the event \"%1\" has no DTSTART").arg(request.uid);
     const icaltimetype masterStart
             = set.zoned(masterStartProperty, icalproperty_get_dtstart(masterStartProperty));
     const bool allDay = masterStart.is_date;
@@ -771,8 +773,8 @@ QString Editor::change(EventSet &set, const EditRequest &request, QString &newUi
             icalproperty *id = first(target->component, ICAL_RECURRENCEID_PROPERTY);
             start = own ? set.zoned(own, icalproperty_get_dtstart(own))
                         : set.zoned(id, icalproperty_get_recurrenceid(id));
-            const Shift own_shift = shiftOf(request, start);
-            setTimes(set, target->component, shifted(start, own_shift.startWall), own_shift.length,
+            const Shift ownShift = shiftOf(request, start);
+            setTimes(set, target->component, shifted(start, ownShift.startWall), ownShift.length,
                      masterLength);
             touch(target->component, m_now);
         } else {

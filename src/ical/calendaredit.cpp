@@ -39,44 +39,55 @@ struct Scan
     qsizetype calendarEnd = -1; // the first END:VCALENDAR line; -1 when there is none
 };
 
-QByteArray upper(QByteArrayView text)
+enum class Kind { Other, Calendar, Event, Zone };
+
+Kind kindOf(QByteArrayView name)
 {
-    return text.toByteArray().toUpper();
+    name = name.trimmed();
+    if (name.compare("VEVENT", Qt::CaseInsensitive) == 0)
+        return Kind::Event;
+    if (name.compare("VCALENDAR", Qt::CaseInsensitive) == 0)
+        return Kind::Calendar;
+    if (name.compare("VTIMEZONE", Qt::CaseInsensitive) == 0)
+        return Kind::Zone;
+    return Kind::Other;
 }
 
 Scan scan(QByteArrayView text)
 {
     Scan result;
-    std::vector<QByteArray> open; // the components begun and not ended
+    std::vector<Kind> open; // the components begun and not ended
     qsizetype current = -1; // the span being read: its depth in open
     bool currentIsEvent = false;
     Span span;
     qsizetype pos = text.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     const qsizetype size = text.size();
+    QByteArray unfolded;
     while (pos < size) {
         const qsizetype lineStart = pos;
         // Only BEGIN, END and UID lines matter: the others are passed over without a copy.
         const char c = text[pos];
         const bool wanted = c == 'B' || c == 'b' || c == 'E' || c == 'e' || c == 'U' || c == 'u';
-        if (!wanted) {
-            const qsizetype nl = text.indexOf('\n', pos);
-            pos = nl < 0 ? size : nl + 1;
+        qsizetype nl = text.indexOf('\n', pos);
+        pos = nl < 0 ? size : nl + 1;
+        if (!wanted)
             continue;
-        }
-        // One content line: its physical lines up to the first that does not start with a
-        // space or a TAB.
-        QByteArray line;
-        while (true) {
-            qsizetype nl = text.indexOf('\n', pos);
-            const qsizetype next = nl < 0 ? size : nl + 1;
-            QByteArrayView physical = text.sliced(pos, (nl < 0 ? size : nl) - pos);
-            if (physical.endsWith('\r'))
-                physical.chop(1);
-            line += pos == lineStart ? physical
-                                     : physical.sliced(qMin<qsizetype>(1, physical.size()));
-            pos = next;
-            if (pos >= size || (text[pos] != ' ' && text[pos] != '\t'))
-                break;
+        QByteArrayView line = text.sliced(lineStart, (nl < 0 ? size : nl) - lineStart);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        // A folded line is unfolded into a copy: its physical lines up to the first that does
+        // not start with a space or a TAB.
+        if (pos < size && (text[pos] == ' ' || text[pos] == '\t')) {
+            unfolded = line.toByteArray();
+            while (pos < size && (text[pos] == ' ' || text[pos] == '\t')) {
+                nl = text.indexOf('\n', pos);
+                QByteArrayView physical = text.sliced(pos + 1, (nl < 0 ? size : nl) - pos - 1);
+                if (physical.endsWith('\r'))
+                    physical.chop(1);
+                unfolded += physical;
+                pos = nl < 0 ? size : nl + 1;
+            }
+            line = unfolded;
         }
         const qsizetype colon = line.indexOf(':');
         if (colon < 0)
@@ -84,21 +95,21 @@ Scan scan(QByteArrayView text)
         qsizetype nameEnd = line.indexOf(';');
         if (nameEnd < 0 || nameEnd > colon)
             nameEnd = colon;
-        const QByteArray name = upper(QByteArrayView(line).first(nameEnd)).trimmed();
-        const QByteArrayView value = QByteArrayView(line).sliced(colon + 1);
-        if (name == "BEGIN") {
-            const QByteArray component = upper(value).trimmed();
-            const bool topLevel = open.empty() || (open.size() == 1 && open.front() == "VCALENDAR");
-            if (current < 0 && topLevel && (component == "VEVENT" || component == "VTIMEZONE")) {
+        const QByteArrayView name = line.first(nameEnd).trimmed();
+        const QByteArrayView value = line.sliced(colon + 1);
+        if (name.compare("BEGIN", Qt::CaseInsensitive) == 0) {
+            const Kind component = kindOf(value);
+            const bool topLevel
+                    = open.empty() || (open.size() == 1 && open.front() == Kind::Calendar);
+            if (current < 0 && topLevel && (component == Kind::Event || component == Kind::Zone)) {
                 current = qsizetype(open.size()) + 1;
-                currentIsEvent = component == "VEVENT";
+                currentIsEvent = component == Kind::Event;
                 span = Span();
                 span.begin = lineStart;
             }
             open.push_back(component);
-        } else if (name == "END") {
-            const QByteArray component = upper(value).trimmed();
-            if (component == "VCALENDAR" && result.calendarEnd < 0 && current < 0)
+        } else if (name.compare("END", Qt::CaseInsensitive) == 0) {
+            if (kindOf(value) == Kind::Calendar && result.calendarEnd < 0 && current < 0)
                 result.calendarEnd = lineStart;
             if (current >= 0 && qsizetype(open.size()) == current) {
                 span.end = pos;
@@ -107,7 +118,8 @@ Scan scan(QByteArrayView text)
             }
             if (!open.empty())
                 open.pop_back();
-        } else if (current >= 0 && qsizetype(open.size()) == current && name == "UID") {
+        } else if (current >= 0 && qsizetype(open.size()) == current
+                   && name.compare("UID", Qt::CaseInsensitive) == 0) {
             span.uid = value.toByteArray();
         }
     }

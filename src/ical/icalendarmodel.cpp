@@ -41,13 +41,51 @@ public:
     int errorLine = 0;
     bool cancelledShown = true;
 
-    // One change written: the file's text before and after it, and the UIDs it is for.
+    // One change written, kept small: the bytes it changed (the texts before and after it share
+    // the rest: prefix bytes before, suffix bytes after), and the events of its UIDs before and
+    // after it, to put back over another program's change.
     struct Step
     {
         QString source;
+        qsizetype prefix = 0;
+        qsizetype suffix = 0;
         QByteArray before;
         QByteArray after;
+        QByteArray eventsBefore; // CalendarEdit::eventsOf() the whole texts
+        QByteArray eventsAfter;
         QStringList uids;
+
+        static Step of(const QString &source, const QByteArray &before, const QByteArray &after,
+                       const QStringList &uids, const QByteArray &eventsAfter)
+        {
+            const qsizetype shorter = qMin(before.size(), after.size());
+            qsizetype prefix = 0;
+            while (prefix < shorter && before[prefix] == after[prefix])
+                ++prefix;
+            qsizetype suffix = 0;
+            while (suffix < shorter - prefix
+                   && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+                ++suffix;
+            return { source,
+                     prefix,
+                     suffix,
+                     before.mid(prefix, before.size() - prefix - suffix),
+                     after.mid(prefix, after.size() - prefix - suffix),
+                     CalendarEdit::eventsOf(before, uids),
+                     eventsAfter,
+                     uids };
+        }
+
+        // The whole text before the step (or after it, for !toBefore) from text, the whole
+        // text on the other side; empty when text is not that.
+        QByteArray other(const QByteArray &text, bool toBefore) const
+        {
+            const QByteArray &side = toBefore ? after : before;
+            if (text.size() != prefix + side.size() + suffix
+                || QByteArrayView(text).sliced(prefix, side.size()) != side)
+                return {};
+            return text.left(prefix) + (toBefore ? before : after) + text.right(suffix);
+        }
     };
     std::vector<Step> undoSteps;
     std::vector<Step> redoSteps;
@@ -70,9 +108,9 @@ public:
     // Shows text as the source's, after it was read from or written to its file.
     bool install(Source &source, const QByteArray &text,
                  std::unique_ptr<CalendarSource> calendar = nullptr);
-    // The events of uids in text, read on their own; null when one of them cannot be read.
-    static std::unique_ptr<CalendarSource> readEvents(const QByteArray &text,
-                                                      const QStringList &uids);
+    // Events given as CalendarEdit::eventsOf() gives them, read on their own; null when one of
+    // them cannot be read.
+    static std::unique_ptr<CalendarSource> readEvents(const QByteArray &text);
     // Shows text as the source's when only the events of uids changed from the text shown.
     void installEvents(Source &source, const QByteArray &text, const QStringList &uids,
                        std::unique_ptr<CalendarSource> events);
@@ -251,12 +289,10 @@ bool ICalendarModelPrivate::install(Source &source, const QByteArray &text,
     return true;
 }
 
-std::unique_ptr<CalendarSource> ICalendarModelPrivate::readEvents(const QByteArray &text,
-                                                                  const QStringList &uids)
+std::unique_ptr<CalendarSource> ICalendarModelPrivate::readEvents(const QByteArray &text)
 {
     CalendarSource::Error readError;
-    std::unique_ptr<CalendarSource> events
-            = CalendarSource::read(CalendarEdit::eventsOf(text, uids), &readError);
+    std::unique_ptr<CalendarSource> events = CalendarSource::read(text, &readError);
     return events && events->skippedCount() == 0 ? std::move(events) : nullptr;
 }
 
@@ -312,8 +348,8 @@ bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest
     // What this reader wrote must read back: never a file made unreadable by an edit. Only
     // the events changed are read again, unless one of them cannot be read; then the whole text
     // is, to tell whether the change made it so.
-    std::unique_ptr<CalendarSource> events
-            = changedElsewhere ? nullptr : readEvents(result.text, result.uids);
+    const QByteArray eventsAfter = CalendarEdit::eventsOf(result.text, result.uids);
+    std::unique_ptr<CalendarSource> events = changedElsewhere ? nullptr : readEvents(eventsAfter);
     std::unique_ptr<CalendarSource> after;
     if (!events) {
         CalendarSource::Error readError;
@@ -340,7 +376,7 @@ bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest
         installEvents(source, result.text, result.uids, std::move(events));
     else
         install(source, result.text, std::move(after));
-    undoSteps.push_back({ source.name, current, result.text, result.uids });
+    undoSteps.push_back(Step::of(source.name, current, result.text, result.uids, eventsAfter));
     redoSteps.clear();
     error.clear();
     errorLine = 0;
@@ -359,15 +395,17 @@ bool ICalendarModelPrivate::restore(bool undo)
     Source *source = find(step.source);
     if (!source) // forgotten with its source
         return false;
-    const QByteArray &wanted = undo ? step.before : step.after;
-    const QByteArray &left = undo ? step.after : step.before;
     QByteArray current;
     QString why;
     if (!readBack(source->path, current, why))
         return fail(*source, why);
-    // Byte for byte when the file is as the step left it; else only the step's events.
-    const QByteArray text
-            = current == left ? wanted : CalendarEdit::restore(current, wanted, step.uids);
+    // Byte for byte when the file is as the step left it; else only the step's events are put
+    // back, over what another program changed.
+    const QByteArray whole = current == source->text ? step.other(current, undo) : QByteArray();
+    const QByteArray text = !whole.isEmpty()
+            ? whole
+            : CalendarEdit::restore(current, undo ? step.eventsBefore : step.eventsAfter,
+                                    step.uids);
     if (text != current && !write(source->path, text, why)) {
         if (current != source->text)
             install(*source, current);
@@ -375,7 +413,7 @@ bool ICalendarModelPrivate::restore(bool undo)
     }
     // Back to a text whose events differ from the shown one's only in the step's.
     std::unique_ptr<CalendarSource> events
-            = current == source->text && text == wanted ? readEvents(text, step.uids) : nullptr;
+            = !whole.isEmpty() ? readEvents(undo ? step.eventsBefore : step.eventsAfter) : nullptr;
     if (events)
         installEvents(*source, text, step.uids, std::move(events));
     else

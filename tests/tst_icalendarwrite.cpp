@@ -24,8 +24,8 @@ using namespace Zentrav;
 
 namespace {
 
-const QDate rangeFirst(2019, 1, 1);
-const QDate rangeLast(2026, 12, 31);
+const QDate rangeFirst(1997, 1, 1);
+const QDate rangeLast(2027, 12, 31);
 
 // A calendar of one series and, around it, what must come through every change unchanged: a
 // VTIMEZONE, an X- property, an alarm and a single event.
@@ -239,6 +239,8 @@ private Q_SLOTS:
     void init();
     void edits_data();
     void edits();
+    void testFiles_data();
+    void testFiles();
     void changedEventsSay();
     void refusedMoves_data();
     void refusedMoves();
@@ -448,6 +450,66 @@ void tst_ICalendarWrite::edits()
     shown = rowsOf(model);
     std::sort(shown.begin(), shown.end());
     QCOMPARE(described(shown), described(after));
+}
+
+void tst_ICalendarWrite::testFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    const QStringList names
+            = QDir(QStringLiteral(ZENTRAV_ICAL_DATA))
+                      .entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
+    for (const QString &name : names)
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The first occurrence of each of the reader's test files moved by its row alone: the others
+// stay as they were; or the change is refused with a reason, the file unchanged. Undo gives the
+// file back byte for byte.
+void tst_ICalendarWrite::testFiles()
+{
+    QFETCH(QString, name);
+    const QByteArray original = contents(QStringLiteral(ZENTRAV_ICAL_DATA "/") + name);
+    QVERIFY(save(m_path, original));
+    ICalendarModel model;
+    if (!model.loadFile(m_path))
+        QSKIP("a file the reader does not read at all");
+    model.setDateRange(rangeFirst, rangeLast);
+    if (model.rowCount() == 0)
+        QSKIP("no occurrence in the days shown");
+    const QModelIndex picked = model.index(0);
+    const bool fullDay = picked.data(FullDayRole).toBool();
+    const QDateTime start = picked.data(StartRole).toDateTime();
+    const QDateTime end = picked.data(EndRole).toDateTime();
+    const QString subject = picked.data(SubjectRole).toString();
+    const QString identifier = picked.data(IdentifierRole).toString();
+    auto moved = [fullDay](const QDateTime &t) {
+        return fullDay ? t.addDays(1) : t.addSecs(1800);
+    };
+    const std::vector<Shown> before = occurrencesOf(m_path);
+    if (!model.setData(picked, change(moved(start), moved(end), EditScope::ThisOccurrence),
+                       EditRole)) {
+        QVERIFY(!model.errorString().isEmpty());
+        QCOMPARE(contents(m_path), original);
+        qInfo("refused: %s", qPrintable(model.errorString()));
+        return;
+    }
+    // The row moved, the others as they were.
+    std::vector<Shown> expected;
+    bool found = false;
+    for (Shown row : before) {
+        if (!found && row.start == start && row.end == end && row.subject == subject) {
+            row.start = moved(row.start);
+            row.end = moved(row.end);
+            found = true;
+        }
+        expected.push_back(row);
+    }
+    QVERIFY(found);
+    std::sort(expected.begin(), expected.end());
+    QVERIFY(!identifier.contains(QLatin1Char('#'))); // not a day of a longer full-day event
+    QCOMPARE(described(occurrencesOf(m_path)), described(expected));
+    QVERIFY(model.undo());
+    QCOMPARE(contents(m_path), original);
 }
 
 // A changed event says so; its times keep their zone; what the reader does not use is kept.
@@ -782,7 +844,8 @@ void tst_ICalendarWrite::undoOverAnotherProgramsChange()
                           change(picked.data(StartRole).toDateTime().addSecs(3600), QDateTime(),
                                  EditScope::ThisAndFollowing),
                           EditRole));
-    QByteArray theirs = contents(m_path);
+    const QByteArray changed = contents(m_path);
+    QByteArray theirs = changed;
     theirs.replace("SUMMARY:Single\r\n", "SUMMARY:Single renamed\r\n");
     QVERIFY(save(m_path, theirs));
     QVERIFY(model.undo());
@@ -792,6 +855,16 @@ void tst_ICalendarWrite::undoOverAnotherProgramsChange()
     QVERIFY(save(expectedPath, expected));
     QCOMPARE(described(occurrencesOf(m_path)), described(occurrencesOf(expectedPath)));
     QVERIFY(contents(m_path).contains("SUMMARY:Single renamed"));
+    // And the redo over a change of theirs again: ours back, theirs kept.
+    QByteArray again = contents(m_path);
+    again.replace("SUMMARY:Single renamed\r\n", "SUMMARY:Single renamed twice\r\n");
+    QVERIFY(save(m_path, again));
+    QVERIFY(model.redo());
+    const QString redonePath = m_dir->filePath(QStringLiteral("redone.ics"));
+    QByteArray redone = changed;
+    redone.replace("SUMMARY:Single\r\n", "SUMMARY:Single renamed twice\r\n");
+    QVERIFY(save(redonePath, redone));
+    QCOMPARE(described(occurrencesOf(m_path)), described(occurrencesOf(redonePath)));
 }
 
 void tst_ICalendarWrite::failedWrites_data()

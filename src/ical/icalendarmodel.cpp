@@ -7,7 +7,6 @@
 #include "calendaredit.h"
 #include "calendarsource.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>

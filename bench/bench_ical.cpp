@@ -4,13 +4,16 @@
 
 // The iCalendar reader: reading a generated file of 10,000 events, showing one of its days in a
 // calendar, and showing a day of an event that repeats daily forever, near its start and far
-// from it (the cost must not grow with the distance).
+// from it (the cost must not grow with the distance). Its writer: a drag's end written back to
+// the file of 10,000 events, saved atomically, and its undo, saved.
 #include <Zentrav/calendar.h>
 #include <Zentrav/icalendarmodel.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -134,6 +137,99 @@ void BM_ICalDailyForever(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ICalDailyForever)->Arg(2000)->Arg(2026)->Arg(2500)->Unit(benchmark::kMicrosecond);
+
+// The generated file on disk, read by a model showing one day, for a change to be written to.
+struct SavedFile
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("bench.ics"));
+    Zentrav::ICalendarModel model;
+
+    bool open(QDate day)
+    {
+        QFile file(path);
+        if (!dir.isValid() || !file.open(QIODevice::WriteOnly)
+            || file.write(generated()) != generated().size())
+            return false;
+        file.close();
+        if (!model.loadFile(path) || !model.isWritable(path))
+            return false;
+        model.setDateRange(day, day);
+        return model.rowCount() > 0;
+    }
+
+    // The first row of the day that is an occurrence of a series, or that is not.
+    int row(bool recurring) const
+    {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            const QModelIndex index = model.index(r);
+            if (!index.data(Zentrav::FullDayRole).toBool()
+                && index.data(Zentrav::SeriesRole).toString().isEmpty() != recurring)
+                return r;
+        }
+        return -1;
+    }
+
+    // A drag's end: the row's start and end moved by minutes, as one change.
+    bool drag(int r, int minutes)
+    {
+        const QModelIndex index = model.index(r);
+        const QVariantMap change {
+            { QStringLiteral("start"),
+              index.data(Zentrav::StartRole).toDateTime().addSecs(60 * minutes) },
+            { QStringLiteral("end"),
+              index.data(Zentrav::EndRole).toDateTime().addSecs(60 * minutes) },
+            { QStringLiteral("scope"), int(Zentrav::EditScope::ThisOccurrence) }
+        };
+        return model.setData(index, change, Zentrav::EditRole);
+    }
+};
+
+// Arg 0: a single event; 1: an occurrence of a weekly series (an override is written). Each
+// iteration is one change, read back, written and renamed over, the model reset; the drags go
+// there and back so that the file does not grow.
+void BM_ICalDragSaved10000(benchmark::State &state)
+{
+    const bool recurring = state.range(0) != 0;
+    SavedFile saved;
+    if (!saved.open(QDate(2026, 3, 5))) {
+        state.SkipWithError("the generated file was not written or read");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        const int r = saved.row(recurring);
+        if (r < 0 || !saved.drag(r, i++ % 2 == 0 ? 30 : -30)) {
+            state.SkipWithError("the drag was not written");
+            return;
+        }
+    }
+    state.counters["bytes"] = double(generated().size());
+}
+BENCHMARK(BM_ICalDragSaved10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The undo of such a drag, saved: the file put back byte for byte. The drag itself is not
+// timed.
+void BM_ICalUndoSaved10000(benchmark::State &state)
+{
+    const bool recurring = state.range(0) != 0;
+    SavedFile saved;
+    if (!saved.open(QDate(2026, 3, 5))) {
+        state.SkipWithError("the generated file was not written or read");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int r = saved.row(recurring);
+        const bool dragged = r >= 0 && saved.drag(r, 30);
+        state.ResumeTiming();
+        if (!dragged || !saved.model.undo()) {
+            state.SkipWithError("the drag or its undo was not written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_ICalUndoSaved10000)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Hostile input. One line of DESCRIPTION of the megabytes given, not folded: reading must
 // cost the file's length.

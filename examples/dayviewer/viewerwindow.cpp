@@ -108,6 +108,14 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_model->setDateRange(m_calendar->date(), m_calendar->date());
     m_calendar->setModel(m_shown);
 
+    // A change made in the calendar is written to its file at once: the status bar says so, or
+    // says in full why it was not.
+    connect(m_model, &Zentrav::ICalendarModel::saved, this, [this](const QString &path) {
+        statusBar()->showMessage(QStringLiteral("Saved %1").arg(QFileInfo(path).fileName()), 3000);
+    });
+    connect(m_model, &Zentrav::ICalendarModel::changeRefused, this,
+            [this](const QString &message) { statusBar()->showMessage(message); });
+
     // A save often comes as several changes; the file is read once they have settled.
     m_reloadTimer->setSingleShot(true);
     m_reloadTimer->setInterval(150);

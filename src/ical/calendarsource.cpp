@@ -7,6 +7,7 @@
 #include "contentlines.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -28,6 +29,8 @@ struct CalendarSource::Event
     QString location;
     QColor color;
     QString recurrenceId; // an override's own instance, for its identifier
+    qint64 instanceKey = 0; // an override's instance, as the series' EXDATEs compare
+    bool isOverride = false;
     int line = 0; // of its BEGIN:VEVENT
     bool allDay = false;
     bool cancelled = false;
@@ -205,12 +208,13 @@ std::optional<YearlyZone> yearlyZone(const icaltimezone *zone)
     return yearly;
 }
 
-// The zones of the texts read, by libical's object: freed with their text, when
-// forgetZones() drops them.
+// The zones of the texts read, by their VTIMEZONE component: freed with their text, whose
+// source then drops them. Not by libical's zone object: libical keeps a calendar's zones by
+// value in an array that moves them as it grows, so the address of one may later be another's.
 struct ZoneCache
 {
     QMutex mutex;
-    std::unordered_map<const icaltimezone *, std::optional<YearlyZone>> zones;
+    std::unordered_map<const icalcomponent *, std::optional<YearlyZone>> zones;
 };
 
 ZoneCache &zoneCache()
@@ -221,11 +225,14 @@ ZoneCache &zoneCache()
 
 std::optional<YearlyZone> cachedYearlyZone(const icaltimezone *zone)
 {
+    const icalcomponent *component = icaltimezone_get_component(const_cast<icaltimezone *>(zone));
+    if (!component)
+        return yearlyZone(zone);
     ZoneCache &cache = zoneCache();
     QMutexLocker lock(&cache.mutex);
-    auto found = cache.zones.find(zone);
+    auto found = cache.zones.find(component);
     if (found == cache.zones.end())
-        found = cache.zones.emplace(zone, yearlyZone(zone)).first;
+        found = cache.zones.emplace(component, yearlyZone(zone)).first;
     return found->second;
 }
 
@@ -466,10 +473,7 @@ CalendarSource::~CalendarSource()
             for (icalcomponent *c
                  = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
                  c; c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-                icalproperty *tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
-                const char *id = tzid ? icalproperty_get_tzid(tzid) : nullptr;
-                if (icaltimezone *zone = id ? icalcomponent_get_timezone(calendar, id) : nullptr)
-                    cache.zones.erase(zone);
+                cache.zones.erase(c);
             }
         }
     }
@@ -768,6 +772,10 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
                 event.days = replaced.days;
             }
         }
+        event.isOverride = true;
+        event.instanceKey = master != recurringByUid.cend()
+                ? instanceKey(instance, recurring[*master].allDay)
+                : instanceKey(instance, event.allDay || instance.is_date);
         event.recurrenceId = event.allDay || instance.is_date
                 ? QDate::fromJulianDay(julianDay(instance)).toString(dateFormat())
                 : QDateTime::fromSecsSinceEpoch(toSecs(instance), QTimeZone::utc())
@@ -780,21 +788,29 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         std::sort(event.excluded.begin(), event.excluded.end());
     source->m_recurring = std::move(recurring);
 
-    std::sort(source->m_timed.begin(), source->m_timed.end(),
+    source->finish();
+    return source;
+}
+
+// What the events read give: their order, the longest of each kind, the days any can show on,
+// and no position kept in any series.
+void CalendarSource::finish()
+{
+    std::sort(m_timed.begin(), m_timed.end(),
               [](const Event &a, const Event &b) { return a.startSecs < b.startSecs; });
-    std::sort(source->m_days.begin(), source->m_days.end(),
+    std::sort(m_days.begin(), m_days.end(),
               [](const Event &a, const Event &b) { return a.firstDay < b.firstDay; });
-    for (const Event &event : source->m_timed) {
+    for (const Event &event : m_timed) {
         const qint64 length = event.nominal
                 ? toSecs(instanceEnd(event, event.start)) - event.startSecs
                 : event.durationSecs;
-        source->m_longestTimed = qMax(source->m_longestTimed, length);
+        m_longestTimed = qMax(m_longestTimed, length);
     }
-    for (const Event &event : source->m_days)
-        source->m_longestDays = qMax(source->m_longestDays, event.days);
-    for (const Event &event : source->m_recurring) {
+    for (const Event &event : m_days)
+        m_longestDays = qMax(m_longestDays, event.days);
+    for (const Event &event : m_recurring) {
         if (event.allDay) {
-            source->m_longestRecurringDays = qMax(source->m_longestRecurringDays, event.days);
+            m_longestRecurringDays = qMax(m_longestRecurringDays, event.days);
         } else {
             // A nominal day is at most 25 hours.
             const qint64 length = event.nominal
@@ -802,7 +818,7 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
                             + event.duration.hours * 3600 + event.duration.minutes * 60
                             + event.duration.seconds
                     : event.durationSecs;
-            source->m_longestRecurringSecs = qMax(source->m_longestRecurringSecs, length);
+            m_longestRecurringSecs = qMax(m_longestRecurringSecs, length);
         }
     }
     // The days any event can show on, for a range to be clamped to: a rule that never ends, or
@@ -813,15 +829,13 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
         firstDay = qMin(firstDay, first);
         lastDay = qMax(lastDay, last);
     };
-    for (const Event &event : source->m_timed)
+    for (const Event &event : m_timed)
         span(QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1,
-             QDateTime::fromSecsSinceEpoch(event.startSecs + source->m_longestTimed)
-                             .date()
-                             .toJulianDay()
+             QDateTime::fromSecsSinceEpoch(event.startSecs + m_longestTimed).date().toJulianDay()
                      + 1);
-    for (const Event &event : source->m_days)
+    for (const Event &event : m_days)
         span(event.firstDay, event.firstDay + event.days);
-    for (const Event &event : source->m_recurring) {
+    for (const Event &event : m_recurring) {
         const qint64 first = event.allDay
                 ? event.firstDay
                 : QDateTime::fromSecsSinceEpoch(event.startSecs).date().toJulianDay() - 1;
@@ -837,10 +851,43 @@ std::unique_ptr<CalendarSource> CalendarSource::read(QByteArrayView text, Error 
             last = qMax(last, julianDay(rdate) + 1);
         span(first, qMin(last + maxRecurringDays, lastShownDay));
     }
-    source->m_firstDay = firstDay;
-    source->m_lastDay = lastDay;
-    source->m_cursors.resize(source->m_recurring.size());
-    return source;
+    m_firstDay = firstDay;
+    m_lastDay = lastDay;
+    m_cursors.resize(m_recurring.size());
+}
+
+void CalendarSource::replaceEvents(const QStringList &uids, std::unique_ptr<CalendarSource> part)
+{
+    const QSet<QString> replaced(uids.begin(), uids.end());
+    auto drop = [&replaced](std::vector<Event> &events) {
+        events.erase(
+                std::remove_if(events.begin(), events.end(),
+                               [&replaced](const Event &e) { return replaced.contains(e.uid); }),
+                events.end());
+    };
+    drop(m_timed);
+    drop(m_days);
+    drop(m_recurring);
+    auto take = [](std::vector<Event> &to, std::vector<Event> &from) {
+        to.insert(to.end(), std::make_move_iterator(from.begin()),
+                  std::make_move_iterator(from.end()));
+        from.clear();
+    };
+    take(m_timed, part->m_timed);
+    take(m_days, part->m_days);
+    take(m_recurring, part->m_recurring);
+    m_skipped.insert(m_skipped.end(), part->m_skipped.begin(), part->m_skipped.end());
+    m_skippedEvents += part->m_skippedEvents;
+    m_parts.push_back(std::move(part));
+    m_cursors.clear();
+    m_blocks.clear();
+    m_partial.clear();
+    m_limits.clear();
+    m_longestTimed = 0;
+    m_longestDays = 0;
+    m_longestRecurringSecs = 0;
+    m_longestRecurringDays = 1;
+    finish();
 }
 
 std::vector<CalendarSource::Error> CalendarSource::problems() const
@@ -873,6 +920,11 @@ struct Range
 Occurrence occurrence(const CalendarSource::Event &event, const QString &identifier)
 {
     Occurrence o;
+    o.uid = event.uid;
+    if (event.isOverride) {
+        o.recurring = true;
+        o.instance = event.instanceKey;
+    }
     o.subject = event.subject;
     o.note = event.note;
     o.location = event.location;
@@ -885,12 +937,17 @@ Occurrence occurrence(const CalendarSource::Event &event, const QString &identif
 // The identifier is made only for what is shown: most instances looked at are not.
 template<typename Identifier>
 void addTimed(const CalendarSource::Event &event, qint64 startSecs, qint64 endSecs,
-              const Identifier &identifier, const Range &range, std::vector<Occurrence> &out)
+              const Identifier &identifier, const Range &range, std::vector<Occurrence> &out,
+              const qint64 *instance = nullptr)
 {
     // An instant at the range's start is shown; one ending there is not.
     if (startSecs >= range.endSecs || (endSecs <= range.startSecs && startSecs < range.startSecs))
         return;
     Occurrence o = occurrence(event, identifier());
+    if (instance) {
+        o.recurring = true;
+        o.instance = *instance;
+    }
     o.start = QDateTime::fromSecsSinceEpoch(startSecs);
     o.end = QDateTime::fromSecsSinceEpoch(endSecs);
     out.push_back(std::move(o));
@@ -898,13 +955,17 @@ void addTimed(const CalendarSource::Event &event, qint64 startSecs, qint64 endSe
 
 template<typename Identifier>
 void addDays(const CalendarSource::Event &event, qint64 firstDay, const Identifier &identifier,
-             const Range &range, std::vector<Occurrence> &out)
+             const Range &range, std::vector<Occurrence> &out, const qint64 *instance = nullptr)
 {
     // The calendar shows a full-day appointment on one day: one row for each day it covers.
     const qint64 from = qMax(firstDay, range.firstDay);
     const qint64 to = qMin(firstDay + event.days - 1, range.lastDay);
     for (qint64 day = from; day <= to; ++day) {
         Occurrence o = occurrence(event, identifier());
+        if (instance) {
+            o.recurring = true;
+            o.instance = *instance;
+        }
         const QDate date = QDate::fromJulianDay(day);
         o.start = QDateTime(date, QTime(0, 0));
         o.end = QDateTime(date.addDays(1), QTime(0, 0));
@@ -939,14 +1000,14 @@ void addInstance(const CalendarSource::Event &event, const icaltimetype &start, 
         return instanceIdentifier(event, key);
     };
     if (event.allDay) {
-        addDays(event, key, identifier, range, out);
+        addDays(event, key, identifier, range, out, &key);
         return;
     }
     // Most instances looked at end before the range: no need to work out a nominal end then.
     if (key >= range.endSecs)
         return;
     const qint64 end = event.nominal ? toSecs(instanceEnd(event, start)) : key + event.durationSecs;
-    addTimed(event, key, end, identifier, range, out);
+    addTimed(event, key, end, identifier, range, out, &key);
 }
 
 } // namespace
@@ -1245,6 +1306,16 @@ const std::vector<CalendarSource::Instance> &CalendarSource::instancesOf(qint64 
         return m_partial;
     }
     return m_blocks.emplace(block, std::move(instances)).first->second;
+}
+
+qint64 ICalTime::toSecs(const icaltimetype &t)
+{
+    return Zentrav::toSecs(t);
+}
+
+qint64 ICalTime::wallOf(qint64 utc, const icaltimezone *zone)
+{
+    return Zentrav::wallOf(utc, zone);
 }
 
 } // namespace Zentrav

@@ -8,6 +8,7 @@
 #include <QtCore/qdatetime.h>
 #include <QtCore/qhash.h>
 #include <QtCore/qstring.h>
+#include <QtCore/qstringlist.h>
 
 #include <QtGui/qcolor.h>
 #include <libical/ical.h>
@@ -30,8 +31,23 @@ struct Occurrence
     QString location;
     QColor color; // the event's own COLOR, invalid when it has none
     QString identifier;
-    QString source; // the name of the source it was read from, its resource
+    // What an edit finds its event by in any later version of the text: the UID and, for an
+    // occurrence of a recurring event (or an override of one), its RECURRENCE-ID as seconds
+    // since the epoch, or as a Julian day for a full-day series.
+    QString uid;
+    bool recurring = false;
+    qint64 instance = 0;
+    int source = 0; // the model's index of the source it came from
 };
+
+// The reader's own reading of iCalendar times, for the writer to compute with the same rules.
+namespace ICalTime {
+// The instant of a wall time in its zone (local time when floating), a skipped time read with
+// the offset before the gap, a repeated one as its first.
+qint64 toSecs(const icaltimetype &t);
+// The wall time of an instant in a zone (local time for none), as seconds counted like UTC.
+qint64 wallOf(qint64 utc, const icaltimezone *zone);
+} // namespace ICalTime
 
 // The events of one iCalendar text, read once and kept as libical left them; occurrences are
 // worked out only for the dates asked for, so a rule that repeats forever costs what the shown
@@ -62,6 +78,11 @@ public:
     std::vector<Error> problems() const;
     qsizetype skippedCount() const { return m_skippedEvents; }
 
+    // Replaces the events of the UIDs uids with the events of part, read from a text of only
+    // the events of those UIDs (and the zones they use): what a change of a few events costs,
+    // instead of reading the whole text again. part's libical tree is kept with this source.
+    void replaceEvents(const QStringList &uids, std::unique_ptr<CalendarSource> part);
+
     // Appends the occurrences that overlap the local days first to last.
     void collect(QDate first, QDate last, std::vector<Occurrence> &out) const;
 
@@ -82,6 +103,7 @@ private:
     };
 
     CalendarSource();
+    void finish();
     // The instances of the recurring events that start in a block of days.
     const std::vector<Instance> &instancesOf(qint64 block) const;
     // Appends one event's instances in [windowStart, windowEnd) (seconds, or days); false when a
@@ -107,6 +129,7 @@ private:
     mutable std::vector<Error> m_limits;
     mutable std::map<qint64, std::vector<Instance>> m_blocks; // by block of days
     mutable std::vector<Instance> m_partial; // a block cut short, not kept
+    std::vector<std::unique_ptr<CalendarSource>> m_parts; // read by replaceEvents()
 };
 
 } // namespace Zentrav

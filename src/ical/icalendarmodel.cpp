@@ -4,10 +4,12 @@
 
 #include <Zentrav/icalendarmodel.h>
 
+#include "calendaredit.h"
 #include "calendarsource.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -21,6 +23,9 @@ public:
         QString name;
         QColor color; // given by the host
         std::unique_ptr<CalendarSource> calendar;
+        QString path; // empty for a text given by loadData()
+        bool writable = false;
+        QByteArray text; // of a writable file: as read or last written
         QColor shownColor() const
         {
             return calendar->color().isValid() ? calendar->color() : color;
@@ -34,6 +39,83 @@ public:
     QString error;
     int errorLine = 0;
     bool cancelledShown = true;
+
+    // One change written, kept small: the bytes it changed (the texts before and after it share
+    // the rest: prefix bytes before, suffix bytes after), and the events of its UIDs before and
+    // after it, to put back over another program's change.
+    struct Step
+    {
+        QString source;
+        qsizetype prefix = 0;
+        qsizetype suffix = 0;
+        QByteArray before;
+        QByteArray after;
+        QByteArray eventsBefore; // CalendarEdit::eventsOf() the whole texts
+        QByteArray eventsAfter;
+        QStringList uids;
+
+        static Step of(const QString &source, const QByteArray &before, const QByteArray &after,
+                       const QStringList &uids, const QByteArray &eventsAfter)
+        {
+            const qsizetype shorter = qMin(before.size(), after.size());
+            qsizetype prefix = 0;
+            while (prefix < shorter && before[prefix] == after[prefix])
+                ++prefix;
+            qsizetype suffix = 0;
+            while (suffix < shorter - prefix
+                   && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+                ++suffix;
+            return { source,
+                     prefix,
+                     suffix,
+                     before.mid(prefix, before.size() - prefix - suffix),
+                     after.mid(prefix, after.size() - prefix - suffix),
+                     CalendarEdit::eventsOf(before, uids),
+                     eventsAfter,
+                     uids };
+        }
+
+        // The whole text before the step (or after it, for !toBefore) from text, the whole
+        // text on the other side; empty when text is not that.
+        QByteArray other(const QByteArray &text, bool toBefore) const
+        {
+            const QByteArray &side = toBefore ? after : before;
+            if (text.size() != prefix + side.size() + suffix
+                || QByteArrayView(text).sliced(prefix, side.size()) != side)
+                return {};
+            return text.left(prefix) + (toBefore ? before : after) + text.right(suffix);
+        }
+    };
+    std::vector<Step> undoSteps;
+    std::vector<Step> redoSteps;
+
+    ICalendarModel *q = nullptr;
+
+    bool load(const QString &name, const QByteArray &text, const QColor &color,
+              const QString &path);
+    void forgetSteps(const QString &name);
+    bool fail(const Source &source, const QString &message)
+    {
+        error = QStringLiteral("%1: %2").arg(source.name, message);
+        errorLine = 0;
+        Q_EMIT q->changeRefused(error);
+        return false;
+    }
+    // The file's text now; false when it cannot be read.
+    static bool readBack(const QString &path, QByteArray &text, QString &why);
+    static bool write(const QString &path, const QByteArray &text, QString &why);
+    // Shows text as the source's, after it was read from or written to its file.
+    bool install(Source &source, const QByteArray &text,
+                 std::unique_ptr<CalendarSource> calendar = nullptr);
+    // Events given as CalendarEdit::eventsOf() gives them, read on their own; null when one of
+    // them cannot be read.
+    static std::unique_ptr<CalendarSource> readEvents(const QByteArray &text);
+    // Shows text as the source's when only the events of uids changed from the text shown.
+    void installEvents(Source &source, const QByteArray &text, const QStringList &uids,
+                       std::unique_ptr<CalendarSource> events);
+    bool commit(Source &source, const std::vector<EditRequest> &requests);
+    bool restore(bool undo);
+    EditRequest requestFor(const Occurrence &row) const;
 
     static QString said(const QString &name, const CalendarSource::Error &error)
     {
@@ -52,14 +134,15 @@ public:
     void collect()
     {
         rows.clear();
-        for (const Source &source : sources) {
+        for (size_t index = 0; index < sources.size(); ++index) {
+            const Source &source = sources[index];
             const qsizetype from = qsizetype(rows.size());
             source.calendar->collect(first, last, rows);
             const QColor color = source.shownColor();
             for (auto it = rows.begin() + from; it != rows.end(); ++it) {
                 if (!it->color.isValid())
                     it->color = color;
-                it->source = source.name;
+                it->source = int(index);
             }
         }
         if (!cancelledShown)
@@ -77,7 +160,9 @@ public:
 ICalendarModel::ICalendarModel(QObject *parent)
     : QAbstractListModel(parent)
     , d(std::make_unique<ICalendarModelPrivate>())
-{ }
+{
+    d->q = this;
+}
 
 ICalendarModel::~ICalendarModel() = default;
 
@@ -89,31 +174,255 @@ bool ICalendarModel::loadFile(const QString &path, const QColor &color)
         d->errorLine = 0;
         return false;
     }
-    return loadData(path, file.readAll(), color);
+    return d->load(path, file.readAll(), color, path);
 }
 
 bool ICalendarModel::loadData(const QString &name, const QByteArray &text, const QColor &color)
 {
-    CalendarSource::Error error;
-    std::unique_ptr<CalendarSource> calendar = CalendarSource::read(text, &error);
+    return d->load(name, text, color, QString());
+}
+
+bool ICalendarModelPrivate::load(const QString &name, const QByteArray &text, const QColor &color,
+                                 const QString &path)
+{
+    CalendarSource::Error readError;
+    std::unique_ptr<CalendarSource> calendar = CalendarSource::read(text, &readError);
     if (!calendar) {
-        d->error = ICalendarModelPrivate::said(name, error);
-        d->errorLine = error.line;
+        error = said(name, readError);
+        errorLine = readError.line;
         return false;
     }
     const std::vector<CalendarSource::Error> problems = calendar->problems();
-    d->error = problems.empty() ? QString() : ICalendarModelPrivate::said(name, problems.front());
-    d->errorLine = problems.empty() ? 0 : problems.front().line;
-    beginResetModel();
-    if (ICalendarModelPrivate::Source *source = d->find(name)) {
+    error = problems.empty() ? QString() : said(name, problems.front());
+    errorLine = problems.empty() ? 0 : problems.front().line;
+    Source *source = find(name);
+    // A host that reloads the file it sees written keeps the steps that wrote it.
+    const bool unchanged
+            = source && source->path == path && !path.isEmpty() && source->text == text;
+    q->beginResetModel();
+    if (source) {
         source->calendar = std::move(calendar);
         source->color = color;
     } else {
-        d->sources.push_back({ name, color, std::move(calendar) });
+        Source added;
+        added.name = name;
+        added.color = color;
+        added.calendar = std::move(calendar);
+        sources.push_back(std::move(added));
+        source = &sources.back();
     }
-    d->collect();
-    endResetModel();
-    Q_EMIT sourcesChanged();
+    // A file is written beside itself and renamed over: its folder too must be writable.
+    const QFileInfo info(path);
+    source->path = path;
+    source->writable = !path.isEmpty() && info.isWritable()
+            && QFileInfo(QFileInfo(info.canonicalFilePath()).absolutePath()).isWritable();
+    source->text = source->writable ? text : QByteArray();
+    collect();
+    q->endResetModel();
+    if (!unchanged)
+        forgetSteps(name);
+    Q_EMIT q->sourcesChanged();
+    return true;
+}
+
+void ICalendarModelPrivate::forgetSteps(const QString &name)
+{
+    auto of = [&name](const Step &step) {
+        return step.source == name;
+    };
+    const size_t before = undoSteps.size() + redoSteps.size();
+    undoSteps.erase(std::remove_if(undoSteps.begin(), undoSteps.end(), of), undoSteps.end());
+    redoSteps.erase(std::remove_if(redoSteps.begin(), redoSteps.end(), of), redoSteps.end());
+    if (undoSteps.size() + redoSteps.size() != before)
+        Q_EMIT q->undoStateChanged();
+}
+
+bool ICalendarModelPrivate::readBack(const QString &path, QByteArray &text, QString &why)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        why = QStringLiteral("cannot be read again before writing: %1").arg(file.errorString());
+        return false;
+    }
+    text = file.readAll();
+    return true;
+}
+
+bool ICalendarModelPrivate::write(const QString &path, const QByteArray &text, QString &why)
+{
+    const QFileInfo info(path);
+    const QFileDevice::Permissions permissions = info.permissions();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        why = QStringLiteral("cannot be written: %1").arg(file.errorString());
+        return false;
+    }
+    // The new file takes the old one's place with its permissions, not the umask's.
+    file.setPermissions(permissions);
+    if (file.write(text) != text.size()) {
+        why = QStringLiteral("cannot be written: %1").arg(file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        why = QStringLiteral("cannot be written: %1").arg(file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool ICalendarModelPrivate::install(Source &source, const QByteArray &text,
+                                    std::unique_ptr<CalendarSource> calendar)
+{
+    if (!calendar) {
+        CalendarSource::Error readError;
+        calendar = CalendarSource::read(text, &readError);
+        if (!calendar)
+            return false;
+    }
+    q->beginResetModel();
+    source.calendar = std::move(calendar);
+    source.text = text;
+    collect();
+    q->endResetModel();
+    return true;
+}
+
+std::unique_ptr<CalendarSource> ICalendarModelPrivate::readEvents(const QByteArray &text)
+{
+    CalendarSource::Error readError;
+    std::unique_ptr<CalendarSource> events = CalendarSource::read(text, &readError);
+    return events && events->skippedCount() == 0 ? std::move(events) : nullptr;
+}
+
+void ICalendarModelPrivate::installEvents(Source &source, const QByteArray &text,
+                                          const QStringList &uids,
+                                          std::unique_ptr<CalendarSource> events)
+{
+    q->beginResetModel();
+    source.calendar->replaceEvents(uids, std::move(events));
+    source.text = text;
+    collect();
+    q->endResetModel();
+}
+
+EditRequest ICalendarModelPrivate::requestFor(const Occurrence &row) const
+{
+    EditRequest request;
+    request.uid = row.uid;
+    request.recurring = row.recurring;
+    request.allDay = row.fullDay;
+    request.instance = row.instance;
+    request.shownStart = row.start;
+    request.shownEnd = row.end;
+    return request;
+}
+
+bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest> &requests)
+{
+    if (!source.writable)
+        return fail(source, QStringLiteral("the source is read-only"));
+    QByteArray current;
+    QString why;
+    if (!readBack(source.path, current, why))
+        return fail(source, why);
+    // Another program saved the file since it was read: the change goes onto its text.
+    const bool changedElsewhere = current != source.text;
+    const CalendarEdit::Result result
+            = CalendarEdit::apply(current, requests, QDateTime::currentDateTimeUtc());
+    const QString elsewhere = changedElsewhere
+            ? QStringLiteral(" (the file was changed by another program since it was read: "
+                             "its contents are shown)")
+            : QString();
+    if (!result.error.isEmpty()) {
+        if (changedElsewhere)
+            install(source, current);
+        return fail(source, result.error + elsewhere);
+    }
+    if (result.text == current) {
+        if (changedElsewhere)
+            install(source, current);
+        return true;
+    }
+    // What this reader wrote must read back: never a file made unreadable by an edit. Only
+    // the events changed are read again, unless one of them cannot be read; then the whole text
+    // is, to tell whether the change made it so.
+    const QByteArray eventsAfter = CalendarEdit::eventsOf(result.text, result.uids);
+    std::unique_ptr<CalendarSource> events = changedElsewhere ? nullptr : readEvents(eventsAfter);
+    std::unique_ptr<CalendarSource> after;
+    if (!events) {
+        CalendarSource::Error readError;
+        after = CalendarSource::read(result.text, &readError);
+        qsizetype skipped = source.calendar->skippedCount();
+        if (changedElsewhere) {
+            const std::unique_ptr<CalendarSource> theirs
+                    = CalendarSource::read(current, &readError);
+            skipped = theirs ? theirs->skippedCount() : 0;
+        }
+        if (!after || after->skippedCount() > skipped) {
+            if (changedElsewhere)
+                install(source, current);
+            return fail(source,
+                        QStringLiteral("the change would leave an event that cannot be read"));
+        }
+    }
+    if (!write(source.path, result.text, why)) {
+        if (changedElsewhere)
+            install(source, current);
+        return fail(source, why + elsewhere);
+    }
+    if (events)
+        installEvents(source, result.text, result.uids, std::move(events));
+    else
+        install(source, result.text, std::move(after));
+    undoSteps.push_back(Step::of(source.name, current, result.text, result.uids, eventsAfter));
+    redoSteps.clear();
+    error.clear();
+    errorLine = 0;
+    Q_EMIT q->saved(source.name);
+    Q_EMIT q->undoStateChanged();
+    return true;
+}
+
+bool ICalendarModelPrivate::restore(bool undo)
+{
+    std::vector<Step> &from = undo ? undoSteps : redoSteps;
+    std::vector<Step> &to = undo ? redoSteps : undoSteps;
+    if (from.empty())
+        return false;
+    const Step &step = from.back();
+    Source *source = find(step.source);
+    if (!source) // forgotten with its source
+        return false;
+    QByteArray current;
+    QString why;
+    if (!readBack(source->path, current, why))
+        return fail(*source, why);
+    // Byte for byte when the file is as the step left it; else only the step's events are put
+    // back, over what another program changed.
+    const QByteArray whole = current == source->text ? step.other(current, undo) : QByteArray();
+    const QByteArray text = !whole.isEmpty()
+            ? whole
+            : CalendarEdit::restore(current, undo ? step.eventsBefore : step.eventsAfter,
+                                    step.uids);
+    if (text != current && !write(source->path, text, why)) {
+        if (current != source->text)
+            install(*source, current);
+        return fail(*source, why);
+    }
+    // Back to a text whose events differ from the shown one's only in the step's.
+    std::unique_ptr<CalendarSource> events
+            = !whole.isEmpty() ? readEvents(undo ? step.eventsBefore : step.eventsAfter) : nullptr;
+    if (events)
+        installEvents(*source, text, step.uids, std::move(events));
+    else
+        install(*source, text);
+    to.push_back(step);
+    from.pop_back();
+    error.clear();
+    errorLine = 0;
+    Q_EMIT q->saved(source->name);
+    Q_EMIT q->undoStateChanged();
     return true;
 }
 
@@ -128,6 +437,7 @@ bool ICalendarModel::removeSource(const QString &name)
     d->sources.erase(it);
     d->collect();
     endResetModel();
+    d->forgetSteps(name);
     Q_EMIT sourcesChanged();
     return true;
 }
@@ -140,6 +450,11 @@ void ICalendarModel::clear()
     d->sources.clear();
     d->rows.clear();
     endResetModel();
+    const bool hadSteps = !d->undoSteps.empty() || !d->redoSteps.empty();
+    d->undoSteps.clear();
+    d->redoSteps.clear();
+    if (hadSteps)
+        Q_EMIT undoStateChanged();
     Q_EMIT sourcesChanged();
 }
 
@@ -260,7 +575,17 @@ QVariant ICalendarModel::data(const QModelIndex &index, int role) const
     case IdentifierRole:
         return row.identifier;
     case ResourceRole:
-        return row.source;
+        // Each source's name: a calendar can show each file in columns of its own.
+        return row.source >= 0 && size_t(row.source) < d->sources.size()
+                ? d->sources[size_t(row.source)].name
+                : QString();
+    case SeriesRole:
+        return row.recurring ? row.uid : QString();
+    case OccurrenceRole:
+        if (!row.recurring)
+            return QDateTime();
+        return row.fullDay ? QDateTime(QDate::fromJulianDay(row.instance), QTime(0, 0))
+                           : QDateTime::fromSecsSinceEpoch(row.instance);
     case CancelledRole:
         return row.cancelled;
     default:
@@ -280,8 +605,119 @@ QHash<int, QByteArray> ICalendarModel::roleNames() const
     names.insert(ColorRole, "color");
     names.insert(IdentifierRole, "identifier");
     names.insert(ResourceRole, "resource");
+    names.insert(SeriesRole, "series");
+    names.insert(OccurrenceRole, "occurrence");
     names.insert(CancelledRole, "cancelled");
     return names;
+}
+
+bool ICalendarModel::isWritable(const QString &name) const
+{
+    const ICalendarModelPrivate::Source *source = d->find(name);
+    return source && source->writable;
+}
+
+Qt::ItemFlags ICalendarModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractListModel::flags(index);
+    if (checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+        && d->sources[size_t(d->rows[size_t(index.row())].source)].writable)
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+bool ICalendarModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return false;
+    const Occurrence &row = d->rows[size_t(index.row())];
+    ICalendarModelPrivate::Source &source = d->sources[size_t(row.source)];
+    EditRequest request = d->requestFor(row);
+    switch (role) {
+    case EditRole: {
+        const QVariantMap change = value.toMap();
+        request.start = change.value(QStringLiteral("start")).toDateTime();
+        request.end = change.value(QStringLiteral("end")).toDateTime();
+        const int scope = change.value(QStringLiteral("scope"), 0).toInt();
+        if (change.isEmpty() || scope < int(EditScope::ThisOccurrence)
+            || scope > int(EditScope::AllOccurrences))
+            return d->fail(source,
+                           QStringLiteral("the change is not a map of start, end and "
+                                          "scope"));
+        request.scope = EditScope(scope);
+        break;
+    }
+    case StartRole:
+        request.start = value.toDateTime();
+        if (!request.start.isValid())
+            return d->fail(source, QStringLiteral("the new start is not a date and time"));
+        break;
+    case EndRole:
+        request.end = value.toDateTime();
+        if (!request.end.isValid())
+            return d->fail(source, QStringLiteral("the new end is not a date and time"));
+        break;
+    default:
+        return d->fail(source, QStringLiteral("only the start and the end can be changed"));
+    }
+    return d->commit(source, { request });
+}
+
+bool ICalendarModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
+        return false;
+    const int sourceIndex = d->rows[size_t(row)].source;
+    ICalendarModelPrivate::Source &source = d->sources[size_t(sourceIndex)];
+    std::vector<EditRequest> requests;
+    for (int r = row; r < row + count; ++r) {
+        const Occurrence &shown = d->rows[size_t(r)];
+        if (shown.source != sourceIndex)
+            return d->fail(source, QStringLiteral("the rows are of more than one source"));
+        // A full-day event is a row on each of its days: removed once.
+        const bool seen
+                = std::any_of(requests.begin(), requests.end(), [&shown](const EditRequest &known) {
+                      return known.uid == shown.uid && known.recurring == shown.recurring
+                              && known.instance == shown.instance;
+                  });
+        if (seen)
+            continue;
+        EditRequest request = d->requestFor(shown);
+        request.kind = EditRequest::Remove;
+        requests.push_back(request);
+    }
+    return d->commit(source, requests);
+}
+
+bool ICalendarModel::removeOccurrence(int row, EditScope scope)
+{
+    if (row < 0 || row >= rowCount())
+        return false;
+    const Occurrence &shown = d->rows[size_t(row)];
+    EditRequest request = d->requestFor(shown);
+    request.kind = EditRequest::Remove;
+    request.scope = scope;
+    return d->commit(d->sources[size_t(shown.source)], { request });
+}
+
+bool ICalendarModel::canUndo() const
+{
+    return !d->undoSteps.empty();
+}
+
+bool ICalendarModel::canRedo() const
+{
+    return !d->redoSteps.empty();
+}
+
+bool ICalendarModel::undo()
+{
+    return d->restore(true);
+}
+
+bool ICalendarModel::redo()
+{
+    return d->restore(false);
 }
 
 } // namespace Zentrav

@@ -28,8 +28,14 @@ cmake --preset fuzz -B "$build"
 cmake --build "$build"
 # The iCalendar reader's fuzzer, where libical was found; its seeds are the reader's test files.
 [[ -x $bin/fuzz_icalendar ]] && targets+=(fuzz_icalendar)
+# Its writer's, whose bytes choose a test file and the changes made to it: any bytes will do as
+# seeds, the test files among them.
+[[ -x $bin/fuzz_icalwrite ]] && targets+=(fuzz_icalwrite)
 seeds() { # <target>
-    if [[ $1 == fuzz_icalendar ]]; then echo tests/data/ical; else echo "tests/fuzz/corpus/$1"; fi
+    case $1 in
+    fuzz_icalendar | fuzz_icalwrite) echo tests/data/ical ;;
+    *) echo "tests/fuzz/corpus/$1" ;;
+    esac
 }
 
 export QT_QPA_PLATFORM=offscreen TZ=UTC LC_ALL=C.UTF-8
@@ -41,7 +47,7 @@ common=(-rss_limit_mb=4096 -timeout=60)
 # time, so a unit slower than that fails (libFuzzer reports it as a timeout) and its input is
 # kept under crashes/ to become a regression.
 options() { # <target>
-    if [[ $1 == fuzz_icalendar ]]; then
+    if [[ $1 == fuzz_icalendar || $1 == fuzz_icalwrite ]]; then
         echo -rss_limit_mb=4096 -timeout="${ZENTRAV_FUZZ_ICAL_TIMEOUT:-2}"
     else
         echo "${common[@]}"

@@ -38,6 +38,31 @@ enum AppointmentRole : int {
     /// QString: the identifier of the resource it belongs to (Calendar::setResources); a drop
     /// on another resource's column writes the new one back.
     ResourceRole,
+
+    /// QString: for an occurrence of a recurring event (or a changed occurrence of one), the
+    /// identifier of its series (in iCalendar, its UID); empty for a single appointment. A
+    /// change to such a row asks, through EditRole, which occurrences it is for.
+    SeriesRole = IdentifierRole + 2,
+    /// QDateTime: for an occurrence of a series, the start the series' rule gave it (in
+    /// iCalendar, its RECURRENCE-ID), which stays the same when the occurrence is moved; invalid
+    /// for a single appointment.
+    OccurrenceRole,
+    /// Written only, with setData(): one whole change of a row, as a QVariantMap of "start"
+    /// (QDateTime), "end" (QDateTime) and "scope" (an int of Zentrav::EditScope; ThisOccurrence
+    /// when missing). A missing start keeps the start, a missing end keeps the length. The
+    /// calendar uses it for every move and resize, so that a model never sees the start of a
+    /// change without its end.
+    EditRole,
+};
+
+/// Which occurrences of a series a change or a removal is for.
+enum class EditScope : int {
+    /// Only the occurrence of the row: the others stay as they were.
+    ThisOccurrence,
+    /// The occurrence of the row and every later one of its series; the earlier ones stay.
+    ThisAndFollowing,
+    /// Every occurrence of the series, moved or resized as the row is.
+    AllOccurrences,
 };
 
 } // namespace Zentrav

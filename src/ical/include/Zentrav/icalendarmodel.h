@@ -33,6 +33,44 @@ class ICalendarModelPrivate;
 ///
 /// A cancelled event or instance (STATUS:CANCELLED) is shown with CancelledRole set, for the host
 /// to mark it, unless setCancelledShown(false) leaves it out.
+///
+/// Rows of a file that can be written (the file and its folder) are editable: flags() has
+/// Qt::ItemIsEditable, and setData() with EditRole (or StartRole, a move keeping the length, or
+/// EndRole, a resize) and removeRows() or removeOccurrence() change the file at once. Rows of a
+/// text given by loadData(), or of a file that cannot be written, are read-only. An occurrence of
+/// a recurring event has SeriesRole and OccurrenceRole; its change names, with its scope, which
+/// occurrences it is for, and becomes the RFC 5545 change of the series:
+/// - ThisOccurrence: a RECURRENCE-ID override (or the override there is, changed); a removal an
+///   EXDATE.
+/// - ThisAndFollowing: the series ends before the occurrence (its UNTIL, or its COUNT cut), and a
+///   new event with a new UID carries the rule on, changed, with the later overrides and
+///   EXDATEs; a removal only ends the series.
+/// - AllOccurrences: the series' DTSTART and DTEND move, and its overrides' RECURRENCE-IDs, its
+///   EXDATEs, RDATEs and UNTIL with them. A move is the row's own, in the wall time of the
+///   series' zone: one from 09:00 to 10:30 puts every occurrence at 10:30 across a change of
+///   offset. An override keeps its own times, except the one
+///   changed, which moves with its series. A rule that picks its days (BYMONTHDAY, a BYDAY with
+///   positions…) refuses a move of its occurrences to other days: only ThisOccurrence can.
+///
+/// A change made with StartRole or EndRole, or by removeRows(), is for ThisOccurrence. Each
+/// changed event has its SEQUENCE raised and DTSTAMP and LAST-MODIFIED set; its times keep their
+/// TZID. Only the events changed are written again; every other byte of the file stays as it was,
+/// and in the events changed, what this reader does not use (X- properties and parameters,
+/// VALARMs) is kept.
+///
+/// The file is written at once and atomically (a file beside it, flushed and synced, renamed over
+/// it, with the file's permissions), and never when nothing in it changed. Before writing, the
+/// file is read again: when another program has changed it since, the change is applied to its
+/// new contents by UID and RECURRENCE-ID, or refused when its event is no longer there; the other
+/// program's change is never written over. A change refused or not written (a read-only file,
+/// a full disk) leaves the file and the rows as they were and says why in errorString(). Each
+/// change resets the model: occurrences may come and go with it.
+///
+/// Each change written is a step of undo() and redo(), which put the file back as it was before
+/// (or after) it: byte for byte when nothing else changed the file, else its events of the UIDs
+/// the change made or changed put back as they were, the other program's changes kept. A
+/// QUndoCommand calls undo() and redo() in its own undo() and redo(); loading or removing a source
+/// forgets its steps, but for loading again a file as it was last read or written.
 class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -103,8 +141,35 @@ public:
     /// subject) and Qt::ToolTipRole (the subject and the location).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color",
-    /// "identifier", "resource" and "cancelled".
+    /// "identifier", "resource", "series", "occurrence" and "cancelled".
     QHash<int, QByteArray> roleNames() const override;
+
+    /// Whether the source name is a file that can be written, its rows editable.
+    bool isWritable(const QString &name) const;
+    /// Qt::ItemIsEditable with the default flags for the rows of a writable source.
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    /// Changes the row's event in its file: EditRole (one change of start, end and scope, see
+    /// Zentrav::EditRole), StartRole (a move keeping the length) or EndRole (a resize), the last
+    /// two for the row's occurrence only. True when the file holds the change (or needed none);
+    /// false, the file and the rows unchanged, with errorString() saying why.
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    /// Removes the events of the rows from their file, as one change: a single event whole, an
+    /// occurrence of a series only (an EXDATE). The rows must be of one source. False, nothing
+    /// changed, with errorString() saying why.
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    /// Removes the occurrences scope says of the row's series (the whole event for a single
+    /// one). False, nothing changed, with errorString() saying why.
+    bool removeOccurrence(int row, Zentrav::EditScope scope);
+
+    /// Whether there is a change to undo.
+    bool canUndo() const;
+    /// Whether there is a change undone to make again.
+    bool canRedo() const;
+    /// Puts the file of the last change back as it was before it. False, nothing changed, with
+    /// errorString() saying why (the file cannot be written).
+    bool undo();
+    /// Makes the last change undone again. False, nothing changed, with errorString() saying why.
+    bool redo();
 
 Q_SIGNALS:
     /// The date range changed.
@@ -113,8 +178,16 @@ Q_SIGNALS:
     void sourcesChanged();
     /// Cancelled events were shown or left out.
     void cancelledShownChanged(bool shown);
+    /// The file of the source name was written with a change, its undo or its redo.
+    void saved(const QString &name);
+    /// canUndo() or canRedo() may have changed.
+    void undoStateChanged();
+    /// A change, an undo or a redo was refused or could not be written: message is what
+    /// errorString() says. For a host whose calendar makes the changes.
+    void changeRefused(const QString &message);
 
 private:
+    friend class ICalendarModelPrivate;
     std::unique_ptr<ICalendarModelPrivate> d;
 };
 

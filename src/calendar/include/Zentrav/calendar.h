@@ -39,11 +39,40 @@ struct CalendarResource
     friend bool operator==(const CalendarResource &, const CalendarResource &) = default;
 };
 
-/// A day view of appointments.
+/// A day view of appointments, of one day or of several side by side.
 ///
 /// An hour gutter, the working day shaded apart from the rest of the day, timed appointments as
 /// blocks side by side where they overlap, and a band above the hours for full-day appointments
 /// that stays in view while the hours scroll.
+///
+/// By default it shows one day, date(). setDayCount() shows that many days from date() as
+/// columns side by side, less the weekdays of setHiddenDays(); showWeek() and showWorkWeek()
+/// show the locale's week, or its working days, that holds date(). setResources() splits each
+/// day into one column per resource (a room, a person), or, with ResourcesAboveDays, each
+/// resource into the days; an appointment is shown in the columns of its resource
+/// (Appointment::resource(), ResourceRole). With more than one column a header row above them
+/// names each column's date (today marked) and resource, and a click on a date raises
+/// dateActivated(); full-day appointments are bars across the columns of their days; when the
+/// columns do not fit at a readable width, they scroll sideways under a fixed gutter. Stepping
+/// to the previous or next days is the host's: setDate() with date() and dayCount().
+///
+/// \code
+/// calendar->showWorkWeek(); // Monday to Friday in most locales
+/// calendar->setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), Qt::darkCyan },
+///                          { QStringLiteral("b"), QStringLiteral("Room B"), Qt::darkYellow } });
+/// calendar->addResourceAppointment(QDateTime(calendar->date(), QTime(9, 0)),
+///                                  QDateTime(calendar->date(), QTime(10, 0)),
+///                                  QStringLiteral("Planning"), QStringLiteral("a"));
+/// QObject::connect(calendar, &Zentrav::Calendar::dateActivated, calendar, [calendar](QDate day) {
+///     calendar->setHiddenDays({});
+///     calendar->setDayCount(1);
+///     calendar->setDate(day);
+/// });
+/// \endcode
+///
+/// With several columns, one of them is the active column: the one the keys, the slot cursor
+/// and the selection are about, and the one whose appointments dayAppointments() lists. A press
+/// makes its column active; selecting an appointment makes its column active.
 ///
 /// Two faces of one control: the lower-case properties, slots and signals (hourHeight,
 /// addAppointment, clicked, ...) are the control in Qt's own types, for new code; the
@@ -62,8 +91,10 @@ struct CalendarResource
 /// While editing is on (Editable), the user moves a timed appointment that lies within the day
 /// shown by dragging it, and resizes it by dragging its top or bottom edge, to the quarter hour
 /// (five minutes with Shift held); Control with Up or Down moves the selected one a quarter
-/// hour, and with Shift too its end. Each completed change raises OnAppointmentChanged once. A
-/// drag over empty time selects a range of time and raises timeRangeSelected.
+/// hour, and with Shift too its end. With several columns a drag may carry it into another
+/// column: it takes that column's date, keeping its time of day, and, in another resource's
+/// column, that resource. Each completed change raises OnAppointmentChanged once. A drag over
+/// empty time selects a range of time and raises timeRangeSelected.
 ///
 /// The keyboard, with the focus on the calendar:
 /// - While no appointment is selected, Up and Down move a slot cursor through the day a quarter
@@ -77,9 +108,18 @@ struct CalendarResource
 /// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
 ///   slot cursor; with none of these to do, it goes on to the window.
 ///
-/// For assistive technologies the calendar is a list of the day's appointments, followed by the
-/// day's slots, each named by its time on the current clock ("9:30 AM" or "09:30"); moving the
-/// slot cursor moves the accessible focus to its slot.
+/// With several columns, Left and Right work in the active column, and past its first or last
+/// appointment they go on into the previous or next column that has any. Control with Left or
+/// Right moves the selected timed appointment a column while editing is on, keeping its times
+/// (into another resource's column it takes that resource), or, with nothing selected, the slot
+/// cursor; the view scrolls sideways to follow. With one column Control with Left or Right is
+/// Left or Right. In a right-to-left layout the columns are mirrored, the first day nearest the
+/// gutter on the right, and Control with Left moves into the column drawn on the left. The
+/// calendar stays one stop in the tab order; the header takes no focus.
+///
+/// For assistive technologies the calendar is a list of the day's appointments (the active
+/// column's), followed by the day's slots, each named by its time on the current clock
+/// ("9:30 AM" or "09:30"); moving the slot cursor moves the accessible focus to its slot.
 ///
 /// A block whose top is scrolled out of view keeps its subject and times at the top of what is
 /// seen of it.
@@ -89,7 +129,9 @@ struct CalendarResource
 ///
 /// A host may fill the calendar from a QAbstractItemModel instead (setModel): one row per
 /// appointment, read through the roles of AppointmentRole. The calendar follows the model's
-/// changes row by row, and writes a change the user makes back into the model.
+/// changes row by row, and writes a change the user makes back into the model: start, end and,
+/// for a drop on another resource's column, ResourceRole; a row that refuses goes back to where
+/// it was.
 ///
 /// Notify signals are emitted on every change, whether the user or the program makes it.
 class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
@@ -104,7 +146,7 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(QTime workDayStart READ workDayStart WRITE setWorkDayStart NOTIFY workDayChanged)
     /// The time of day the working day ends.
     Q_PROPERTY(QTime workDayEnd READ workDayEnd WRITE setWorkDayEnd NOTIFY workDayChanged)
-    /// The day shown.
+    /// The day shown; with several days, the first of them.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     /// Whether the user may move and resize timed appointments.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable NOTIFY editableChanged)
@@ -113,7 +155,8 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
     /// How many days are shown from date, 1 to MaximumDays.
     Q_PROPERTY(int dayCount READ dayCount WRITE setDayCount NOTIFY columnsChanged)
-    /// The weekdays left out of the days shown (e.g. the weekend).
+    /// The weekdays left out of the days shown (e.g. the weekend). Set in code: Qt Designer has no
+    /// editor for a list of weekdays.
     Q_PROPERTY(QList<Qt::DayOfWeek> hiddenDays READ hiddenDays WRITE setHiddenDays NOTIFY
                        columnsChanged)
     /// Whether each day is split into its resources, or each resource into the days.
@@ -183,7 +226,7 @@ public:
     /// The time of day the working day ends (17:00 at first).
     QTime workDayEnd() const;
 
-    /// The day shown.
+    /// The day shown; with several days, the first of them (which may be a hidden weekday).
     QDate date() const;
     /// The first day a calendar can show.
     static QDate firstDate() { return DateTime::firstDate(); }
@@ -233,8 +276,8 @@ public:
     QList<Appointment> appointments() const;
     /// The appointment with this identifier; a null Appointment (id 0) when there is none.
     Appointment appointment(AppointmentId id) const;
-    /// The day shown's appointments as the view orders them: full-day ones first, then the
-    /// timed ones by start.
+    /// The day shown's appointments (the active column's, with several columns) as the view
+    /// orders them: full-day ones first, then the timed ones by start.
     QList<AppointmentId> dayAppointments() const;
     /// The appointment drawn under a point of this widget, or 0.
     AppointmentId appointmentAt(QPoint pos) const;
@@ -242,8 +285,9 @@ public:
     /// view.
     QRect appointmentRect(AppointmentId id) const;
 
-    /// The selected appointment of the day shown, or 0. The keyboard moves the selection with
-    /// Left and Right in the order of the day; a mouse press selects too.
+    /// The selected appointment of the days shown, or 0. The keyboard moves the selection with
+    /// Left and Right in the order of the day, and on into the next column; a mouse press selects
+    /// too.
     AppointmentId selectedAppointment() const;
     /// Scrolls the hours (or the full-day band) so that the appointment is in view.
     void ensureVisible(AppointmentId id);
@@ -258,7 +302,8 @@ public:
     ResourceGrouping resourceGrouping() const;
     /// The columns shown: the days shown (without the hidden ones), times the resources.
     int columnCount() const;
-    /// The date and the resource identifier (empty without resources) of a column.
+    /// The date of a column, counted from 0 nearest the gutter; an invalid date for a column
+    /// that is not shown.
     QDate columnDate(int column) const;
     /// The resource of a column; empty without resources.
     QString columnResource(int column) const;
@@ -371,7 +416,8 @@ Q_SIGNALS:
     void dateChanged(QDate date);
     /// The days or resources shown changed.
     void columnsChanged();
-    /// The user clicked, or pressed Enter on, a date in the header: a host can open that day.
+    /// The user clicked a date in the header (shown with several columns): a host can open that
+    /// day.
     void dateActivated(QDate date);
     /// Appointments were added or removed.
     void appointmentsChanged();

@@ -150,7 +150,7 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     /// Whether the user may move and resize timed appointments.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable NOTIFY editableChanged)
-    /// The selected appointment of the day shown, or 0.
+    /// The selected appointment of the days shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
     /// How many days are shown from date, 1 to MaximumDays.
@@ -289,7 +289,8 @@ public:
     /// Left and Right in the order of the day, and on into the next column; a mouse press selects
     /// too.
     AppointmentId selectedAppointment() const;
-    /// Scrolls the hours (or the full-day band) so that the appointment is in view.
+    /// Scrolls the hours (or the full-day band), and sideways to its column, so that the
+    /// appointment is in view; its column becomes the active one.
     void ensureVisible(AppointmentId id);
 
     /// How many days are shown from date(), hidden days included in the count.
@@ -367,14 +368,14 @@ public Q_SLOTS:
     /// Removes every appointment, as RemoveAllAppointments does.
     void removeAllAppointments() { RemoveAllAppointments(); }
 
-    /// Selects an appointment of the day shown; 0 (or one not on the day) clears the
-    /// selection.
+    /// Selects an appointment of the days shown, and makes its column the active one unless the
+    /// active one shows it too; 0 (or one not shown) clears the selection.
     void setSelectedAppointment(Zentrav::AppointmentId id);
-    /// Raises clicked and OnAppointmentClick for an appointment of the day shown at once, as
-    /// Space and assistive technologies do. Nothing happens for one not on the day.
+    /// Raises clicked and OnAppointmentClick for an appointment of the days shown at once, as
+    /// Space and assistive technologies do. Nothing happens for one not shown.
     void clickAppointment(Zentrav::AppointmentId id);
-    /// Raises activated and OnAppointmentDblClick for an appointment of the day shown at once,
-    /// as Enter and assistive technologies do. Nothing happens for one not on the day.
+    /// Raises activated and OnAppointmentDblClick for an appointment of the days shown at once,
+    /// as Enter and assistive technologies do. Nothing happens for one not shown.
     void activateAppointment(Zentrav::AppointmentId id);
 
 Q_SIGNALS:
@@ -397,11 +398,11 @@ Q_SIGNALS:
     /// Raised right before each OnAppointmentChanged.
     void appointmentChanged(const Zentrav::Appointment &appointment);
 
-    /// The user selected a range of time on the day shown, by dragging over empty time or with
-    /// Enter on the slot cursor (its slot, or the range made with Shift and Up or Down): from
-    /// \p start to \p end, local times on the quarter hour (on five minutes with Shift held
-    /// during a drag), at least one step apart. A range stays drawn until the next click;
-    /// Escape clears it.
+    /// The user selected a range of time on the day shown (the active column's), by dragging over
+    /// empty time or with Enter on the slot cursor (its slot, or the range made with Shift and Up
+    /// or Down): from \p start to \p end, local times on the quarter hour (on five minutes with
+    /// Shift held during a drag), at least one step apart. A range stays drawn until the next
+    /// click; Escape clears it.
     void timeRangeSelected(const QDateTime &start, const QDateTime &end);
 
     /// The hour height changed.

@@ -4,9 +4,9 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Installs a build into a temporary prefix, then builds examples/dayview (and examples/dayviewer,
-# when the iCalendar reader was built) against that prefix alone (not the build tree) and runs
-# them headless, as a user of the installed library would.
+# Installs a build into a temporary prefix, then builds examples/dayview (its day and week
+# programs, and examples/dayviewer, when the iCalendar reader was built) against that prefix
+# alone (not the build tree) and runs them headless, as a user of the installed library would.
 # Usage: check-example.sh <build dir>
 set -euo pipefail
 build=$(realpath "$1")
@@ -25,6 +25,9 @@ if ldd "$work/build/dayview" | grep -q "$build"; then
     echo "the example linked the build tree instead of the installed prefix"
     exit 1
 fi
+week=$(LD_LIBRARY_PATH="$libdir" QT_QPA_PLATFORM=offscreen "$work/build/weekview" --self-test 2>/dev/null)
+echo "$week"
+[[ $week == *"Moved Planning to Room B"* ]] || { echo "the week example did not run as expected"; exit 1; }
 echo "example built and run against the installed prefix"
 
 # The day viewer, where the iCalendar reader was built: found as the package's component.

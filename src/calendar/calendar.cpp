@@ -1112,17 +1112,20 @@ bool CalendarPrivate::columnKey(QKeyEvent *event)
         return true;
     }
     // Past the ends of a column's appointments, the selection goes on into the next column
-    // that has any.
+    // that has any. Left and Right select in the day's order, as they do in one column, so
+    // this step is not mirrored; Control with them moves the way the columns are drawn.
+    const bool later = event->key() == Qt::Key_Right;
+    const qsizetype order = later ? 1 : -1;
     const qsizetype current = selectedIndex();
-    if (current < 0 || (forward ? current + 1 < model.count(activeColumn) : current > 0))
+    if (current < 0 || (later ? current + 1 < model.count(activeColumn) : current > 0))
         return false;
-    for (qsizetype column = activeColumn + step; column >= 0 && column < grid.count();
-         column += step) {
+    for (qsizetype column = activeColumn + order; column >= 0 && column < grid.count();
+         column += order) {
         const qsizetype count = model.count(column);
         if (count == 0)
             continue;
         setActiveColumn(column);
-        const qsizetype index = forward ? 0 : count - 1;
+        const qsizetype index = later ? 0 : count - 1;
         setSelectedIndex(index);
         ensureColumnVisible(column);
         ensureVisible(index);

@@ -24,14 +24,15 @@ QString CalendarPlugin::group() const
 
 QString CalendarPlugin::toolTip() const
 {
-    return QStringLiteral("A day view of appointments");
+    return QStringLiteral("A day view of appointments, of one day or several");
 }
 
 QString CalendarPlugin::whatsThis() const
 {
-    return QStringLiteral("Shows the appointments of one day over its hours, overlapping ones "
+    return QStringLiteral("Shows the appointments of a day over its hours, overlapping ones "
                           "side by side, with the working day shaded and full-day appointments "
-                          "in a band above.");
+                          "in a band above; dayCount shows several days side by side, and "
+                          "resources (set in code) split them into columns of their own.");
 }
 
 QString CalendarPlugin::includeFile() const

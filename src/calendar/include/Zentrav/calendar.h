@@ -41,11 +41,40 @@ struct CalendarResource
     friend bool operator==(const CalendarResource &, const CalendarResource &) = default;
 };
 
-/// A day view of appointments.
+/// A day view of appointments, of one day or of several side by side.
 ///
 /// An hour gutter, the working day shaded apart from the rest of the day, timed appointments as
 /// blocks side by side where they overlap, and a band above the hours for full-day appointments
 /// that stays in view while the hours scroll.
+///
+/// By default it shows one day, date(). setDayCount() shows that many days from date() as
+/// columns side by side, less the weekdays of setHiddenDays(); showWeek() and showWorkWeek()
+/// show the locale's week, or its working days, that holds date(). setResources() splits each
+/// day into one column per resource (a room, a person), or, with ResourcesAboveDays, each
+/// resource into the days; an appointment is shown in the columns of its resource
+/// (Appointment::resource(), ResourceRole). With more than one column a header row above them
+/// names each column's date (today marked) and resource, and a click on a date raises
+/// dateActivated(); full-day appointments are bars across the columns of their days; when the
+/// columns do not fit at a readable width, they scroll sideways under a fixed gutter. Stepping
+/// to the previous or next days is the host's: setDate() with date() and dayCount().
+///
+/// \code
+/// calendar->showWorkWeek(); // Monday to Friday in most locales
+/// calendar->setResources({ { QStringLiteral("a"), QStringLiteral("Room A"), Qt::darkCyan },
+///                          { QStringLiteral("b"), QStringLiteral("Room B"), Qt::darkYellow } });
+/// calendar->addResourceAppointment(QDateTime(calendar->date(), QTime(9, 0)),
+///                                  QDateTime(calendar->date(), QTime(10, 0)),
+///                                  QStringLiteral("Planning"), QStringLiteral("a"));
+/// QObject::connect(calendar, &Zentrav::Calendar::dateActivated, calendar, [calendar](QDate day) {
+///     calendar->setHiddenDays({});
+///     calendar->setDayCount(1);
+///     calendar->setDate(day);
+/// });
+/// \endcode
+///
+/// With several columns, one of them is the active column: the one the keys, the slot cursor
+/// and the selection are about, and the one whose appointments dayAppointments() lists. A press
+/// makes its column active; selecting an appointment makes its column active.
 ///
 /// Two faces of one control: the lower-case properties, slots and signals (hourHeight,
 /// addAppointment, clicked, ...) are the control in Qt's own types, for new code; the
@@ -64,9 +93,10 @@ struct CalendarResource
 /// While editing is on (Editable), the user moves a timed appointment that lies within the day
 /// shown by dragging it, and resizes it by dragging its top or bottom edge, to the snap step (a
 /// quarter hour at first; five minutes with Shift held); Control with Up or Down moves the
-/// selected one a step, and with Shift too its end. Each completed change raises
-/// OnAppointmentChanged once. A drag over empty time selects a range of time and raises
-/// timeRangeSelected.
+/// selected one a step, and with Shift too its end. With several columns a drag may carry it
+/// into another column: it takes that column's date, keeping its time of day, and, in another
+/// resource's column, that resource. Each completed change raises OnAppointmentChanged once. A
+/// drag over empty time selects a range of time and raises timeRangeSelected.
 ///
 /// The keyboard, with the focus on the calendar:
 /// - While no appointment is selected, Up and Down move a slot cursor through the hours shown a
@@ -81,9 +111,18 @@ struct CalendarResource
 /// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
 ///   slot cursor; with none of these to do, it goes on to the window.
 ///
-/// For assistive technologies the calendar is a list of the day's appointments, followed by the
-/// day's slots, each named by its time on the current clock ("9:30 AM" or "09:30"); moving the
-/// slot cursor moves the accessible focus to its slot.
+/// With several columns, Left and Right work in the active column, and past its first or last
+/// appointment they go on into the previous or next column that has any. Control with Left or
+/// Right moves the selected timed appointment a column while editing is on, keeping its times
+/// (into another resource's column it takes that resource), or, with nothing selected, the slot
+/// cursor; the view scrolls sideways to follow. With one column Control with Left or Right is
+/// Left or Right. In a right-to-left layout the columns are mirrored, the first day nearest the
+/// gutter on the right, and Control with Left moves into the column drawn on the left. The
+/// calendar stays one stop in the tab order; the header takes no focus.
+///
+/// For assistive technologies the calendar is a list of the day's appointments (the active
+/// column's), followed by the day's slots, each named by its time on the current clock
+/// ("9:30 AM" or "09:30"); moving the slot cursor moves the accessible focus to its slot.
 ///
 /// A block whose top is scrolled out of view keeps its subject and times at the top of what is
 /// seen of it.
@@ -93,7 +132,9 @@ struct CalendarResource
 ///
 /// A host may fill the calendar from a QAbstractItemModel instead (setModel): one row per
 /// appointment, read through the roles of AppointmentRole. The calendar follows the model's
-/// changes row by row, and writes a change the user makes back into the model.
+/// changes row by row, and writes a change the user makes back into the model: start, end and,
+/// for a drop on another resource's column, ResourceRole; a row that refuses goes back to where
+/// it was.
 ///
 /// Notify signals are emitted on every change, whether the user or the program makes it.
 class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
@@ -108,19 +149,20 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(QTime workDayStart READ workDayStart WRITE setWorkDayStart NOTIFY workDayChanged)
     /// The time of day the working day ends.
     Q_PROPERTY(QTime workDayEnd READ workDayEnd WRITE setWorkDayEnd NOTIFY workDayChanged)
-    /// The day shown.
+    /// The day shown; with several days, the first of them.
     Q_PROPERTY(QDate date READ date WRITE setDate NOTIFY dateChanged)
     /// Whether the user may move and resize timed appointments.
     Q_PROPERTY(bool editable READ isEditable WRITE setEditable NOTIFY editableChanged)
     /// Time zones whose hours are shown beside the hour gutter, one column each.
     Q_PROPERTY(QList<QTimeZone> timeZones READ timeZones WRITE setTimeZones NOTIFY timeZonesChanged
                        DESIGNABLE false)
-    /// The selected appointment of the day shown, or 0.
+    /// The selected appointment of the days shown, or 0.
     Q_PROPERTY(Zentrav::AppointmentId selectedAppointment READ selectedAppointment WRITE
                        setSelectedAppointment NOTIFY selectionChanged DESIGNABLE false)
     /// How many days are shown from date, 1 to MaximumDays.
     Q_PROPERTY(int dayCount READ dayCount WRITE setDayCount NOTIFY columnsChanged)
-    /// The weekdays left out of the days shown (e.g. the weekend).
+    /// The weekdays left out of the days shown (e.g. the weekend). Set in code: Qt Designer has no
+    /// editor for a list of weekdays.
     Q_PROPERTY(QList<Qt::DayOfWeek> hiddenDays READ hiddenDays WRITE setHiddenDays NOTIFY
                        columnsChanged)
     /// Whether each day is split into its resources, or each resource into the days.
@@ -234,7 +276,7 @@ public:
     /// set, the hour gutter is headed with the local zone's name.
     void setTimeZones(const QList<QTimeZone> &zones);
 
-    /// The day shown.
+    /// The day shown; with several days, the first of them (which may be a hidden weekday).
     QDate date() const;
     /// The first day a calendar can show.
     static QDate firstDate() { return DateTime::firstDate(); }
@@ -284,8 +326,8 @@ public:
     QList<Appointment> appointments() const;
     /// The appointment with this identifier; a null Appointment (id 0) when there is none.
     Appointment appointment(AppointmentId id) const;
-    /// The day shown's appointments as the view orders them: full-day ones first, then the
-    /// timed ones by start.
+    /// The day shown's appointments (the active column's, with several columns) as the view
+    /// orders them: full-day ones first, then the timed ones by start.
     QList<AppointmentId> dayAppointments() const;
     /// The appointment drawn under a point of this widget, or 0.
     AppointmentId appointmentAt(QPoint pos) const;
@@ -293,10 +335,12 @@ public:
     /// view.
     QRect appointmentRect(AppointmentId id) const;
 
-    /// The selected appointment of the day shown, or 0. The keyboard moves the selection with
-    /// Left and Right in the order of the day; a mouse press selects too.
+    /// The selected appointment of the days shown, or 0. The keyboard moves the selection with
+    /// Left and Right in the order of the day, and on into the next column; a mouse press selects
+    /// too.
     AppointmentId selectedAppointment() const;
-    /// Scrolls the hours (or the full-day band) so that the appointment is in view.
+    /// Scrolls the hours (or the full-day band), and sideways to its column, so that the
+    /// appointment is in view; its column becomes the active one.
     void ensureVisible(AppointmentId id);
 
     /// How many days are shown from date(), hidden days included in the count.
@@ -309,7 +353,8 @@ public:
     ResourceGrouping resourceGrouping() const;
     /// The columns shown: the days shown (without the hidden ones), times the resources.
     int columnCount() const;
-    /// The date and the resource identifier (empty without resources) of a column.
+    /// The date of a column, counted from 0 nearest the gutter; an invalid date for a column
+    /// that is not shown.
     QDate columnDate(int column) const;
     /// The resource of a column; empty without resources.
     QString columnResource(int column) const;
@@ -420,14 +465,14 @@ public Q_SLOTS:
     /// Lowers the hour height by a step, as Ctrl+- does.
     void zoomOut();
 
-    /// Selects an appointment of the day shown; 0 (or one not on the day) clears the
-    /// selection.
+    /// Selects an appointment of the days shown, and makes its column the active one unless the
+    /// active one shows it too; 0 (or one not shown) clears the selection.
     void setSelectedAppointment(Zentrav::AppointmentId id);
-    /// Raises clicked and OnAppointmentClick for an appointment of the day shown at once, as
-    /// Space and assistive technologies do. Nothing happens for one not on the day.
+    /// Raises clicked and OnAppointmentClick for an appointment of the days shown at once, as
+    /// Space and assistive technologies do. Nothing happens for one not shown.
     void clickAppointment(Zentrav::AppointmentId id);
-    /// Raises activated and OnAppointmentDblClick for an appointment of the day shown at once,
-    /// as Enter and assistive technologies do. Nothing happens for one not on the day.
+    /// Raises activated and OnAppointmentDblClick for an appointment of the days shown at once,
+    /// as Enter and assistive technologies do. Nothing happens for one not shown.
     void activateAppointment(Zentrav::AppointmentId id);
 
 Q_SIGNALS:
@@ -450,11 +495,12 @@ Q_SIGNALS:
     /// Raised right before each OnAppointmentChanged.
     void appointmentChanged(const Zentrav::Appointment &appointment);
 
-    /// The user selected a range of time on the day shown, by dragging over empty time or with
-    /// Enter on the slot cursor (its slot, or the range made with Shift and Up or Down): from
-    /// \p start to \p end, local times on the snap step (on five minutes with Shift held
-    /// during a drag), at least one step apart. A range stays drawn until the next click;
-    /// Escape clears it.
+    /// The user selected a range of time on the day shown (the active column's), by dragging over
+    /// empty time or with Enter on the slot cursor (its slot, or the range made with Shift and Up
+    /// or Down): from \p start to \p end, local times on the snap step (on five minutes with
+    /// Shift held during a drag), at least one step apart. A drag carried on into another day's
+    /// column of the same resource selects one range from its first moment to its last, over the
+    /// days between. A range stays drawn until the next click; Escape clears it.
     void timeRangeSelected(const QDateTime &start, const QDateTime &end);
 
     /// The hour height changed.
@@ -482,7 +528,8 @@ Q_SIGNALS:
     void dateChanged(QDate date);
     /// The days or resources shown changed.
     void columnsChanged();
-    /// The user clicked, or pressed Enter on, a date in the header: a host can open that day.
+    /// The user clicked a date in the header (shown with several columns): a host can open that
+    /// day.
     void dateActivated(QDate date);
     /// Appointments were added or removed.
     void appointmentsChanged();

@@ -10,6 +10,8 @@
 #include "dayview.h"
 #include <Zentrav/calendar.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
@@ -88,6 +90,7 @@ class tst_CrowdedWeek : public QObject
 private Q_SLOTS:
     void hitsMatchWhatIsDrawn_data();
     void hitsMatchWhatIsDrawn();
+    void selectionLeavesWithItsColumns();
 };
 
 void tst_CrowdedWeek::hitsMatchWhatIsDrawn_data()
@@ -326,6 +329,54 @@ void tst_CrowdedWeek::hitsMatchWhatIsDrawn()
             shownIn += d->model.isShownIn(id, column) ? 1 : 0;
         QCOMPARE(shownIn, day + 1 < days ? 2 : 1);
     }
+}
+
+// The selection is an appointment of the column the keys are about, or none: a release over
+// another column, or columns that no longer show it, must not leave it behind.
+void tst_CrowdedWeek::selectionLeavesWithItsColumns()
+{
+    Calendar calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar.setDate(monday);
+    calendar.setDayCount(3);
+    calendar.setHourHeight(60);
+    calendar.resize(900, 600);
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    calendar.scrollToTime(QTime(8, 0));
+    const AppointmentId id = calendar.addResourceAppointment(QDateTime(monday, QTime(9, 0)),
+                                                             QDateTime(monday, QTime(10, 0)),
+                                                             QStringLiteral("review"), QString());
+    QVERIFY(id);
+    QWidget *viewport = calendar.viewport();
+    const QRect block = calendar.appointmentRect(id).translated(-viewport->pos());
+    QCOMPARE(calendar.columnAt(calendar.appointmentRect(id).center()), 0);
+
+    // Its end dragged an hour later, let go over Tuesday's column.
+    const QPoint from(block.center().x(), block.bottom() - 1);
+    const QPoint to(from.x() + block.width() + 60, from.y() + 60);
+    QCOMPARE(calendar.columnAt(to + viewport->pos()), 1);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i) {
+        const QPoint at = from + (to - from) * i / 6;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+    QCOMPARE(calendar.appointment(id).endDateTime(), QDateTime(monday, QTime(11, 0)));
+    QCOMPARE(calendar.selectedAppointment(), id);
+    QEXPECT_FAIL("", "a release over another column makes it active, the selection left behind",
+                 Continue);
+    QVERIFY(calendar.dayAppointments().contains(id));
+
+    // Resources shown: the appointment, which has none, is in no column.
+    calendar.setSelectedAppointment(id);
+    calendar.setResources({ { QStringLiteral("room-a"), QStringLiteral("Room A"), QColor() } });
+    QVERIFY(calendar.appointmentRect(id).isEmpty());
+    QEXPECT_FAIL("", "columns that no longer show the selected appointment keep it selected",
+                 Continue);
+    QCOMPARE(calendar.selectedAppointment(), AppointmentId(0));
 }
 
 QTEST_MAIN(tst_CrowdedWeek)

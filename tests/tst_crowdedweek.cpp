@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QRandomGenerator>
+#include <QRegion>
 #include <QScrollBar>
 #include <QTest>
 
@@ -91,6 +93,8 @@ private Q_SLOTS:
     void hitsMatchWhatIsDrawn_data();
     void hitsMatchWhatIsDrawn();
     void selectionLeavesWithItsColumns();
+    void additionIsRepaintedInItsColumn_data();
+    void additionIsRepaintedInItsColumn();
 };
 
 void tst_CrowdedWeek::hitsMatchWhatIsDrawn_data()
@@ -377,6 +381,69 @@ void tst_CrowdedWeek::selectionLeavesWithItsColumns()
     QEXPECT_FAIL("", "columns that no longer show the selected appointment keep it selected",
                  Continue);
     QCOMPARE(calendar.selectedAppointment(), AppointmentId(0));
+}
+
+// Records the parts of a widget that are painted.
+class PaintSpy : public QObject
+{
+public:
+    explicit PaintSpy(QWidget *widget) { widget->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+void tst_CrowdedWeek::additionIsRepaintedInItsColumn_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::newRow("the active column") << 0;
+    QTest::newRow("another column") << 2;
+}
+
+// An appointment added to a column in view, with every layout up to date, is painted where it is
+// drawn, whichever column it is in.
+void tst_CrowdedWeek::additionIsRepaintedInItsColumn()
+{
+    QFETCH(int, day);
+
+    Calendar calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar.setDate(monday);
+    calendar.setDayCount(3);
+    calendar.setHourHeight(60);
+    calendar.resize(900, 600);
+    calendar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&calendar));
+    calendar.scrollToTime(QTime(8, 0));
+    for (int d = 0; d < 3; ++d) {
+        QVERIFY(calendar.addResourceAppointment(QDateTime(monday.addDays(d), QTime(9, 0)),
+                                                QDateTime(monday.addDays(d), QTime(10, 0)),
+                                                QStringLiteral("standing"), QString()));
+    }
+    QWidget *viewport = calendar.viewport();
+    // Painted once, every column laid out.
+    viewport->repaint();
+    QCoreApplication::processEvents();
+
+    PaintSpy spy(viewport);
+    const AppointmentId id = calendar.addResourceAppointment(
+            QDateTime(monday.addDays(day), QTime(11, 0)),
+            QDateTime(monday.addDays(day), QTime(12, 0)), QStringLiteral("added"), QString());
+    QVERIFY(id);
+    const QRect drawn = calendar.appointmentRect(id).translated(-viewport->pos());
+    QVERIFY(!drawn.isEmpty());
+    QCOMPARE(calendar.columnAt(calendar.appointmentRect(id).center()), day);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY2(spy.painted.contains(drawn),
+             qPrintable(QStringLiteral("%1 repainted rectangles, not all of the block")
+                                .arg(spy.painted.rectCount())));
 }
 
 QTEST_MAIN(tst_CrowdedWeek)

@@ -747,7 +747,9 @@ QRect CalendarPrivate::dayAppointmentRect(qsizetype index) const
                                             : band->rowRect(index);
         return row.translated(band->pos());
     }
-    const QRect visible = view().blockRect(index).intersected(q->viewport()->rect());
+    // Over several columns, never over the gutter that a column scrolled sideways runs under.
+    const QRect shown = grid.isSingle() ? q->viewport()->rect() : columnsArea();
+    const QRect visible = view().blockRect(index).intersected(shown);
     return visible.isEmpty() ? QRect() : visible.translated(q->viewport()->pos());
 }
 
@@ -1012,6 +1014,13 @@ void CalendarPrivate::columnsChanged()
     dayChanged();
     header->update();
     Q_EMIT q->columnsChanged();
+}
+
+QRect CalendarPrivate::columnsArea() const
+{
+    const QSize size = q->viewport()->size();
+    return DayGeometry(size.width(), gutterWidth, TimeScale { hourHeight, 0 }, q->layoutDirection())
+            .dayArea(size.height());
 }
 
 DayGeometry CalendarPrivate::columnGeometry(qsizetype column) const
@@ -1467,8 +1476,10 @@ void Calendar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
-    // A press makes its column the one the keys and the selection are about.
-    d->activateColumnAt(event->position().toPoint());
+    // A press makes its column the one the keys and the selection are about; over several
+    // columns, one beside them (on the gutter) is on nothing.
+    if (!d->activateColumnAt(event->position().toPoint()) && !d->grid.isSingle())
+        return;
     d->edit.press(event->position().toPoint());
 }
 
@@ -1685,7 +1696,6 @@ void Calendar::mouseReleaseEvent(QMouseEvent *event)
         return QAbstractScrollArea::mouseReleaseEvent(event);
     const QPoint pos = event->position().toPoint();
     d->edit.drop(pos, event->modifiers());
-    d->activateColumnAt(pos);
     d->bands.release(pos);
     // After a drag the click was cancelled already, so this tells nothing.
     d->clicks->release(d->timedIdAt(pos));

@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QHelpEvent;
@@ -210,6 +211,8 @@ public:
     // painted, the one a press or a drag is in, the selected appointment's; with one column it is
     // always 0. The members that speak of "the day" speak of it.
     DayGeometry columnGeometry(qsizetype column) const;
+    // Where the columns are seen: beside the gutter, across the viewport.
+    QRect columnsArea() const;
     DayView viewOf(qsizetype column) const;
     // The column under a point of the viewport, or -1 (the gutter, past the last column).
     qsizetype columnAt(QPoint viewportPos) const;
@@ -234,10 +237,18 @@ public:
     qsizetype columnShowing(AppointmentId id) const;
     // Runs f with a column, or the column under a point, active, and makes the one before
     // active again. For questions: nothing is repainted.
+    // Over several columns, a point in none of them (the gutter, past the last one) has
+    // nothing under it: f is not asked, and the answer is a default one.
     template<typename F>
     auto atColumnOf(QPoint viewportPos, F &&f) const
     {
         const qsizetype column = columnAt(viewportPos);
+        if (column < 0 && !grid.isSingle()) {
+            if constexpr (std::is_void_v<decltype(f())>)
+                return;
+            else
+                return decltype(f()) {};
+        }
         return atColumn(column < 0 ? activeColumn : column, std::forward<F>(f));
     }
     template<typename F>

@@ -4,6 +4,7 @@
 
 #include "calendarharness.h"
 #include "calendarscript.h"
+#include "daymodelprotocol.h"
 #include <Zentrav/datetime.h>
 
 #include <QDir>
@@ -430,6 +431,163 @@ bool check(const QString &folder, const Corpus &corpus)
     return ok;
 }
 
+// fuzz_daymodel: steps written as DayModelProtocol says they are read, each argument an offset
+// from the run's day, a minute of the day, a length in minutes, a resource's place.
+class DayModelScript
+{
+public:
+    explicit DayModelScript(DayModelProtocol::BaseDay base) { m_out.choose(base); }
+
+    struct Column
+    {
+        int day;
+        int resource;
+        bool filtered;
+    };
+    DayModelScript &columns(std::initializer_list<Column> columns)
+    {
+        step(DayModelProtocol::Step::SetColumns);
+        m_out.byte(uint8_t(columns.size() - 1));
+        for (const Column &column : columns) {
+            m_out.byte(1); // a day near the run's, not a refused one
+            m_out.inRange(-DayModelProtocol::furthestBefore, column.day);
+            m_out.byte(uint8_t(column.resource));
+            m_out.flag(column.filtered);
+        }
+        return *this;
+    }
+    // A column set with a day DateTime cannot show: refused.
+    DayModelScript &refusedColumns()
+    {
+        step(DayModelProtocol::Step::SetColumns);
+        m_out.byte(0); // one column
+        m_out.byte(0); // of a day before the range
+        m_out.byte(0);
+        m_out.flag(false);
+        return *this;
+    }
+    DayModelScript &timed(int day, int minute, int minutes, int resource)
+    {
+        step(DayModelProtocol::Step::AddTimed);
+        return value(day, minute, minutes, resource);
+    }
+    DayModelScript &fullDay(int day, int days, int resource)
+    {
+        step(DayModelProtocol::Step::AddFullDay);
+        return value(day, 0, days * 24 * 60, resource);
+    }
+    // Replaces the appointment added `index`th (from 0) with a timed one.
+    DayModelScript &replace(int index, int day, int minute, int minutes, int resource)
+    {
+        step(DayModelProtocol::Step::Replace);
+        held(index);
+        m_out.flag(false);
+        return value(day, minute, minutes, resource);
+    }
+    DayModelScript &setTimes(int index, int day, int minute, int minutes)
+    {
+        step(DayModelProtocol::Step::SetTimes);
+        held(index);
+        times(day, minute, minutes);
+        return *this;
+    }
+    DayModelScript &remove(int index)
+    {
+        step(DayModelProtocol::Step::Remove);
+        held(index);
+        return *this;
+    }
+    DayModelScript &layout(int minimumMinutes)
+    {
+        step(DayModelProtocol::Step::Layout);
+        m_out.inRange(0, qint64(minimumMinutes) * 60'000);
+        return *this;
+    }
+    QByteArray bytes() const { return m_out.data(); }
+
+private:
+    void step(DayModelProtocol::Step step) { m_out.choose(step); }
+    void held(int index)
+    {
+        m_out.byte(1);
+        m_out.inRange(0, index);
+    }
+    void times(int day, int minute, int minutes)
+    {
+        m_out.inRange(-DayModelProtocol::furthestBefore, day);
+        m_out.inRange(0, minute);
+        m_out.inRange(-60, minutes);
+        m_out.byte(1); // valid times
+    }
+    DayModelScript &value(int day, int minute, int minutes, int resource)
+    {
+        times(day, minute, minutes);
+        m_out.byte(uint8_t(resource));
+        return *this;
+    }
+
+    FuzzOutput m_out;
+};
+
+Corpus daymodelCorpus()
+{
+    using DayModelProtocol::BaseDay;
+    Corpus corpus;
+    // A week of days: a crowd, a night across midnight, a full-day span, then all laid out.
+    corpus[QStringLiteral("week")] = DayModelScript(BaseDay::Ordinary)
+                                             .columns({ { 0, 0, false },
+                                                        { 1, 0, false },
+                                                        { 2, 0, false },
+                                                        { 3, 0, false },
+                                                        { 4, 0, false },
+                                                        { 5, 0, false },
+                                                        { 6, 0, false } })
+                                             .timed(0, 9 * 60, 60, 0)
+                                             .timed(0, 9 * 60, 30, 0)
+                                             .timed(0, 9 * 60 + 15, 45, 0)
+                                             .timed(1, 22 * 60, 4 * 60, 0)
+                                             .fullDay(2, 3, 0)
+                                             .timed(6, 23 * 60 + 59, 2, 0)
+                                             .layout(30)
+                                             .setTimes(3, 4, 23 * 60, 120)
+                                             .remove(1)
+                                             .layout(0)
+                                             .bytes();
+    // Two days of three resources, filtered, and one unfiltered column beside them; appointments
+    // move between resources and days.
+    corpus[QStringLiteral("resources")] = DayModelScript(BaseDay::Ordinary)
+                                                  .columns({ { 0, 1, true },
+                                                             { 0, 2, true },
+                                                             { 0, 3, true },
+                                                             { 1, 1, true },
+                                                             { 1, 2, true },
+                                                             { 1, 3, true },
+                                                             { 0, 0, false } })
+                                                  .timed(0, 10 * 60, 60, 1)
+                                                  .timed(0, 10 * 60, 60, 2)
+                                                  .timed(0, 23 * 60, 120, 3)
+                                                  .timed(0, 11 * 60, 30, 0)
+                                                  .fullDay(1, 1, 2)
+                                                  .replace(0, 1, 8 * 60, 90, 3)
+                                                  .replace(1, 0, 10 * 60, 60, 0)
+                                                  .layout(20)
+                                                  .remove(2)
+                                                  .columns({ { 0, 0, true }, { 1, 1, false } })
+                                                  .bytes();
+    // The last days DateTime holds: no midnight after the last one, and a refused column set.
+    corpus[QStringLiteral("last_days")]
+            = DayModelScript(BaseDay::Last)
+                      .columns({ { 6, 0, false }, { 7, 0, false }, { 8, 0, false } })
+                      .timed(8, 23 * 60, 59, 0)
+                      .timed(7, 23 * 60, 24 * 60, 0)
+                      .timed(8, 23 * 60, 120, 0)
+                      .fullDay(7, 2, 0)
+                      .refusedColumns()
+                      .layout(180)
+                      .bytes();
+    return corpus;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -448,6 +606,7 @@ int main(int argc, char **argv)
         { "fuzz_calendar", calendar },
         { "fuzz_datetime", datetimeCorpus() },
         { "fuzz_timetext", timetextCorpus() },
+        { "fuzz_daymodel", daymodelCorpus() },
     };
     for (const auto &[target, corpus] : corpora) {
         const QString folder = root + u'/' + QLatin1StringView(target);

@@ -102,6 +102,18 @@ constexpr Action table[] = {
       [](Monkey &m) {
           m.editKey();
       } },
+    { 3, "columns",
+      [](Monkey &m) {
+          m.setColumns();
+      } },
+    { 3, "scroll sideways",
+      [](Monkey &m) {
+          m.scrollSideways();
+      } },
+    { 4, "column key",
+      [](Monkey &m) {
+          m.columnKey();
+      } },
 };
 
 } // namespace

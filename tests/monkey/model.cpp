@@ -13,9 +13,38 @@ QString clickText(const QString &subject)
     return subject + QStringLiteral("\r\n\r\n") + sampleNote;
 }
 
-void Model::insertMeetings()
+QList<std::pair<QDate, QString>> Model::columns(QDate first) const
 {
-    // As the window is specified to add them, on the day the calendar shows.
+    QList<QDate> dates;
+    for (int i = 0; i < dayCount; ++i) {
+        const QDate date = first.addDays(i);
+        if (!hiddenDays.contains(Qt::DayOfWeek(date.dayOfWeek())))
+            dates.append(date);
+    }
+    // With every one of its days hidden, the calendar shows its first day anyway.
+    if (dates.isEmpty())
+        dates.append(first);
+    QList<std::pair<QDate, QString>> result;
+    if (resources.isEmpty()) {
+        for (const QDate &date : std::as_const(dates))
+            result.append({ date, QString() });
+    } else if (resourcesAboveDays) {
+        for (const QString &resource : resources)
+            for (const QDate &date : std::as_const(dates))
+                result.append({ date, resource });
+    } else {
+        for (const QDate &date : std::as_const(dates))
+            for (const QString &resource : resources)
+                result.append({ date, resource });
+    }
+    return result;
+}
+
+void Model::insertMeetings(int day)
+{
+    // As the window is specified to add them, on the day the calendar shows: the first of its
+    // columns.
+    const qint32 offset = day * dayLength;
     constexpr int minutes[5][2] = {
         { 9 * 60, 9 * 60 + 45 },   { 9 * 60 + 30, 11 * 60 }, { 12 * 60 + 30, 14 * 60 },
         { 10 * 60, 12 * 60 + 45 }, { 11 * 60, 13 * 60 },
@@ -23,16 +52,17 @@ void Model::insertMeetings()
     // Into both calendars: the window fills the dialog's calendar too.
     for (int i = 1; i <= 5; ++i) {
         main.append(QStringLiteral("Meeting %1").arg(i));
-        mainTimes.append({ minutes[i - 1][0] * 60'000, minutes[i - 1][1] * 60'000, false });
+        mainTimes.append({ offset + minutes[i - 1][0] * 60'000, offset + minutes[i - 1][1] * 60'000,
+                           false });
         dialog.append(QStringLiteral("Meeting %1").arg(i));
     }
 }
 
-void Model::insertFullDayAppointment()
+void Model::insertFullDayAppointment(int day)
 {
     const QString subject = QStringLiteral("Fullday appointment %1").arg(++fullDayCounter);
     main.append(subject);
-    mainTimes.append({ 0, 0, true });
+    mainTimes.append({ day * dayLength, day * dayLength, true });
     dialog.append(subject);
 }
 

@@ -62,10 +62,20 @@ struct Model
     QDate dialogDate; // the day the dialog's calendar shows
     QDateTime pickers[2];
     std::optional<std::pair<int, int>> workDay; // milliseconds of day, once Set WorkDay ran
+    // The columns Calendar1 shows: the days from the day it shows, the weekdays hidden among
+    // them, the resources and whether the days are grouped under them.
+    int dayCount = 1;
+    QList<Qt::DayOfWeek> hiddenDays;
+    QStringList resources;
+    bool resourcesAboveDays = false;
+    // The date and resource of each column, in order.
+    QList<std::pair<QDate, QString>> columns(QDate first) const;
 
     // What the buttons do, named by their object names.
-    void insertMeetings(); // btnInsert
-    void insertFullDayAppointment(); // InsertFullDayAppt
+    // `day`: the first day shown, counted from the day the calendar shows (a later one when that
+    // weekday is hidden).
+    void insertMeetings(int day); // btnInsert
+    void insertFullDayAppointment(int day); // InsertFullDayAppt
     void removeAll(); // btnRemoveAll
     void setWorkDay(); // btnSetWorkDay
 

@@ -24,7 +24,9 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimeZone>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Zentrav;
@@ -111,7 +113,8 @@ QString Monkey::summary() const
                             .arg(m_actionsRun.at(i))
                             .arg(QLatin1StringView(actions()[size_t(i)].name)));
     return QStringLiteral("%1 click boxes, %2 double-click boxes, %3 date boxes, %4 dialogs; "
-                          "%8 changes by drags, %9 by keys, %10 ranges; "
+                          "%8 changes by drags, %9 by keys, %10 ranges, %11 to another column, "
+                          "%12 column sets; "
                           "main calendar %5, dialog calendar %6 appointments; actions: %7")
             .arg(m_clickBoxes)
             .arg(m_doubleClickBoxes)
@@ -122,7 +125,9 @@ QString Monkey::summary() const
             .arg(runs.join(QStringLiteral(", ")))
             .arg(m_movedByDrag)
             .arg(m_movedByKey)
-            .arg(m_rangesSelected);
+            .arg(m_rangesSelected)
+            .arg(m_movedAcross)
+            .arg(m_columnSets);
 }
 
 // ---- The modals -------------------------------------------------------------------------------
@@ -361,14 +366,17 @@ void Monkey::checkInvariants()
     }
     QCOMPARE(m_form.property("iFullDayApptIndex").toInt(), m_model.fullDayCounter);
 
-    // Every appointment stays on its day, at the times the monkey's edits gave it, and each edit
-    // that changed one was told once, under both names.
+    // Every appointment stays within a day, the one shown or one a drag or a key took it to, at
+    // the times the monkey's edits gave it, and each edit that changed one was told once, under
+    // both names.
     QCOMPARE(m_calendar->date(), m_day);
     const QList<Appointment> held = m_calendar->appointments();
     QCOMPARE(held.size(), m_model.mainTimes.size());
     for (qsizetype i = 0; i < held.size(); ++i) {
         const Model::Times times = timesOf(held.at(i));
-        QVERIFY2(times.start >= 0 && times.start <= times.end && times.end <= Model::dayLength,
+        const qint64 dayStart = qint64(dayOf(times)) * Model::dayLength;
+        QVERIFY2(times.start >= 0 && times.start <= times.end
+                         && times.end <= dayStart + Model::dayLength,
                  qPrintable(QStringLiteral("%1 left its day: %2 to %3")
                                     .arg(held.at(i).Subject(),
                                          held.at(i).startDateTime().toString(Qt::ISODate),
@@ -383,11 +391,54 @@ void Monkey::checkInvariants()
     // pixels is more than it takes) may have a narrower one, as wide as the day allows.
     const int readable = 3 * QFontMetrics(m_calendar->font()).averageCharWidth();
     const int roomless = m_calendar->viewport()->width() - 100;
+    const QRect viewportRect = m_calendar->viewport()->geometry();
     for (const AppointmentId id : m_calendar->dayAppointments()) {
         const QRect rect = m_calendar->appointmentRect(id);
-        if (!rect.isEmpty() && !m_calendar->appointment(id).isFullDay())
+        // One cut by the view's sides, its column scrolled partly out of view, is as wide as
+        // the part in view.
+        const bool cut = rect.left() == viewportRect.left() || rect.right() == viewportRect.right();
+        if (!rect.isEmpty() && !cut && !m_calendar->appointment(id).isFullDay())
             QVERIFY2(rect.width() >= readable || rect.width() >= roomless,
                      qPrintable(QStringLiteral("a block %1 pixels wide").arg(rect.width())));
+    }
+
+    // The columns are the days and resources the monkey set, in their grouping; every block
+    // drawn lies in a column of its own day (and, with resources, of its resource).
+    const QList<std::pair<QDate, QString>> columns = m_model.columns(m_day);
+    QCOMPARE(m_calendar->columnCount(), int(columns.size()));
+    for (int c = 0; c < m_calendar->columnCount(); ++c) {
+        QCOMPARE(m_calendar->columnDate(c), columns.at(c).first);
+        QCOMPARE(m_calendar->columnResource(c), columns.at(c).second);
+    }
+    // The selection is none, or an appointment that a column shows.
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const qsizetype selectedIndex = modelIndex(selected);
+    QVERIFY2(selected == 0
+                     || (selectedIndex >= 0 && columnOf(m_model.mainTimes.at(selectedIndex)) >= 0),
+             qPrintable(QStringLiteral("%1 is selected and in no column").arg(selected)));
+    const QList<AppointmentId> shown = m_calendar->dayAppointments();
+    for (const AppointmentId id : shown) {
+        const Appointment appointment = m_calendar->appointment(id);
+        const QRect rect = m_calendar->appointmentRect(id);
+        if (rect.isEmpty() || appointment.isFullDay())
+            continue;
+        const QDate start = appointment.startDateTime().date();
+        const QDate end = appointment.endDateTime().addMSecs(-1).date();
+        for (const QPoint corner :
+             { rect.topLeft(), rect.topRight(), rect.bottomLeft(), rect.bottomRight() }) {
+            const int column = m_calendar->columnAt(corner);
+            if (column < 0)
+                continue; // in the gutter, or out of view
+            const QDate date = m_calendar->columnDate(column);
+            QVERIFY2(date >= start && date <= std::max(start, end)
+                             && m_calendar->columnResource(column) == appointment.resource(),
+                     qPrintable(QStringLiteral("%1 drawn at %2,%3 in column %4 of %5")
+                                        .arg(appointment.Subject())
+                                        .arg(corner.x())
+                                        .arg(corner.y())
+                                        .arg(column)
+                                        .arg(dayText(date))));
+        }
     }
 
     for (int i = 0; i < 2; ++i)
@@ -525,9 +576,10 @@ void Monkey::pressButton(const char *name)
 void Monkey::buttonClicked(const QString &name)
 {
     if (name == QStringLiteral("btnInsert"))
-        m_model.insertMeetings();
+        m_model.insertMeetings(int(m_day.daysTo(m_model.columns(m_day).constFirst().first)));
     else if (name == QStringLiteral("InsertFullDayAppt"))
-        m_model.insertFullDayAppointment();
+        m_model.insertFullDayAppointment(
+                int(m_day.daysTo(m_model.columns(m_day).constFirst().first)));
     else if (name == QStringLiteral("btnRemoveAll"))
         m_model.removeAll();
     else if (name == QStringLiteral("btnSetWorkDay"))
@@ -798,10 +850,19 @@ void Monkey::calendarKey()
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (selected == 0 && enter) {
         QCOMPARE(m_ranges.size(), 1);
-        const QDateTime dayStart(m_day, QTime(0, 0));
+        // On the active column's day, which is one of those shown.
+        const QDateTime dayStart(m_ranges.constFirst().first.date(), QTime(0, 0));
+        const QList<std::pair<QDate, QString>> columns = m_model.columns(m_day);
+        QVERIFY(std::any_of(columns.begin(), columns.end(),
+                            [&](const auto &column) { return column.first == dayStart.date(); }));
         const qint64 start = dayStart.msecsTo(m_ranges.constFirst().first);
         const qint64 end = dayStart.msecsTo(m_ranges.constFirst().second);
-        QVERIFY(0 <= start && start < end && end <= Model::dayLength);
+        // A range dragged on into a later day's column runs to a time of that day.
+        const QDate lastDay = m_ranges.constFirst().second.date();
+        QVERIFY(0 <= start && start < end
+                && (end <= Model::dayLength
+                    || std::any_of(columns.begin(), columns.end(),
+                                   [&](const auto &column) { return column.first == lastDay; })));
         QCOMPARE(start % Model::fineEditStep, 0);
         QCOMPARE(end % Model::fineEditStep, 0);
         ++m_rangesSelected;
@@ -873,8 +934,9 @@ void Monkey::dragCalendar()
     QList<AppointmentId> inView; // timed ones wholly in view and tall enough to take by an edge
     for (const AppointmentId id : m_calendar->dayAppointments()) {
         const QRect r = m_calendar->appointmentRect(id);
+        // Its middle in a column, not under the gutter of a view scrolled sideways.
         if (!r.isEmpty() && r.height() >= 12 && r.top() > view.top() && r.bottom() < view.bottom()
-            && !m_calendar->appointment(id).isFullDay())
+            && !m_calendar->appointment(id).isFullDay() && m_calendar->columnAt(r.center()) >= 0)
             inView.append(id);
     }
     enum Grab { Middle, Top, Bottom, Empty };
@@ -912,13 +974,20 @@ void Monkey::dragCalendar()
     const bool shift = bounded(3) == 0;
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     const bool down = bounded(2) == 0;
-    QPoint by(bounded(81) - 40, bounded(4 * hourHeight + 1) - 2 * hourHeight);
+    // Sideways within a column, or across columns when there are several.
+    const int sideways = m_calendar->columnCount() > 1 ? std::max(40, viewport->width() / 2) : 40;
+    QPoint by(bounded(2 * sideways + 1) - sideways, bounded(4 * hourHeight + 1) - 2 * hourHeight);
     if (how == 0)
         by = QPoint(bounded(distance / 2), bounded(distance / 2) * (down ? 1 : -1));
     else if (how == 2)
         by.setY((down ? 1 : -1) * 24 * hourHeight);
     else if (how == 3)
         by.setY((down ? viewport->height() - 1 : 0) - from.y());
+    // Across columns the pointer stays within the view's width: past its sides a move follows
+    // into columns out of view.
+    if (how != 0 && m_calendar->columnCount() > 1 && viewport->width() > 2 * distance + 1)
+        by.setX(std::clamp(from.x() + by.x(), distance, viewport->width() - 1 - distance)
+                - from.x());
     const QPoint to = from + by;
     static const char *const grabNames[] = { "middle", "top edge", "bottom edge", "empty time" };
     log(QStringLiteral("drag %1 of %2 at %3,%4 by %5,%6%7%8")
@@ -943,8 +1012,31 @@ void Monkey::dragCalendar()
     QCOMPARE(shape, promised);
 
     const qsizetype index = modelIndex(id);
-    const std::optional<Model::Times> before
+    std::optional<Model::Times> before
             = index >= 0 ? std::optional(m_model.mainTimes.at(index)) : std::nullopt;
+    // A move follows the pointer into the last column it was moved over; a resize stays in the
+    // column pressed.
+    // The column under an x, above or below the view too (while it scrolls on its own).
+    const auto columnAt = [&](QPoint p) {
+        p.setY(std::clamp(p.y(), 0, viewport->height() - 1));
+        return m_calendar->columnAt(viewport->mapTo(m_calendar, p));
+    };
+    int dropColumn = columnAt(from);
+    // A release over another column makes that column the one the keys are about, yet leaves
+    // the selection in the column pressed unless the appointment moved there (a known fault,
+    // tst_crowdedweek's selectionLeavesWithItsColumns): only moves that land are let go there.
+    const bool lands = grab == Middle && how >= 2;
+    if (!lands && id != 0 && columnAt(to) >= 0 && columnAt(to) != dropColumn)
+        return skip();
+    if (grab == Middle) {
+        QList<QPoint> moves { from + by / 2, to };
+        if (how != 0)
+            moves.prepend(from + QPoint(by.x() < 0 ? -distance : distance, 0));
+        for (const QPoint p : std::as_const(moves)) {
+            if (columnAt(p) >= 0)
+                dropColumn = columnAt(p);
+        }
+    }
     QScrollBar *bar = m_calendar->verticalScrollBar();
     const int scrollBefore = bar->value();
     UserInput::press(viewport, from, modifiers);
@@ -987,24 +1079,42 @@ void Monkey::dragCalendar()
             return;
         ++m_rangesSelected;
         const qint64 step = shift ? Model::fineEditStep : Model::editStep;
-        const QDateTime dayStart(m_day, QTime(0, 0));
-        const qint64 start = dayStart.msecsTo(m_ranges.constFirst().first);
-        const qint64 end = dayStart.msecsTo(m_ranges.constFirst().second);
-        QVERIFY(0 <= start && start + step <= end && end <= Model::dayLength);
+        const QDateTime first = m_ranges.constFirst().first;
+        const QDateTime last = m_ranges.constFirst().second;
+        const QDateTime dayStart(first.date(), QTime(0, 0));
+        const qint64 start = dayStart.msecsTo(first);
+        const qint64 end = dayStart.msecsTo(last);
+        // Within a day, or carried on into a later day's column: from its first moment to its
+        // last, at least a step long, over days shown.
+        QVERIFY(0 <= start && start + step <= end);
+        QVERIFY(end <= Model::dayLength
+                || (last.date() > first.date()
+                    && last.date() < m_calendar->date().addDays(m_calendar->dayCount())));
         QCOMPARE(start % step, 0);
         QCOMPARE(end % step, 0);
         return;
     }
     QVERIFY(m_ranges.isEmpty());
-    const Model::Times after = timesOf(m_calendar->appointment(id));
-    if (how == 1 || after == *before) {
-        QCOMPARE(after, *before);
+    const Model::Times dropped = timesOf(m_calendar->appointment(id));
+    if (how == 1 || dropped == *before) {
+        QCOMPARE(dropped, *before);
         expectTold(0, std::nullopt);
         return;
     }
-    expectTold(id, after);
+    expectTold(id, dropped);
     if (QTest::currentTestFailed())
         return;
+    // On the day of the column it was dropped in; within it as within the day it left.
+    QVERIFY(dropColumn >= 0);
+    const int fromDay = dayOf(*before);
+    const int toDay = int(m_day.daysTo(m_calendar->columnDate(dropColumn)));
+    QCOMPARE(dayOf(dropped), toDay);
+    if (fromDay != toDay) {
+        QCOMPARE(grab, Middle);
+        ++m_movedAcross;
+    }
+    const Model::Times after = withinDay(dropped, toDay);
+    before = withinDay(*before, fromDay);
 
     // The dragged edge follows the pointer to the nearest step, unless a limit of the day or of
     // the shortest length stops it; the other edge stays, or keeps the length on a move.
@@ -1043,7 +1153,7 @@ void Monkey::dragCalendar()
                  qPrintable(what));
         break;
     }
-    m_model.mainTimes[index] = after;
+    m_model.mainTimes[index] = dropped;
     ++m_model.changes;
     ++m_movedByDrag;
 }
@@ -1070,7 +1180,10 @@ void Monkey::editKey()
         return;
     }
     const Model::Times before = m_model.mainTimes.at(index);
-    const Model::Times expected = Model::keyEdit(before, later, end);
+    // Within the day it lies on.
+    const int day = dayOf(before);
+    const Model::Times edited = Model::keyEdit(withinDay(before, day), later, end);
+    const Model::Times expected = withinDay(edited, -day);
     QCOMPARE(timesOf(m_calendar->appointment(selected)), expected);
     if (expected == before) {
         expectTold(0, std::nullopt);
@@ -1080,6 +1193,138 @@ void Monkey::editKey()
     m_model.mainTimes[index] = expected;
     ++m_model.changes;
     ++m_movedByKey;
+}
+
+// ---- Columns ----------------------------------------------------------------------------------
+
+Model::Times Monkey::withinDay(const Model::Times &times, int day)
+{
+    const qint32 offset = day * Model::dayLength;
+    return { times.start - offset, times.end - offset, times.fullDay };
+}
+
+qsizetype Monkey::columnOf(const Model::Times &times) const
+{
+    // The window's appointments have no resource: with resources shown, they are in none.
+    return m_model.columns(m_day).indexOf(std::pair(m_day.addDays(dayOf(times)), QString()));
+}
+
+// What a host program does to the columns: the days shown, the weekdays hidden among them,
+// resources and their grouping. The appointments stay as they are.
+void Monkey::setColumns()
+{
+    const int what = bounded(4);
+    switch (what) {
+    case 0:
+        m_model.dayCount = 1 + bounded(7);
+        log(QStringLiteral("show %1 days").arg(m_model.dayCount));
+        m_calendar->setDayCount(m_model.dayCount);
+        break;
+    case 1: {
+        m_model.hiddenDays.clear();
+        for (int day = Qt::Monday; day <= Qt::Sunday; ++day) {
+            if (bounded(4) == 0)
+                m_model.hiddenDays.append(Qt::DayOfWeek(day));
+        }
+        QStringList names;
+        for (const Qt::DayOfWeek day : std::as_const(m_model.hiddenDays))
+            names.append(QString::number(day));
+        log(QStringLiteral("hide the weekdays %1").arg(names.join(u',')));
+        m_calendar->setHiddenDays(m_model.hiddenDays);
+        break;
+    }
+    case 2: {
+        // Mostly none: with resources, the window's appointments are in no column.
+        static const QStringList ids { QStringLiteral("room-a"), QStringLiteral("room-b"),
+                                       QStringLiteral("room-c") };
+        m_model.resources = bounded(3) != 0 ? QStringList() : ids.mid(0, 1 + bounded(3));
+        log(QStringLiteral("show the resources %1").arg(m_model.resources.join(u',')));
+        QList<CalendarResource> resources;
+        for (const QString &id : std::as_const(m_model.resources))
+            resources.append({ id, id.toUpper(), QColor() });
+        m_calendar->setResources(resources);
+        break;
+    }
+    default:
+        m_model.resourcesAboveDays = !m_model.resourcesAboveDays;
+        log(QStringLiteral("group the days under the resources: %1")
+                    .arg(m_model.resourcesAboveDays));
+        m_calendar->setResourceGrouping(m_model.resourcesAboveDays
+                                                ? Calendar::ResourceGrouping::ResourcesAboveDays
+                                                : Calendar::ResourceGrouping::DaysAboveResources);
+        break;
+    }
+    ++m_columnSets;
+    expectBoxes({});
+    expectTold(0, std::nullopt);
+    // The calendar keeps a selection that the new columns no longer show (tst_crowdedweek's
+    // selectionLeavesWithItsColumns): the host drops it, so that the selection's invariant
+    // stays checked after every other step.
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    if (selected != 0 && columnOf(m_model.mainTimes.at(modelIndex(selected))) < 0) {
+        log(QStringLiteral("  drop the selection of %1, shown no more").arg(selected));
+        m_calendar->setSelectedAppointment(0);
+    }
+}
+
+// The wheel turned sideways over the hours: the columns scroll, within their range.
+void Monkey::scrollSideways()
+{
+    QScrollBar *bar = m_calendar->horizontalScrollBar();
+    QWidget *viewport = m_calendar->viewport();
+    const std::optional<QPoint> p = randomPoint(viewport->visibleRegion());
+    if (bar->maximum() <= 0 || !p)
+        return skip();
+    const int delta = (bounded(2) == 0 ? 1 : -1) * 120 * (1 + bounded(3));
+    log(QStringLiteral("wheel sideways by %1 at %2,%3").arg(delta).arg(p->x()).arg(p->y()));
+    const int before = bar->value();
+    QWheelEvent wheel(QPointF(*p), viewport->mapToGlobal(QPointF(*p)), QPoint(), QPoint(delta, 0),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QVERIFY(bar->value() >= 0 && bar->value() <= bar->maximum());
+    // A turn to the left (a positive delta) shows what is to the left.
+    QVERIFY2(delta > 0 ? bar->value() <= before : bar->value() >= before,
+             qPrintable(QStringLiteral("%1 to %2").arg(before).arg(bar->value())));
+    expectBoxes({});
+    expectTold(0, std::nullopt);
+}
+
+// Control with Left or Right: the selected appointment moves to the column beside its own at the
+// same times; with none selected, the slot cursor does, and nothing changes.
+void Monkey::columnKey()
+{
+    const bool right = bounded(2) == 0;
+    const Qt::Key key = right ? Qt::Key_Right : Qt::Key_Left;
+    log(QStringLiteral("Calendar1 key Ctrl+%1").arg(UserInput::keyName(key)));
+    // With one column these are the keys of the selection, which calendarKey() tries.
+    if (m_calendar->columnCount() == 1 || !UserInput::giveFocus(m_calendar))
+        return skip();
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const qsizetype index = modelIndex(selected);
+    QTest::keyClick(m_calendar, key, Qt::ControlModifier);
+    expectBoxes({});
+    if (index < 0 || m_model.mainTimes.at(index).fullDay) {
+        expectTold(0, std::nullopt);
+        return;
+    }
+    const Model::Times before = m_model.mainTimes.at(index);
+    const qsizetype from = columnOf(before);
+    QVERIFY2(from >= 0, "the selected appointment is in no column");
+    const qsizetype to = std::clamp(from + (right ? 1 : -1), qsizetype(0),
+                                    qsizetype(m_calendar->columnCount()) - 1);
+    const int day = int(m_day.daysTo(m_calendar->columnDate(int(to))));
+    const Model::Times expected = withinDay(withinDay(before, dayOf(before)), -day);
+    QCOMPARE(timesOf(m_calendar->appointment(selected)), expected);
+    QCOMPARE(m_calendar->selectedAppointment(), selected);
+    if (expected == before) {
+        expectTold(0, std::nullopt);
+        return;
+    }
+    expectTold(selected, expected);
+    m_model.mainTimes[index] = expected;
+    ++m_model.changes;
+    ++m_movedByKey;
+    ++m_movedAcross;
 }
 
 } // namespace MonkeyTest

@@ -69,6 +69,10 @@ public:
     void calendarKey();
     void dragCalendar();
     void editKey();
+    // Columns: the days and resources shown, a sideways scroll, Control with Left or Right.
+    void setColumns();
+    void scrollSideways();
+    void columnKey();
 
 private:
     void skip() { m_done = false; }
@@ -94,6 +98,12 @@ private:
     // What the calendar told of the step's changes: none, or the one appointment with `times`.
     void expectTold(Zentrav::AppointmentId id, std::optional<Model::Times> times);
     int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
+    // The column that shows an appointment of Calendar1 on its day, by the monkey's model of
+    // the columns; -1 for none.
+    qsizetype columnOf(const Model::Times &times) const;
+    // The day (from the one Calendar1 shows) that times lie on, and the times within it.
+    static int dayOf(const Model::Times &times) { return times.start / Model::dayLength; }
+    static Model::Times withinDay(const Model::Times &times, int day);
 
     struct Box
     {
@@ -165,6 +175,8 @@ private:
     int m_movedByDrag = 0;
     int m_movedByKey = 0;
     int m_rangesSelected = 0;
+    int m_movedAcross = 0; // to another column, by a drag or a key
+    int m_columnSets = 0;
 };
 
 } // namespace MonkeyTest

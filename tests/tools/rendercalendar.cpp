@@ -195,6 +195,33 @@ bool renderWeek(const QString &file)
     return calendar.grab().save(dragFile);
 }
 
+// Three days with the night collapsed to a band that counts what it hides, and the evening
+// after 22:00 not shown: an early call and a late one are cut or counted.
+bool renderCollapsed(const QString &file)
+{
+    Calendar calendar;
+    calendar.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    calendar.setDate(day);
+    calendar.setDayCount(3);
+    calendar.setHourHeight(36);
+    calendar.resize(900, 620);
+    addSampleMeetings(calendar);
+    calendar.addAppointment(QDateTime(day, QTime(5, 0)), QDateTime(day, QTime(6, 0)),
+                            QStringLiteral("Early call"));
+    calendar.addAppointment(QDateTime(day.addDays(1), QTime(6, 0)),
+                            QDateTime(day.addDays(1), QTime(8, 30)), QStringLiteral("Flight"));
+    calendar.addAppointment(QDateTime(day.addDays(2), QTime(20, 30)),
+                            QDateTime(day.addDays(2), QTime(23, 0)),
+                            QStringLiteral("Late release"));
+    calendar.setHoursShown(0, 22);
+    calendar.collapseRange(QTime(0, 0), QTime(7, 0));
+    calendar.scrollToTime(QTime(0, 0));
+    calendar.setFocusPolicy(Qt::NoFocus);
+    calendar.show();
+    QApplication::processEvents();
+    return calendar.grab().save(file);
+}
+
 // The busy week's first page as it prints: the columns of the days shown, through the same
 // painting as the screen, on a letter page at 100 dots an inch.
 bool renderPrint(const QString &file)
@@ -301,5 +328,7 @@ int main(int argc, char **argv)
     const bool resources = renderResources(folder + QStringLiteral("/screenshot-resources.png"));
     const bool zones = renderZones(folder + QStringLiteral("/screenshot-zones.png"));
     const bool print = renderPrint(folder + QStringLiteral("/screenshot-print.png"));
-    return drag && nowLine && slotCursor && week && resources && zones && print ? 0 : 1;
+    const bool collapsed = renderCollapsed(folder + QStringLiteral("/screenshot-collapsed.png"));
+    return drag && nowLine && slotCursor && week && resources && zones && print && collapsed ? 0
+                                                                                             : 1;
 }

@@ -69,11 +69,12 @@ void CalendarPrivate::init()
     header = new ColumnHeader(*this, q);
     header->hide();
     QObject::connect(header, &ColumnHeader::dateClicked, q, &Calendar::dateActivated);
+    // The columns' pixels are scrolled in scrollContentsBy; only what comes into view is
+    // painted.
     QObject::connect(q->horizontalScrollBar(), &QScrollBar::valueChanged, q, [this](int value) {
         scrollX = value;
         header->update();
         band->setScrollX(value);
-        q->viewport()->update();
         CalendarAccessibility::childrenMoved(q);
     });
     grid.setDays(model.date(), 1, 0);
@@ -233,9 +234,9 @@ void CalendarPrivate::apply(const DayChange &change)
             if (!item.shown)
                 continue;
             // Over the cluster it went into; the band is told below. Over several columns, the
-            // columns in view are painted again.
+            // columns it went into, once per burst.
             if (!item.fullDay && !grid.isSingle())
-                q->viewport()->update();
+                updateAddedColumns(change);
             else if (!item.fullDay)
                 updateAdded(item.id, change.layoutWasCurrent());
             notifyAccessibleAdded(item.id);
@@ -1070,9 +1071,42 @@ void CalendarPrivate::setActiveColumn(qsizetype column)
 {
     if (column == activeColumn || column < 0 || column >= grid.count())
         return;
-    // The slot cursor and a selected range move with it.
+    // The slot cursor, and the "+N" marker that stands for the selection, go with it: only
+    // where they were and where they are now is painted again.
+    auto markActive = [this] {
+        keyboard.update();
+        if (const qsizetype marker = selectedMarker(); marker >= 0)
+            q->viewport()->update(dayGeometry().markerRect(overflow().marker(marker)));
+    };
+    markActive();
     activeColumn = column;
-    q->viewport()->update();
+    markActive();
+}
+
+void CalendarPrivate::updateAddedColumns(const DayChange &change)
+{
+    addedColumns |= change.columnsAdded();
+    addedPastColumns = addedPastColumns || change.addedPastColumns();
+    if (addedColumnsQueued)
+        return;
+    addedColumnsQueued = true;
+    QMetaObject::invokeMethod(
+            q,
+            [this] {
+                addedColumnsQueued = false;
+                const quint64 columns = std::exchange(addedColumns, 0);
+                if (std::exchange(addedPastColumns, false)) {
+                    q->viewport()->update();
+                    return;
+                }
+                const auto [first, last] = grid.columnsIn(
+                        scrollX, std::max(0, q->viewport()->width() - gutterWidth));
+                for (qsizetype c = first; c < last && c < 64; ++c) {
+                    if ((columns >> c) & 1)
+                        q->viewport()->update(viewOf(c).area().intersected(q->viewport()->rect()));
+                }
+            },
+            Qt::QueuedConnection);
 }
 
 void CalendarPrivate::ensureColumnVisible(qsizetype column)
@@ -1221,8 +1255,18 @@ void CalendarPrivate::updateClickWaiting()
                                       || q->isSignalConnected(activated));
 }
 
-void Calendar::scrollContentsBy(int, int dy)
+void Calendar::scrollContentsBy(int dx, int dy)
 {
+    if (dx != 0) {
+        // Sideways: the columns move beside the gutter, which stays; the ones that come into
+        // view are painted. A drag's preview follows the columns under the pointer.
+        if (d->edit.drag().isDragging())
+            viewport()->update();
+        else
+            viewport()->scroll(dx, 0, d->columnsArea());
+        if (dy == 0)
+            return;
+    }
     if (d->edit.drag().isDragging()) {
         // The preview stays under the pointer, at the times it now points at.
         d->edit.rescale();

@@ -219,6 +219,12 @@ public:
     // Makes the column under a point active, if any; true when there is one.
     bool activateColumnAt(QPoint viewportPos);
     void setActiveColumn(qsizetype column);
+    // Additions over several columns: the columns they went into are painted again once the
+    // event loop turns, once per burst.
+    void updateAddedColumns(const DayChange &change);
+    quint64 addedColumns = 0;
+    bool addedPastColumns = false;
+    bool addedColumnsQueued = false;
     // Scrolls sideways so that a column is in view.
     void ensureColumnVisible(qsizetype column);
     // Over several columns: Control with Left or Right moves the selected appointment (or the

@@ -44,7 +44,8 @@ bool DateTime::isValid() const
 
 DateTime DateTime::fromDateAndTime(QDate date, QTime time)
 {
-    const double day = double(epoch().daysTo(date));
+    // The epoch's Julian day, not a QDate made and compared on every call.
+    const double day = double(date.toJulianDay() - EpochJulianDay);
     const double fraction = double(time.msecsSinceStartOfDay()) / double(MSecsPerDay);
     return DateTime(day >= 0 ? day + fraction : day - fraction);
 }

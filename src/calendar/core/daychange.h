@@ -58,6 +58,10 @@ public:
     // The layout was up to date before the change: additions extend it and touch only their
     // clusters.
     bool layoutWasCurrent() const { return m_layoutWasCurrent; }
+    // The columns its added appointments went into, as bits of the first 64; true past them,
+    // when a front-end repaints every column in view.
+    quint64 columnsAdded() const { return m_columnsAdded; }
+    bool addedPastColumns() const { return m_addedPastColumns; }
     // A full-day appointment of the day shown came, went or changed.
     bool fullDayChanged() const
     {
@@ -87,6 +91,13 @@ public:
         m_layoutWasCurrent = false; // there is nothing left to extend
     }
     void setBlocksMoved() { m_blocksMoved = true; }
+    void addColumn(qint32 column)
+    {
+        if (column >= 0 && column < 64)
+            m_columnsAdded |= quint64(1) << column;
+        else
+            m_addedPastColumns = true;
+    }
     void setLayoutWasCurrent(bool current) { m_layoutWasCurrent = current; }
 
     // This change followed by a later one, as one change.
@@ -105,6 +116,8 @@ public:
         m_countChanged = m_countChanged || later.m_countChanged;
         m_orderChanged = m_orderChanged || later.m_orderChanged;
         m_blocksMoved = m_blocksMoved || later.m_blocksMoved;
+        m_columnsAdded |= later.m_columnsAdded;
+        m_addedPastColumns = m_addedPastColumns || later.m_addedPastColumns;
     }
 
 private:
@@ -114,6 +127,8 @@ private:
     bool m_orderChanged = false;
     bool m_blocksMoved = false;
     bool m_layoutWasCurrent = true;
+    quint64 m_columnsAdded = 0;
+    bool m_addedPastColumns = false;
 };
 
 } // namespace Zentrav

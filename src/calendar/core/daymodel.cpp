@@ -169,8 +169,9 @@ DateTime DayModel::anchored(DateTime value) const
 
 bool DayModel::layoutsCurrent() const
 {
-    return std::all_of(m_columns.begin(), m_columns.end(),
-                       [](const Column &c) { return c.layoutState == LayoutState::Current; });
+    // Over several columns a change is shown by repainting the columns it touched, which does
+    // not ask; a walk over every column at every addition would cost more than it tells.
+    return m_columns.size() == 1 && m_columns.front().layoutState == LayoutState::Current;
 }
 
 DayChange DayModel::change(AppointmentId id, DayChange::Kind kind, bool shown, bool fullDay,
@@ -188,14 +189,17 @@ DayChange DayModel::change(AppointmentId id, DayChange::Kind kind, bool shown, b
 DayChange DayModel::addTimed(DateTime start, DateTime end, const QString &subject,
                              const QString &note)
 {
-    Appointment value(0, anchored(start), anchored(end), subject, note);
-    return add(value);
+    // The store's own path for a timed appointment: no value made, no extras or resource.
+    const bool before = layoutsCurrent();
+    const AppointmentId id = m_store.addTimed(anchored(start), anchored(end), subject, note);
+    return listAdded(id, before);
 }
 
 DayChange DayModel::addFullDay(qint64 day, const QString &subject, const QString &note)
 {
-    const DateTime date = DateTime::fromLinearMSecs(day * DateTime::MSecsPerDay);
-    return add(Appointment(0, date, date, subject, note, true));
+    const bool before = layoutsCurrent();
+    const AppointmentId id = m_store.addFullDay(day, subject, note);
+    return listAdded(id, before);
 }
 
 DayChange DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
@@ -214,14 +218,20 @@ DayChange DayModel::setTimes(AppointmentId id, DateTime start, DateTime end)
 DayChange DayModel::add(const Appointment &value)
 {
     const bool before = layoutsCurrent();
-    const AppointmentId id = m_store.add(value);
+    return listAdded(m_store.add(value), before);
+}
+
+DayChange DayModel::listAdded(AppointmentId id, bool layoutsWereCurrent)
+{
     const qsizetype index = m_store.size() - 1;
     const Entry &entry = m_store.at(index);
     const auto [first, last] = entry.days();
     bool shown = false;
+    DayChange result;
     forEachColumnOn(first, last, entry.resourceKey(), [&](qint32 c) {
         Column &column = m_columns[size_t(c)];
         shown = true;
+        result.addColumn(c);
         // The newest entry has the highest store index: the list stays ascending.
         if (entry.isFullDay()) {
             column.fullDay.push_back(StoreIndex(index));
@@ -231,7 +241,10 @@ DayChange DayModel::add(const Appointment &value)
                 column.layoutState = LayoutState::Appended;
         }
     });
-    return change(id, DayChange::Kind::Added, shown, entry.isFullDay(), before, false);
+    DayChange added = change(id, DayChange::Kind::Added, shown, entry.isFullDay(),
+                             layoutsWereCurrent, false);
+    added.merge(result);
+    return added;
 }
 
 DayChange DayModel::replace(AppointmentId id, const Appointment &value)

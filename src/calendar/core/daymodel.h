@@ -182,7 +182,10 @@ private:
     // The change of one appointment, with whether the columns' layouts were current before.
     DayChange change(AppointmentId id, DayChange::Kind kind, bool shown, bool fullDay,
                      bool layoutsWereCurrent, bool blocksMoved) const;
+    // With one column, whether its layout is current; over several, false.
     bool layoutsCurrent() const;
+    // Lists the store's newest entry in the columns that show it.
+    DayChange listAdded(AppointmentId id, bool layoutsWereCurrent);
 
     AppointmentStore m_store;
     std::vector<Column> m_columns; // never empty

@@ -45,7 +45,9 @@ public:
     bool isValid() const;
 
     /// 30 December 1899, day 0.
-    static QDate epoch() { return QDate(1899, 12, 30); }
+    static constexpr QDate epoch() { return QDate::fromJulianDay(EpochJulianDay); }
+    /// The epoch's Julian day: a date's day number is its Julian day less this.
+    static constexpr qint64 EpochJulianDay = 2415019;
     /// The first day a valid value can fall on.
     static QDate firstDate() { return epoch().addDays(FirstDay); }
     /// The last day a valid value can fall on.

@@ -194,17 +194,32 @@ Calendar &freshCalendar(Kind kind)
     return c;
 }
 
-// The i-th item of a pattern, dated from a day's midnight (its end may lie on the next day).
+// A time of a pattern's item, in milliseconds from a day's midnight (an end may lie on the next
+// day). In UTC, whose values need no time-zone look-up: the calendar takes a value's wall-clock
+// time as it is given.
 QDateTime at(QDate day, qint64 msecs)
 {
-    return QDateTime(day, QTime(0, 0)).addMSecs(msecs);
+    return QDateTime(day, QTime(0, 0), Qt::UTC).addMSecs(msecs);
 }
 
 // The week's items: the random pattern's first 70,000 times, the day's 10,000 in turn, so that
 // no two days are alike; item k of day d has the distinct texts of index d * 10,000 + k.
+// The values are made before any clock starts, as a reader would have them at hand.
 struct WeekLoad
 {
-    std::vector<workload::Item> items = workload::items(Pattern::Distinct, WeekCount);
+    WeekLoad()
+    {
+        const auto items = workload::items(Pattern::Distinct, WeekCount);
+        starts.reserve(items.size());
+        ends.reserve(items.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QDate day = monday.addDays(qint64(i) / PerDay);
+            starts.push_back(at(day, items[i].start));
+            ends.push_back(at(day, items[i].end));
+        }
+    }
+    std::vector<QDateTime> starts;
+    std::vector<QDateTime> ends;
     workload::Texts texts = workload::texts(Pattern::Distinct, WeekCount);
 };
 
@@ -221,14 +236,12 @@ void addWeek(Window &w, const WeekLoad &load)
     Calendar &c = *w.calendar;
     w.ids.assign(WeekDays, {});
     for (int day = 0; day < WeekDays; ++day) {
-        const QDate date = c.columnDate(day);
         std::vector<AppointmentId> &ids = w.ids[size_t(day)];
         ids.reserve(size_t(PerDay));
         for (qsizetype k = 0; k < PerDay; ++k) {
             const size_t i = size_t(day * PerDay + k);
-            const workload::Item &item = load.items[i];
-            ids.push_back(c.addAppointment(at(date, item.start), at(date, item.end),
-                                           load.texts.subjects[i], load.texts.notes[i]));
+            ids.push_back(c.addAppointment(load.starts[i], load.ends[i], load.texts.subjects[i],
+                                           load.texts.notes[i]));
         }
     }
 }
@@ -281,7 +294,10 @@ void weekFirstPaint(benchmark::State &state)
         state.SetIterationTime(seconds(start, painted));
         w.filled = Kind::Week;
     }
-    countColumns(state, *window().calendar);
+    const Calendar &shown = *window().calendar;
+    countColumns(state, shown);
+    if (shown.columnCount() != WeekDays || shown.columnDate(0) != monday)
+        state.SkipWithError("the week does not start on the Monday its appointments are on");
     // What the additions left queued for the event loop, which the person waits for as well.
     state.counters["then_events_ms"]
             = benchmark::Counter(after * 1e3, benchmark::Counter::kAvgIterations);
@@ -293,6 +309,7 @@ void weekFirstPaint(benchmark::State &state)
 void weekAddFive(benchmark::State &state)
 {
     double repainted = 0;
+    double paintedArea = 0;
     qsizetype added = 0;
     for (auto _ : state) {
         // Each round adds five; start again before the week has grown by more than 1 %.
@@ -305,6 +322,7 @@ void weekAddFive(benchmark::State &state)
         Host &h = *w.host;
         const QDate thursday = c.columnDate(3);
         h.repaints = 0;
+        w.probe.area = 0;
         const auto start = Clock::now();
         for (const auto &m : workload::sampleMeetings)
             c.addAppointment(at(thursday, m[0] * workload::Minute),
@@ -316,10 +334,15 @@ void weekAddFive(benchmark::State &state)
         state.SetIterationTime(seconds(start, Clock::now()));
         added += 5;
         repainted += h.repaints > 0 ? 1 : 0;
+        paintedArea += double(w.probe.area)
+                / (double(c.viewport()->width()) * double(c.viewport()->height()));
     }
     // The additions changed the week: the next benchmark fills its own.
     window().filled = Kind::None;
     state.counters["repainted"] = benchmark::Counter(repainted, benchmark::Counter::kAvgIterations);
+    // The share of the view the repaints covered.
+    state.counters["painted_fraction"]
+            = benchmark::Counter(paintedArea, benchmark::Counter::kAvgIterations);
 }
 
 struct Target
@@ -383,10 +406,12 @@ void weekClick(benchmark::State &state, bool selectionRepaint)
     QObject::connect(&lost, &QTimer::timeout, &loop, &QEventLoop::quit);
     AppointmentId got = 0;
     Clock::time_point handled;
+    double repaintBeforeHandler = 0;
     const QMetaObject::Connection handler
             = QObject::connect(&c, &Calendar::OnAppointmentClick, &loop, [&](const Appointment &a) {
                   handled = Clock::now();
                   got = a.id();
+                  repaintBeforeHandler += h.repaintSeconds;
                   loop.quit();
               });
     QWindow *handle = h.windowHandle();
@@ -433,6 +458,8 @@ void weekClick(benchmark::State &state, bool selectionRepaint)
     state.counters["handler_got_target"] = double(iterations - wrong) / double(iterations);
     state.counters["repaints_per_click"] = double(repaints) / double(iterations);
     state.counters["painted_fraction"] = paintedArea / double(iterations) / viewportArea;
+    // How much of the wait for the handler was the event loop repainting before it.
+    state.counters["repaint_before_handler_ms"] = repaintBeforeHandler * 1e3 / double(iterations);
 }
 
 // A drag of a block of Wednesday: pressed, moved down by half an hour so that the drag begins,
@@ -523,21 +550,43 @@ void dragAcross(benchmark::State &state)
 
 // The resources' items: the random pattern's first 200,000 times, 1,000 for each resource in
 // turn, with the distinct texts of the same index; all on the one day shown.
-void addResources(Calendar &c, const std::vector<workload::Item> &items,
-                  const workload::Texts *texts)
+struct ResourceTimes
 {
+    ResourceTimes()
+    {
+        const auto items = workload::items(Pattern::Distinct, ResourceCount);
+        starts.reserve(items.size());
+        ends.reserve(items.size());
+        for (const workload::Item &item : items) {
+            starts.push_back(at(monday, item.start));
+            ends.push_back(at(monday, item.end));
+        }
+    }
+    std::vector<QDateTime> starts;
+    std::vector<QDateTime> ends;
+};
+
+const ResourceTimes &resourceTimes()
+{
+    static const ResourceTimes times;
+    return times;
+}
+
+void addResources(Calendar &c, const workload::Texts *texts)
+{
+    const ResourceTimes &times = resourceTimes();
     QStringList ids;
     for (const CalendarResource &r : c.resources())
         ids.append(r.id);
     for (qsizetype i = 0; i < ResourceCount; ++i) {
-        const workload::Item &item = items[size_t(i)];
         const QString &resource = ids.at(i / PerResource);
+        const QDateTime &start = times.starts[size_t(i)];
+        const QDateTime &end = times.ends[size_t(i)];
         if (texts)
-            c.addResourceAppointment(at(monday, item.start), at(monday, item.end),
-                                     texts->subjects[size_t(i)], resource, texts->notes[size_t(i)]);
+            c.addResourceAppointment(start, end, texts->subjects[size_t(i)], resource,
+                                     texts->notes[size_t(i)]);
         else
-            c.addResourceAppointment(at(monday, item.start), at(monday, item.end),
-                                     workload::distinctSubject(i), resource,
+            c.addResourceAppointment(start, end, workload::distinctSubject(i), resource,
                                      workload::distinctNote(i));
     }
 }
@@ -547,12 +596,10 @@ void addResources(Calendar &c, const std::vector<workload::Item> &items,
 // brings a column into view that was never painted, as on a first look along the resources.
 void resourcesScroll(benchmark::State &state)
 {
-    static const std::vector<workload::Item> items
-            = workload::items(Pattern::Distinct, ResourceCount);
     static const workload::Texts texts = workload::texts(Pattern::Distinct, ResourceCount);
     Calendar &c = freshCalendar(Kind::ResourceDay);
     Host &h = host();
-    addResources(c, items, &texts);
+    addResources(c, &texts);
     repaintWhole(c);
     settle();
     countColumns(state, c);
@@ -646,7 +693,7 @@ void paintEveryColumn(Calendar &c)
 // figure after the first view only.
 void resourcesMemory(benchmark::State &state)
 {
-    const auto items = workload::items(Pattern::Distinct, ResourceCount);
+    resourceTimes(); // made before anything is measured, and kept
     double perAppointment = 0;
     double firstView = 0;
     double shared = 0;
@@ -658,7 +705,7 @@ void resourcesMemory(benchmark::State &state)
             malloc_trim(0);
             const size_t before = bytesInUse();
             const auto start = Clock::now();
-            addResources(c, items, nullptr);
+            addResources(c, nullptr);
             repaintWhole(c);
             settle();
             state.SetIterationTime(seconds(start, Clock::now()));
@@ -672,7 +719,7 @@ void resourcesMemory(benchmark::State &state)
             Calendar &c = freshCalendar(Kind::ResourceDay);
             malloc_trim(0);
             const size_t before = bytesInUse();
-            addResources(c, items, &made);
+            addResources(c, &made);
             repaintWhole(c);
             settle();
             paintEveryColumn(c);

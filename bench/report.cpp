@@ -690,10 +690,9 @@ QString columnSection(const Results &one, bool &complete, Summary &summary)
     for (const Row &row : rows) {
         const QString k = QLatin1StringView(row.key);
         const bool memory = k.startsWith(u"columns_resources_memory");
-        const QString target = memory
-                ? QString(QStringLiteral("≤ ") + QString::number(row.limit, 'f', 0)
-                          + QStringLiteral(" B"))
-                : QString(QStringLiteral("≤ ") + duration(row.limit));
+        // Shown as the limits are written: "16 ms", not "16.0 ms".
+        const QString target = QStringLiteral("≤ ") + QString::number(row.limit)
+                + (memory ? QStringLiteral(" B") : QStringLiteral(" ms"));
         const auto it = one.constFind(k);
         QString measured;
         bool met = false;
@@ -724,7 +723,8 @@ QString columnSection(const Results &one, bool &complete, Summary &summary)
                 measured += QStringLiteral(", **the view was not painted whole**");
                 met = false;
             }
-            if (const double r = f.value(u"repaint_before_handler_ms").toDouble(); r > 0)
+            if (const double r = f.value(u"repaint_before_handler_ms").toDouble();
+                r > 0 && k.startsWith(u"columns_week_click/"))
                 measured += QStringLiteral(" (repaint before it ") + duration(r) + u')';
             if (f.contains(u"painted_fraction"))
                 measured += QStringLiteral(", ")
@@ -737,10 +737,12 @@ QString columnSection(const Results &one, bool &complete, Summary &summary)
                         + QString::number(f.value(u"bytes_with_texts_shared").toDouble(), 'f', 0)
                         + QStringLiteral(" B)");
         }
-        md += u"| " + QLatin1StringView(row.measure) + u" | " + measured + u" | " + target + u" | "
+        // The texts hold UTF-8 (arrows, multiplication signs).
+        const QString measure = QString::fromUtf8(row.measure);
+        md += u"| " + measure + u" | " + measured + u" | " + target + u" | "
                 + (met ? QStringLiteral("yes") : QStringLiteral("**no**")) + u" | "
-                + QLatin1StringView(row.includes) + QStringLiteral(" |\n");
-        summary.row(QLatin1StringView(row.measure), target, measured, met);
+                + QString::fromUtf8(row.includes) + QStringLiteral(" |\n");
+        summary.row(measure, target, measured, met);
     }
     return md + u'\n';
 }

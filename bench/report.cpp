@@ -950,8 +950,9 @@ int main(int argc, char **argv)
         }
 
     Summary summary;
-    const QString waits
-            = waitSections(r, scaled, complete, summary) + columnSection(r, complete, summary);
+    // One after the other, so that the rows of the targets keep this order.
+    QString waits = waitSections(r, scaled, complete, summary);
+    waits += columnSection(r, complete, summary);
     const QString profile = profileText(profilePath);
 
     const int runs = startupJson->value(u"runs").toInt();

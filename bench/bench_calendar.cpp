@@ -11,6 +11,7 @@
 
 #include "appointmentpainter.h"
 #include "calendar_p.h"
+#include "columns.h"
 #include "timescale.h"
 #include "userwait.h"
 #include "workload.h"
@@ -523,9 +524,12 @@ int main(int argc, char **argv)
     if (!scaled)
         registerAll();
     userwait::registerAll(scaled);
+    if (!scaled)
+        columns::registerAll();
     benchmark::RunSpecifiedBenchmarks();
     preparedSlot().calendar.reset();
     userwait::release();
+    columns::release();
     benchmark::Shutdown();
     return 0;
 }

@@ -631,6 +631,122 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
     return md;
 }
 
+// The columns' section (columns.cpp): a row per measure with its target, each also a row of the
+// targets; complete is cleared for every figure missing.
+QString columnSection(const Results &one, bool &complete, Summary &summary)
+{
+    struct Row
+    {
+        const char *key;
+        const char *measure;
+        double limit; // ms, or bytes for the memory row
+        const char *includes;
+    };
+    const Row rows[] = {
+        { "columns_week_first_paint/distinct/70000",
+          "week: add 70,000 (10,000 a day) + first paint", 16.0,
+          "70,000 `addAppointment` calls (the texts made before the clock) and the repaint of "
+          "the whole control: every column laid out and painted, header and flush included" },
+        { "columns_week_add_five/distinct/70000", "week of 70,000: add 5 + repaint", 4.0,
+          "five `addAppointment` on Thursday and the turns of the event loop until the window "
+          "has repainted what they marked dirty" },
+        { "columns_week_click/distinct/70000", "week of 70,000: click → handler", 0.5,
+          "press and release posted to the window over a block of Tuesday, then of Friday (each "
+          "click selects in another column), double-click interval 0 with a receiver "
+          "connected, until the slot on `OnAppointmentClick` runs; what the event loop repaints "
+          "before it counts" },
+        { "columns_week_selection_repaint/distinct/70000",
+          "week of 70,000: selection repaint after a click", 2.0,
+          "the same clicks; each repaint of the window (`UpdateRequest`, paint, flush) from the "
+          "press until the event loop is idle" },
+        { "columns_drag_across/distinct/70000",
+          "week of 70,000: drag, one pointer move into the next day's column", 2.0,
+          "during a drag of a block of Wednesday, a mouse move posted to the window one column's "
+          "width to the right (into Thursday) or back, until the preview has moved and the "
+          "window has repainted and flushed" },
+        { "columns_resources_scroll/distinct/200000",
+          "200 resource columns × 1,000: scroll sideways by one column", 4.0,
+          "the horizontal scroll bar's value raised by one column's width (its single step), "
+          "through the event loop to the flushed frame; one pass of 100 steps from the left on "
+          "a calendar filled for it, so each step brings a column never painted before into "
+          "view" },
+        { "columns_resources_memory/distinct/200000",
+          "200 resource columns × 1,000: memory per appointment beyond its texts", 120.0,
+          "in-use heap growth (`mallinfo2`, after `malloc_trim`) from `addResourceAppointment` "
+          "of 200,000 with texts of their own and painting every column (scrolled through "
+          "page by page), per appointment, less the bytes the same texts take alone" },
+    };
+    QString md = QStringLiteral(
+            "## Columns\n\n"
+            "A calendar filling a shown top-level window of 1600 × 900, 40 pixels per hour, "
+            "scrolled to 10:00, the *distinct* workload's times and texts (each appointment a "
+            "subject and a note of its own). *Week*: `showWeek()` of a Monday in the United "
+            "Kingdom's locale, seven columns, the day d holding the pattern's appointments "
+            "10,000 d to 10,000 d + 9,999. *Resources*: `setResources` of 200 resources on one "
+            "day, resource r holding appointments 1,000 r to 1,000 r + 999 "
+            "(`addResourceAppointment`). Medians of 5 repetitions; the memory row is one run.\n\n"
+            "| measure | median | target | met? | what the figure includes |\n"
+            "| --- | ---: | ---: | --- | --- |\n");
+    for (const Row &row : rows) {
+        const QString k = QLatin1StringView(row.key);
+        const bool memory = k.startsWith(u"columns_resources_memory");
+        // Shown as the limits are written: "16 ms", not "16.0 ms".
+        const QString target = QStringLiteral("≤ ") + QString::number(row.limit)
+                + (memory ? QStringLiteral(" B") : QStringLiteral(" ms"));
+        const auto it = one.constFind(k);
+        QString measured;
+        bool met = false;
+        if (it == one.constEnd()) {
+            std::fprintf(stderr, "missing result %s\n", qPrintable(k));
+            complete = false;
+            measured = QStringLiteral("missing");
+        } else if (!it->error.isEmpty()) {
+            measured = missText(*it);
+        } else {
+            const QJsonObject &f = it->fields;
+            const double value = memory ? f.value(u"bytes_per_appointment").toDouble() : it->ms;
+            measured = memory ? QString(QString::number(value, 'f', 0) + QStringLiteral(" B"))
+                              : duration(value);
+            met = value <= row.limit;
+            // What else the figure must show to count: the aimed-at appointment clicked, the
+            // preview in the other column, the whole view painted.
+            if (f.contains(u"handler_got_target")
+                && f.value(u"handler_got_target").toDouble() < 1) {
+                measured += QStringLiteral(", **handler got another appointment**");
+                met = false;
+            }
+            if (f.contains(u"column_changed") && f.value(u"column_changed").toDouble() < 1) {
+                measured += QStringLiteral(", **the preview stayed in its column**");
+                met = false;
+            }
+            if (f.contains(u"view_painted") && f.value(u"view_painted").toDouble() < 1) {
+                measured += QStringLiteral(", **the view was not painted whole**");
+                met = false;
+            }
+            if (const double r = f.value(u"repaint_before_handler_ms").toDouble();
+                r > 0 && k.startsWith(u"columns_week_click/"))
+                measured += QStringLiteral(" (repaint before it ") + duration(r) + u')';
+            if (f.contains(u"painted_fraction"))
+                measured += QStringLiteral(", ")
+                        + QString::number(f.value(u"painted_fraction").toDouble() * 100, 'f', 0)
+                        + QStringLiteral(" % of the view painted");
+            if (memory)
+                measured += QStringLiteral(" (after the first view only: ")
+                        + QString::number(f.value(u"bytes_first_view").toDouble(), 'f', 0)
+                        + QStringLiteral(" B; with the texts shared: ")
+                        + QString::number(f.value(u"bytes_with_texts_shared").toDouble(), 'f', 0)
+                        + QStringLiteral(" B)");
+        }
+        // The texts hold UTF-8 (arrows, multiplication signs).
+        const QString measure = QString::fromUtf8(row.measure);
+        md += u"| " + measure + u" | " + measured + u" | " + target + u" | "
+                + (met ? QStringLiteral("yes") : QStringLiteral("**no**")) + u" | "
+                + QString::fromUtf8(row.includes) + QStringLiteral(" |\n");
+        summary.row(measure, target, measured, met);
+    }
+    return md + u'\n';
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -834,7 +950,9 @@ int main(int argc, char **argv)
         }
 
     Summary summary;
-    const QString waits = waitSections(r, scaled, complete, summary);
+    // One after the other, so that the rows of the targets keep this order.
+    QString waits = waitSections(r, scaled, complete, summary);
+    waits += columnSection(r, complete, summary);
     const QString profile = profileText(profilePath);
 
     const int runs = startupJson->value(u"runs").toInt();

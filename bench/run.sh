@@ -4,9 +4,10 @@
 #
 # SPDX-License-Identifier: MIT
 
-# Builds the release preset, runs every benchmark headless (offscreen, a 1000 x 800 window) at
-# scale 1 and again under QT_SCALE_FACTOR=2, and writes docs/benchmarks.md, with the text of
-# docs/profile.md as its profile section when that file exists. About 5 minutes.
+# Builds the release preset, runs every benchmark headless (offscreen, a 1000 x 800 window; the
+# rows of many columns a 1600 x 900 one) at scale 1 and again under QT_SCALE_FACTOR=2, and
+# writes docs/benchmarks.md, with the text of docs/profile.md as its profile section when that
+# file exists. About 6 minutes.
 # Usage: bench/run.sh [extra arguments for zentrav-bench, e.g. --benchmark_filter=layout]
 # (with a filter the tables miss rows, and the report says which and fails).
 set -euo pipefail

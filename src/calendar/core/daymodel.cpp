@@ -4,6 +4,8 @@
 
 #include "daymodel.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <limits>
 #include <type_traits>
@@ -225,14 +227,8 @@ DayChange DayModel::listAdded(AppointmentId id, bool layoutsWereCurrent)
 {
     const qsizetype index = m_store.size() - 1;
     const Entry &entry = m_store.at(index);
-    const auto [first, last] = entry.days();
-    bool shown = false;
-    DayChange result;
-    forEachColumnOn(first, last, entry.resourceKey(), [&](qint32 c) {
-        Column &column = m_columns[size_t(c)];
-        shown = true;
-        result.addColumn(c);
-        // The newest entry has the highest store index: the list stays ascending.
+    // The newest entry has the highest store index: each list it joins stays ascending.
+    auto list = [&](Column &column) {
         if (entry.isFullDay()) {
             column.fullDay.push_back(StoreIndex(index));
         } else {
@@ -240,10 +236,29 @@ DayChange DayModel::listAdded(AppointmentId id, bool layoutsWereCurrent)
             if (column.layoutState == LayoutState::Current)
                 column.layoutState = LayoutState::Appended;
         }
+    };
+    if (m_columns.size() == 1) {
+        // One day, the calendar's usual case: no look-up by day and resource.
+        Column &column = m_columns.front();
+        const bool shown = column.shows(entry);
+        if (shown)
+            list(column);
+        DayChange added = change(id, DayChange::Kind::Added, shown, entry.isFullDay(),
+                                 layoutsWereCurrent, false);
+        if (shown)
+            added.addColumn(0);
+        return added;
+    }
+    const auto [first, last] = entry.days();
+    QVarLengthArray<qint32, 4> columns;
+    forEachColumnOn(first, last, entry.resourceKey(), [&](qint32 c) {
+        list(m_columns[size_t(c)]);
+        columns.append(c);
     });
-    DayChange added = change(id, DayChange::Kind::Added, shown, entry.isFullDay(),
+    DayChange added = change(id, DayChange::Kind::Added, !columns.isEmpty(), entry.isFullDay(),
                              layoutsWereCurrent, false);
-    added.merge(result);
+    for (const qint32 c : columns)
+        added.addColumn(c);
     return added;
 }
 

@@ -181,6 +181,22 @@ void tst_CalendarColumns::columnsSitSideBySide()
 
 void tst_CalendarColumns::clickInAColumnSelectsItsAppointment()
 {
+    {
+        // The cursor says what a press would do, and beside the columns nothing.
+        Week week(3);
+        const AppointmentId id = week.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("B"));
+        QMouseEvent over(QEvent::MouseMove, QPointF(week.centre(id)),
+                         week.viewport()->mapToGlobal(QPointF(week.centre(id))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(week.viewport(), &over);
+        QCOMPARE(week.viewport()->cursor().shape(), Qt::SizeAllCursor);
+        const QPoint gutter(2, week.centre(id).y());
+        QMouseEvent beside(QEvent::MouseMove, QPointF(gutter),
+                           week.viewport()->mapToGlobal(QPointF(gutter)), Qt::NoButton,
+                           Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(week.viewport(), &beside);
+        QCOMPARE(week.viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
     Week week(3);
     week.add(1, QTime(9, 0), QTime(10, 0), QStringLiteral("B1"));
     const AppointmentId b2 = week.add(1, QTime(11, 0), QTime(12, 0), QStringLiteral("B2"));

@@ -4,6 +4,8 @@
 
 #include "columngrid.h"
 
+#include <Zentrav/datetime.h>
+
 #include <QTest>
 
 using namespace Zentrav;
@@ -16,6 +18,7 @@ class tst_ColumnGrid : public QObject
 private Q_SLOTS:
     void columns_data();
     void columns();
+    void spanStopsAtTheLastDay();
     void widths_data();
     void widths();
 };
@@ -100,6 +103,15 @@ void tst_ColumnGrid::columns()
         const auto [from, to] = grid.groupOf(c);
         QVERIFY(from <= c && c < to);
     }
+}
+
+void tst_ColumnGrid::spanStopsAtTheLastDay()
+{
+    // A week from three days before the last day a calendar can show has those days only.
+    ColumnGrid grid;
+    grid.setDays(DateTime::lastDate().addDays(-2), 7, 0);
+    QCOMPARE(grid.count(), 3);
+    QCOMPARE(grid.column(2).date, DateTime::lastDate());
 }
 
 void tst_ColumnGrid::widths_data()

@@ -1539,8 +1539,13 @@ void Calendar::mouseMoveEvent(QMouseEvent *event)
         d->edit.dragTo(pos, event->modifiers());
         return;
     }
-    if (event->buttons() == Qt::NoButton)
-        d->atColumnOf(pos, [&] { d->edit.updateCursor(pos); });
+    if (event->buttons() == Qt::NoButton) {
+        // Beside the columns nothing is under the pointer: the cursor promises nothing.
+        if (!d->grid.isSingle() && d->columnAt(pos) < 0)
+            d->edit.clearCursor();
+        else
+            d->atColumnOf(pos, [&] { d->edit.updateCursor(pos); });
+    }
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 

@@ -224,6 +224,14 @@ void EditInput::updateCursor(QPoint viewportPos)
         d.q->viewport()->setCursor(shape);
 }
 
+void EditInput::clearCursor()
+{
+    if (m_drag.state() != DragController::State::Idle || m_cursorShape == Qt::ArrowCursor)
+        return;
+    m_cursorShape = Qt::ArrowCursor;
+    d.q->viewport()->unsetCursor();
+}
+
 void EditInput::paintPreview(QPainter &painter)
 {
     const QRect block = d.previewRect();

@@ -58,6 +58,8 @@ public:
     // the key was taken.
     bool key(QKeyEvent *event);
 
+    // The plain arrow, where a press would do nothing.
+    void clearCursor();
     // The column a drag's preview is drawn in and its drop lands in.
     qsizetype dropColumn() const { return m_column; }
     // A range drag's range: in its column, or carried on into another day's column of the same

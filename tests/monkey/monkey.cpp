@@ -392,11 +392,17 @@ void Monkey::checkInvariants()
     const int readable = 3 * QFontMetrics(m_calendar->font()).averageCharWidth();
     const int roomless = m_calendar->viewport()->width() - 100;
     const QRect viewportRect = m_calendar->viewport()->geometry();
+    // Where the columns begin beside the gutter (left to right: the window is).
+    int columnsLeft = viewportRect.left();
+    while (columnsLeft < viewportRect.right()
+           && m_calendar->columnAt(QPoint(columnsLeft, viewportRect.center().y())) < 0)
+        ++columnsLeft;
     for (const AppointmentId id : m_calendar->dayAppointments()) {
         const QRect rect = m_calendar->appointmentRect(id);
-        // One cut by the view's sides, its column scrolled partly out of view, is as wide as
-        // the part in view.
-        const bool cut = rect.left() == viewportRect.left() || rect.right() == viewportRect.right();
+        // One cut by the view's sides or the gutter, its column scrolled partly out of view, is
+        // as wide as the part in view.
+        const bool cut = rect.left() == viewportRect.left() || rect.left() == columnsLeft
+                || rect.right() == viewportRect.right();
         if (!rect.isEmpty() && !cut && !m_calendar->appointment(id).isFullDay())
             QVERIFY2(rect.width() >= readable || rect.width() >= roomless,
                      qPrintable(QStringLiteral("a block %1 pixels wide").arg(rect.width())));
@@ -858,7 +864,10 @@ void Monkey::calendarKey()
         const qint64 start = dayStart.msecsTo(m_ranges.constFirst().first);
         const qint64 end = dayStart.msecsTo(m_ranges.constFirst().second);
         // A range dragged on into a later day's column runs to a time of that day.
-        const QDate lastDay = m_ranges.constFirst().second.date();
+        // (One ending at midnight ends the day before.)
+        const QDateTime rangeEnd = m_ranges.constFirst().second;
+        const QDate lastDay
+                = rangeEnd.time() == QTime(0, 0) ? rangeEnd.date().addDays(-1) : rangeEnd.date();
         QVERIFY(0 <= start && start < end
                 && (end <= Model::dayLength
                     || std::any_of(columns.begin(), columns.end(),
@@ -1022,12 +1031,6 @@ void Monkey::dragCalendar()
         return m_calendar->columnAt(viewport->mapTo(m_calendar, p));
     };
     int dropColumn = columnAt(from);
-    // A release over another column makes that column the one the keys are about, yet leaves
-    // the selection in the column pressed unless the appointment moved there (a known fault,
-    // tst_crowdedweek's selectionLeavesWithItsColumns): only moves that land are let go there.
-    const bool lands = grab == Middle && how >= 2;
-    if (!lands && id != 0 && columnAt(to) >= 0 && columnAt(to) != dropColumn)
-        return skip();
     if (grab == Middle) {
         QList<QPoint> moves { from + by / 2, to };
         if (how != 0)
@@ -1087,9 +1090,11 @@ void Monkey::dragCalendar()
         // Within a day, or carried on into a later day's column: from its first moment to its
         // last, at least a step long, over days shown.
         QVERIFY(0 <= start && start + step <= end);
-        QVERIFY(end <= Model::dayLength
-                || (last.date() > first.date()
-                    && last.date() < m_calendar->date().addDays(m_calendar->dayCount())));
+        // It may end at the midnight that ends the last day shown.
+        const QDateTime spanEnd(m_calendar->date().addDays(m_calendar->dayCount()), QTime(0, 0));
+        QVERIFY2(end <= Model::dayLength || (last.date() > first.date() && last <= spanEnd),
+                 qPrintable(first.toString(Qt::ISODate) + QLatin1Char(' ')
+                            + last.toString(Qt::ISODate)));
         QCOMPARE(start % step, 0);
         QCOMPARE(end % step, 0);
         return;
@@ -1257,14 +1262,10 @@ void Monkey::setColumns()
     ++m_columnSets;
     expectBoxes({});
     expectTold(0, std::nullopt);
-    // The calendar keeps a selection that the new columns no longer show (tst_crowdedweek's
-    // selectionLeavesWithItsColumns): the host drops it, so that the selection's invariant
-    // stays checked after every other step.
+    // Columns that no longer show the selected appointment drop it.
     const AppointmentId selected = m_calendar->selectedAppointment();
-    if (selected != 0 && columnOf(m_model.mainTimes.at(modelIndex(selected))) < 0) {
-        log(QStringLiteral("  drop the selection of %1, shown no more").arg(selected));
-        m_calendar->setSelectedAppointment(0);
-    }
+    QVERIFY2(selected == 0 || columnOf(m_model.mainTimes.at(modelIndex(selected))) >= 0,
+             qPrintable(QStringLiteral("%1 is still selected and in no column").arg(selected)));
 }
 
 // The wheel turned sideways over the hours: the columns scroll, within their range.

@@ -4,6 +4,8 @@
 
 #include "columngrid.h"
 
+#include <Zentrav/datetime.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +36,10 @@ void ColumnGrid::rebuild()
     m_dates.clear();
     for (int i = 0; i < m_dayCount; ++i) {
         const QDate date = m_first.addDays(i);
-        if (date.isValid() && !isHidden(m_hidden, date))
+        // Never past the days a calendar can show: the span ends there.
+        if (!date.isValid() || date > DateTime::lastDate())
+            break;
+        if (!isHidden(m_hidden, date))
             m_dates.push_back(date);
     }
     if (m_dates.empty())

@@ -6,6 +6,7 @@
 
 #include "calendarsource.h"
 #include "contentlines.h"
+#include "wallclock.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -20,8 +21,7 @@ namespace Zentrav {
 
 namespace {
 
-constexpr qint64 secsPerDay = 86400;
-constexpr qint64 epochJulianDay = 2440588; // 1970-01-01
+using namespace WallClock;
 
 // Where the top-level components of a text are, found by their BEGIN and END lines without
 // parsing them: what lets an edit read and write again only the events it is for.
@@ -142,52 +142,20 @@ QByteArray serialized(icalcomponent *component)
     return out;
 }
 
-qint64 julianDay(const icaltimetype &t)
-{
-    return QDate(t.year, t.month, t.day).toJulianDay();
-}
-
-qint64 wallSecs(const icaltimetype &t)
-{
-    return (julianDay(t) - epochJulianDay) * secsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    return a >= 0 ? a / b : (a - b + 1) / b;
-}
-
-icaltimetype fromWall(qint64 secs, const icaltimetype &like)
-{
-    icaltimetype t = like;
-    const qint64 day = floorDiv(secs, secsPerDay);
-    const qint64 rest = secs - day * secsPerDay;
-    const QDate date = QDate::fromJulianDay(day + epochJulianDay);
-    t.year = date.year();
-    t.month = date.month();
-    t.day = date.day();
-    if (!t.is_date) {
-        t.hour = int(rest / 3600);
-        t.minute = int(rest / 60 % 60);
-        t.second = int(rest % 60);
-    }
-    return t;
-}
-
 // A wall time moved by a number of wall seconds; a date by the whole days in them.
 icaltimetype shifted(const icaltimetype &t, qint64 wallDelta)
 {
     if (t.is_date)
-        return fromWall(wallSecs(t) + floorDiv(wallDelta, secsPerDay) * secsPerDay, t);
-    return fromWall(wallSecs(t) + wallDelta, t);
+        return wallFromSecs(wallSecs(t) + floorDiv(wallDelta, secsPerDay) * secsPerDay, t);
+    return wallFromSecs(wallSecs(t) + wallDelta, t);
 }
 
 // The wall time of an instant in the zone of like (UTC, a zone, or local when floating).
 icaltimetype inZoneOf(qint64 utc, const icaltimetype &like)
 {
     if (icaltime_is_utc(like))
-        return fromWall(utc, like);
-    return fromWall(ICalTime::wallOf(utc, like.zone), like);
+        return wallFromSecs(utc, like);
+    return wallFromSecs(ICalTime::wallOf(utc, like.zone), like);
 }
 
 qint64 keyOf(const icaltimetype &t, bool allDay)
@@ -547,7 +515,7 @@ icaltimetype untilBefore(qint64 key, const icaltimetype &start)
     if (start.is_date)
         return instanceTime(key - 1, start);
     if (!start.zone && !icaltime_is_utc(start)) {
-        icaltimetype t = fromWall(ICalTime::wallOf(key, nullptr) - 1, start);
+        icaltimetype t = wallFromSecs(ICalTime::wallOf(key, nullptr) - 1, start);
         t.zone = nullptr;
         return t;
     }

@@ -5,6 +5,7 @@
 #include "calendarsource.h"
 
 #include "contentlines.h"
+#include "wallclock.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -79,14 +80,14 @@ struct CalendarSource::Cursor
 
 namespace {
 
-constexpr qint64 secsPerDay = 86400;
+using namespace WallClock;
+
 constexpr qint64 blockDays = 32; // the days the recurring events are expanded for at once
 constexpr size_t maxBlocks = 48;
 constexpr qint64 maxRecurringDays = 366;
 // The calendar's days: what a range is clamped to.
 const qint64 firstShownDay = QDate(1601, 1, 1).toJulianDay();
 const qint64 lastShownDay = QDate(9999, 12, 31).toJulianDay();
-constexpr qint64 epochJulianDay = 2440588; // 1970-01-01
 
 // Instances are named as iCalendar writes a RECURRENCE-ID, in UTC: the same in every zone.
 QString dateFormat()
@@ -97,34 +98,6 @@ QString dateFormat()
 QString utcFormat()
 {
     return QStringLiteral("yyyyMMdd'T'HHmmss'Z'");
-}
-
-qint64 julianDay(const icaltimetype &t)
-{
-    return QDate(t.year, t.month, t.day).toJulianDay();
-}
-
-// A wall time's fields counted as seconds, as if it were UTC.
-qint64 wallSecs(const icaltimetype &t)
-{
-    return (julianDay(t) - epochJulianDay) * secsPerDay + t.hour * 3600 + t.minute * 60 + t.second;
-}
-
-icaltimetype wallFromSecs(qint64 secs, const icaltimetype &like)
-{
-    icaltimetype t = like;
-    const qint64 day = secs >= 0 ? secs / secsPerDay : (secs - secsPerDay + 1) / secsPerDay;
-    const qint64 rest = secs - day * secsPerDay;
-    const QDate date = QDate::fromJulianDay(day + epochJulianDay);
-    t.year = date.year();
-    t.month = date.month();
-    t.day = date.day();
-    if (!t.is_date) {
-        t.hour = int(rest / 3600);
-        t.minute = int(rest / 60 % 60);
-        t.second = int(rest % 60);
-    }
-    return t;
 }
 
 // A VTIMEZONE of the shape nearly every export writes: one yearly change to daylight time and

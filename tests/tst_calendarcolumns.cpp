@@ -6,6 +6,7 @@
 #include "appointmentpopup.h"
 #include "calendar_p.h"
 #include "columnheader.h"
+#include "support/heldmouse.h"
 #include <Zentrav/appointmentroles.h>
 #include <Zentrav/calendar.h>
 
@@ -17,27 +18,12 @@
 #include <QTest>
 
 using namespace Zentrav;
+using TestSupport::dragOn;
+using TestSupport::moveHeld;
 
 namespace {
 
 const QDate monday(2026, 3, 9);
-
-// The left button held down while the pointer moves, as the window system sends it.
-void moveHeld(QWidget *viewport, QPoint pos)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(pos), viewport->mapToGlobal(QPointF(pos)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &move);
-}
-
-void dragOn(QWidget *viewport, QPoint from, QPoint to)
-{
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    constexpr int steps = 6;
-    for (int i = 1; i <= steps; ++i)
-        moveHeld(viewport, from + (to - from) * i / steps);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
-}
 
 // A calendar of `days` days from Monday at a pixel a minute, scrolled to 8:00, wide enough for
 // every column, shown.

@@ -17,6 +17,23 @@ namespace Zentrav {
 
 namespace {
 
+// A rectangle of a widget on the screen, or empty when none of it is seen.
+QRect onScreen(const QWidget *widget, const QRect &local)
+{
+    return local.isEmpty() ? QRect() : QRect(widget->mapToGlobal(local.topLeft()), local.size());
+}
+
+// What an item with nothing else to say of its state says: whether it is seen.
+QAccessible::State shownState(const QRect &screenRect)
+{
+    QAccessible::State s;
+    if (screenRect.isEmpty()) {
+        s.invisible = true;
+        s.offscreen = true;
+    }
+    return s;
+}
+
 // Where each kind of child starts. With one column these are the list's places: its
 // appointments, its slots, its markers. Every count is the model's per column, so a question
 // costs a step per column, never one per appointment.
@@ -208,8 +225,7 @@ public:
             return QRect();
         const CalendarPrivate *p = d();
         const QRect local = p->atColumn(m_column, [p, i] { return p->dayAppointmentRect(i); });
-        return local.isEmpty() ? QRect()
-                               : QRect(m_calendar->mapToGlobal(local.topLeft()), local.size());
+        return onScreen(m_calendar, local);
     }
 
     QAccessible::State state() const override
@@ -339,8 +355,7 @@ public:
         const QRect local = p->atColumn(m_column, [p, this] { return p->slotRect(m_slot); })
                                     .adjusted(0, 1, 0, -1)
                                     .intersected(viewport->rect());
-        return local.isEmpty() ? QRect()
-                               : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+        return onScreen(viewport, local);
     }
 
     QAccessible::State state() const override
@@ -436,8 +451,7 @@ public:
             if (header->layoutDirection() == Qt::RightToLeft)
                 left = header->width() - left - width;
             const QRect local = QRect(left, 0, width, header->height()).intersected(header->rect());
-            return local.isEmpty() ? QRect()
-                                   : QRect(header->mapToGlobal(local.topLeft()), local.size());
+            return onScreen(header, local);
         }
         // The gutter beside the row's slot.
         const QWidget *viewport = m_calendar->viewport();
@@ -447,19 +461,10 @@ public:
                 : 0;
         const QRect local = QRect(left, slot.top(), p->gutterWidth, slot.height())
                                     .intersected(viewport->rect());
-        return local.isEmpty() ? QRect()
-                               : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+        return onScreen(viewport, local);
     }
 
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (rect().isEmpty()) {
-            s.invisible = true;
-            s.offscreen = true;
-        }
-        return s;
-    }
+    QAccessible::State state() const override { return shownState(rect()); }
 
 private:
     Qt::Orientation m_orientation;
@@ -573,24 +578,15 @@ public:
         const CalendarPrivate *p = d();
         if (m_marker == MoreRow) {
             const QRect row = p->band->moreRowRect();
-            return row.isEmpty() ? QRect() : QRect(p->band->mapToGlobal(row.topLeft()), row.size());
+            return onScreen(p->band, row);
         }
         const QWidget *viewport = m_calendar->viewport();
         const QRect local
                 = p->columnGeometry(m_column).markerRect(marker()).intersected(viewport->rect());
-        return local.isEmpty() ? QRect()
-                               : QRect(viewport->mapToGlobal(local.topLeft()), local.size());
+        return onScreen(viewport, local);
     }
 
-    QAccessible::State state() const override
-    {
-        QAccessible::State s;
-        if (rect().isEmpty()) {
-            s.invisible = true;
-            s.offscreen = true;
-        }
-        return s;
-    }
+    QAccessible::State state() const override { return shownState(rect()); }
 
     qsizetype column() const { return m_column; }
     qsizetype markerIndex() const { return m_marker; }

@@ -30,6 +30,8 @@
 
 #include "columns.h"
 
+#include "timedwindow.h"
+
 #include "calendar_p.h"
 #include "workload.h"
 #include <Zentrav/calendar.h>
@@ -61,7 +63,7 @@ namespace columns {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace timedwindow;
 
 constexpr int WindowWidth = 1600;
 constexpr int WindowHeight = 900;
@@ -77,59 +79,6 @@ const QDate monday(2026, 3, 9);
 constexpr int lostAfterMs = 3000;
 // A bound on the turns of the event loop a frame may take.
 constexpr int maxSpins = 10'000;
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-// Runs the event loop until nothing is left for it to do now.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The top-level window: times each repaint the repaint manager does for it (every dirty widget
-// inside painted, and the flush).
-class Host : public QWidget
-{
-public:
-    Host() { resize(WindowWidth, WindowHeight); }
-
-    double repaintSeconds = 0;
-    int repaints = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != QEvent::UpdateRequest)
-            return QWidget::event(e);
-        const auto start = Clock::now();
-        const bool result = QWidget::event(e);
-        repaintSeconds += seconds(start, Clock::now());
-        ++repaints;
-        return result;
-    }
-};
-
-// Adds up the area of the viewport's paint events, to tell a whole repaint from a partial one.
-class PaintProbe : public QObject
-{
-public:
-    qint64 area = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
-                area += qint64(r.width()) * r.height();
-        return false;
-    }
-};
 
 enum class Kind { None, Week, ResourceDay };
 
@@ -153,7 +102,7 @@ Host &host()
 {
     Window &w = window();
     if (!w.host) {
-        w.host = std::make_unique<Host>();
+        w.host = std::make_unique<Host>(WindowWidth, WindowHeight);
         w.host->show();
         settle();
     }
@@ -244,14 +193,6 @@ void addWeek(Window &w, const WeekLoad &load)
                                            load.texts.notes[i]));
         }
     }
-}
-
-// Calendar::repaint() repaints the viewport only where it was marked dirty (Qt leaves an opaque
-// child out of its parent's repaint otherwise), so it is marked whole first.
-void repaintWhole(Calendar &c)
-{
-    c.viewport()->update();
-    c.repaint();
 }
 
 Window &filledWeek()
@@ -368,19 +309,6 @@ std::vector<Target> targetsIn(Window &w, std::initializer_list<int> days)
             break;
         }
     return targets;
-}
-
-void postClick(QWindow *target, QPoint local, QPoint global)
-{
-    const QPointingDevice *mouse = QPointingDevice::primaryPointingDevice();
-    QCoreApplication::postEvent(target,
-                                new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
-                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
-                                                mouse));
-    QCoreApplication::postEvent(target,
-                                new QMouseEvent(QEvent::MouseButtonRelease, local, local, global,
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
-                                                mouse));
 }
 
 // A click on a block of Tuesday, then of Friday, and so on: each selects another appointment in

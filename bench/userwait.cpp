@@ -26,6 +26,8 @@
 
 #include "userwait.h"
 
+#include "timedwindow.h"
+
 #include "workload.h"
 #include <Zentrav/calendar.h>
 
@@ -58,7 +60,7 @@ namespace userwait {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using namespace timedwindow;
 
 constexpr qsizetype sizes[] = { 10, 100, 1'000, 5'000, 10'000, 100'000, 1'000'000 };
 constexpr qsizetype largestScaled = 10'000;
@@ -66,60 +68,6 @@ constexpr qsizetype million = 1'000'000;
 constexpr Pattern patterns[] = { Pattern::Sample, Pattern::Random, Pattern::Distinct };
 // How long a click may take to reach its handler before it counts as lost.
 constexpr int lostAfterMs = 3000;
-
-double seconds(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double>(to - from).count();
-}
-
-// Runs the event loop until nothing is left for it to do now: posted events (the update
-// requests among them) and timers that are due.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-// The top-level window: times each repaint the repaint manager does for it, which is the paint
-// of every dirty widget inside and the flush.
-class Host : public QWidget
-{
-public:
-    Host() { resize(workload::ViewWidth, workload::ViewHeight); }
-
-    double repaintSeconds = 0;
-    int repaints = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != QEvent::UpdateRequest)
-            return QWidget::event(e);
-        const auto start = Clock::now();
-        const bool result = QWidget::event(e);
-        repaintSeconds += seconds(start, Clock::now());
-        ++repaints;
-        return result;
-    }
-};
-
-// Adds up the area of the viewport's paint events, to tell a partial repaint from a full one.
-class PaintProbe : public QObject
-{
-public:
-    qint64 area = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
-                area += qint64(r.width()) * r.height();
-        return false;
-    }
-};
 
 // A bare window that only fills itself.
 class BareFill : public QWidget
@@ -162,20 +110,11 @@ Host &host()
 {
     Window &w = window();
     if (!w.host) {
-        w.host = std::make_unique<Host>();
+        w.host = std::make_unique<Host>(workload::ViewWidth, workload::ViewHeight);
         w.host->show();
         settle();
     }
     return *w.host;
-}
-
-// Calendar::repaint() repaints the day only where it was marked dirty: Qt leaves a child that
-// paints all of itself (the viewport is opaque) out of its parent's repaint otherwise. So the
-// whole day is marked first and painted once, in the same sync; the probe tells that it was.
-void repaintWhole(Calendar &c)
-{
-    c.viewport()->update();
-    c.repaint();
 }
 
 // An empty calendar set up as the workload says, shown in the window and painted once, so that
@@ -301,19 +240,6 @@ Window &clickWindow(Pattern pattern, qsizetype n)
     w.n = n;
     findTargets(w);
     return w;
-}
-
-void postClick(QWindow *target, QPoint local, QPoint global)
-{
-    const QPointingDevice *mouse = QPointingDevice::primaryPointingDevice();
-    QCoreApplication::postEvent(target,
-                                new QMouseEvent(QEvent::MouseButtonPress, local, local, global,
-                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
-                                                mouse));
-    QCoreApplication::postEvent(target,
-                                new QMouseEvent(QEvent::MouseButtonRelease, local, local, global,
-                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier,
-                                                mouse));
 }
 
 enum class ClickKind { IntervalZero, Immediate, RealInterval, SelectionRepaint };

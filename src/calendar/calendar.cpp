@@ -829,13 +829,18 @@ DayGeometry CalendarPrivate::dayGeometry() const
 
 DayGeometry CalendarPrivate::geometryOf(int viewportWidth) const
 {
+    return geometryOf(viewportWidth, activeColumn);
+}
+
+DayGeometry CalendarPrivate::geometryOf(int viewportWidth, qsizetype column) const
+{
     const DayGeometry whole(viewportWidth, gutterWidth,
                             TimeScale { hourHeight, q->verticalScrollBar()->value(), shownAxis() },
                             q->layoutDirection(), minimumBlockWidth);
     if (grid.isSingle())
         return whole;
-    const int left = gutterWidth + grid.left(activeColumn) - scrollX;
-    return whole.column(left, grid.right(activeColumn) - grid.left(activeColumn));
+    const int left = gutterWidth + grid.left(column) - scrollX;
+    return whole.column(left, grid.right(column) - grid.left(column));
 }
 
 DayView CalendarPrivate::view() const
@@ -1026,14 +1031,7 @@ QRect CalendarPrivate::columnsArea() const
 
 DayGeometry CalendarPrivate::columnGeometry(qsizetype column) const
 {
-    const DayGeometry whole
-            = DayGeometry(q->viewport()->width(), gutterWidth,
-                          TimeScale { hourHeight, q->verticalScrollBar()->value(), shownAxis() },
-                          q->layoutDirection(), minimumBlockWidth);
-    if (grid.isSingle())
-        return whole;
-    const int left = gutterWidth + grid.left(column) - scrollX;
-    return whole.column(left, grid.right(column) - grid.left(column));
+    return geometryOf(q->viewport()->width(), column);
 }
 
 DayView CalendarPrivate::viewOf(qsizetype column) const

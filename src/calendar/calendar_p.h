@@ -118,6 +118,8 @@ public:
     void setWorkWeek(const WorkWeek &week);
     DayGeometry dayGeometry() const;
     DayGeometry geometryOf(int viewportWidth) const;
+    // The geometry of a column in a viewport this wide.
+    DayGeometry geometryOf(int viewportWidth, qsizetype column) const;
     // What the view computes, on the geometry of the moment.
     DayView view() const;
     void updateFormats();

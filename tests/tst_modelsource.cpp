@@ -882,9 +882,11 @@ void tst_ModelSource::completedDragWritesBackOnce_data()
     QTest::newRow("resize, only the end written")
             << true << false << QByteArray("bottom") << QList<int> { EndRole }
             << QStringLiteral("09:00 11:00");
+    // Refused, the rest of the change is not written: the row is never left half-changed.
     QTest::newRow("move, refused: back to the model's times")
-            << true << true << QByteArray("middle") << both << QStringLiteral("09:00 10:00");
-    QTest::newRow("move, read-only model: nothing written")
+            << true << true << QByteArray("middle") << QList<int> { EndRole }
+            << QStringLiteral("09:00 10:00");
+    QTest::newRow("move, read-only model: not dragged")
             << false << false << QByteArray("middle") << QList<int>()
             << QStringLiteral("09:00 10:00");
 }
@@ -922,11 +924,14 @@ void tst_ModelSource::completedDragWritesBackOnce()
         QCOMPARE(value.typeId(), QMetaType::QDateTime);
     }
     QCOMPARE(roles, written);
-    QCOMPARE(changes.count(), 1);
-    const auto changed = changes.at(0).at(0).value<Appointment>();
-    QCOMPARE(changed.id(), id);
-    QCOMPARE(changed.identifier(), QVariant(QStringLiteral("Review")));
-    QCOMPARE(changed.endDateTime().time(), QTime(11, 0)); // the times the user chose
+    // A read-only row is not dragged at all: nothing changes, nothing is told.
+    QCOMPARE(changes.count(), editable ? 1 : 0);
+    if (editable) {
+        const auto changed = changes.at(0).at(0).value<Appointment>();
+        QCOMPARE(changed.id(), id);
+        QCOMPARE(changed.identifier(), QVariant(QStringLiteral("Review")));
+        QCOMPARE(changed.endDateTime().time(), QTime(11, 0)); // the times the user chose
+    }
     const Appointment now = calendar.appointment(id);
     QCOMPARE(now.startDateTime().time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ')
                      + now.endDateTime().time().toString(QStringLiteral("HH:mm")),

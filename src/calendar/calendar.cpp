@@ -33,6 +33,7 @@
 #include <QStyleHints>
 #include <QTimeZone>
 #include <QToolTip>
+#include <QUndoStack>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ void CalendarPrivate::init()
     // The cursor says what a press will do before the press.
     q->viewport()->setMouseTracking(true);
     edit.init();
+    history.setStack(nullptr);
     nowLine.init();
     keyboard.setStep(DragController::SnapStep, &axis);
 
@@ -210,8 +212,10 @@ AppointmentId Calendar::addFullDayAppointment(QDate date, const QString &subject
 
 void Calendar::RemoveAllAppointments()
 {
-    if (DayModel *model = d->directModel())
+    if (DayModel *model = d->directModel()) {
+        d->sourceReplaced();
         d->apply(model->clear());
+    }
 }
 
 DayModel *CalendarPrivate::directModel()
@@ -279,8 +283,48 @@ void CalendarPrivate::apply(const DayChange &change)
 
 void Calendar::setModel(QAbstractItemModel *model)
 {
-    if (model != d->source->model())
+    if (model != d->source->model()) {
+        d->sourceReplaced();
         d->source->setModel(model);
+    }
+}
+
+void CalendarPrivate::sourceReplaced()
+{
+    // The history's commands are of appointments that are no longer held; the calendar's own
+    // stack forgets them, a host's drops them as it reaches them.
+    history.sourceReplaced();
+    if (history.stack() && history.stack()->parent() == q)
+        history.stack()->clear();
+}
+
+QUndoStack *Calendar::undoStack() const
+{
+    return d->history.stack();
+}
+
+void Calendar::setUndoStack(QUndoStack *stack)
+{
+    d->history.setStack(stack);
+}
+
+void Calendar::undo()
+{
+    if (d->editable && !d->edit.drag().isDragging() && d->history.stack())
+        d->history.stack()->undo();
+}
+
+void Calendar::redo()
+{
+    if (d->editable && !d->edit.drag().isDragging() && d->history.stack())
+        d->history.stack()->redo();
+}
+
+void Calendar::removeSelected()
+{
+    if (d->selected == 0 || !d->isChangeable(d->selected))
+        return;
+    d->history.remove({ d->selected }, EditScope::ThisOccurrence);
 }
 
 QAbstractItemModel *Calendar::model() const
@@ -1201,6 +1245,13 @@ bool Calendar::event(QEvent *event)
         d->canvas.dropPictures();
     }
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The calendar's edit keys are its own while it has the focus, as a text field's are.
+        if (CalendarPrivate::isEditKey(static_cast<QKeyEvent *>(event))) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::LayoutDirectionChange:
         viewport()->update();
         d->band->viewport()->update();
@@ -1371,7 +1422,7 @@ AppointmentId CalendarPrivate::timedIdAt(QPoint viewportPos) const
 
 bool CalendarPrivate::isDraggable(AppointmentId id) const
 {
-    return view().isDraggable(id, editable);
+    return view().isDraggable(id, editable) && isChangeable(id);
 }
 
 std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
@@ -1381,7 +1432,18 @@ std::pair<qint32, qint32> CalendarPrivate::timesInDay(AppointmentId id) const
 
 DragController::Kind CalendarPrivate::pressKindAt(QPoint viewportPos, AppointmentId *id) const
 {
-    return view().pressKindAt(viewportPos, editable, id);
+    return pressKindIn(view(), viewportPos, id);
+}
+
+DragController::Kind CalendarPrivate::pressKindIn(const DayView &view, QPoint viewportPos,
+                                                  AppointmentId *id) const
+{
+    const DragController::Kind kind = view.pressKindAt(viewportPos, editable, id);
+    // A row the model does not let be edited is only selected: the cursor promises nothing.
+    if (kind != DragController::Kind::None && kind != DragController::Kind::Range && source->model()
+        && !isChangeable(*id))
+        return view.pressKindAt(viewportPos, false, id);
+    return kind;
 }
 
 void CalendarPrivate::raiseRange(qint32 start, qint32 end, qsizetype first, qsizetype last)
@@ -1448,7 +1510,8 @@ bool CalendarPrivate::cancelDrag()
     return edit.cancel();
 }
 
-bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column)
+bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column,
+                                 EditScope scope)
 {
     if (column < 0)
         column = activeColumn;
@@ -1466,28 +1529,130 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end, qsi
     const bool otherResource = key.filtered && key.resource != heldResource;
     if (!otherResource && entry->startMSecs() == startMSecs && entry->endMSecs() == endMSecs)
         return false;
-    const DateTime newStart = DateTime::fromLinearMSecs(startMSecs);
-    const DateTime newEnd = DateTime::fromLinearMSecs(endMSecs);
-    if (source->model()) {
-        // The model takes the times, or not, and the row is shown as it then is.
-        raiseChanged(source->writeTimes(
-                id, newStart, newEnd, otherResource ? std::optional(key.resource) : std::nullopt));
-        return true;
-    }
-    if (otherResource) {
-        Appointment moved = model.store().appointment(*entry);
-        Appointment value(id, newStart, newEnd, moved.Subject(), moved.Note());
-        value.setLocation(moved.location());
-        value.setColor(moved.color());
-        value.setIdentifier(moved.identifier());
-        value.setResource(key.resource);
-        apply(model.replace(id, value));
-    } else {
-        apply(model.setTimes(id, newStart, newEnd));
-    }
-    if (!model.isShownIn(id, activeColumn) && model.isShownIn(id, column))
+    const bool resized = endMSecs - startMSecs != entry->endMSecs() - entry->startMSecs();
+    const QString subject = entry->subject();
+    const QString text = resized ? Calendar::tr("Resize “%1”").arg(subject)
+                                 : Calendar::tr("Move “%1”").arg(subject);
+    // With a model, the model takes the times, or not, and the row is shown as it then is.
+    history.changeTimes(
+            { { id, DateTime::fromLinearMSecs(startMSecs), DateTime::fromLinearMSecs(endMSecs),
+                otherResource ? std::optional(key.resource) : std::nullopt } },
+            scope, text);
+    if (!source->model() && !model.isShownIn(id, activeColumn) && model.isShownIn(id, column))
         activeColumn = column;
-    raiseChanged(model.store().appointment(*model.find(id)));
+    return true;
+}
+
+bool CalendarPrivate::isChangeable(AppointmentId id) const
+{
+    if (!editable)
+        return false;
+    if (!source->model())
+        return true;
+    const QModelIndex index = source->indexOf(id);
+    return index.isValid() && index.flags().testFlag(Qt::ItemIsEditable);
+}
+
+void CalendarPrivate::showChanged(AppointmentId id)
+{
+    if (id == 0 || !model.isShown(id))
+        return;
+    q->setSelectedAppointment(id);
+    q->ensureVisible(id);
+}
+
+bool CalendarPrivate::removeDirect(const std::vector<std::shared_ptr<EditHistory::Target>> &targets)
+{
+    QList<Appointment> removed;
+    for (const auto &target : targets) {
+        const auto *entry = model.find(target->id);
+        if (!entry)
+            continue;
+        removed.append(model.store().appointment(*entry));
+        apply(model.remove(target->id));
+    }
+    if (removed.isEmpty())
+        return false;
+    Q_EMIT q->appointmentsRemoved(removed);
+    return true;
+}
+
+bool CalendarPrivate::removeRows(const std::vector<std::shared_ptr<EditHistory::Target>> &targets,
+                                 EditScope scope)
+{
+    QAbstractItemModel *itemModel = source->model();
+    if (!itemModel)
+        return false;
+    struct Row
+    {
+        QPersistentModelIndex index;
+        ModelSource::RowKey key;
+        Appointment value;
+    };
+    std::vector<Row> rows;
+    for (const auto &target : targets) {
+        const QModelIndex index = source->indexOf(target->id);
+        const auto *entry = model.find(target->id);
+        if (!index.isValid() || !entry)
+            return false;
+        rows.push_back({ QPersistentModelIndex(index), ModelSource::keyOf(index),
+                         model.store().appointment(*entry) });
+    }
+    // The last row first, so that a removal leaves the rows before it where they are.
+    std::sort(rows.begin(), rows.end(),
+              [](const Row &a, const Row &b) { return a.index.row() > b.index.row(); });
+    const bool offersScope
+            = itemModel->metaObject()->indexOfMethod("removeOccurrence(int,Zentrav::EditScope)")
+            >= 0;
+    QList<Appointment> removed;
+    bool all = true;
+    for (const Row &row : rows) {
+        // A model that answers a removal by a reset has the others' rows elsewhere now.
+        const QModelIndex index
+                = row.index.isValid() ? QModelIndex(row.index) : source->find(row.key);
+        if (!index.isValid()) {
+            all = false;
+            continue;
+        }
+        bool done = false;
+        if (offersScope && scope != EditScope::ThisOccurrence
+            && !index.data(SeriesRole).toString().isEmpty()) {
+            QMetaObject::invokeMethod(itemModel, "removeOccurrence", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, done), Q_ARG(int, index.row()),
+                                      Q_ARG(Zentrav::EditScope, scope));
+        } else {
+            done = itemModel->removeRows(index.row(), 1);
+        }
+        if (done)
+            removed.append(row.value);
+        all = all && done;
+    }
+    if (!removed.isEmpty())
+        Q_EMIT q->appointmentsRemoved(removed);
+    return all && !removed.isEmpty();
+}
+
+bool CalendarPrivate::isEditKey(const QKeyEvent *event)
+{
+    return event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)
+            || event->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
+            || event->matches(QKeySequence::Delete)
+            || event->keyCombination() == QKeyCombination(Qt::Key_Backspace);
+}
+
+bool CalendarPrivate::editKey(QKeyEvent *event)
+{
+    if (!isEditKey(event))
+        return false;
+    // While a drag goes on, its own keys (Escape) are the ones that count.
+    if (edit.drag().state() != DragController::State::Idle)
+        return true;
+    if (event->matches(QKeySequence::Undo))
+        q->undo();
+    else if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace)
+        q->removeSelected();
+    else
+        q->redo();
     return true;
 }
 
@@ -1559,7 +1724,7 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (d->edit.key(event) || d->columnKey(event) || d->keyboard.key(event)
+    if (d->editKey(event) || d->edit.key(event) || d->columnKey(event) || d->keyboard.key(event)
         || d->selectionKey(event) || d->scrollKey(event)
         || CalendarPrivate::isOwnKey(event->key())) {
         event->accept();

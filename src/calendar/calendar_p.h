@@ -16,6 +16,7 @@
 #include "daypainter.h"
 #include "dayview.h"
 #include "dragcontroller.h"
+#include "edithistory.h"
 #include "editinput.h"
 #include "elidedtextcache.h"
 #include "keyboardcursor.h"
@@ -149,6 +150,8 @@ public:
     std::pair<qint32, qint32> timesInDay(AppointmentId id) const;
     // What a press at a point of the viewport would do, and to which appointment.
     DragController::Kind pressKindAt(QPoint viewportPos, AppointmentId *id) const;
+    DragController::Kind pressKindIn(const DayView &view, QPoint viewportPos,
+                                     AppointmentId *id) const;
     // Forgets a drag, if any, and repaints where its preview was. True when there was one.
     bool cancelDrag();
     // Where the drag's preview is drawn in the viewport; empty when there is none to draw.
@@ -156,8 +159,28 @@ public:
     // Gives an appointment new times of the shown day and tells the listeners. False when the
     // times were its own already. With a model, the times go to the model (ModelSource).
     // In another column, the times are of its day and the appointment goes to its resource.
-    bool applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column = -1);
+    // The change is one command of the undo history; for an occurrence of a series, scope says
+    // which occurrences it is for.
+    bool applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column = -1,
+                    EditScope scope = EditScope::ThisOccurrence);
     void raiseChanged(const Appointment &appointment);
+    // Whether the user may change the appointment: editing is on and, for a model's row, the
+    // model lets its row be edited.
+    bool isChangeable(AppointmentId id) const;
+    // What an undo or a redo changed: selected, and scrolled into view when it is shown.
+    void showChanged(AppointmentId id);
+    // Removes appointments of the direct API, and tells the listeners; true when any went.
+    bool removeDirect(const std::vector<std::shared_ptr<EditHistory::Target>> &targets);
+    // Removes the rows of a model's appointments (for an occurrence of a series, the occurrences
+    // scope says where the model offers it), and tells the listeners; true when the model
+    // removed every one.
+    bool removeRows(const std::vector<std::shared_ptr<EditHistory::Target>> &targets,
+                    EditScope scope);
+    // The undo and redo keys and Delete/Backspace; true when taken.
+    bool editKey(QKeyEvent *event);
+    // The appointments were all replaced (another model, RemoveAllAppointments).
+    void sourceReplaced();
+    static bool isEditKey(const QKeyEvent *event);
 
     // The day model as the direct API changes it; none while an item model is the only source.
     DayModel *directModel();
@@ -307,6 +330,7 @@ public:
     int minimumBlockWidth = DayGeometry::DefaultMinimumBlockWidth; // from the font
 
     bool editable = true;
+    EditHistory history { *this };
     EditInput edit { *this };
     KeyboardCursor keyboard { *this };
     DayCanvas canvas { *this };

@@ -86,7 +86,7 @@ void EditInput::press(QPoint viewportPos)
         return;
     }
     AppointmentId id = 0;
-    const DragController::Kind kind = view.pressKindAt(viewportPos, d.editable, &id);
+    const DragController::Kind kind = d.pressKindIn(view, viewportPos, &id);
     if (id != 0)
         d.q->setSelectedAppointment(id);
     if (kind != DragController::Kind::None) {
@@ -209,7 +209,7 @@ void EditInput::updateCursor(QPoint viewportPos)
                && d.q->viewport()->rect().contains(viewportPos)) {
         const DayView view = d.view();
         AppointmentId id = 0;
-        shape = cursorFor(view.pressKindAt(viewportPos, d.editable, &id));
+        shape = cursorFor(d.pressKindIn(view, viewportPos, &id));
         if (id == 0 && (view.markerAt(viewportPos) >= 0 || view.bandAt(viewportPos) >= 0))
             shape = Qt::PointingHandCursor; // a click opens its list
     } else if (m_drag.state() == DragController::State::Pressed) {

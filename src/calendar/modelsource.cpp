@@ -382,56 +382,118 @@ AppointmentId ModelSource::idOf(const QModelIndex &index) const
     return m_ids[size_t(index.row())];
 }
 
-Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime end,
-                                    const std::optional<QString> &resource)
+ModelSource::RowTimes ModelSource::rowTimes(const QModelIndex &index)
 {
-    const auto *entry = m_day.find(id);
-    if (!entry)
-        return Appointment();
-    const Appointment held = m_day.store().appointment(*entry);
-    Appointment chosen(id, start, end, held.Subject(), held.Note());
-    chosen.setLocation(held.location());
-    chosen.setColor(held.color());
-    chosen.setIdentifier(held.identifier());
-    chosen.setResource(resource.value_or(held.resource()));
-    const QModelIndex index = indexOf(id);
-    if (!index.isValid())
-        return chosen;
-    // Held across the writes: a model may move or drop the row as it takes the new times.
-    const QPersistentModelIndex row(index);
-    if (m_model->flags(index).testFlag(Qt::ItemIsEditable)) {
-        const QDateTime oldStart = index.data(StartRole).toDateTime();
-        QDateTime oldEnd = index.data(EndRole).toDateTime();
-        if (!oldEnd.isValid())
-            oldEnd = oldStart;
-        const QDateTime newStart = inZoneOf(localOf(start), oldStart);
-        const QDateTime newEnd = inZoneOf(localOf(end), oldEnd);
-        // In the order that never leaves the row ending before it starts, for a model that
-        // checks each value as it comes.
-        const bool endFirst = newStart >= oldEnd;
-        m_writing = id;
-        // A move to another resource's column goes first: refused, nothing of it is written.
-        const bool moved = !resource || *resource == held.resource()
-                || m_model->setData(row, *resource, ResourceRole);
-        auto write = [this, &row, moved](const QDateTime &value, const QDateTime &old, int role) {
-            if (moved && row.isValid() && value != old)
-                m_model->setData(row, value, role);
-        };
-        if (endFirst)
-            write(newEnd, oldEnd, EndRole);
-        write(newStart, oldStart, StartRole);
-        if (!endFirst)
-            write(newEnd, oldEnd, EndRole);
-        m_writing = 0;
+    RowTimes times { index.data(StartRole).toDateTime(), index.data(EndRole).toDateTime(),
+                     index.data(ResourceRole).toString() };
+    if (!times.end.isValid())
+        times.end = times.start;
+    return times;
+}
+
+ModelSource::RowKey ModelSource::keyOf(const QModelIndex &index)
+{
+    return { index.data(IdentifierRole), index.data(OccurrenceRole).toDateTime(),
+             index.data(StartRole).toDateTime(), index.data(SubjectRole).toString() };
+}
+
+QModelIndex ModelSource::find(const RowKey &key) const
+{
+    if (!m_model)
+        return QModelIndex();
+    for (int row = 0, rows = m_model->rowCount(); row < rows; ++row) {
+        const QModelIndex index = m_model->index(row, 0);
+        if (keyOf(index) == key)
+            return index;
     }
+    return QModelIndex();
+}
+
+bool ModelSource::takesEdits() const
+{
+    return m_model && m_model->roleNames().contains(EditRole);
+}
+
+bool ModelSource::writeRow(const QPersistentModelIndex &row, const RowTimes &from,
+                           const RowTimes &to, EditScope scope)
+{
+    if (!m_model || !row.isValid())
+        return false;
+    const AppointmentId id = row.parent().isValid() ? 0 : idOf(row);
+    if (!m_model->flags(row).testFlag(Qt::ItemIsEditable)) {
+        refresh(row, id);
+        return false;
+    }
+    m_writing = id;
+    bool taken = true;
+    // A move to another resource's column goes first: refused, nothing of it is written.
+    if (to.resource != from.resource)
+        taken = m_model->setData(row, to.resource, ResourceRole);
+    if (taken && row.isValid() && (to.start != from.start || to.end != from.end)) {
+        if (takesEdits()) {
+            // One request, so that the model never sees the start of a change without its end.
+            QVariantMap edit { { QStringLiteral("start"), to.start },
+                               { QStringLiteral("end"), to.end },
+                               { QStringLiteral("scope"), int(scope) } };
+            taken = m_model->setData(row, edit, EditRole);
+        } else {
+            // In the order that never leaves the row ending before it starts, for a model that
+            // checks each value as it comes.
+            const bool endFirst = to.start >= from.end;
+            auto write
+                    = [this, &row, &taken](const QDateTime &value, const QDateTime &old, int role) {
+                          if (taken && row.isValid() && value != old)
+                              taken = m_model->setData(row, value, role);
+                      };
+            if (endFirst)
+                write(to.end, from.end, EndRole);
+            write(to.start, from.start, StartRole);
+            if (!endFirst)
+                write(to.end, from.end, EndRole);
+        }
+    }
+    m_writing = 0;
     // Whatever the model made of it, the calendar shows the row as the model now has it.
+    if (id != 0)
+        refresh(row, id);
+    return taken;
+}
+
+void ModelSource::refresh(const QPersistentModelIndex &row, AppointmentId id)
+{
     if (row.isValid() && !row.parent().isValid() && size_t(row.row()) < m_ids.size()
         && m_ids[size_t(row.row())] == id) {
         Batch batch;
         reread(row.row(), row.row(), batch);
         finish(batch);
     }
-    return chosen;
+}
+
+ModelSource::Written ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime end,
+                                             const std::optional<QString> &resource,
+                                             EditScope scope)
+{
+    Written written;
+    const auto *entry = m_day.find(id);
+    if (!entry)
+        return written;
+    const Appointment held = m_day.store().appointment(*entry);
+    written.chosen = Appointment(id, start, end, held.Subject(), held.Note());
+    written.chosen.setLocation(held.location());
+    written.chosen.setColor(held.color());
+    written.chosen.setIdentifier(held.identifier());
+    written.chosen.setResource(resource.value_or(held.resource()));
+    const QModelIndex index = indexOf(id);
+    if (!index.isValid())
+        return written;
+    // Held across the writes: a model may move or drop the row as it takes the new times.
+    written.row = QPersistentModelIndex(index);
+    written.from = rowTimes(index);
+    written.to = { inZoneOf(localOf(start), written.from.start),
+                   inZoneOf(localOf(end), written.from.end),
+                   resource.value_or(written.from.resource) };
+    written.taken = writeRow(written.row, written.from, written.to, scope);
+    return written;
 }
 
 } // namespace Zentrav

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <Zentrav/appointment.h>
+#include <Zentrav/appointmentroles.h>
 
 #include "daychange.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QModelIndex>
 #include <QObject>
@@ -52,12 +54,54 @@ public:
     // The appointment of a row of the model; 0 for none.
     AppointmentId idOf(const QModelIndex &index) const;
 
+    // A row's values that a change of times writes; a missing end is the start.
+    struct RowTimes
+    {
+        QDateTime start;
+        QDateTime end;
+        QString resource;
+    };
+    static RowTimes rowTimes(const QModelIndex &index);
+    // Whether the model takes a whole change as one EditRole request: it names the role.
+    bool takesEdits() const;
+    // Writes a change of a row from one set of values to another, when the row is editable:
+    // the resource first (refused, nothing more is written), then the times as one EditRole
+    // request with its scope where the model takes it, else StartRole and EndRole, each changed
+    // role once. The calendar then shows the row as the model gives it. True when the model
+    // took every value written.
+    bool writeRow(const QPersistentModelIndex &row, const RowTimes &from, const RowTimes &to,
+                  EditScope scope);
+
+    // What finds a row again after the model was reset under a change: the host's identifier,
+    // the occurrence, the start and the subject.
+    struct RowKey
+    {
+        QVariant identifier;
+        QDateTime occurrence;
+        QDateTime start;
+        QString subject;
+        friend bool operator==(const RowKey &, const RowKey &) = default;
+    };
+    static RowKey keyOf(const QModelIndex &index);
+    // The first row with the key, looked for through every row; an invalid index for none.
+    QModelIndex find(const RowKey &key) const;
+
+    // What writeTimes did: the appointment as the user chose it, the row and its values before
+    // and after, and whether the model took them.
+    struct Written
+    {
+        Appointment chosen;
+        QPersistentModelIndex row;
+        RowTimes from;
+        RowTimes to;
+        bool taken = false;
+    };
     // The user moved or resized an appointment to these local times (and, dropped on another
-    // resource's column, to that resource): writes them to the row when it is editable, each
-    // changed role once, the resource first (refused, the times are not written), then shows
-    // the row as the model now gives it. Returns the appointment as the user chose it.
-    Appointment writeTimes(AppointmentId id, DateTime start, DateTime end,
-                           const std::optional<QString> &resource = std::nullopt);
+    // resource's column, to that resource): writes them to its row (writeRow), each time in the
+    // time zone of the value it replaces.
+    Written writeTimes(AppointmentId id, DateTime start, DateTime end,
+                       const std::optional<QString> &resource = std::nullopt,
+                       EditScope scope = EditScope::ThisOccurrence);
 
     // A row as an appointment (identifier 0); none when it has no valid start.
     static std::optional<Appointment> read(const QModelIndex &index);
@@ -83,6 +127,8 @@ private:
     AppointmentId add(const Appointment &value, Batch &batch);
     void remove(AppointmentId id, Batch &batch);
     void finish(const Batch &batch);
+    // Reads a row again when it still shows the appointment.
+    void refresh(const QPersistentModelIndex &row, AppointmentId id);
     int rowOf(AppointmentId id) const;
     void rowsMoved() { m_rowsKnown = false; }
 

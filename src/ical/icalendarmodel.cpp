@@ -607,6 +607,7 @@ QHash<int, QByteArray> ICalendarModel::roleNames() const
     names.insert(ResourceRole, "resource");
     names.insert(SeriesRole, "series");
     names.insert(OccurrenceRole, "occurrence");
+    names.insert(EditRole, "edit");
     names.insert(CancelledRole, "cancelled");
     return names;
 }
@@ -703,6 +704,11 @@ bool ICalendarModel::removeOccurrence(int row, EditScope scope)
 bool ICalendarModel::canUndo() const
 {
     return !d->undoSteps.empty();
+}
+
+int ICalendarModel::undoCount() const
+{
+    return int(d->undoSteps.size());
 }
 
 bool ICalendarModel::canRedo() const

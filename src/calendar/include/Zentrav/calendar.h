@@ -22,6 +22,8 @@
 #include <utility>
 
 /// The Zentrav calendar component: a day-view control, its dialog and their values.
+class QUndoStack;
+
 namespace Zentrav {
 
 class CalendarPrivate;
@@ -372,6 +374,29 @@ public:
     /// Minutes that drags and the slot cursor step by.
     int snapStep() const;
 
+    /// The undo history the user's changes go on: the calendar's own, or the one set by
+    /// setUndoStack(). Each change by the user (a move, a resize, a drop on another column, a
+    /// move by the keys, a removal) is one command, made through the same path as without a
+    /// history (the appointments added one by one, or the model's setData() and removeRows()),
+    /// and only a change that was taken is put on it; undo and redo go that path back and forth
+    /// and raise the same signals. While editing is off nothing is put on it, and undo and
+    /// redo change nothing. Its createUndoAction() and createRedoAction() give a host's Edit
+    /// menu its actions.
+    ///
+    /// A model that keeps a history of its own (it has the invokable methods bool undo(),
+    /// bool redo() and int undoCount(), as ICalendarModel has) is asked to take back and make
+    /// again its own steps instead, so that its file comes back exactly as it was; the
+    /// calendar's commands stand for the model's latest steps.
+    ///
+    /// An undo or redo that cannot be made (the model refuses it, its appointment is no longer
+    /// there) changes nothing, and the stack stays where it was. setModel() and
+    /// RemoveAllAppointments() clear the calendar's own stack; the commands they leave on a
+    /// host's stack are dropped when reached.
+    QUndoStack *undoStack() const;
+    /// Puts the user's changes on a host's stack (not taken over), so that the host's Edit menu
+    /// and the calendar share one history; null goes back to the calendar's own.
+    void setUndoStack(QUndoStack *stack);
+
     /// \reimp
     QSize sizeHint() const override;
     /// \reimp
@@ -468,6 +493,14 @@ public Q_SLOTS:
     /// Selects an appointment of the days shown, and makes its column the active one unless the
     /// active one shows it too; 0 (or one not shown) clears the selection.
     void setSelectedAppointment(Zentrav::AppointmentId id);
+    /// Takes back the last change on undoStack() (the undo keys, Ctrl+Z, do the same).
+    void undo();
+    /// Makes the last change taken back again (the redo keys: Ctrl+Shift+Z, Ctrl+Y).
+    void redo();
+    /// Removes the selected appointment, as Delete and Backspace do: one command of
+    /// undoStack(), raising appointmentsRemoved(). A model's row goes only where the model
+    /// takes removeRows(); otherwise nothing changes.
+    void removeSelected();
     /// Raises clicked and OnAppointmentClick for an appointment of the days shown at once, as
     /// Space and assistive technologies do. Nothing happens for one not shown.
     void clickAppointment(Zentrav::AppointmentId id);
@@ -533,6 +566,8 @@ Q_SIGNALS:
     void dateActivated(QDate date);
     /// Appointments were added or removed.
     void appointmentsChanged();
+    /// The user removed appointments (or undo took back their addition): as they were.
+    void appointmentsRemoved(const QList<Zentrav::Appointment> &appointments);
     /// Another appointment is selected, or none (0).
     void selectionChanged(Zentrav::AppointmentId id);
 

@@ -141,7 +141,7 @@ public:
     /// subject) and Qt::ToolTipRole (the subject and the location).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color",
-    /// "identifier", "resource", "series", "occurrence" and "cancelled".
+    /// "identifier", "resource", "series", "occurrence", "edit" and "cancelled".
     QHash<int, QByteArray> roleNames() const override;
 
     /// Whether the source name is a file that can be written, its rows editable.
@@ -159,7 +159,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
     /// Removes the occurrences scope says of the row's series (the whole event for a single
     /// one). False, nothing changed, with errorString() saying why.
-    bool removeOccurrence(int row, Zentrav::EditScope scope);
+    Q_INVOKABLE bool removeOccurrence(int row, Zentrav::EditScope scope);
 
     /// Whether there is a change to undo.
     bool canUndo() const;
@@ -167,9 +167,11 @@ public:
     bool canRedo() const;
     /// Puts the file of the last change back as it was before it. False, nothing changed, with
     /// errorString() saying why (the file cannot be written).
-    bool undo();
+    Q_INVOKABLE bool undo();
     /// Makes the last change undone again. False, nothing changed, with errorString() saying why.
-    bool redo();
+    Q_INVOKABLE bool redo();
+    /// How many changes undo() can take back, one by one.
+    Q_INVOKABLE int undoCount() const;
 
 Q_SIGNALS:
     /// The date range changed.

@@ -1,0 +1,612 @@
+// SPDX-FileCopyrightText: 2026 The Zentrav developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "edithistory.h"
+
+#include "calendar_p.h"
+#include "modelsource.h"
+
+#include <QAbstractItemModel>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace Zentrav {
+
+namespace {
+
+// What every command of the calendar does around its own change: its first redo is the change
+// already made, a failed step is told to the history, and a command whose calendar or source
+// is gone is dropped when reached.
+class CalendarCommand : public QUndoCommand
+{
+public:
+    CalendarCommand(EditHistory &history, const QString &text)
+        : QUndoCommand(text)
+        , m_calendar(history.calendar().q)
+        , m_generation(history.generation())
+    { }
+
+    void undo() final { run(false); }
+    void redo() final
+    {
+        if (m_made) {
+            m_made = false;
+            return;
+        }
+        run(true);
+    }
+
+protected:
+    // Makes the change (forward) or takes it back; false when nothing could be done.
+    virtual bool apply(EditHistory &history, bool forward) = 0;
+
+private:
+    void run(bool forward)
+    {
+        if (m_skip) {
+            // The stack is coming back over a step that failed: it was never made.
+            m_skip = false;
+            return;
+        }
+        if (!m_calendar) {
+            setObsolete(true);
+            return;
+        }
+        EditHistory &history = CalendarPrivate::get(m_calendar.data())->history;
+        if (history.generation() != m_generation) {
+            setObsolete(true);
+            return;
+        }
+        if (!history.calendar().editable || !apply(history, forward)) {
+            m_skip = true;
+            history.failed(!forward);
+        }
+    }
+
+    QPointer<Calendar> m_calendar;
+    const quint64 m_generation;
+    bool m_made = true;
+    bool m_skip = false;
+};
+
+// A command standing for steps of a model's own history.
+class ModelStepsCommand : public CalendarCommand
+{
+public:
+    ModelStepsCommand(EditHistory &history, const QString &text, int steps)
+        : CalendarCommand(history, text)
+        , m_steps(steps)
+    { }
+
+protected:
+    bool apply(EditHistory &history, bool forward) override
+    {
+        for (int step = 0; step < m_steps; ++step) {
+            if (!history.modelStep(!forward)) {
+                // Those taken are put back, so that the command stays whole either way.
+                for (int back = 0; back < step; ++back)
+                    history.modelStep(forward);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    const int m_steps;
+};
+
+using TargetPtr = std::shared_ptr<EditHistory::Target>;
+
+// Appointments of the direct API given other values (times, a resource).
+class DirectChangeCommand : public CalendarCommand
+{
+public:
+    struct Item
+    {
+        TargetPtr target;
+        Appointment before;
+        Appointment after;
+    };
+    DirectChangeCommand(EditHistory &history, const QString &text, std::vector<Item> items)
+        : CalendarCommand(history, text)
+        , m_items(std::move(items))
+    { }
+
+protected:
+    bool apply(EditHistory &history, bool forward) override
+    {
+        CalendarPrivate &calendar = history.calendar();
+        DayModel *model = calendar.directModel();
+        if (!model || std::any_of(m_items.begin(), m_items.end(), [model](const Item &item) {
+                return !model->find(item.target->id);
+            }))
+            return false;
+        for (const Item &item : m_items) {
+            calendar.apply(model->replace(item.target->id, forward ? item.after : item.before));
+            calendar.raiseChanged(model->store().appointment(*model->find(item.target->id)));
+        }
+        calendar.showChanged(m_items.back().target->id);
+        return true;
+    }
+
+private:
+    const std::vector<Item> m_items;
+};
+
+// Rows of an item model given other times (and a resource), each written back and forth.
+class RowChangeCommand : public CalendarCommand
+{
+public:
+    struct Item
+    {
+        TargetPtr target;
+        ModelSource::RowTimes before;
+        ModelSource::RowTimes after;
+    };
+    RowChangeCommand(EditHistory &history, const QString &text, std::vector<Item> items,
+                     EditScope scope)
+        : CalendarCommand(history, text)
+        , m_items(std::move(items))
+        , m_scope(scope)
+    { }
+
+protected:
+    bool apply(EditHistory &history, bool forward) override
+    {
+        CalendarPrivate &calendar = history.calendar();
+        std::vector<QPersistentModelIndex> rows;
+        for (const Item &item : m_items) {
+            rows.emplace_back(calendar.source->indexOf(item.target->id));
+            if (!rows.back().isValid())
+                return false;
+        }
+        bool taken = false;
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            const Item &item = m_items[i];
+            const ModelSource::RowTimes now = ModelSource::rowTimes(rows[i]);
+            taken = calendar.source->writeRow(rows[i], now, forward ? item.after : item.before,
+                                              m_scope)
+                    || taken;
+            if (const auto *entry = calendar.model.find(item.target->id))
+                calendar.raiseChanged(calendar.model.store().appointment(*entry));
+        }
+        if (taken)
+            calendar.showChanged(m_items.back().target->id);
+        return taken;
+    }
+
+private:
+    const std::vector<Item> m_items;
+    const EditScope m_scope;
+};
+
+// Appointments of the direct API removed (forward) or added (forward, for an addition).
+class DirectAddRemoveCommand : public CalendarCommand
+{
+public:
+    struct Item
+    {
+        TargetPtr target;
+        Appointment value;
+    };
+    DirectAddRemoveCommand(EditHistory &history, const QString &text, std::vector<Item> items,
+                           bool removal)
+        : CalendarCommand(history, text)
+        , m_items(std::move(items))
+        , m_removal(removal)
+    { }
+
+protected:
+    bool apply(EditHistory &history, bool forward) override
+    {
+        CalendarPrivate &calendar = history.calendar();
+        DayModel *model = calendar.directModel();
+        if (!model)
+            return false;
+        if (forward == m_removal)
+            return calendar.removeDirect(targets());
+        for (const Item &item : m_items) {
+            const DayChange change = model->add(item.value);
+            history.retarget(item.target, change.id());
+            calendar.apply(change);
+        }
+        calendar.showChanged(m_items.back().target->id);
+        return true;
+    }
+
+private:
+    std::vector<TargetPtr> targets() const
+    {
+        std::vector<TargetPtr> all;
+        for (const Item &item : m_items)
+            all.push_back(item.target);
+        return all;
+    }
+
+    const std::vector<Item> m_items;
+    const bool m_removal;
+};
+
+// Rows of an item model removed, and inserted again with their data to take the removal back.
+class RowRemoveCommand : public CalendarCommand
+{
+public:
+    struct Item
+    {
+        TargetPtr target;
+        int row = 0;
+        QMap<int, QVariant> data;
+    };
+    RowRemoveCommand(EditHistory &history, const QString &text, std::vector<Item> items,
+                     EditScope scope)
+        : CalendarCommand(history, text)
+        , m_items(std::move(items))
+        , m_scope(scope)
+    { }
+
+protected:
+    bool apply(EditHistory &history, bool forward) override
+    {
+        CalendarPrivate &calendar = history.calendar();
+        QAbstractItemModel *model = calendar.source->model();
+        if (!model)
+            return false;
+        if (forward) {
+            std::vector<TargetPtr> targets;
+            for (const Item &item : m_items)
+                targets.push_back(item.target);
+            return calendar.removeRows(targets, m_scope);
+        }
+        // Back into the rows they were removed from, the first first, so that each lands where
+        // it was.
+        for (const Item &item : m_items) {
+            const int row = std::min(item.row, model->rowCount());
+            if (!model->insertRows(row, 1))
+                return false;
+            const QModelIndex index = model->index(row, 0);
+            model->setItemData(index, item.data);
+            history.retarget(item.target, calendar.source->idOf(index));
+        }
+        calendar.showChanged(m_items.back().target->id);
+        return true;
+    }
+
+private:
+    const std::vector<Item> m_items; // by row, the first first
+    const EditScope m_scope;
+};
+
+// The roles a row's removal keeps to insert it again: the calendar's and the display roles
+// (QAbstractItemModel::itemData leaves out the user roles).
+QMap<int, QVariant> rowData(const QModelIndex &index)
+{
+    QMap<int, QVariant> data = index.model()->itemData(index);
+    for (int role : { int(StartRole), int(EndRole), int(SubjectRole), int(NoteRole),
+                      int(LocationRole), int(FullDayRole), int(ColorRole), int(IdentifierRole),
+                      int(ResourceRole), int(SeriesRole), int(OccurrenceRole) }) {
+        const QVariant value = index.data(role);
+        if (value.isValid())
+            data.insert(role, value);
+    }
+    return data;
+}
+
+} // namespace
+
+EditHistory::EditHistory(CalendarPrivate &calendar)
+    : d(calendar)
+{ }
+
+EditHistory::~EditHistory() = default;
+
+void EditHistory::setStack(QUndoStack *stack)
+{
+    if (!m_own) {
+        m_own = new QUndoStack(d.q);
+        m_own->setObjectName(QStringLiteral("calendarUndoStack"));
+    }
+    if (!stack)
+        stack = m_own;
+    if (stack == m_stack)
+        return;
+    if (m_stack)
+        QObject::disconnect(m_stack, nullptr, d.q, nullptr);
+    m_stack = stack;
+    QObject::connect(m_stack, &QUndoStack::indexChanged, d.q, [this] { indexChanged(); });
+}
+
+void EditHistory::push(QUndoCommand *command)
+{
+    if (!m_stack)
+        setStack(nullptr);
+    m_stack->push(command);
+}
+
+void EditHistory::indexChanged()
+{
+    // Back over the step that failed; its command makes nothing of it.
+    const Restore restore = std::exchange(m_restore, Restore::None);
+    if (restore == Restore::Undo)
+        m_stack->undo();
+    else if (restore == Restore::Redo)
+        m_stack->redo();
+}
+
+std::shared_ptr<EditHistory::Target> EditHistory::target(AppointmentId id)
+{
+    auto found = m_targets.find(id);
+    if (found != m_targets.end()) {
+        if (auto held = found->second.lock())
+            return held;
+    }
+    auto made = std::make_shared<Target>(Target { id });
+    m_targets[id] = made;
+    // Handles of appointments no command names any more are let go of now and then.
+    if (m_targets.size() > 64 && m_targets.size() % 64 == 0)
+        std::erase_if(m_targets, [](const auto &entry) { return entry.second.expired(); });
+    return made;
+}
+
+void EditHistory::retarget(const std::shared_ptr<Target> &target, AppointmentId id)
+{
+    m_targets.erase(target->id);
+    target->id = id;
+    if (id != 0)
+        m_targets[id] = target;
+}
+
+bool EditHistory::modelKeepsHistory() const
+{
+    const QAbstractItemModel *model = d.source->model();
+    if (!model)
+        return false;
+    const QMetaObject *meta = model->metaObject();
+    return meta->indexOfMethod("undo()") >= 0 && meta->indexOfMethod("redo()") >= 0
+            && meta->indexOfMethod("undoCount()") >= 0;
+}
+
+int EditHistory::modelUndoCount() const
+{
+    int count = 0;
+    QMetaObject::invokeMethod(d.source->model(), "undoCount", Qt::DirectConnection,
+                              Q_RETURN_ARG(int, count));
+    return count;
+}
+
+bool EditHistory::modelStep(bool undo)
+{
+    bool done = false;
+    QMetaObject::invokeMethod(d.source->model(), undo ? "undo" : "redo", Qt::DirectConnection,
+                              Q_RETURN_ARG(bool, done));
+    return done;
+}
+
+bool EditHistory::changeTimes(const std::vector<TimesChange> &changes, EditScope scope,
+                              const QString &text)
+{
+    if (changes.empty())
+        return false;
+    if (DayModel *model = d.directModel()) {
+        std::vector<DirectChangeCommand::Item> items;
+        for (const TimesChange &change : changes) {
+            const auto *entry = model->find(change.id);
+            if (!entry)
+                continue;
+            const Appointment before = model->store().appointment(*entry);
+            Appointment after(change.id, change.start, change.end, before.Subject(), before.Note());
+            after.setLocation(before.location());
+            after.setColor(before.color());
+            after.setIdentifier(before.identifier());
+            after.setResource(change.resource.value_or(before.resource()));
+            if (after.start() == before.start() && after.end() == before.end()
+                && after.resource() == before.resource())
+                continue;
+            d.apply(model->replace(change.id, after));
+            d.raiseChanged(model->store().appointment(*model->find(change.id)));
+            items.push_back({ target(change.id), before, after });
+        }
+        if (items.empty())
+            return false;
+        push(new DirectChangeCommand(*this, text, std::move(items)));
+        return true;
+    }
+    const bool kept = modelKeepsHistory();
+    const int stepsBefore = kept ? modelUndoCount() : 0;
+    std::vector<ModelSource::RowKey> keys;
+    for (const TimesChange &change : changes)
+        keys.push_back(ModelSource::keyOf(d.source->indexOf(change.id)));
+    std::vector<RowChangeCommand::Item> items;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const TimesChange &change = changes[i];
+        // A model that answers a change by a reset gives its rows new identifiers: the later
+        // ones of a group are found again by what they hold.
+        const AppointmentId id
+                = d.model.find(change.id) ? change.id : d.source->idOf(d.source->find(keys[i]));
+        ModelSource::Written written
+                = d.source->writeTimes(id, change.start, change.end, change.resource, scope);
+        d.raiseChanged(written.chosen);
+        if (written.taken && !kept && written.row.isValid())
+            items.push_back({ target(d.source->idOf(written.row)), written.from, written.to });
+    }
+    if (kept) {
+        const int steps = modelUndoCount() - stepsBefore;
+        if (steps <= 0)
+            return true;
+        push(new ModelStepsCommand(*this, text, steps));
+        return true;
+    }
+    if (!items.empty())
+        push(new RowChangeCommand(*this, text, std::move(items), scope));
+    return true;
+}
+
+bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
+{
+    if (ids.empty())
+        return false;
+    if (DayModel *model = d.directModel()) {
+        std::vector<DirectAddRemoveCommand::Item> items;
+        std::vector<TargetPtr> targets;
+        for (AppointmentId id : ids) {
+            if (const auto *entry = model->find(id)) {
+                items.push_back({ target(id), model->store().appointment(*entry) });
+                targets.push_back(items.back().target);
+            }
+        }
+        if (items.empty() || !d.removeDirect(targets))
+            return false;
+        const QString text = items.size() == 1
+                ? Calendar::tr("Delete “%1”").arg(items.front().value.Subject())
+                : Calendar::tr("Delete %n appointments", nullptr, int(items.size()));
+        push(new DirectAddRemoveCommand(*this, text, std::move(items), true));
+        return true;
+    }
+    std::vector<RowRemoveCommand::Item> items;
+    for (AppointmentId id : ids) {
+        const QModelIndex index = d.source->indexOf(id);
+        if (index.isValid())
+            items.push_back({ target(id), index.row(), rowData(index) });
+    }
+    if (items.empty())
+        return false;
+    std::sort(items.begin(), items.end(),
+              [](const auto &a, const auto &b) { return a.row < b.row; });
+    const QString subject = items.front().data.value(SubjectRole).toString();
+    const QString text = items.size() == 1
+            ? Calendar::tr("Delete “%1”")
+                      .arg(subject.isEmpty() ? items.front().data.value(Qt::DisplayRole).toString()
+                                             : subject)
+            : Calendar::tr("Delete %n appointments", nullptr, int(items.size()));
+    const bool kept = modelKeepsHistory();
+    const int stepsBefore = kept ? modelUndoCount() : 0;
+    std::vector<TargetPtr> targets;
+    for (const auto &item : items)
+        targets.push_back(item.target);
+    const bool removed = d.removeRows(targets, scope);
+    if (kept) {
+        const int steps = modelUndoCount() - stepsBefore;
+        if (steps > 0)
+            push(new ModelStepsCommand(*this, text, steps));
+        return steps > 0;
+    }
+    if (!removed)
+        return false;
+    push(new RowRemoveCommand(*this, text, std::move(items), scope));
+    return true;
+}
+
+std::vector<AppointmentId> EditHistory::add(const std::vector<Appointment> &values,
+                                            const QString &text)
+{
+    std::vector<AppointmentId> ids;
+    DayModel *model = d.directModel();
+    if (!model)
+        return ids;
+    std::vector<DirectAddRemoveCommand::Item> items;
+    for (const Appointment &value : values) {
+        const DayChange change = model->add(value);
+        if (change.id() == 0)
+            continue;
+        d.apply(change);
+        ids.push_back(change.id());
+        items.push_back({ target(change.id()), value });
+    }
+    if (!items.empty())
+        push(new DirectAddRemoveCommand(*this, text, std::move(items), false));
+    return ids;
+}
+
+bool EditHistory::drop(const QMimeData *data, Qt::DropAction action, const QString &text)
+{
+    QAbstractItemModel *model = d.source->model();
+    if (!model || !data)
+        return false;
+    if (!model->canDropMimeData(data, action, -1, 0, QModelIndex()))
+        return false;
+    const bool kept = modelKeepsHistory();
+    const int stepsBefore = kept ? modelUndoCount() : 0;
+    // The rows a model without a history of its own inserts, to remove them on undo.
+    std::vector<std::pair<int, int>> inserted;
+    const QMetaObject::Connection watch
+            = QObject::connect(model, &QAbstractItemModel::rowsInserted, d.q,
+                               [&inserted](const QModelIndex &parent, int first, int last) {
+                                   if (!parent.isValid())
+                                       inserted.emplace_back(first, last);
+                               });
+    const bool dropped = model->dropMimeData(data, action, -1, 0, QModelIndex());
+    QObject::disconnect(watch);
+    if (kept) {
+        const int steps = modelUndoCount() - stepsBefore;
+        if (steps > 0)
+            push(new ModelStepsCommand(*this, text, steps));
+        return steps > 0;
+    }
+    if (!dropped || inserted.empty())
+        return dropped;
+    // Rows inserted before others of the same drop moved those down: each range is taken where
+    // it ends up, as a handle on each row's appointment.
+    std::vector<RowRemoveCommand::Item> items;
+    std::vector<QPersistentModelIndex> rows;
+    for (const auto &[first, last] : inserted) {
+        for (int row = first; row <= last; ++row)
+            rows.emplace_back(model->index(row, 0));
+    }
+    std::vector<TargetPtr> targets;
+    for (const QPersistentModelIndex &row : rows) {
+        if (row.isValid() && d.source->idOf(row) != 0)
+            targets.push_back(target(d.source->idOf(row)));
+    }
+    if (targets.empty())
+        return true;
+    // Its undo is a removal of the rows it added, its redo their insertion again.
+    class DropCommand : public CalendarCommand
+    {
+    public:
+        DropCommand(EditHistory &history, const QString &text, std::vector<TargetPtr> targets)
+            : CalendarCommand(history, text)
+            , m_targets(std::move(targets))
+        { }
+
+    protected:
+        bool apply(EditHistory &history, bool forward) override
+        {
+            CalendarPrivate &calendar = history.calendar();
+            if (!forward) {
+                m_items.clear();
+                for (const TargetPtr &target : m_targets) {
+                    const QModelIndex index = calendar.source->indexOf(target->id);
+                    if (!index.isValid())
+                        return false;
+                    m_items.push_back({ index.row(), rowData(index) });
+                }
+                return calendar.removeRows(m_targets, EditScope::ThisOccurrence);
+            }
+            QAbstractItemModel *model = calendar.source->model();
+            std::vector<size_t> order(m_items.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = i;
+            std::sort(order.begin(), order.end(),
+                      [this](size_t a, size_t b) { return m_items[a].first < m_items[b].first; });
+            for (size_t i : order) {
+                const int row = std::min(m_items[i].first, model->rowCount());
+                if (!model->insertRows(row, 1))
+                    return false;
+                const QModelIndex index = model->index(row, 0);
+                model->setItemData(index, m_items[i].second);
+                history.retarget(m_targets[i], calendar.source->idOf(index));
+            }
+            return true;
+        }
+
+    private:
+        const std::vector<TargetPtr> m_targets;
+        std::vector<std::pair<int, QMap<int, QVariant>>> m_items;
+    };
+    push(new DropCommand(*this, text, std::move(targets)));
+    return true;
+}
+
+} // namespace Zentrav

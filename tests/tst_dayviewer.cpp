@@ -17,16 +17,23 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
+
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +99,8 @@ private Q_SLOTS:
     void oddEventsAreSaid();
     void marksCancelledEvents();
     void opensDroppedFiles();
+    void keepsEachChangeInItsFile();
+    void readOnlyFileCannotBeChanged();
     void reloadsAChangedFile();
     void showsAWeekWhereTheReaderPutsIt_data();
     void showsAWeekWhereTheReaderPutsIt();
@@ -279,6 +288,106 @@ void tst_DayViewer::opensDroppedFiles()
     QDragEnterEvent other(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&window, &other);
     QVERIFY(!other.isAccepted());
+}
+
+void tst_DayViewer::keepsEachChangeInItsFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("work.ics"));
+    QVERIFY(writeFile(path, oneEvent("Review")));
+    auto read = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray original = read();
+    ViewerWindow window;
+    window.show();
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(path));
+    Zentrav::Calendar *calendar = window.calendar();
+    auto action = [&window](const char *name) {
+        return window.findChild<QAction *>(QLatin1String(name));
+    };
+    QVERIFY(action("undo") && action("redo") && action("delete"));
+    QVERIFY(!action("undo")->isEnabled());
+
+    // Moved a step later by the keys: written at once, and said so.
+    calendar->setFocus();
+    calendar->setSelectedAppointment(calendar->dayAppointments().value(0));
+    QTest::keyClick(calendar, Qt::Key_Down, Qt::ControlModifier);
+    const QByteArray moved = read();
+    QVERIFY(moved.contains("DTSTART:20260329T101500"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Saved work.ics"));
+    QVERIFY(action("undo")->isEnabled());
+    QVERIFY(action("undo")->text().contains(QLatin1String("Review")));
+
+    // Undo and redo are the file's too.
+    action("undo")->trigger();
+    QCOMPARE(read(), original);
+    action("redo")->trigger();
+    QCOMPARE(read(), moved);
+
+    // Deleted, and brought back.
+    calendar->setSelectedAppointment(calendar->dayAppointments().value(0));
+    action("delete")->trigger();
+    QVERIFY(!read().contains("VEVENT"));
+    QVERIFY(shownSubjects(calendar).isEmpty());
+    action("undo")->trigger();
+    QCOMPARE(read(), moved);
+    QCOMPARE(shownSubjects(calendar), strings({ "Review" }));
+    action("undo")->trigger();
+    QCOMPARE(read(), original);
+}
+
+void tst_DayViewer::readOnlyFileCannotBeChanged()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // A file this user cannot write: read-only for others, on a read-only file system for root,
+    // who may write any file.
+    const QString folder = dir.filePath(QStringLiteral("kept"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/kept.ics");
+    auto run = [](const QStringList &arguments) {
+        return QProcess::execute(arguments.first(), arguments.mid(1)) == 0;
+    };
+    bool mounted = false;
+    auto unmount = qScopeGuard([&] {
+        if (mounted)
+            run({ QStringLiteral("umount"), folder });
+    });
+    if (::geteuid() == 0) {
+        if (!run({ QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                   QStringLiteral("-o"), QStringLiteral("size=64k"), QStringLiteral("tmpfs"),
+                   folder }))
+            QSKIP("running as root, but mount -t tmpfs is not allowed here");
+        mounted = true;
+        QVERIFY(writeFile(path, oneEvent("Review")));
+        QVERIFY(run({ QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"),
+                      folder }));
+    } else {
+        QVERIFY(writeFile(path, oneEvent("Review")));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    }
+    ViewerWindow window;
+    window.show();
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(path));
+    Zentrav::Calendar *calendar = window.calendar();
+    const Zentrav::AppointmentId id = calendar->dayAppointments().value(0);
+    QVERIFY(id != 0);
+    // No promise of a move under the pointer, and the keys change nothing.
+    const QPoint middle = calendar->appointmentRect(id).center() - calendar->viewport()->pos();
+    QTest::mouseMove(calendar->viewport(), middle);
+    QCOMPARE(calendar->viewport()->cursor().shape(), Qt::ArrowCursor);
+    calendar->setFocus();
+    calendar->setSelectedAppointment(id);
+    QTest::keyClick(calendar, Qt::Key_Down, Qt::ControlModifier);
+    QTest::keyClick(calendar, Qt::Key_Delete);
+    QCOMPARE(shownSubjects(calendar), strings({ "Review" }));
+    QCOMPARE(calendar->appointment(id).startDateTime().time(), QTime(10, 0));
+    QCOMPARE(calendar->undoStack()->count(), 0);
 }
 
 void tst_DayViewer::reloadsAChangedFile()

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <iterator>
@@ -94,6 +95,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     statusBar()->addPermanentWidget(m_legend);
     buildToolBar();
     buildFileMenu();
+    buildEditMenu();
     setAcceptDrops(true);
 
     // The model holds the shown days only: it follows the calendar's date and span.
@@ -174,6 +176,28 @@ void ViewerWindow::buildFileMenu()
                                    &ViewerWindow::chooseExportFile);
     pdf->setObjectName(QStringLiteral("exportPdf"));
     pdf->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+}
+
+void ViewerWindow::buildEditMenu()
+{
+    // The calendar's own history: each change it makes in a file is a step, and its undo puts
+    // the file back as it was.
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->setObjectName(QStringLiteral("editMenu"));
+    QUndoStack *history = m_calendar->undoStack();
+    QAction *undo = history->createUndoAction(edit, QStringLiteral("&Undo"));
+    undo->setObjectName(QStringLiteral("undo"));
+    undo->setShortcut(QKeySequence::Undo);
+    QAction *redo = history->createRedoAction(edit, QStringLiteral("&Redo"));
+    redo->setObjectName(QStringLiteral("redo"));
+    redo->setShortcuts({ QKeySequence::Redo, QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    edit->addAction(undo);
+    edit->addAction(redo);
+    edit->addSeparator();
+    QAction *remove = edit->addAction(QStringLiteral("&Delete"), m_calendar,
+                                      &Zentrav::Calendar::removeSelected);
+    remove->setObjectName(QStringLiteral("delete"));
+    remove->setShortcut(QKeySequence::Delete);
 }
 
 Zentrav::CalendarPrintOptions ViewerWindow::printOptions() const

@@ -67,6 +67,7 @@ protected:
 private:
     void buildToolBar();
     void buildFileMenu();
+    void buildEditMenu();
     void chooseExportFile();
     void printDay();
     void chooseFiles();

@@ -19,6 +19,7 @@
 #include "textlines.h"
 #include "zonelabels.h"
 
+#include <QAbstractProxyModel>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -1601,9 +1602,19 @@ bool CalendarPrivate::removeRows(const std::vector<std::shared_ptr<EditHistory::
     // The last row first, so that a removal leaves the rows before it where they are.
     std::sort(rows.begin(), rows.end(),
               [](const Row &a, const Row &b) { return a.index.row() > b.index.row(); });
-    const bool offersScope
-            = itemModel->metaObject()->indexOfMethod("removeOccurrence(int,Zentrav::EditScope)")
-            >= 0;
+    // The model that removes occurrences by scope: the one shown, or a proxy's source.
+    auto occurrenceRow = [itemModel](QModelIndex index) -> std::pair<QAbstractItemModel *, int> {
+        for (QAbstractItemModel *at = itemModel; at && index.isValid();) {
+            if (at->metaObject()->indexOfMethod("removeOccurrence(int,Zentrav::EditScope)") >= 0)
+                return { at, index.row() };
+            const auto *proxy = qobject_cast<const QAbstractProxyModel *>(at);
+            if (!proxy)
+                break;
+            index = proxy->mapToSource(index);
+            at = proxy->sourceModel();
+        }
+        return { nullptr, -1 };
+    };
     QList<Appointment> removed;
     bool all = true;
     for (const Row &row : rows) {
@@ -1615,10 +1626,13 @@ bool CalendarPrivate::removeRows(const std::vector<std::shared_ptr<EditHistory::
             continue;
         }
         bool done = false;
-        if (offersScope && scope != EditScope::ThisOccurrence
-            && !index.data(SeriesRole).toString().isEmpty()) {
-            QMetaObject::invokeMethod(itemModel, "removeOccurrence", Qt::DirectConnection,
-                                      Q_RETURN_ARG(bool, done), Q_ARG(int, index.row()),
+        const auto [occurrences, sourceRow]
+                = scope != EditScope::ThisOccurrence && !index.data(SeriesRole).toString().isEmpty()
+                ? occurrenceRow(index)
+                : std::pair<QAbstractItemModel *, int>(nullptr, -1);
+        if (occurrences) {
+            QMetaObject::invokeMethod(occurrences, "removeOccurrence", Qt::DirectConnection,
+                                      Q_RETURN_ARG(bool, done), Q_ARG(int, sourceRow),
                                       Q_ARG(Zentrav::EditScope, scope));
         } else {
             done = itemModel->removeRows(index.row(), 1);

@@ -8,6 +8,7 @@
 #include "modelsource.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QMimeData>
 
 #include <algorithm>
@@ -358,20 +359,29 @@ void EditHistory::retarget(const std::shared_ptr<Target> &target, AppointmentId 
         m_targets[id] = target;
 }
 
+QAbstractItemModel *EditHistory::historyModel() const
+{
+    // Through proxies: what the proxy shows is what its source holds.
+    for (QAbstractItemModel *model = d.source->model(); model;) {
+        const QMetaObject *meta = model->metaObject();
+        if (meta->indexOfMethod("undo()") >= 0 && meta->indexOfMethod("redo()") >= 0
+            && meta->indexOfMethod("undoCount()") >= 0)
+            return model;
+        const auto *proxy = qobject_cast<const QAbstractProxyModel *>(model);
+        model = proxy ? proxy->sourceModel() : nullptr;
+    }
+    return nullptr;
+}
+
 bool EditHistory::modelKeepsHistory() const
 {
-    const QAbstractItemModel *model = d.source->model();
-    if (!model)
-        return false;
-    const QMetaObject *meta = model->metaObject();
-    return meta->indexOfMethod("undo()") >= 0 && meta->indexOfMethod("redo()") >= 0
-            && meta->indexOfMethod("undoCount()") >= 0;
+    return historyModel() != nullptr;
 }
 
 int EditHistory::modelUndoCount() const
 {
     int count = 0;
-    QMetaObject::invokeMethod(d.source->model(), "undoCount", Qt::DirectConnection,
+    QMetaObject::invokeMethod(historyModel(), "undoCount", Qt::DirectConnection,
                               Q_RETURN_ARG(int, count));
     return count;
 }
@@ -379,7 +389,10 @@ int EditHistory::modelUndoCount() const
 bool EditHistory::modelStep(bool undo)
 {
     bool done = false;
-    QMetaObject::invokeMethod(d.source->model(), undo ? "undo" : "redo", Qt::DirectConnection,
+    QAbstractItemModel *model = historyModel();
+    if (!model)
+        return false;
+    QMetaObject::invokeMethod(model, undo ? "undo" : "redo", Qt::DirectConnection,
                               Q_RETURN_ARG(bool, done));
     return done;
 }

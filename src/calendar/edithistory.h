@@ -34,8 +34,9 @@ class CalendarPrivate;
 // back under a new identifier (or row), and the handle follows it there.
 //
 // An item model that keeps its own history of changes (ICalendarModel does: it has the
-// invokable undo(), redo() and undoCount()) is asked to take back its own steps, which puts a
-// file back byte for byte; the calendar's commands then stand for the model's last steps.
+// invokable undo(), redo() and undoCount()), shown itself or through proxies, is asked to take back
+// its own steps, which puts a file back byte for byte; the calendar's commands then stand for the
+// model's last steps.
 //
 // An undo or redo that fails (the model refuses it, the appointment is gone) changes nothing:
 // the stack is put back where it was once the failed step returns, so that the history and what
@@ -83,6 +84,8 @@ public:
     CalendarPrivate &calendar() { return d; }
     // Whether the model keeps its own history, and how many of its steps it can take back.
     bool modelKeepsHistory() const;
+    // The model that keeps it: the one shown, or the source of the proxies in between.
+    QAbstractItemModel *historyModel() const;
     int modelUndoCount() const;
     bool modelStep(bool undo);
 

@@ -322,9 +322,18 @@ void tst_DayViewer::keepsEachChangeInItsFile()
     QVERIFY(action("undo")->isEnabled());
     QVERIFY(action("undo")->text().contains(QLatin1String("Review")));
 
-    // Undo and redo are the file's too.
+    // It stays selected across the model's reset: the keys go on moving it.
+    QTest::keyClick(calendar, Qt::Key_Down, Qt::ControlModifier);
+    QVERIFY(read().contains("DTSTART:20260329T103000"));
+
+    // Undo and redo are the file's too, and keep it selected.
+    action("undo")->trigger();
+    QCOMPARE(read(), moved);
+    QVERIFY(calendar->selectedAppointment() != 0);
     action("undo")->trigger();
     QCOMPARE(read(), original);
+    QCOMPARE(calendar->appointment(calendar->selectedAppointment()).startDateTime().time(),
+             QTime(10, 0));
     action("redo")->trigger();
     QCOMPARE(read(), moved);
 

@@ -76,9 +76,14 @@ private:
 class ModelStepsCommand : public CalendarCommand
 {
 public:
-    ModelStepsCommand(EditHistory &history, const QString &text, int steps)
+    // The rows changed, as they are before and after the steps: selected again afterwards, as
+    // the model's reset under a step forgets the selection.
+    using Keys = std::vector<ModelSource::RowKey>;
+    ModelStepsCommand(EditHistory &history, const QString &text, int steps, Keys before, Keys after)
         : CalendarCommand(history, text)
         , m_steps(steps)
+        , m_before(std::move(before))
+        , m_after(std::move(after))
     { }
 
 protected:
@@ -92,11 +97,14 @@ protected:
                 return false;
             }
         }
+        history.selectRows(forward ? m_after : m_before);
         return true;
     }
 
 private:
     const int m_steps;
+    const Keys m_before;
+    const Keys m_after;
 };
 
 using TargetPtr = std::shared_ptr<EditHistory::Target>;
@@ -317,6 +325,9 @@ void EditHistory::setStack(QUndoStack *stack)
         QObject::disconnect(m_stack, nullptr, d.q, nullptr);
     m_stack = stack;
     QObject::connect(m_stack, &QUndoStack::indexChanged, d.q, [this] { indexChanged(); });
+    // A host's stack that goes leaves the calendar its own again.
+    if (stack != m_own)
+        QObject::connect(stack, &QObject::destroyed, d.q, [this] { setStack(nullptr); });
 }
 
 void EditHistory::push(QUndoCommand *command)
@@ -371,6 +382,17 @@ QAbstractItemModel *EditHistory::historyModel() const
         model = proxy ? proxy->sourceModel() : nullptr;
     }
     return nullptr;
+}
+
+void EditHistory::selectRows(const std::vector<ModelSource::RowKey> &keys)
+{
+    for (const ModelSource::RowKey &key : keys) {
+        const AppointmentId id = d.source->idOf(d.source->find(key));
+        if (id != 0) {
+            d.showChanged(id);
+            return;
+        }
+    }
 }
 
 bool EditHistory::modelKeepsHistory() const
@@ -432,6 +454,7 @@ bool EditHistory::changeTimes(const std::vector<TimesChange> &changes, EditScope
     for (const TimesChange &change : changes)
         keys.push_back(ModelSource::keyOf(d.source->indexOf(change.id)));
     std::vector<RowChangeCommand::Item> items;
+    std::vector<ModelSource::RowKey> after;
     for (size_t i = 0; i < changes.size(); ++i) {
         const TimesChange &change = changes[i];
         // A model that answers a change by a reset gives its rows new identifiers: the later
@@ -443,12 +466,19 @@ bool EditHistory::changeTimes(const std::vector<TimesChange> &changes, EditScope
         d.raiseChanged(written.chosen);
         if (written.taken && !kept && written.row.isValid())
             items.push_back({ target(d.source->idOf(written.row)), written.from, written.to });
+        if (written.taken) {
+            ModelSource::RowKey moved = keys[i];
+            moved.start = written.to.start;
+            after.push_back(moved);
+        }
     }
     if (kept) {
         const int steps = modelUndoCount() - stepsBefore;
         if (steps <= 0)
             return true;
-        push(new ModelStepsCommand(*this, text, steps));
+        // What a reset under the change forgot: the selection of what was changed.
+        selectRows(after);
+        push(new ModelStepsCommand(*this, text, steps, keys, after));
         return true;
     }
     if (!items.empty())
@@ -498,11 +528,14 @@ bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
     std::vector<TargetPtr> targets;
     for (const auto &item : items)
         targets.push_back(item.target);
+    ModelStepsCommand::Keys keys;
+    for (const auto &item : items)
+        keys.push_back(ModelSource::keyOf(d.source->indexOf(item.target->id)));
     const bool removed = d.removeRows(targets, scope);
     if (kept) {
         const int steps = modelUndoCount() - stepsBefore;
         if (steps > 0)
-            push(new ModelStepsCommand(*this, text, steps));
+            push(new ModelStepsCommand(*this, text, steps, keys, {}));
         return steps > 0;
     }
     if (!removed)
@@ -554,7 +587,7 @@ bool EditHistory::drop(const QMimeData *data, Qt::DropAction action, const QStri
     if (kept) {
         const int steps = modelUndoCount() - stepsBefore;
         if (steps > 0)
-            push(new ModelStepsCommand(*this, text, steps));
+            push(new ModelStepsCommand(*this, text, steps, {}, {}));
         return steps > 0;
     }
     if (!dropped || inserted.empty())

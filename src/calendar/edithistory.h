@@ -8,6 +8,8 @@
 #include <Zentrav/appointmentroles.h>
 #include <Zentrav/datetime.h>
 
+#include "modelsource.h"
+
 #include <QPointer>
 #include <QString>
 #include <QUndoStack>
@@ -88,6 +90,9 @@ public:
     QAbstractItemModel *historyModel() const;
     int modelUndoCount() const;
     bool modelStep(bool undo);
+
+    // Selects the first row found of these, as a change or its undo left them.
+    void selectRows(const std::vector<ModelSource::RowKey> &keys);
 
     // A command's undo or redo failed: the stack goes back over it once it returns.
     void failed(bool undo) { m_restore = undo ? Restore::Redo : Restore::Undo; }

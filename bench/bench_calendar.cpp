@@ -12,6 +12,7 @@
 #include "appointmentpainter.h"
 #include "calendar_p.h"
 #include "columns.h"
+#include "editing.h"
 #include "timescale.h"
 #include "userwait.h"
 #include "workload.h"
@@ -524,12 +525,15 @@ int main(int argc, char **argv)
     if (!scaled)
         registerAll();
     userwait::registerAll(scaled);
-    if (!scaled)
+    if (!scaled) {
         columns::registerAll();
+        editing::registerAll();
+    }
     benchmark::RunSpecifiedBenchmarks();
     preparedSlot().calendar.reset();
     userwait::release();
     columns::release();
+    editing::release();
     benchmark::Shutdown();
     return 0;
 }

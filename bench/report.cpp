@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace {
@@ -631,63 +632,25 @@ QString waitSections(const Results &one, const Results &two, bool &complete, Sum
     return md;
 }
 
-// The columns' section (columns.cpp): a row per measure with its target, each also a row of the
-// targets; complete is cleared for every figure missing.
-QString columnSection(const Results &one, bool &complete, Summary &summary)
+// A row of a section whose measures each have a target: the benchmark, what it measures, its
+// limit (ms, or bytes for a memory row) and what its figure includes.
+struct TargetRow
 {
-    struct Row
-    {
-        const char *key;
-        const char *measure;
-        double limit; // ms, or bytes for the memory row
-        const char *includes;
-    };
-    const Row rows[] = {
-        { "columns_week_first_paint/distinct/70000",
-          "week: add 70,000 (10,000 a day) + first paint", 16.0,
-          "70,000 `addAppointment` calls (the texts made before the clock) and the repaint of "
-          "the whole control: every column laid out and painted, header and flush included" },
-        { "columns_week_add_five/distinct/70000", "week of 70,000: add 5 + repaint", 4.0,
-          "five `addAppointment` on Thursday and the turns of the event loop until the window "
-          "has repainted what they marked dirty" },
-        { "columns_week_click/distinct/70000", "week of 70,000: click → handler", 0.5,
-          "press and release posted to the window over a block of Tuesday, then of Friday (each "
-          "click selects in another column), double-click interval 0 with a receiver "
-          "connected, until the slot on `OnAppointmentClick` runs; what the event loop repaints "
-          "before it counts" },
-        { "columns_week_selection_repaint/distinct/70000",
-          "week of 70,000: selection repaint after a click", 2.0,
-          "the same clicks; each repaint of the window (`UpdateRequest`, paint, flush) from the "
-          "press until the event loop is idle" },
-        { "columns_drag_across/distinct/70000",
-          "week of 70,000: drag, one pointer move into the next day's column", 2.0,
-          "during a drag of a block of Wednesday, a mouse move posted to the window one column's "
-          "width to the right (into Thursday) or back, until the preview has moved and the "
-          "window has repainted and flushed" },
-        { "columns_resources_scroll/distinct/200000",
-          "200 resource columns × 1,000: scroll sideways by one column", 4.0,
-          "the horizontal scroll bar's value raised by one column's width (its single step), "
-          "through the event loop to the flushed frame; one pass of 100 steps from the left on "
-          "a calendar filled for it, so each step brings a column never painted before into "
-          "view" },
-        { "columns_resources_memory/distinct/200000",
-          "200 resource columns × 1,000: memory per appointment beyond its texts", 120.0,
-          "in-use heap growth (`mallinfo2`, after `malloc_trim`) from `addResourceAppointment` "
-          "of 200,000 with texts of their own and painting every column (scrolled through "
-          "page by page), per appointment, less the bytes the same texts take alone" },
-    };
-    QString md = QStringLiteral(
-            "## Columns\n\n"
-            "A calendar filling a shown top-level window of 1600 × 900, 40 pixels per hour, "
-            "scrolled to 10:00, the *distinct* workload's times and texts (each appointment a "
-            "subject and a note of its own). *Week*: `showWeek()` of a Monday in the United "
-            "Kingdom's locale, seven columns, the day d holding the pattern's appointments "
-            "10,000 d to 10,000 d + 9,999. *Resources*: `setResources` of 200 resources on one "
-            "day, resource r holding appointments 1,000 r to 1,000 r + 999 "
-            "(`addResourceAppointment`). Medians of 5 repetitions; the memory row is one run.\n\n"
-            "| measure | median | target | met? | what the figure includes |\n"
-            "| --- | ---: | ---: | --- | --- |\n");
-    for (const Row &row : rows) {
+    const char *key;
+    const char *measure;
+    double limit;
+    const char *includes;
+};
+
+// A section of such rows under an introduction, each also a row of the targets; complete is
+// cleared for every figure missing.
+QString targetSection(const Results &one, bool &complete, Summary &summary, const QString &intro,
+                      std::span<const TargetRow> rows)
+{
+    QString md = intro
+            + QStringLiteral("| measure | median | target | met? | what the figure includes |\n"
+                             "| --- | ---: | ---: | --- | --- |\n");
+    for (const TargetRow &row : rows) {
         const QString k = QLatin1StringView(row.key);
         const bool memory = k.startsWith(u"columns_resources_memory");
         // Shown as the limits are written: "16 ms", not "16.0 ms".
@@ -745,6 +708,86 @@ QString columnSection(const Results &one, bool &complete, Summary &summary)
         summary.row(measure, target, measured, met);
     }
     return md + u'\n';
+}
+
+// The columns' section (columns.cpp).
+QString columnSection(const Results &one, bool &complete, Summary &summary)
+{
+    static const TargetRow rows[] = {
+        { "columns_week_first_paint/distinct/70000",
+          "week: add 70,000 (10,000 a day) + first paint", 16.0,
+          "70,000 `addAppointment` calls (the texts made before the clock) and the repaint of "
+          "the whole control: every column laid out and painted, header and flush included" },
+        { "columns_week_add_five/distinct/70000", "week of 70,000: add 5 + repaint", 4.0,
+          "five `addAppointment` on Thursday and the turns of the event loop until the window "
+          "has repainted what they marked dirty" },
+        { "columns_week_click/distinct/70000", "week of 70,000: click → handler", 0.5,
+          "press and release posted to the window over a block of Tuesday, then of Friday (each "
+          "click selects in another column), double-click interval 0 with a receiver "
+          "connected, until the slot on `OnAppointmentClick` runs; what the event loop repaints "
+          "before it counts" },
+        { "columns_week_selection_repaint/distinct/70000",
+          "week of 70,000: selection repaint after a click", 2.0,
+          "the same clicks; each repaint of the window (`UpdateRequest`, paint, flush) from the "
+          "press until the event loop is idle" },
+        { "columns_drag_across/distinct/70000",
+          "week of 70,000: drag, one pointer move into the next day's column", 2.0,
+          "during a drag of a block of Wednesday, a mouse move posted to the window one column's "
+          "width to the right (into Thursday) or back, until the preview has moved and the "
+          "window has repainted and flushed" },
+        { "columns_resources_scroll/distinct/200000",
+          "200 resource columns × 1,000: scroll sideways by one column", 4.0,
+          "the horizontal scroll bar's value raised by one column's width (its single step), "
+          "through the event loop to the flushed frame; one pass of 100 steps from the left on "
+          "a calendar filled for it, so each step brings a column never painted before into "
+          "view" },
+        { "columns_resources_memory/distinct/200000",
+          "200 resource columns × 1,000: memory per appointment beyond its texts", 120.0,
+          "in-use heap growth (`mallinfo2`, after `malloc_trim`) from `addResourceAppointment` "
+          "of 200,000 with texts of their own and painting every column (scrolled through "
+          "page by page), per appointment, less the bytes the same texts take alone" },
+    };
+    const QString intro = QStringLiteral(
+            "## Columns\n\n"
+            "A calendar filling a shown top-level window of 1600 × 900, 40 pixels per hour, "
+            "scrolled to 10:00, the *distinct* workload's times and texts (each appointment a "
+            "subject and a note of its own). *Week*: `showWeek()` of a Monday in the United "
+            "Kingdom's locale, seven columns, the day d holding the pattern's appointments "
+            "10,000 d to 10,000 d + 9,999. *Resources*: `setResources` of 200 resources on one "
+            "day, resource r holding appointments 1,000 r to 1,000 r + 999 "
+            "(`addResourceAppointment`). Medians of 5 repetitions; the memory row is one run.\n\n");
+    return targetSection(one, complete, summary, intro, rows);
+}
+
+// The editing section (editing.cpp).
+QString editingSection(const Results &one, bool &complete, Summary &summary)
+{
+    static const TargetRow rows[] = {
+        { "edit_drop/distinct/10000", "a day of 10,000: a drag let go → on the undo stack", 4.0,
+          "during a drag of a block by half an hour, the mouse release posted to the window, "
+          "until the change is one command of the calendar's undo stack and the window has "
+          "repainted and flushed" },
+        { "edit_undo/distinct/10000", "a day of 10,000: Ctrl+Z after a drop", 4.0,
+          "Ctrl+Z posted to the window until the stack has stepped back, the appointment is back "
+          "and the window has repainted and flushed" },
+        { "edit_drop_saved/ical/10000",
+          "a file of 10,000 events: a drag let go → written to the file", 50.0,
+          "the same release on a day of the file shown through `ICalendarModel`: the change "
+          "written back (the file read again, written beside it, synced, renamed over it), the "
+          "model reset and read by the calendar, the window repainted and flushed" },
+        { "edit_undo_saved/ical/10000", "a file of 10,000 events: Ctrl+Z after a drop, saved", 50.0,
+          "Ctrl+Z posted to the window until the file is back byte for byte, saved the same way, "
+          "and the window has repainted and flushed" },
+    };
+    const QString intro = QStringLiteral(
+            "## Editing\n\n"
+            "A calendar filling a shown top-level window of 1000 × 800, 40 pixels per hour, "
+            "scrolled to 08:00, on 5 March 2026: the *distinct* workload's 10,000 appointments "
+            "of its own, or the day of a generated file of 10,000 events (8,500 single, 500 "
+            "full-day, 1,000 weekly with an exception each) on a local disk. Each drag moves "
+            "the block nearest the middle of the view half an hour, down and up in turn. "
+            "Medians of 5 repetitions.\n\n");
+    return targetSection(one, complete, summary, intro, rows);
 }
 
 } // namespace
@@ -953,6 +996,7 @@ int main(int argc, char **argv)
     // One after the other, so that the rows of the targets keep this order.
     QString waits = waitSections(r, scaled, complete, summary);
     waits += columnSection(r, complete, summary);
+    waits += editingSection(r, complete, summary);
     const QString profile = profileText(profilePath);
 
     const int runs = startupJson->value(u"runs").toInt();

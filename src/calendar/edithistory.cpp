@@ -239,8 +239,9 @@ private:
     const bool m_removal;
 };
 
-// Rows of an item model removed, and inserted again with their data to take the removal back.
-class RowRemoveCommand : public CalendarCommand
+// Rows of an item model removed (forward, for a removal) and inserted again with their data to
+// take the removal back; or, for rows a drop added, the other way round.
+class RowAddRemoveCommand : public CalendarCommand
 {
 public:
     struct Item
@@ -249,11 +250,12 @@ public:
         int row = 0;
         QMap<int, QVariant> data;
     };
-    RowRemoveCommand(EditHistory &history, const QString &text, std::vector<Item> items,
-                     EditScope scope)
+    RowAddRemoveCommand(EditHistory &history, const QString &text, std::vector<Item> items,
+                        EditScope scope, bool removal)
         : CalendarCommand(history, text)
         , m_items(std::move(items))
         , m_scope(scope)
+        , m_removal(removal)
     { }
 
 protected:
@@ -263,7 +265,7 @@ protected:
         QAbstractItemModel *model = calendar.source->model();
         if (!model)
             return false;
-        if (forward) {
+        if (forward == m_removal) {
             std::vector<TargetPtr> targets;
             for (const Item &item : m_items)
                 targets.push_back(item.target);
@@ -286,6 +288,7 @@ protected:
 private:
     const std::vector<Item> m_items; // by row, the first first
     const EditScope m_scope;
+    const bool m_removal;
 };
 
 // The roles a row's removal keeps to insert it again: the calendar's and the display roles
@@ -507,7 +510,7 @@ bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
         push(new DirectAddRemoveCommand(*this, text, std::move(items), true));
         return true;
     }
-    std::vector<RowRemoveCommand::Item> items;
+    std::vector<RowAddRemoveCommand::Item> items;
     for (AppointmentId id : ids) {
         const QModelIndex index = d.source->indexOf(id);
         if (index.isValid())
@@ -540,7 +543,7 @@ bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
     }
     if (!removed)
         return false;
-    push(new RowRemoveCommand(*this, text, std::move(items), scope));
+    push(new RowAddRemoveCommand(*this, text, std::move(items), scope, true));
     return true;
 }
 
@@ -574,13 +577,16 @@ bool EditHistory::drop(const QMimeData *data, Qt::DropAction action, const QStri
         return false;
     const bool kept = modelKeepsHistory();
     const int stepsBefore = kept ? modelUndoCount() : 0;
-    // The rows a model without a history of its own inserts, to remove them on undo.
-    std::vector<std::pair<int, int>> inserted;
+    // The rows a model without a history of its own inserts, to remove them on undo; held as
+    // they are inserted, since a later insertion of the same drop may move them down.
+    std::vector<QPersistentModelIndex> inserted;
     const QMetaObject::Connection watch
             = QObject::connect(model, &QAbstractItemModel::rowsInserted, d.q,
-                               [&inserted](const QModelIndex &parent, int first, int last) {
-                                   if (!parent.isValid())
-                                       inserted.emplace_back(first, last);
+                               [model, &inserted](const QModelIndex &parent, int first, int last) {
+                                   if (parent.isValid())
+                                       return;
+                                   for (int row = first; row <= last; ++row)
+                                       inserted.emplace_back(model->index(row, 0));
                                });
     const bool dropped = model->dropMimeData(data, action, -1, 0, QModelIndex());
     QObject::disconnect(watch);
@@ -590,68 +596,17 @@ bool EditHistory::drop(const QMimeData *data, Qt::DropAction action, const QStri
             push(new ModelStepsCommand(*this, text, steps, {}, {}));
         return steps > 0;
     }
-    if (!dropped || inserted.empty())
-        return dropped;
-    // Rows inserted before others of the same drop moved those down: each range is taken where
-    // it ends up, as a handle on each row's appointment.
-    std::vector<RowRemoveCommand::Item> items;
-    std::vector<QPersistentModelIndex> rows;
-    for (const auto &[first, last] : inserted) {
-        for (int row = first; row <= last; ++row)
-            rows.emplace_back(model->index(row, 0));
-    }
-    std::vector<TargetPtr> targets;
-    for (const QPersistentModelIndex &row : rows) {
-        if (row.isValid() && d.source->idOf(row) != 0)
-            targets.push_back(target(d.source->idOf(row)));
-    }
-    if (targets.empty())
-        return true;
     // Its undo is a removal of the rows it added, its redo their insertion again.
-    class DropCommand : public CalendarCommand
-    {
-    public:
-        DropCommand(EditHistory &history, const QString &text, std::vector<TargetPtr> targets)
-            : CalendarCommand(history, text)
-            , m_targets(std::move(targets))
-        { }
-
-    protected:
-        bool apply(EditHistory &history, bool forward) override
-        {
-            CalendarPrivate &calendar = history.calendar();
-            if (!forward) {
-                m_items.clear();
-                for (const TargetPtr &target : m_targets) {
-                    const QModelIndex index = calendar.source->indexOf(target->id);
-                    if (!index.isValid())
-                        return false;
-                    m_items.push_back({ index.row(), rowData(index) });
-                }
-                return calendar.removeRows(m_targets, EditScope::ThisOccurrence);
-            }
-            QAbstractItemModel *model = calendar.source->model();
-            std::vector<size_t> order(m_items.size());
-            for (size_t i = 0; i < order.size(); ++i)
-                order[i] = i;
-            std::sort(order.begin(), order.end(),
-                      [this](size_t a, size_t b) { return m_items[a].first < m_items[b].first; });
-            for (size_t i : order) {
-                const int row = std::min(m_items[i].first, model->rowCount());
-                if (!model->insertRows(row, 1))
-                    return false;
-                const QModelIndex index = model->index(row, 0);
-                model->setItemData(index, m_items[i].second);
-                history.retarget(m_targets[i], calendar.source->idOf(index));
-            }
-            return true;
-        }
-
-    private:
-        const std::vector<TargetPtr> m_targets;
-        std::vector<std::pair<int, QMap<int, QVariant>>> m_items;
-    };
-    push(new DropCommand(*this, text, std::move(targets)));
+    std::vector<RowAddRemoveCommand::Item> items;
+    for (const QPersistentModelIndex &row : inserted) {
+        if (row.isValid() && d.source->idOf(row) != 0)
+            items.push_back({ target(d.source->idOf(row)), row.row(), rowData(row) });
+    }
+    if (!dropped || items.empty())
+        return dropped;
+    std::sort(items.begin(), items.end(),
+              [](const auto &a, const auto &b) { return a.row < b.row; });
+    push(new RowAddRemoveCommand(*this, text, std::move(items), EditScope::ThisOccurrence, false));
     return true;
 }
 

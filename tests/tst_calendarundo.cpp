@@ -80,6 +80,20 @@ QStringList rows(const QAbstractItemModel &model)
     return lines;
 }
 
+// "Review", 09:00 to 10:00 on the day shown: of the calendar's own, or a row of the model.
+AppointmentId addReview(Calendar &calendar)
+{
+    return calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
+                                   QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+}
+
+AppointmentId showReviewRow(Calendar &calendar, RowModel &model)
+{
+    model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"));
+    calendar.setModel(&model);
+    return calendar.appointmentId(model.index(model.rowCount() - 1, 0));
+}
+
 // A calendar a pixel a minute, the whole day in view, over `days` days.
 void setUp(Calendar &calendar, int days = 1)
 {
@@ -209,8 +223,7 @@ void tst_CalendarUndo::undoAndRedoEachChange()
         calendar.setModel(&model);
         id = calendar.appointmentId(model.index(0, 0));
     } else {
-        id = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
-                                     QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+        id = addReview(calendar);
         calendar.addAppointment(QDateTime(shownDate, QTime(15, 0)),
                                 QDateTime(shownDate, QTime(16, 0)), QStringLiteral("Other"));
     }
@@ -258,10 +271,8 @@ void tst_CalendarUndo::refusedChangeIsNotKept()
     Calendar calendar;
     setUp(calendar);
     RowModel model;
-    model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"));
     model.refuses = true;
-    calendar.setModel(&model);
-    const AppointmentId id = calendar.appointmentId(model.index(0, 0));
+    const AppointmentId id = showReviewRow(calendar, model);
     change(calendar, id, "move");
     QVERIFY(model.writes > 0);
     QCOMPARE(rows(model), QStringList { QStringLiteral("2026-03-10 09:00-10:00 Review") });
@@ -273,10 +284,8 @@ void tst_CalendarUndo::readOnlyRowsAreNotDragged()
     Calendar calendar;
     setUp(calendar);
     RowModel model;
-    model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"));
     model.readOnly = true;
-    calendar.setModel(&model);
-    const AppointmentId id = calendar.appointmentId(model.index(0, 0));
+    const AppointmentId id = showReviewRow(calendar, model);
     // The pointer promises no move over it, and a drag or the keys write nothing.
     const QPoint middle = blockPoint(calendar, id, "middle");
     TestSupport::moveHeld(calendar.viewport(), middle);
@@ -295,9 +304,7 @@ void tst_CalendarUndo::editingOffChangesNothing()
 {
     Calendar calendar;
     setUp(calendar);
-    const AppointmentId id
-            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
-                                      QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+    const AppointmentId id = addReview(calendar);
     change(calendar, id, "move");
     const QStringList moved = shown(calendar);
     calendar.setEditable(false);
@@ -322,9 +329,7 @@ void tst_CalendarUndo::hostStackIsShared()
     QUndoStack host;
     calendar.setUndoStack(&host);
     QCOMPARE(calendar.undoStack(), &host);
-    const AppointmentId id
-            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
-                                      QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+    const AppointmentId id = addReview(calendar);
     change(calendar, id, "move");
     QCOMPARE(host.count(), 1);
     std::unique_ptr<QAction> undo(host.createUndoAction(nullptr));
@@ -342,9 +347,7 @@ void tst_CalendarUndo::failedUndoKeepsTheStack()
     Calendar calendar;
     setUp(calendar);
     RowModel model;
-    model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"));
-    calendar.setModel(&model);
-    const AppointmentId id = calendar.appointmentId(model.index(0, 0));
+    const AppointmentId id = showReviewRow(calendar, model);
     change(calendar, id, "move");
     const QStringList moved = rows(model);
     QCOMPARE(calendar.undoStack()->index(), 1);
@@ -366,9 +369,7 @@ void tst_CalendarUndo::newSourceForgetsTheHistory()
     Calendar calendar;
     setUp(calendar);
     QUndoStack host;
-    const AppointmentId id
-            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
-                                      QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+    const AppointmentId id = addReview(calendar);
     change(calendar, id, "move");
     QCOMPARE(calendar.undoStack()->count(), 1);
     RowModel model;
@@ -378,9 +379,7 @@ void tst_CalendarUndo::newSourceForgetsTheHistory()
     // On a host's stack the old commands stay until reached, and then are dropped unmade.
     calendar.setModel(nullptr);
     calendar.setUndoStack(&host);
-    const AppointmentId again
-            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
-                                      QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+    const AppointmentId again = addReview(calendar);
     change(calendar, again, "move");
     calendar.RemoveAllAppointments();
     calendar.addAppointment(QDateTime(shownDate, QTime(12, 0)), QDateTime(shownDate, QTime(13, 0)),

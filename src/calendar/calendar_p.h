@@ -156,8 +156,26 @@ public:
     // Gives an appointment new times of the shown day and tells the listeners. False when the
     // times were its own already. With a model, the times go to the model (ModelSource).
     // In another column, the times are of its day and the appointment goes to its resource.
-    bool applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column = -1);
+    // For an occurrence of a series, `scope` says which occurrences the change is for.
+    bool applyTimes(AppointmentId id, qint32 start, qint32 end, qsizetype column = -1,
+                    EditScope scope = EditScope::ThisOccurrence);
     void raiseChanged(const Appointment &appointment);
+
+    // Which occurrences of its series a change (or a removal) of an appointment is for, asked
+    // before anything is written as scopeQuestion says: with the menu at a point of the
+    // viewport, or of the host, or not at all. None when cancelled, or when the appointment
+    // changed or editing was switched off while it was asked; ThisOccurrence without asking
+    // for an appointment that is no occurrence of a series.
+    std::optional<EditScope> askScope(AppointmentId id, QPoint viewportPos, bool removal);
+    // A row of the model whose SeriesRole names a series.
+    bool isOccurrence(AppointmentId id) const;
+    // Where a question about an appointment changed by a key opens: at its block in the
+    // viewport, or the viewport's centre when the block is not in view.
+    QPoint blockAnchor(AppointmentId id) const;
+    Calendar::ScopeQuestion scopeQuestion = Calendar::ScopeQuestion::AskUser;
+    // While scopeRequested is raised: the host's answer so far.
+    bool scopeRequestOpen = false;
+    std::optional<EditScope> hostScope;
 
     // The day model as the direct API changes it; none while an item model is the only source.
     DayModel *directModel();

@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QTimeZone>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <array>
@@ -383,7 +384,7 @@ AppointmentId ModelSource::idOf(const QModelIndex &index) const
 }
 
 Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime end,
-                                    const std::optional<QString> &resource)
+                                    const std::optional<QString> &resource, EditScope scope)
 {
     const auto *entry = m_day.find(id);
     if (!entry)
@@ -417,11 +418,22 @@ Appointment ModelSource::writeTimes(AppointmentId id, DateTime start, DateTime e
             if (moved && row.isValid() && value != old)
                 m_model->setData(row, value, role);
         };
-        if (endFirst)
-            write(newEnd, oldEnd, EndRole);
-        write(newStart, oldStart, StartRole);
-        if (!endFirst)
-            write(newEnd, oldEnd, EndRole);
+        if (!index.data(SeriesRole).toString().isEmpty()) {
+            // One write with its scope: a series applies it to the occurrences it names, which
+            // two separate writes of start and end could not say.
+            if (moved && row.isValid() && (newStart != oldStart || newEnd != oldEnd)) {
+                const QVariantMap change { { QStringLiteral("start"), newStart },
+                                           { QStringLiteral("end"), newEnd },
+                                           { QStringLiteral("scope"), int(scope) } };
+                m_model->setData(row, change, EditRole);
+            }
+        } else {
+            if (endFirst)
+                write(newEnd, oldEnd, EndRole);
+            write(newStart, oldStart, StartRole);
+            if (!endFirst)
+                write(newEnd, oldEnd, EndRole);
+        }
         m_writing = 0;
     }
     // Whatever the model made of it, the calendar shows the row as the model now has it.

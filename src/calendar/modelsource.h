@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Zentrav/appointment.h>
+#include <Zentrav/appointmentroles.h>
 
 #include "daychange.h"
 
@@ -56,8 +57,11 @@ public:
     // resource's column, to that resource): writes them to the row when it is editable, each
     // changed role once, the resource first (refused, the times are not written), then shows
     // the row as the model now gives it. Returns the appointment as the user chose it.
+    // An occurrence of a series (SeriesRole) takes its times as one EditRole write of start,
+    // end and `scope`, which says which of the series' occurrences the change is for.
     Appointment writeTimes(AppointmentId id, DateTime start, DateTime end,
-                           const std::optional<QString> &resource = std::nullopt);
+                           const std::optional<QString> &resource = std::nullopt,
+                           EditScope scope = EditScope::ThisOccurrence);
 
     // A row as an appointment (identifier 0); none when it has no valid start.
     static std::optional<Appointment> read(const QModelIndex &index);

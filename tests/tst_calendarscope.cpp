@@ -7,6 +7,8 @@
 #include <Zentrav/appointmentroles.h>
 #include <Zentrav/calendar.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -98,9 +100,11 @@ private:
         what.active = menu->activeAction() ? menu->activeAction()->text() : QString();
         what.previewShown = previewShown && previewShown();
         seen = what;
+        const QPointer<QMenu> guard(menu);
         if (m_whileOpen)
             m_whileOpen(menu);
-        const QPointer<QMenu> guard(menu);
+        if (!guard || !guard->isVisible())
+            return; // answered already
         if (m_downs < 0) {
             QTest::keyClick(menu, Qt::Key_Escape);
         } else {
@@ -229,6 +233,7 @@ private Q_SLOTS:
     void policyAnswers_data();
     void policyAnswers();
     void removalAsksItsOwnQuestion();
+    void entryPressedByAssistiveTechnologyAnswers();
     void changeUnderTheQuestionIsNotWritten_data();
     void changeUnderTheQuestionIsNotWritten();
 };
@@ -422,6 +427,26 @@ void tst_CalendarScope::removalAsksItsOwnQuestion()
         QVERIFY(!answer.seen);
     }
     QVERIFY(fixture.model.writes.isEmpty());
+}
+
+void tst_CalendarScope::entryPressedByAssistiveTechnologyAnswers()
+{
+    Day fixture;
+    // A screen reader presses an entry through its action, not through the menu's keys.
+    QString pressed;
+    MenuAnswer answer(-1, [&](QMenu *menu) {
+        QAccessibleInterface *entry = QAccessible::queryAccessibleInterface(menu)->child(1);
+        QVERIFY(entry && entry->actionInterface());
+        pressed = entry->text(QAccessible::Name);
+        entry->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    });
+    fixture.change(Way::KeyUp, fixture.series);
+    QVERIFY(answer.seen);
+    QCOMPARE(pressed, scopeEntries.at(1));
+    QVERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(fixture.model.writes.size(), 1);
+    QCOMPARE(fixture.model.writes.first().value.toMap(),
+             editOf(at(8, 45), at(9, 15), EditScope::ThisAndFollowing));
 }
 
 void tst_CalendarScope::changeUnderTheQuestionIsNotWritten_data()

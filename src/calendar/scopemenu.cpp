@@ -30,6 +30,13 @@ ScopeMenu::ScopeMenu(bool removal, QWidget *parent)
         QAction *action = addAction(entryText(scope));
         action->setData(int(scope));
     }
+    // An entry may be triggered without the menu's own keys or pointer (an assistive
+    // technology's press action): that answers the question too, and closes it.
+    connect(this, &QMenu::triggered, this, [this](QAction *action) {
+        m_chosen = action;
+        if (isVisible())
+            close();
+    });
 }
 
 QString ScopeMenu::question(bool removal)
@@ -63,8 +70,13 @@ std::optional<EditScope> ScopeMenu::ask(QPoint globalPos)
 {
     // The nested event loop may end with the menu gone (its parent deleted meanwhile).
     const QPointer<ScopeMenu> guard(this);
+    m_chosen = nullptr;
     QAction *chosen = exec(globalPos);
-    if (!guard || !chosen)
+    if (!guard)
+        return std::nullopt;
+    if (!chosen)
+        chosen = m_chosen;
+    if (!chosen)
         return std::nullopt;
     return EditScope(chosen->data().toInt());
 }

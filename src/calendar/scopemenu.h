@@ -34,6 +34,9 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+
+private:
+    QAction *m_chosen = nullptr; // the entry triggered while it ran
 };
 
 } // namespace Zentrav

@@ -6,6 +6,7 @@
 #include "support/heldmouse.h"
 #include <Zentrav/appointmentroles.h>
 #include <Zentrav/calendar.h>
+#include <Zentrav/translation.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -236,6 +237,8 @@ private Q_SLOTS:
     void entryPressedByAssistiveTechnologyAnswers();
     void changeUnderTheQuestionIsNotWritten_data();
     void changeUnderTheQuestionIsNotWritten();
+    // Last: a translation, once installed, stays for the rest of the binary.
+    void menuIsTranslated();
 };
 
 void tst_CalendarScope::menuAsksBeforeWriting_data()
@@ -447,6 +450,21 @@ void tst_CalendarScope::entryPressedByAssistiveTechnologyAnswers()
     QCOMPARE(fixture.model.writes.size(), 1);
     QCOMPARE(fixture.model.writes.first().value.toMap(),
              editOf(at(8, 45), at(9, 15), EditScope::ThisAndFollowing));
+}
+
+void tst_CalendarScope::menuIsTranslated()
+{
+    Day fixture;
+    QVERIFY(installTranslation(QLocale(QLocale::German, QLocale::Germany),
+                               QStringLiteral(ZENTRAV_TRANSLATIONS_DIR)));
+    MenuAnswer answer(-1);
+    fixture.change(Way::KeyUp, fixture.series);
+    QVERIFY(answer.seen);
+    QCOMPARE(answer.seen->title, QStringLiteral("Welche Termine der Serie \u00e4ndern?"));
+    QCOMPARE(answer.seen->entries,
+             QStringList({ QStringLiteral("Nur diesen Termin"),
+                           QStringLiteral("Diesen und alle folgenden Termine"),
+                           QStringLiteral("Alle Termine der Serie") }));
 }
 
 void tst_CalendarScope::changeUnderTheQuestionIsNotWritten_data()

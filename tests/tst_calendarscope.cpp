@@ -46,6 +46,16 @@ public:
         QVariant value;
     };
 
+    // It says that it takes whole changes, as a model of series does.
+    QHash<int, QByteArray> roleNames() const override
+    {
+        QHash<int, QByteArray> names = QStandardItemModel::roleNames();
+        names.insert(SeriesRole, "series");
+        names.insert(OccurrenceRole, "occurrence");
+        names.insert(EditRole, "edit");
+        return names;
+    }
+
     bool setData(const QModelIndex &index, const QVariant &value, int role) override
     {
         writes.push_back({ index.row(), role, value });
@@ -318,10 +328,16 @@ void tst_CalendarScope::singleAppointmentIsNotAsked()
     fixture.change(way, fixture.single);
     QVERIFY(!answer.seen);
     QCOMPARE(fixture.times(1), Day::changed(way, at(11, 0), at(12, 0)));
-    // Written role by role, as before there were series.
+    // Written as a change of that row alone.
     QVERIFY(!fixture.model.writes.isEmpty());
-    for (const RecordingModel::Write &write : std::as_const(fixture.model.writes))
-        QVERIFY(write.role == StartRole || write.role == EndRole);
+    for (const RecordingModel::Write &write : std::as_const(fixture.model.writes)) {
+        QCOMPARE(write.row, 1);
+        if (write.role == EditRole)
+            QCOMPARE(write.value.toMap().value(QStringLiteral("scope"), 0).toInt(),
+                     int(EditScope::ThisOccurrence));
+        else
+            QVERIFY(write.role == StartRole || write.role == EndRole);
+    }
 }
 
 void tst_CalendarScope::policyAnswers_data()

@@ -21,6 +21,7 @@ cmake --workflow --preset asan
 tests/fuzz/run.sh
 tests/e2e/run.sh build/dev/src/app/zentrav-testprogram
 tests/e2e/run.sh --week build/dev/tests/e2e/e2e_weekview
+tests/e2e/run.sh --viewer build/dev/tests/e2e/e2e_dayviewer
 cmake --preset release
 cmake --build --preset release
 scripts/check-packages.sh build/release

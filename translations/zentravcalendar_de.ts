@@ -91,6 +91,26 @@ SPDX-License-Identifier: MIT
         <translation>Kalender</translation>
     </message>
     <message>
+        <source>Change which occurrences?</source>
+        <translation>Welche Termine der Serie ändern?</translation>
+    </message>
+    <message>
+        <source>Remove which occurrences?</source>
+        <translation>Welche Termine der Serie entfernen?</translation>
+    </message>
+    <message>
+        <source>Only this occurrence</source>
+        <translation>Nur diesen Termin</translation>
+    </message>
+    <message>
+        <source>This and following occurrences</source>
+        <translation>Diesen und alle folgenden Termine</translation>
+    </message>
+    <message>
+        <source>All occurrences</source>
+        <translation>Alle Termine der Serie</translation>
+    </message>
+    <message>
         <source>Opens the list of the hidden appointments</source>
         <translation>Öffnet die Liste der verborgenen Termine</translation>
     </message>

@@ -16,6 +16,7 @@
 #include "columnheader.h"
 #include "daypainter.h"
 #include "modelsource.h"
+#include "scopemenu.h"
 #include "textlines.h"
 #include "zonelabels.h"
 
@@ -30,6 +31,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTimeZone>
@@ -380,6 +382,33 @@ void Calendar::setMilitaryTime(bool military)
 bool Calendar::isEditable() const
 {
     return d->editable;
+}
+
+Calendar::ScopeQuestion Calendar::scopeQuestion() const
+{
+    return d->scopeQuestion;
+}
+
+void Calendar::setScopeQuestion(ScopeQuestion question)
+{
+    if (question == d->scopeQuestion || question < ScopeQuestion::AskUser
+        || question > ScopeQuestion::AskHost)
+        return;
+    d->scopeQuestion = question;
+    Q_EMIT scopeQuestionChanged(question);
+}
+
+void Calendar::answerScopeRequest(EditScope scope)
+{
+    if (d->scopeRequestOpen && scope >= EditScope::ThisOccurrence
+        && scope <= EditScope::AllOccurrences)
+        d->hostScope = scope;
+}
+
+void Calendar::cancelScopeRequest()
+{
+    if (d->scopeRequestOpen)
+        d->hostScope.reset();
 }
 
 void Calendar::setEditable(bool editable)
@@ -1186,8 +1215,10 @@ bool CalendarPrivate::columnKey(QKeyEvent *event)
             return true;
         if (selected != 0 && isDraggable(selected)) {
             // The selected appointment moves a column, keeping its times.
-            const auto [start, end] = timesInDay(selected);
-            applyTimes(selected, start, end, target);
+            const AppointmentId id = selected;
+            const auto [start, end] = timesInDay(id);
+            if (const std::optional<EditScope> scope = askScope(id, blockAnchor(id), false))
+                applyTimes(id, start, end, target, *scope);
         } else if (selected == 0) {
             setActiveColumn(target);
             keyboard.show(-1);
@@ -1668,6 +1699,73 @@ bool CalendarPrivate::editKey(QKeyEvent *event)
     else
         q->redo();
     return true;
+}
+
+bool CalendarPrivate::isOccurrence(AppointmentId id) const
+{
+    if (!source->model())
+        return false;
+    const QModelIndex index = source->indexOf(id);
+    return index.isValid() && !index.data(SeriesRole).toString().isEmpty();
+}
+
+QPoint CalendarPrivate::blockAnchor(AppointmentId id) const
+{
+    const QRect block = dayAppointmentRect(dayIndexOf(id));
+    if (block.isEmpty())
+        return q->viewport()->rect().center();
+    // Below the block's top line, where its subject is drawn, so the menu does not hide it.
+    const QRect inViewport = block.translated(-q->viewport()->pos());
+    return QPoint(inViewport.left() + inViewport.width() / 4,
+                  std::min(inViewport.bottom(), inViewport.top() + lineHeight() * 2));
+}
+
+std::optional<EditScope> CalendarPrivate::askScope(AppointmentId id, QPoint viewportPos,
+                                                   bool removal)
+{
+    const auto *entry = model.find(id);
+    if (!entry)
+        return std::nullopt;
+    if (!isOccurrence(id))
+        return EditScope::ThisOccurrence;
+    std::optional<EditScope> answer;
+    switch (scopeQuestion) {
+    case Calendar::ScopeQuestion::AlwaysThisOccurrence:
+        return EditScope::ThisOccurrence;
+    case Calendar::ScopeQuestion::AlwaysThisAndFollowing:
+        return EditScope::ThisAndFollowing;
+    case Calendar::ScopeQuestion::AlwaysAllOccurrences:
+        return EditScope::AllOccurrences;
+    case Calendar::ScopeQuestion::AskHost:
+    case Calendar::ScopeQuestion::AskUser:
+        break;
+    }
+    const qint64 start = entry->startMSecs();
+    const qint64 end = entry->endMSecs();
+    if (scopeQuestion == Calendar::ScopeQuestion::AskHost) {
+        // A host that changes an occurrence while it is asked gets no second question.
+        if (scopeRequestOpen)
+            return std::nullopt;
+        const Appointment appointment = model.store().appointment(*entry);
+        hostScope.reset();
+        scopeRequestOpen = true;
+        Q_EMIT q->scopeRequested(appointment);
+        scopeRequestOpen = false;
+        answer = std::exchange(hostScope, std::nullopt);
+    } else {
+        const QPointer<Calendar> calendar(q);
+        const QPointer<ScopeMenu> menu(new ScopeMenu(removal, q));
+        answer = menu->ask(q->viewport()->mapToGlobal(viewportPos));
+        delete menu.data();
+        if (!calendar)
+            return std::nullopt;
+    }
+    // What was asked about may have gone or changed while the question was open: the answer
+    // was for what it was then.
+    entry = model.find(id);
+    if (!answer || !entry || entry->startMSecs() != start || entry->endMSecs() != end || !editable)
+        return std::nullopt;
+    return answer;
 }
 
 void CalendarPrivate::setSlotCursor(int slot)

@@ -182,6 +182,22 @@ public:
     void sourceReplaced();
     static bool isEditKey(const QKeyEvent *event);
 
+    // Which occurrences of its series a change (or a removal) of an appointment is for, asked
+    // before anything is written as scopeQuestion says: with the menu at a point of the
+    // viewport, or of the host, or not at all. None when cancelled, or when the appointment
+    // changed or editing was switched off while it was asked; ThisOccurrence without asking
+    // for an appointment that is no occurrence of a series.
+    std::optional<EditScope> askScope(AppointmentId id, QPoint viewportPos, bool removal);
+    // A row of the model whose SeriesRole names a series.
+    bool isOccurrence(AppointmentId id) const;
+    // Where a question about an appointment changed by a key opens: at its block in the
+    // viewport, or the viewport's centre when the block is not in view.
+    QPoint blockAnchor(AppointmentId id) const;
+    Calendar::ScopeQuestion scopeQuestion = Calendar::ScopeQuestion::AskUser;
+    // While scopeRequested is raised: the host's answer so far.
+    bool scopeRequestOpen = false;
+    std::optional<EditScope> hostScope;
+
     // The day model as the direct API changes it; none while an item model is the only source.
     DayModel *directModel();
     // Shows what a change of the day model did, whichever way it came (the direct API, the

@@ -139,8 +139,13 @@ void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
 
 void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
 {
-    const QRect before = d.previewRect();
     m_autoScrollTimer.stop();
+    const std::optional<EditScope> scope = askDropScope(viewportPos, modifiers);
+    if (!scope) {
+        cancel();
+        return;
+    }
+    const QRect before = d.previewRect();
     const std::optional<DragController::Result> result
             = m_drag.release(viewportPos, modifiers, d.dayGeometry().scale());
     d.q->viewport()->update(before);
@@ -160,8 +165,28 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
                                                   : d.q->viewport()->rect());
         d.raiseRange(range.start, range.end, range.first, range.last);
     } else if (result->changed || m_column != d.activeColumn) {
-        d.applyTimes(result->id, result->start, result->end, m_column);
+        d.applyTimes(result->id, result->start, result->end, m_column, *scope);
     }
+}
+
+std::optional<EditScope> EditInput::askDropScope(QPoint viewportPos,
+                                                 Qt::KeyboardModifiers modifiers)
+{
+    if (!m_drag.isDragging() || m_drag.kind() == DragController::Kind::Range
+        || !d.isOccurrence(m_drag.id()))
+        return EditScope::ThisOccurrence;
+    // The preview stays where it was let go while the question is open.
+    const QRect before = d.previewRect();
+    m_drag.move(viewportPos, modifiers, d.dayGeometry().scale(), 0);
+    d.q->viewport()->update(before.united(d.previewRect()));
+    const auto [start, end] = d.timesInDay(m_drag.id());
+    if (m_drag.start() == start && m_drag.end() == end && m_column == d.activeColumn)
+        return EditScope::ThisOccurrence; // nothing would change: nothing to ask
+    const std::optional<EditScope> scope = d.askScope(m_drag.id(), viewportPos, false);
+    // The appointment changed under the question (and the drag with it): nothing is applied.
+    if (scope && !m_drag.isDragging())
+        return std::nullopt;
+    return scope;
 }
 
 bool EditInput::cancel()
@@ -276,11 +301,15 @@ bool EditInput::keyEdit(bool later, bool resizeEnd)
     // Without an appointment to change, the keys scroll as they do without Control.
     if (!d.isDraggable(d.selected) || m_drag.state() != DragController::State::Idle)
         return false;
-    const auto [start, end] = d.timesInDay(d.selected);
+    const AppointmentId id = d.selected;
+    const auto [start, end] = d.timesInDay(id);
     const auto [newStart, newEnd]
             = DragController::keyStep(start, end, later, resizeEnd, m_drag.snapStep());
-    if (d.applyTimes(d.selected, newStart, newEnd))
-        d.ensureVisible(d.model.dayIndexOf(d.selected, d.activeColumn));
+    if (newStart == start && newEnd == end)
+        return true;
+    const std::optional<EditScope> scope = d.askScope(id, d.blockAnchor(id), false);
+    if (scope && d.applyTimes(id, newStart, newEnd, -1, *scope))
+        d.ensureVisible(d.model.dayIndexOf(id, d.activeColumn));
     return true;
 }
 

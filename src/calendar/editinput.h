@@ -6,9 +6,13 @@
 
 #include "dragcontroller.h"
 
+#include <Zentrav/appointmentroles.h>
+
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
+
+#include <optional>
 
 class QKeyEvent;
 class QPainter;
@@ -67,6 +71,9 @@ public:
     ColumnRange rangeNow() const;
 
 private:
+    // Which occurrences a drop of an occurrence of a series is for; none when the user
+    // cancelled. ThisOccurrence, without asking, for any other drop.
+    std::optional<EditScope> askDropScope(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
     void autoScroll();
     void updateAutoScroll();
 

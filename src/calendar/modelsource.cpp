@@ -11,6 +11,7 @@
 #include <QAbstractItemModel>
 #include <QColor>
 #include <QTimeZone>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <array>

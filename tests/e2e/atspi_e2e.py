@@ -17,6 +17,12 @@ then by pressing the marker's own button, clicks an entry of that list, and clos
 Every wait has a deadline; any failed check ends the run with a message, a dump of the program's
 accessible tree and a non-zero status.
 
+With --viewer it starts the day viewer of the examples on a copy of a weekly event
+(tests/data/ical/weekly-sync.ics), selects the day's occurrence, moves it a step later with
+Ctrl+Down, finds the question the calendar then asks, a menu of three entries announced by the
+focus of its first one, chooses "Only this occurrence" through the entry's action and reads the
+file back: the occurrence is now an override of its own, moved by the snap step.
+
 With --week it starts the week program instead (tests/e2e/weekview.cpp): a calendar of seven
 days side by side, which a screen reader meets as a table of quarter hours by days. It reads the
 table's size, headers and cells, focuses the calendar, moves the slot cursor into the next day
@@ -28,6 +34,7 @@ import contextlib
 import math
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -67,6 +74,17 @@ SLOT_NAME = re.compile(r"^(\d{1,2}):(\d{2})(?:\s*([AaPp])\.?\s*[Mm]\.?)?$")
 WEEK_CAPTION = "Zentrav week"
 WEEK_DAYS = ["Sun 3/8/26", "Mon 3/9/26", "Tue 3/10/26", "Wed 3/11/26", "Thu 3/12/26",
              "Fri 3/13/26", "Sat 3/14/26"]
+
+
+# The day viewer: a weekly event's occurrence on Tuesday 10 March 2026, 9:00 to 9:30, which the
+# calendar's snap step (a quarter hour) moves to 9:15.
+VIEWER_TITLE = "Day viewer"
+VIEWER_DATE = "2026-03-10"
+VIEWER_EVENT = "Team sync"
+VIEWER_ICS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "data", "ical",
+                          "weekly-sync.ics")
+SCOPE_QUESTION = "Change which occurrences?"
+SCOPE_ENTRIES = ["Only this occurrence", "This and following occurrences", "All occurrences"]
 
 
 class Failure(Exception):
@@ -943,19 +961,150 @@ def run_week(program, output):
             proc.wait(5)
 
 
+# ---- the day viewer ----
+
+def events_of(text):
+    """The VEVENTs of an iCalendar text, each a dict of its properties' names (without their
+    parameters) to their values, lines unfolded."""
+    unfolded = re.sub(r"\r?\n[ \t]", "", text)
+    events = []
+    current = None
+    for line in unfolded.splitlines():
+        if line == "BEGIN:VEVENT":
+            current = {}
+        elif line == "END:VEVENT" and current is not None:
+            events.append(current)
+            current = None
+        elif current is not None and ":" in line:
+            key, _, value = line.partition(":")
+            current.setdefault(key.partition(";")[0].upper(), value)
+    return events
+
+
+def run_viewer(program, output):
+    desktop = desktop_of_bus()
+    proc = None
+    app = None
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "weekly-sync.ics")
+        shutil.copyfile(VIEWER_ICS, path)
+        with open(path, encoding="utf-8") as f:
+            original = f.read()
+        try:
+            proc = start(program, output, "--date", VIEWER_DATE, path)
+            app = find_app(desktop, proc)
+            frames = wait_for(f"the viewer's window, '... — {VIEWER_TITLE}'", lambda: [
+                w for w in top_windows(app, MAIN_WINDOW_ROLES + (pyatspi.ROLE_FILLER,))
+                if name(w).endswith(VIEWER_TITLE)])
+            main_window = frames[0]
+
+            def occurrence():
+                for calendar in find_all(main_window, pyatspi.ROLE_LIST, "Calendar"):
+                    for child in children(calendar):
+                        if role(child) == pyatspi.ROLE_LIST_ITEM and name(child) == VIEWER_EVENT:
+                            return calendar, child
+                return None
+
+            calendar, item = wait_for(f"the occurrence {VIEWER_EVENT!r} in the calendar",
+                                      occurrence)
+            log(f"occurrence: {describe(item)}")
+            check(re.search(r"(?<!\d)0?9:00(?!\d).*(?<!\d)0?9:30(?!\d)",
+                            description(item).partition("\n")[0]),
+                  f"{describe(item)} does not say 9:00 to 9:30")
+            window = x_window(VIEWER_TITLE, proc.pid)
+            x_tool("xdotool", "windowactivate", "--sync", window)
+            do_action(item, "SetFocus")
+            wait_for("the occurrence to be selected and the calendar focused",
+                     lambda: safe(item.getState).contains(pyatspi.STATE_SELECTED)
+                     and safe(calendar.getState).contains(pyatspi.STATE_FOCUSED))
+
+            # The menu is a popup, no child of the application on the bus: a screen reader
+            # meets it through the focus of its first entry, which is active as it opens.
+            with focus_events() as focused:
+                x_tool("xdotool", "key", "--clearmodifiers", "ctrl+Down")
+
+                def first_entry():
+                    for acc in reversed(focused):
+                        owner = safe(lambda: acc.parent)
+                        if (role(acc) == pyatspi.ROLE_MENU_ITEM and owner is not None
+                                and name(owner) == SCOPE_QUESTION):
+                            return acc, owner
+                    return None
+
+                try:
+                    entry, menu = wait_for(f"a focused entry of a menu {SCOPE_QUESTION!r}",
+                                           first_entry)
+                except Failure as failure:
+                    heard = [describe(acc) for acc in focused]
+                    raise Failure(f"{failure}; focus events came from {heard}") from None
+            log(f"the calendar asks {describe(menu)}, focus on {describe(entry)}")
+            check(showing(menu), f"the menu {describe(menu)} is not showing")
+            entries = [name(c) for c in children(menu)]
+            check(entries == SCOPE_ENTRIES,
+                  f"the menu's entries are {entries}, expected {SCOPE_ENTRIES}")
+            check(name(entry) == SCOPE_ENTRIES[0],
+                  f"the entry focused first is {describe(entry)}, expected {SCOPE_ENTRIES[0]!r}")
+            with open(path, encoding="utf-8") as f:
+                check(f.read() == original, "the file changed while the question was open")
+
+            do_action(entry, "Press")
+            wait_for("the menu to close", lambda: not showing(menu))
+
+            def written():
+                with open(path, encoding="utf-8") as f:
+                    events = events_of(f.read())
+                return events if len(events) == 2 else None
+
+            events = wait_for("the file to hold the series and an override", written)
+            master = [e for e in events if "RECURRENCE-ID" not in e]
+            moved = [e for e in events if "RECURRENCE-ID" in e]
+            check(len(master) == 1 and len(moved) == 1,
+                  f"the file holds {events}, expected the series and one override")
+            master, moved = master[0], moved[0]
+            check(master.get("DTSTART") == "20260303T090000"
+                  and master.get("RRULE") == "FREQ=WEEKLY;COUNT=6",
+                  f"the series changed: {master}")
+            check(moved.get("UID") == master.get("UID"),
+                  f"the override {moved} is not of the series {master.get('UID')!r}")
+            check(moved.get("RECURRENCE-ID") == "20260310T090000",
+                  f"the override is for {moved.get('RECURRENCE-ID')!r}, expected 20260310T090000")
+            check(moved.get("DTSTART") == "20260310T091500",
+                  f"the override starts at {moved.get('DTSTART')!r}, expected 20260310T091500")
+            check(moved.get("DTEND") == "20260310T094500"
+                  or moved.get("DURATION") in ("PT30M", "PT1800S"),
+                  f"the override does not last half an hour: {moved}")
+            log(f"the file holds the override {moved}")
+
+            close_and_wait(VIEWER_TITLE, desktop, proc)
+        except Exception as error:
+            print(f"e2e: FAILED: {error}", file=sys.stderr)
+            if app is not None and proc.poll() is None:
+                print("---- e2e: the program's accessible tree (its first entries) ----",
+                      file=sys.stderr)
+                print("\n".join(dump(app, limit=120)), file=sys.stderr)
+            raise
+        finally:
+            if proc is not None and proc.poll() is None:
+                os.killpg(proc.pid, signal.SIGKILL)
+                proc.wait(5)
+
+
 def main():
     arguments = sys.argv[1:]
-    week = arguments[:1] == ["--week"]
-    if week:
+    modes = {"--week": run_week, "--viewer": run_viewer}
+    mode = run
+    if arguments[:1] and arguments[0] in modes:
+        mode = modes[arguments[0]]
         arguments = arguments[1:]
     if len(arguments) != 1:
         print(f"usage: {sys.argv[0]} <path to zentrav-testprogram>\n"
-              f"       {sys.argv[0]} --week <path to e2e_weekview>", file=sys.stderr)
+              f"       {sys.argv[0]} --week <path to e2e_weekview>\n"
+              f"       {sys.argv[0]} --viewer <path to e2e_dayviewer>", file=sys.stderr)
         return 2
     started = time.monotonic()
     with tempfile.TemporaryFile("w+") as output:
         try:
-            (run_week if week else run)(arguments[0], output)
+            mode(arguments[0], output)
         except (Failure, GLib.GError, subprocess.SubprocessError, OSError) as error:
             print(f"e2e: FAILED: {error}", file=sys.stderr)
             output.seek(0)

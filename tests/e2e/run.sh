@@ -9,18 +9,20 @@
 # bus and the accessibility bus; atspi_e2e.py then starts the program and checks it.
 # Usage: tests/e2e/run.sh <path to zentrav-testprogram>
 #        tests/e2e/run.sh --week <path to e2e_weekview>   (a week: tests/e2e/weekview.cpp)
+#        tests/e2e/run.sh --viewer <path to e2e_dayviewer>   (the day viewer on a weekly event)
 # Exits with the status of atspi_e2e.py (non-zero on any failed check), and leaves nothing behind.
 # shellcheck disable=SC2317  # its functions run from traps and from wait_until
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 mode=()
-if [[ ${1-} == --week ]]; then
-    mode=(--week)
+if [[ ${1-} == --week || ${1-} == --viewer ]]; then
+    mode=("$1")
     shift
 fi
 [[ $# -eq 1 ]] || {
-    echo "usage: $0 <path to zentrav-testprogram> | --week <path to e2e_weekview>" >&2
+    echo "usage: $0 <path to zentrav-testprogram> | --week <path to e2e_weekview>" \
+        "| --viewer <path to e2e_dayviewer>" >&2
     exit 2
 }
 program=$(realpath -e "$1" 2>/dev/null) || { echo "e2e: no program at $1" >&2; exit 2; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <Zentrav/appointment.h>
+#include <Zentrav/appointmentroles.h>
 #include <Zentrav/bool16.h>
 #include <Zentrav/datetime.h>
 #include <Zentrav/zentravcalendar_export.h>
@@ -138,6 +139,14 @@ struct CalendarResource
 /// for a drop on another resource's column, ResourceRole; a row that refuses goes back to where
 /// it was.
 ///
+/// A change the user makes to an occurrence of a recurring event (a row whose SeriesRole is not
+/// empty) is for one occurrence, for it and the following ones, or for all of them: before
+/// anything is written, the calendar asks which, as scopeQuestion says, and writes the change
+/// as one setData() of EditRole with that scope. By default a small menu asks the user at the
+/// drop point (after a key, at the block): "Only this occurrence", "This and following
+/// occurrences" and "All occurrences", the first one active, so that Enter takes it; Escape or a
+/// click outside cancels the change, and the block goes back where it was.
+///
 /// Notify signals are emitted on every change, whether the user or the program makes it.
 class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
 {
@@ -179,6 +188,10 @@ class ZENTRAVCALENDAR_EXPORT Calendar : public QAbstractScrollArea
     Q_PROPERTY(int slotLength READ slotLength WRITE setSlotLength NOTIFY slotLengthChanged)
     /// Minutes that drags and the slot cursor step by: 5, 10, 15, 20, 30 or 60 (15 at first).
     Q_PROPERTY(int snapStep READ snapStep WRITE setSnapStep NOTIFY snapStepChanged)
+    /// How a change of an occurrence of a series learns which occurrences it is for (AskUser
+    /// at first).
+    Q_PROPERTY(Zentrav::Calendar::ScopeQuestion scopeQuestion READ scopeQuestion WRITE
+                       setScopeQuestion NOTIFY scopeQuestionChanged)
 
 public:
     /// How resource columns are grouped under the days.
@@ -189,6 +202,23 @@ public:
         ResourcesAboveDays,
     };
     Q_ENUM(ResourceGrouping)
+    /// Who answers which occurrences of a series a change of one of them is for.
+    enum class ScopeQuestion {
+        /// The user, in a menu at the drop point or at the block; cancelling it cancels the
+        /// change.
+        AskUser,
+        /// Nobody: every such change is for its occurrence alone.
+        AlwaysThisOccurrence,
+        /// Nobody: every such change is for its occurrence and the following ones.
+        AlwaysThisAndFollowing,
+        /// Nobody: every such change is for every occurrence of the series.
+        AlwaysAllOccurrences,
+        /// The host: scopeRequested() is raised, and the host answers inside it with
+        /// answerScopeRequest() or cancelScopeRequest(). A request left unanswered cancels
+        /// the change.
+        AskHost,
+    };
+    Q_ENUM(ScopeQuestion)
     /// The most days shown at once.
     static constexpr int MaximumDays = 31;
 
@@ -373,6 +403,8 @@ public:
     int slotLength() const;
     /// Minutes that drags and the slot cursor step by.
     int snapStep() const;
+    /// Who answers which occurrences a change of an occurrence is for.
+    ScopeQuestion scopeQuestion() const;
 
     /// The undo history the user's changes go on: the calendar's own, or the one set by
     /// setUndoStack(). Each change by the user (a move, a resize, a drop on another column, a
@@ -483,6 +515,14 @@ public Q_SLOTS:
     /// 60. Shift during a drag still gives five minutes. The slot cursor has as many slots as
     /// the day has steps. False, changing nothing, for any other value.
     bool setSnapStep(int minutes);
+    /// Sets who answers which occurrences a change of an occurrence of a series is for.
+    void setScopeQuestion(Zentrav::Calendar::ScopeQuestion question);
+    /// Answers the scopeRequested() being raised: the change is for \p scope. Ignored outside
+    /// scopeRequested() and for a value that is no EditScope; the last answer counts.
+    void answerScopeRequest(Zentrav::EditScope scope);
+    /// Answers the scopeRequested() being raised with a cancel: nothing changes. Ignored
+    /// outside scopeRequested().
+    void cancelScopeRequest();
     /// Raises the hour height by a step, keeping the time under the slot cursor (or, without
     /// one in view, under the view's centre) where it is, as Ctrl++ does. Ctrl with the wheel
     /// zooms about the pointer.
@@ -527,6 +567,14 @@ Q_SIGNALS:
     void OnAppointmentChanged(const Zentrav::Appointment &appointment);
     /// Raised right before each OnAppointmentChanged.
     void appointmentChanged(const Zentrav::Appointment &appointment);
+    /// With scopeQuestion AskHost, the user changed an occurrence of a series (\p appointment,
+    /// as it was before the change): the host must answer before it returns, with
+    /// answerScopeRequest() or cancelScopeRequest(); nothing is written until then, and nothing
+    /// at all without an answer. Raised again for each change; the appointment is only lent for
+    /// the length of the call.
+    void scopeRequested(const Zentrav::Appointment &appointment);
+    /// Another ScopeQuestion is in force.
+    void scopeQuestionChanged(Zentrav::Calendar::ScopeQuestion question);
 
     /// The user selected a range of time on the day shown (the active column's), by dragging over
     /// empty time or with Enter on the slot cursor (its slot, or the range made with Shift and Up

@@ -202,8 +202,10 @@ struct EventSet
     EventSet &operator=(const EventSet &) = delete;
     ~EventSet()
     {
-        if (calendar)
+        if (calendar) {
+            forgetZones(calendar);
             icalcomponent_free(calendar);
+        }
     }
 
     bool read(QByteArrayView text, const Scan &scan, const std::vector<qsizetype> &spans)

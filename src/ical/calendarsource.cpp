@@ -426,30 +426,33 @@ bool readableValues(icalcomponent *vevent, Context &context)
 
 } // namespace
 
+void forgetZones(icalcomponent *root)
+{
+    // A text's own zones go with it; another text's zones may later live at their address.
+    ZoneCache &cache = zoneCache();
+    QMutexLocker lock(&cache.mutex);
+    std::vector<icalcomponent *> calendars;
+    if (icalcomponent_isa(root) == ICAL_VCALENDAR_COMPONENT)
+        calendars.push_back(root);
+    for (icalcomponent *c = icalcomponent_get_first_component(root, ICAL_VCALENDAR_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_VCALENDAR_COMPONENT))
+        calendars.push_back(c);
+    for (icalcomponent *calendar : calendars) {
+        for (icalcomponent *c
+             = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
+             c; c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+            cache.zones.erase(c);
+        }
+    }
+}
+
 CalendarSource::CalendarSource() = default;
 
 CalendarSource::~CalendarSource()
 {
     if (!m_root)
         return;
-    // The file's own zones go with it; another text's zones may later live at their address.
-    {
-        ZoneCache &cache = zoneCache();
-        QMutexLocker lock(&cache.mutex);
-        std::vector<icalcomponent *> calendars;
-        if (icalcomponent_isa(m_root) == ICAL_VCALENDAR_COMPONENT)
-            calendars.push_back(m_root);
-        for (icalcomponent *c = icalcomponent_get_first_component(m_root, ICAL_VCALENDAR_COMPONENT);
-             c; c = icalcomponent_get_next_component(m_root, ICAL_VCALENDAR_COMPONENT))
-            calendars.push_back(c);
-        for (icalcomponent *calendar : calendars) {
-            for (icalcomponent *c
-                 = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT);
-                 c; c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-                cache.zones.erase(c);
-            }
-        }
-    }
+    forgetZones(m_root);
     icalcomponent_free(m_root);
 }
 

@@ -49,6 +49,10 @@ qint64 toSecs(const icaltimetype &t);
 qint64 wallOf(qint64 utc, const icaltimezone *zone);
 } // namespace ICalTime
 
+// Forgets what was worked out of a parsed text's zones; call before freeing it, since the zones
+// are remembered by their component's address, which another text's may take afterwards.
+void forgetZones(icalcomponent *root);
+
 // The events of one iCalendar text, read once and kept as libical left them; occurrences are
 // worked out only for the dates asked for, so a rule that repeats forever costs what the shown
 // days hold. Recurring events are expanded one by one per block of days, each from a position

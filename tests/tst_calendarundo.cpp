@@ -180,6 +180,8 @@ private Q_SLOTS:
     void newSourceForgetsTheHistory();
     void fileIsPutBackByteForByte_data();
     void fileIsPutBackByteForByte();
+    void seriesChangeIsPutBack_data();
+    void seriesChangeIsPutBack();
 };
 
 void tst_CalendarUndo::undoAndRedoEachChange_data()
@@ -437,6 +439,66 @@ void tst_CalendarUndo::fileIsPutBackByteForByte()
     calendar.undo();
     QCOMPARE(readFile(path), original);
     QCOMPARE(model.rowCount(), 2);
+}
+
+void tst_CalendarUndo::seriesChangeIsPutBack_data()
+{
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<Calendar::ScopeQuestion>("answer");
+    // What the file holds once changed; none: no event at all.
+    QTest::addColumn<QByteArray>("changed");
+
+    using Q = Calendar::ScopeQuestion;
+    QTest::newRow("key move, this one") << QByteArray("key move") << Q::AlwaysThisOccurrence
+                                        << QByteArray("RECURRENCE-ID:20260310T090000");
+    QTest::newRow("key move, this and following")
+            << QByteArray("key move") << Q::AlwaysThisAndFollowing << QByteArray("COUNT=1");
+    QTest::newRow("key move, all") << QByteArray("key move") << Q::AlwaysAllOccurrences
+                                   << QByteArray("DTSTART:20260303T091500");
+    QTest::newRow("delete, this one")
+            << QByteArray("delete") << Q::AlwaysThisOccurrence << QByteArray("EXDATE");
+    QTest::newRow("delete, this and following")
+            << QByteArray("delete") << Q::AlwaysThisAndFollowing << QByteArray("COUNT=1");
+    QTest::newRow("delete, all") << QByteArray("delete") << Q::AlwaysAllOccurrences << QByteArray();
+}
+
+// An occurrence of a weekly series on 10 March, changed for the scope the host answers: the file
+// holds the change, and undo and redo put it back and again, byte for byte.
+void tst_CalendarUndo::seriesChangeIsPutBack()
+{
+    QFETCH(QByteArray, how);
+    QFETCH(Calendar::ScopeQuestion, answer);
+    QFETCH(QByteArray, changed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("series.ics"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zentrav//Tests//EN\r\n"
+                   "BEGIN:VEVENT\r\nUID:sync@zentrav.test\r\nDTSTAMP:20260101T000000Z\r\n"
+                   "DTSTART:20260303T090000\r\nDTEND:20260303T093000\r\nSUMMARY:Team sync\r\n"
+                   "RRULE:FREQ=WEEKLY;COUNT=6\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    const QByteArray original = readFile(path);
+    ICalendarModel model;
+    QVERIFY(model.loadFile(path));
+    model.setDateRange(shownDate, shownDate);
+    Calendar calendar;
+    setUp(calendar);
+    calendar.setScopeQuestion(answer);
+    calendar.setModel(&model);
+    QCOMPARE(model.rowCount(), 1);
+    change(calendar, calendar.appointmentId(model.index(0)), how);
+    const QByteArray written = readFile(path);
+    // Removed with all its occurrences, the event is gone from the file.
+    QVERIFY2(changed.isEmpty() ? !written.contains("BEGIN:VEVENT") : written.contains(changed),
+             written.constData());
+    QCOMPARE(calendar.undoStack()->count(), 1);
+    calendar.undo();
+    QCOMPARE(readFile(path), original);
+    QCOMPARE(model.rowCount(), 1);
+    calendar.redo();
+    QCOMPARE(readFile(path), written);
 }
 
 QTEST_MAIN(tst_CalendarUndo)

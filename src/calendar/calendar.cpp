@@ -327,7 +327,11 @@ void Calendar::removeSelected()
 {
     if (d->selected == 0 || !d->isChangeable(d->selected))
         return;
-    d->history.remove({ d->selected }, EditScope::ThisOccurrence);
+    // An occurrence of a series asks which occurrences go; cancelled, none does.
+    const AppointmentId id = d->selected;
+    const std::optional<EditScope> scope = d->askScope(id, d->blockAnchor(id), true);
+    if (scope)
+        d->history.remove({ id }, *scope);
 }
 
 QAbstractItemModel *Calendar::model() const

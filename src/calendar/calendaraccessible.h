@@ -76,6 +76,8 @@ public:
     // Children moved on screen: scrolled, resized, another hour height.
     static void childrenMoved(Calendar *calendar);
     static void selectionChanged(Calendar *calendar, qsizetype index);
+    static void selectionEdited(Calendar *calendar, qsizetype column, qsizetype index, bool added);
+    static void currentFocused(Calendar *calendar, qsizetype index);
     static void slotFocused(Calendar *calendar, int slot);
 
     // The action that raises the double-click event; the press action raises the click.

@@ -339,6 +339,18 @@ public:
     /// Left and Right in the order of the day, and on into the next column; a mouse press selects
     /// too.
     AppointmentId selectedAppointment() const;
+    /// Every selected appointment, in the view's order: by column, then in the order of the day.
+    /// One is current, selectedAppointment(): the one the keys are about. Control with a click
+    /// adds an appointment to the selection or takes it out, and makes it current (taken out, it
+    /// stays current but not selected); Shift with a click selects from the current one (the
+    /// anchor) to the clicked one in the view's order, and Shift with Left or Right extends the
+    /// selection so; Control with Space adds or takes out the current one. A plain click selects
+    /// one alone, but a press on one of several selected keeps them all for a drag of the group
+    /// and selects it alone on a release without one. A drag or a Control key that moves one of
+    /// several selected moves every selected one that can be moved (timed, within its day, while
+    /// editing is on) by the same time, to the same resource; when one would leave the dates
+    /// the calendar holds, none moves.
+    QList<AppointmentId> selectedAppointments() const;
     /// Scrolls the hours (or the full-day band), and sideways to its column, so that the
     /// appointment is in view; its column becomes the active one.
     void ensureVisible(AppointmentId id);
@@ -468,6 +480,9 @@ public Q_SLOTS:
     /// Selects an appointment of the days shown, and makes its column the active one unless the
     /// active one shows it too; 0 (or one not shown) clears the selection.
     void setSelectedAppointment(Zentrav::AppointmentId id);
+    /// Selects these appointments of the days shown (those not shown are left out). The current
+    /// one stays current when it is among them; otherwise the first of them shown becomes it.
+    void setSelectedAppointments(const QList<Zentrav::AppointmentId> &ids);
     /// Raises clicked and OnAppointmentClick for an appointment of the days shown at once, as
     /// Space and assistive technologies do. Nothing happens for one not shown.
     void clickAppointment(Zentrav::AppointmentId id);
@@ -533,7 +548,9 @@ Q_SIGNALS:
     void dateActivated(QDate date);
     /// Appointments were added or removed.
     void appointmentsChanged();
-    /// Another appointment is selected, or none (0).
+    /// The selection changed: another appointment is current (`id`, 0 for none), or the set of
+    /// selected appointments (selectedAppointments()) changed, by the user or the program. An
+    /// appointment removed, or no longer shown, leaves the selection and emits it too.
     void selectionChanged(Zentrav::AppointmentId id);
 
 protected:

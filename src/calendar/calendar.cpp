@@ -2162,9 +2162,9 @@ void CalendarPrivate::notifyAccessibleSelection(const QSet<AppointmentId> *befor
                                                 AppointmentId previous)
 {
     band->setSelection(selected, selection);
-    // One selected, before and now: the selection moved, as it always has.
-    const bool single = selection.size() <= 1 && (!before || before->size() <= 1)
-            && (selected == 0 || selection.contains(selected));
+    // One selected, current, or none after none: told as the selection of one always was.
+    const bool single = (selection.size() == 1 && selection.contains(selected))
+            || (selection.isEmpty() && selected == 0 && (!before || before->size() <= 1));
     if (single) {
         CalendarAccessibility::selectionChanged(q, selectedIndex());
         return;

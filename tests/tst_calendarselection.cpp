@@ -573,12 +573,25 @@ void tst_CalendarSelection::keysMoveEverySelected_data()
     QTest::addColumn<Qt::LayoutDirection>("direction");
     QTest::addColumn<int>("minutes");
     QTest::addColumn<int>("dayDelta");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<QString>("moving");
 
-    QTest::newRow("Control+Down") << 1 << int(Qt::Key_Down) << Qt::LeftToRight << 15 << 0;
-    QTest::newRow("Control+Up") << 1 << int(Qt::Key_Up) << Qt::LeftToRight << -15 << 0;
-    QTest::newRow("Control+Right") << 3 << int(Qt::Key_Right) << Qt::LeftToRight << 0 << 1;
+    const QString both = QStringLiteral("a ^b");
+    QTest::newRow("Control+Down") << 1 << int(Qt::Key_Down) << Qt::LeftToRight << 15 << 0 << both
+                                  << "ab";
+    QTest::newRow("Control+Up") << 1 << int(Qt::Key_Up) << Qt::LeftToRight << -15 << 0 << both
+                                << "ab";
+    QTest::newRow("Control+Right")
+            << 3 << int(Qt::Key_Right) << Qt::LeftToRight << 0 << 1 << both << "ab";
     QTest::newRow("Control+Left, right to left")
-            << 3 << int(Qt::Key_Left) << Qt::RightToLeft << 0 << 1;
+            << 3 << int(Qt::Key_Left) << Qt::RightToLeft << 0 << 1 << both << "ab";
+    // The current one taken out of the selection: the keys move nothing.
+    QTest::newRow("Control+Down, current not selected")
+            << 1 << int(Qt::Key_Down) << Qt::LeftToRight << 15 << 0 << "a ^b ^_"
+            << "";
+    QTest::newRow("Control+Right, current not selected")
+            << 3 << int(Qt::Key_Right) << Qt::LeftToRight << 0 << 1 << "a ^b ^_"
+            << "";
 }
 
 void tst_CalendarSelection::keysMoveEverySelected()
@@ -588,21 +601,23 @@ void tst_CalendarSelection::keysMoveEverySelected()
     QFETCH(Qt::LayoutDirection, direction);
     QFETCH(int, minutes);
     QFETCH(int, dayDelta);
+    QFETCH(QString, steps);
+    QFETCH(QString, moving);
 
     Fixture f(days, direction);
     f.add(u'a', 0, QTime(9, 0), QTime(10, 0));
     f.add(u'b', 0, QTime(11, 0), QTime(11, 30));
     f.add(u'c', 0, QTime(13, 0), QTime(14, 0));
-    f.run(QStringLiteral("a ^b"));
+    f.run(steps);
+    const QString selection = f.selectionText();
     QHash<QChar, QDateTime> before;
     for (QChar name : { u'a', u'b', u'c' })
         before.insert(name, f.start(name));
     QTest::keyClick(&f.calendar, Qt::Key(key), Qt::ControlModifier);
     const qint64 moved = qint64(minutes) * 60 + qint64(dayDelta) * 86400;
-    QCOMPARE(f.start(u'a'), before[u'a'].addSecs(moved));
-    QCOMPARE(f.start(u'b'), before[u'b'].addSecs(moved));
-    QCOMPARE(f.start(u'c'), before[u'c']);
-    QCOMPARE(f.selectionText(), QStringLiteral("ab"));
+    for (QChar name : { u'a', u'b', u'c' })
+        QCOMPARE(f.start(name), before[name].addSecs(moving.contains(name) ? moved : 0));
+    QCOMPARE(f.selectionText(), selection);
     QCOMPARE(f.current(), u'b');
 }
 
@@ -612,6 +627,8 @@ void tst_CalendarSelection::accessibleStatesFollowTheSet()
     f.addFive();
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&f.calendar);
     QVERIFY(iface);
+    QVERIFY(iface->state().multiSelectable);
+    QVERIFY(iface->state().extSelectable);
     // The children of the columns' appointments by name, and their index among the children.
     const auto child = [&](QChar name) -> std::pair<QAccessibleInterface *, int> {
         for (int i = 0; i < iface->childCount(); ++i) {

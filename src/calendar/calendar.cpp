@@ -1328,7 +1328,7 @@ bool CalendarPrivate::columnKey(QKeyEvent *event)
         const qsizetype target = std::clamp(activeColumn + step, qsizetype(0), grid.count() - 1);
         if (target == activeColumn)
             return true;
-        if (selected != 0 && isDraggable(selected)) {
+        if (selected != 0 && isDraggable(selected) && isSelected(selected)) {
             // The selected appointment moves a column, keeping its times.
             const auto [start, end] = timesInDay(selected);
             moveSelected(selected, start, end, target);

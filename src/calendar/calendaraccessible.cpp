@@ -836,6 +836,14 @@ QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
     });
 }
 
+QAccessible::State CalendarAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.multiSelectable = true;
+    s.extSelectable = true;
+    return s;
+}
+
 QAccessibleInterface *CalendarAccessible::focusChild() const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());

@@ -38,6 +38,8 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override;
     // The selected appointment, or else the slot cursor's slot, while the calendar has the focus.
     QAccessibleInterface *focusChild() const override;
+    // Several appointments may be selected at once, with Control and Shift.
+    QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
 
     Calendar *calendar() const;

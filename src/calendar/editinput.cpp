@@ -367,7 +367,9 @@ ColumnRange EditInput::rangeNow() const
 bool EditInput::keyEdit(bool later, bool resizeEnd)
 {
     // Without an appointment to change, the keys scroll as they do without Control.
-    if (!d.isDraggable(d.selected) || m_drag.state() != DragController::State::Idle)
+    // A current one taken out of the selection is not moved: the keys are about the selected.
+    if (!d.isDraggable(d.selected) || !d.isSelected(d.selected)
+        || m_drag.state() != DragController::State::Idle)
         return false;
     const auto [start, end] = d.timesInDay(d.selected);
     const auto [newStart, newEnd]

@@ -341,8 +341,9 @@ public:
     AppointmentId selectedAppointment() const;
     /// Every selected appointment, in the view's order: by column, then in the order of the day.
     /// One is current, selectedAppointment(): the one the keys are about. Control with a click
-    /// adds an appointment to the selection or takes it out, and makes it current (taken out, it
-    /// stays current but not selected); Shift with a click selects from the current one (the
+    /// adds an appointment to the selection or takes it out, and makes it current (taken out while
+    /// others stay selected, it stays current but not selected, and the Control keys that move
+    /// appointments leave it be); Shift with a click selects from the current one (the
     /// anchor) to the clicked one in the view's order, and Shift with Left or Right extends the
     /// selection so; Control with Space adds or takes out the current one. A plain click selects
     /// one alone, but a press on one of several selected keeps them all for a drag of the group

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "alldayband.h"
 #include "calendar_p.h"
 #include "calendaraccessible.h"
 #include "support/heldmouse.h"
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void keysMoveEverySelected_data();
     void keysMoveEverySelected();
     void accessibleStatesFollowTheSet();
+    void fullDayBandSelectsSeveral();
 };
 
 void tst_CalendarSelection::initTestCase()
@@ -665,6 +667,30 @@ void tst_CalendarSelection::accessibleStatesFollowTheSet()
     f.run(QStringLiteral("c"));
     QCOMPARE(selectedNames(), QStringLiteral("c"));
     QVERIFY(updates.contains(Update { QAccessible::Selection, child(u'c').second }));
+}
+
+void tst_CalendarSelection::fullDayBandSelectsSeveral()
+{
+    Fixture f(1);
+    f.addFive();
+    for (QChar name : { u'x', u'y' })
+        f.ids.insert(name, f.calendar.addFullDayAppointment(monday, QString(name)));
+    AllDayBand *band = CalendarPrivate::get(&f.calendar)->band;
+    const auto click = [&](QChar name, Qt::KeyboardModifiers modifiers) {
+        const qsizetype row = f.calendar.dayAppointments().indexOf(f.ids[name]);
+        QVERIFY(row >= 0);
+        QTest::mouseClick(band->viewport(), Qt::LeftButton, modifiers,
+                          band->rowRect(row).center() - band->viewport()->pos());
+    };
+    click(u'x', {});
+    QCOMPARE(f.selectionText(), QStringLiteral("x"));
+    // The full-day ones come first in the day's order.
+    f.run(QStringLiteral("^b"));
+    click(u'y', Qt::ControlModifier);
+    QCOMPARE(f.selectionText(), QStringLiteral("xyb"));
+    QCOMPARE(f.current(), u'y');
+    f.run(QStringLiteral("+a"));
+    QCOMPARE(f.selectionText(), QStringLiteral("ya"));
 }
 
 QTEST_MAIN(tst_CalendarSelection)

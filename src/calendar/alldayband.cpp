@@ -525,6 +525,7 @@ void AllDayBand::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_morePressed = isOnMoreRow(event->position().toPoint());
+    m_pressModifiers = event->modifiers();
     Q_EMIT pressed(idAt(event->position().toPoint()));
 }
 

@@ -123,6 +123,8 @@ public:
     // The selected appointments, drawn in the palette's highlight, and the current one, which
     // has the focus frame and stands for the "+N more" row; 0 for none.
     void setSelection(Id current, const QSet<Id> &selected);
+    // The keys held at the last press: with Control or Shift it adds to the selection.
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
     // Where the tooltip text of an appointment comes from.
     void setToolTipSource(std::function<QString(Id)> source)
     {
@@ -171,6 +173,7 @@ private:
     int m_gutterWidth = 0;
     Id m_selected = 0;
     QSet<Id> m_selection;
+    Qt::KeyboardModifiers m_pressModifiers;
     bool m_refreshPending = false;
     bool m_morePressed = false;
     std::function<QString(Id)> m_toolTipSource;

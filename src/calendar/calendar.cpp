@@ -94,7 +94,7 @@ void CalendarPrivate::init()
     // A press in the band selects, as one in the hours does.
     QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
         clearRange();
-        const Qt::KeyboardModifiers modifiers = QGuiApplication::keyboardModifiers();
+        const Qt::KeyboardModifiers modifiers = band->pressModifiers();
         if (id != 0 && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
             modifiedSelect(id, modifiers);
         else if (id != 0)

@@ -146,6 +146,7 @@ private Q_SLOTS:
     void groupDragMovesAll_data();
     void groupDragMovesAll();
     void refusedRowSnapsBack();
+    void previewShowsEveryMoved();
     void groupPastTheDatesDoesNotMove_data();
     void groupPastTheDatesDoesNotMove();
     void keysMoveEverySelected_data();
@@ -515,6 +516,36 @@ void tst_CalendarSelection::refusedRowSnapsBack()
     QCOMPARE(f.start(u'c'), QDateTime(monday, QTime(14, 0)));
     QCOMPARE(rows.index(1, 0).data(StartRole).toDateTime(), QDateTime(monday, QTime(11, 0)));
     QCOMPARE(rows.index(2, 0).data(StartRole).toDateTime(), QDateTime(monday, QTime(14, 0)));
+}
+
+void tst_CalendarSelection::previewShowsEveryMoved()
+{
+    Fixture f(1);
+    f.addFive();
+    f.calendar.setSelectedAppointments({ f.ids[u'a'], f.ids[u'c'] });
+    // c's block, and the top half of where it goes an hour and a half later.
+    const QRect own = f.calendar.appointmentRect(f.ids[u'c']).translated(-f.viewport()->pos());
+    const QRect later = own.translated(0, 90).adjusted(0, 0, 0, -own.height() / 2);
+    const auto grab = [&](const QRect &rect) {
+        QCoreApplication::processEvents();
+        return f.viewport()->grab(rect).toImage();
+    };
+    const QImage ownBefore = grab(own);
+    const QImage laterBefore = grab(later);
+    const QPoint from = f.centre(u'a');
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, from);
+    TestSupport::moveHeld(f.viewport(), from + QPoint(0, 30));
+    TestSupport::moveHeld(f.viewport(), from + QPoint(0, 90));
+    QVERIFY(CalendarPrivate::get(&f.calendar)->edit.isGroupMove());
+    // Faint where it was, and drawn where it would go.
+    QVERIFY(grab(own) != ownBefore);
+    QVERIFY(grab(later) != laterBefore);
+    // Escape forgets the drag: nothing moved, nothing drawn moved.
+    QTest::keyClick(&f.calendar, Qt::Key_Escape);
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, from + QPoint(0, 90));
+    QCOMPARE(grab(own), ownBefore);
+    QCOMPARE(grab(later), laterBefore);
+    QCOMPARE(f.start(u'c'), QDateTime(monday, QTime(11, 0)));
 }
 
 void tst_CalendarSelection::groupPastTheDatesDoesNotMove_data()

@@ -141,10 +141,15 @@ void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     if (!m_drag.isDragging())
         return;
     if (m_drag.kind() == DragController::Kind::Move && d.isGroupMove(m_drag.id())) {
-        // The others are drawn moved wherever they go: the whole view is painted again.
-        m_groupDrag = true;
+        // At its start every selected block turns faint; then only where the previews were
+        // and are now is painted again.
+        const bool starting = !std::exchange(m_groupDrag, true);
+        const QRect was = starting ? QRect() : groupRect();
         updateGroup();
-        d.q->viewport()->update();
+        if (starting)
+            d.q->viewport()->update();
+        else
+            d.q->viewport()->update(before.united(d.previewRect()).united(was).united(groupRect()));
     } else if (m_drag.kind() == DragController::Kind::Range && !d.grid.isSingle()) {
         m_range = rangeNow();
         d.q->viewport()->update();
@@ -296,6 +301,17 @@ void EditInput::updateGroup()
         m_group.push_back(Moved { move.id, column, qint32(move.start.toLinearMSecs() - dayStart),
                                   qint32(end) });
     }
+}
+
+QRect EditInput::groupRect() const
+{
+    QRect all;
+    for (const Moved &moved : m_group) {
+        all = all.united(d.atColumn(moved.column, [&] {
+            return d.view().movedBlockRect(moved.id, moved.start, moved.end);
+        }));
+    }
+    return all.intersected(d.q->viewport()->rect());
 }
 
 void EditInput::paintPreview(QPainter &painter)

@@ -79,6 +79,7 @@ private:
     void updateAutoScroll();
     // Where the others of a group move now, for the preview.
     void updateGroup();
+    QRect groupRect() const; // where the others' previews are drawn, in the viewport
     // What a plain press on an appointment selects, at the press or once a drag begins.
     void pressSelect(AppointmentId id);
     void paintMoved(QPainter &painter, AppointmentId id, const QRect &block, bool lead);

@@ -107,7 +107,9 @@ struct CalendarResource
 /// - While an appointment is selected, Up and Down scroll by half an hour, Space raises its
 ///   click and Enter its double click; Control with Up or Down moves it (see above).
 /// - Left and Right select the previous and next appointment in the order of the day; Page Up,
-///   Page Down, Home and End scroll.
+///   Page Down, Home and End scroll. With Shift, Left and Right extend the selection from the
+///   anchor; Control with Space adds the current appointment to the selection or takes it out
+///   (see selectedAppointments()).
 /// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
 ///   slot cursor; with none of these to do, it goes on to the window.
 ///

@@ -146,6 +146,8 @@ private Q_SLOTS:
     void groupDragMovesAll_data();
     void groupDragMovesAll();
     void refusedRowSnapsBack();
+    void modifiedPressThatDragsIsAPlainDrag_data();
+    void modifiedPressThatDragsIsAPlainDrag();
     void previewShowsEveryMoved();
     void groupPastTheDatesDoesNotMove_data();
     void groupPastTheDatesDoesNotMove();
@@ -516,6 +518,49 @@ void tst_CalendarSelection::refusedRowSnapsBack()
     QCOMPARE(f.start(u'c'), QDateTime(monday, QTime(14, 0)));
     QCOMPARE(rows.index(1, 0).data(StartRole).toDateTime(), QDateTime(monday, QTime(11, 0)));
     QCOMPARE(rows.index(2, 0).data(StartRole).toDateTime(), QDateTime(monday, QTime(14, 0)));
+}
+
+void tst_CalendarSelection::modifiedPressThatDragsIsAPlainDrag_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("minutes");
+
+    // Shift held from the press is the fine step, not a span; a drag that begins on one of
+    // several selected moves them all, one not selected moves alone.
+    QTest::newRow("shift, not selected") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "a"
+                                         << "c"
+                                         << "c" << 25;
+    QTest::newRow("shift, one of several") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "a ^c"
+                                           << "ac"
+                                           << "ac" << 25;
+    QTest::newRow("control, not selected") << Qt::KeyboardModifiers(Qt::ControlModifier) << "a"
+                                           << "c"
+                                           << "c" << 30;
+}
+
+void tst_CalendarSelection::modifiedPressThatDragsIsAPlainDrag()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, before);
+    QFETCH(QString, moved);
+    QFETCH(QString, after);
+    QFETCH(int, minutes);
+
+    Fixture f(1);
+    f.addFive();
+    f.run(before);
+    QHash<QChar, QDateTime> was;
+    for (QChar name : QStringLiteral("abcde"))
+        was.insert(name, f.start(name));
+    // 26 pixels, 26 minutes: 25 on the five-minute step, 30 on the quarter hour.
+    dragOn(f.viewport(), f.centre(u'c'), f.centre(u'c') + QPoint(0, 26), modifiers);
+    for (QChar name : QStringLiteral("abcde"))
+        QCOMPARE(f.start(name), was[name].addSecs(moved.contains(name) ? minutes * 60 : 0));
+    QCOMPARE(f.selectionText(), after);
+    QCOMPARE(f.current(), u'c');
 }
 
 void tst_CalendarSelection::previewShowsEveryMoved()

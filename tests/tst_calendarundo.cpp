@@ -180,6 +180,8 @@ private Q_SLOTS:
     void newSourceForgetsTheHistory();
     void fileIsPutBackByteForByte_data();
     void fileIsPutBackByteForByte();
+    void groupChangeIsOneStep_data();
+    void groupChangeIsOneStep();
     void seriesChangeIsPutBack_data();
     void seriesChangeIsPutBack();
 };
@@ -439,6 +441,83 @@ void tst_CalendarUndo::fileIsPutBackByteForByte()
     calendar.undo();
     QCOMPARE(readFile(path), original);
     QCOMPARE(model.rowCount(), 2);
+}
+
+void tst_CalendarUndo::groupChangeIsOneStep_data()
+{
+    QTest::addColumn<int>("source"); // 0: the calendar's own, 1: an item model, 2: a file
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<QStringList>("after");
+    const QStringList moved { QStringLiteral("2026-03-10 09:15-10:15 Review"),
+                              QStringLiteral("2026-03-10 15:15-16:15 Other") };
+    const QStringList dragged { QStringLiteral("2026-03-10 10:00-11:00 Review"),
+                                QStringLiteral("2026-03-10 16:00-17:00 Other") };
+    const char *names[] = { "direct", "model", "file" };
+    for (int source = 0; source < 3; ++source) {
+        QTest::addRow("%s, key move", names[source]) << source << QByteArray("key move") << moved;
+        QTest::addRow("%s, drag", names[source]) << source << QByteArray("move") << dragged;
+        QTest::addRow("%s, delete", names[source])
+                << source << QByteArray("delete") << QStringList();
+    }
+}
+
+// Two selected, changed at once: one step of the history, and undo takes both back together.
+void tst_CalendarUndo::groupChangeIsOneStep()
+{
+    QFETCH(int, source);
+    QFETCH(QByteArray, how);
+    QFETCH(QStringList, after);
+    after.sort();
+    Calendar calendar;
+    setUp(calendar);
+    RowModel rowModel;
+    ICalendarModel fileModel;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("work.ics"));
+    QByteArray original;
+    if (source == 0) {
+        addReview(calendar);
+        calendar.addAppointment(QDateTime(shownDate, QTime(15, 0)),
+                                QDateTime(shownDate, QTime(16, 0)), QStringLiteral("Other"));
+    } else if (source == 1) {
+        rowModel.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"));
+        rowModel.addRow(QTime(15, 0), QTime(16, 0), QStringLiteral("Other"));
+        calendar.setModel(&rowModel);
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(singleEvent);
+        file.close();
+        original = readFile(path);
+        QVERIFY(fileModel.loadFile(path));
+        fileModel.setDateRange(shownDate, shownDate);
+        calendar.setModel(&fileModel);
+    }
+    const QStringList before = shown(calendar);
+    QCOMPARE(before.size(), 2);
+    const QList<AppointmentId> both = calendar.dayAppointments();
+    calendar.setSelectedAppointments(both);
+    QCOMPARE(calendar.selectedAppointments().size(), 2);
+    const AppointmentId lead = calendar.selectedAppointment();
+    if (how == "key move") {
+        calendar.setFocus();
+        QTest::keyClick(&calendar, Qt::Key_Down, Qt::ControlModifier);
+    } else if (how == "delete") {
+        calendar.setFocus();
+        QTest::keyClick(&calendar, Qt::Key_Delete);
+    } else {
+        // The drag of one of them takes the other along.
+        const QPoint from = blockPoint(calendar, lead, "middle");
+        dragOn(calendar.viewport(), from, from + QPoint(0, 60));
+    }
+    QCOMPARE(shown(calendar), after);
+    QCOMPARE(calendar.undoStack()->count(), 1);
+    calendar.undo();
+    QCOMPARE(shown(calendar), before);
+    if (source == 2)
+        QCOMPARE(readFile(path), original);
+    calendar.redo();
+    QCOMPARE(shown(calendar), after);
 }
 
 void tst_CalendarUndo::seriesChangeIsPutBack_data()

@@ -158,7 +158,7 @@ void AllDayBand::paintBars(QPainter &painter, const QRect &exposed)
         const auto *entry = m_model->find(bars[i].id);
         if (!entry)
             continue;
-        const bool isSelected = bars[i].id == m_selected;
+        const bool isSelected = m_selection.contains(bars[i].id);
         const int width = AppointmentPainter::textArea(block).width();
         const QString subject = boldMetrics.elidedText(
                 AppointmentPainter::elisionInput(
@@ -170,7 +170,7 @@ void AllDayBand::paintBars(QPainter &painter, const QRect &exposed)
                 ? AppointmentPainter::colors(palette(), isSelected, color)
                 : (isSelected ? selected : colors);
         AppointmentPainter::paint(painter, m_pictures, block, barColors, fonts, subject, QString());
-        if (isSelected && focused)
+        if (bars[i].id == m_selected && focused)
             AppointmentPainter::paintFocus(painter, block, barColors);
     }
     // Each column's own count of what it hides, drawn selected where the selection hides.
@@ -394,11 +394,12 @@ void AllDayBand::ensureRowVisible(qsizetype row)
         setValue(top + rowHeight() - viewport()->height() + BandMargin);
 }
 
-void AllDayBand::setSelectedId(Id id)
+void AllDayBand::setSelection(Id current, const QSet<Id> &selected)
 {
-    if (m_selected == id)
+    if (m_selected == current && m_selection == selected)
         return;
-    m_selected = id;
+    m_selected = current;
+    m_selection = selected;
     viewport()->update();
 }
 
@@ -489,11 +490,11 @@ void AllDayBand::paintEvent(QPaintEvent *event)
             continue;
         }
         const auto &entry = m_model->fullDayEntry(row);
-        const bool isSelected = entry.id() == m_selected;
+        const bool isSelected = m_selection.contains(entry.id());
         const AppointmentPainter::Colors rowColors
                 = paintRow(painter, m_pictures, block, palette(), fonts, boldMetrics,
                            m_model->store(), entry, isSelected);
-        if (isSelected && parentWidget() && parentWidget()->hasFocus())
+        if (entry.id() == m_selected && parentWidget() && parentWidget()->hasFocus())
             AppointmentPainter::paintFocus(painter, block, rowColors);
     }
     painter.setPen(palette().color(QPalette::Mid));
@@ -524,6 +525,7 @@ void AllDayBand::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_morePressed = isOnMoreRow(event->position().toPoint());
+    m_pressModifiers = event->modifiers();
     Q_EMIT pressed(idAt(event->position().toPoint()));
 }
 

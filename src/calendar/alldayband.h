@@ -11,6 +11,7 @@
 #include "bandlanes.h"
 
 #include <QAbstractScrollArea>
+#include <QSet>
 
 #include <functional>
 #include <vector>
@@ -119,8 +120,11 @@ public:
     qsizetype rowAt(QPoint viewportPos) const;
     void ensureRowVisible(qsizetype row);
 
-    // The selected appointment, drawn in the palette's highlight; 0 for none.
-    void setSelectedId(Id id);
+    // The selected appointments, drawn in the palette's highlight, and the current one, which
+    // has the focus frame and stands for the "+N more" row; 0 for none.
+    void setSelection(Id current, const QSet<Id> &selected);
+    // The keys held at the last press: with Control or Shift it adds to the selection.
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
     // Where the tooltip text of an appointment comes from.
     void setToolTipSource(std::function<QString(Id)> source)
     {
@@ -168,6 +172,8 @@ private:
     int m_scrollX = 0;
     int m_gutterWidth = 0;
     Id m_selected = 0;
+    QSet<Id> m_selection;
+    Qt::KeyboardModifiers m_pressModifiers;
     bool m_refreshPending = false;
     bool m_morePressed = false;
     std::function<QString(Id)> m_toolTipSource;

@@ -99,7 +99,10 @@ void CalendarPrivate::init()
     // A press in the band selects, as one in the hours does.
     QObject::connect(band, &AllDayBand::pressed, q, [this](AppointmentId id) {
         clearRange();
-        if (id != 0)
+        const Qt::KeyboardModifiers modifiers = band->pressModifiers();
+        if (id != 0 && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+            modifiedSelect(id, modifiers);
+        else if (id != 0)
             q->setSelectedAppointment(id);
     });
     QObject::connect(band, &AllDayBand::moreClicked, q, [this] { popups.openMoreFullDay(0); });
@@ -278,8 +281,10 @@ void CalendarPrivate::apply(const DayChange &change)
         popups.close();
         CalendarAccessibility::childrenChanged(q);
     }
-    if (selected != 0 && (change.isCleared() || change.orderChanged()) && !model.isShown(selected))
-        q->setSelectedAppointment(0);
+    if (!selection.isEmpty() || selected != 0) {
+        if (change.isCleared() || change.orderChanged())
+            pruneSelection();
+    }
     if (change.countChanged())
         Q_EMIT q->appointmentsChanged();
 }
@@ -325,13 +330,20 @@ void Calendar::redo()
 
 void Calendar::removeSelected()
 {
-    if (d->selected == 0 || !d->isChangeable(d->selected))
+    std::vector<AppointmentId> ids;
+    for (AppointmentId id : d->selectionInOrder()) {
+        if (d->isChangeable(id))
+            ids.push_back(id);
+    }
+    if (ids.empty())
         return;
-    // An occurrence of a series asks which occurrences go; cancelled, none does.
-    const AppointmentId id = d->selected;
-    const std::optional<EditScope> scope = d->askScope(id, d->blockAnchor(id), true);
+    // An occurrence of a series asks which occurrences go (the current one's question stands for
+    // all); cancelled, none does.
+    const AppointmentId asked
+            = std::find(ids.begin(), ids.end(), d->selected) != ids.end() ? d->selected : ids[0];
+    const std::optional<EditScope> scope = d->askScope(asked, d->blockAnchor(asked), true);
     if (scope)
-        d->history.remove({ id }, *scope);
+        d->history.remove(ids, *scope);
 }
 
 QAbstractItemModel *Calendar::model() const
@@ -548,10 +560,7 @@ void Calendar::setDate(QDate date)
     d->cancelDrag();
     d->clearRange();
     d->dayChanged();
-    if (d->selected != 0 && !d->model.isShown(d->selected)) {
-        d->selected = 0;
-        Q_EMIT selectionChanged(0);
-    }
+    d->pruneSelection();
     Q_EMIT dateChanged(date);
 }
 
@@ -771,20 +780,210 @@ void Calendar::setSelectedAppointment(AppointmentId id)
 {
     if (!d->model.isShown(id))
         id = 0;
+    d->select(id == 0 ? QSet<AppointmentId>() : QSet<AppointmentId> { id }, id);
+}
+
+QList<AppointmentId> Calendar::selectedAppointments() const
+{
+    return d->selectionInOrder();
+}
+
+void Calendar::setSelectedAppointments(const QList<AppointmentId> &ids)
+{
+    const QSet<AppointmentId> set(ids.begin(), ids.end());
+    AppointmentId current = set.contains(d->selected) ? d->selected : 0;
+    for (AppointmentId id : ids) {
+        if (current != 0)
+            break;
+        if (d->model.isShown(id))
+            current = id;
+    }
+    d->select(set, current);
+}
+
+void CalendarPrivate::select(QSet<AppointmentId> ids, AppointmentId current, bool moveAnchor)
+{
+    for (auto it = ids.begin(); it != ids.end();) {
+        if (model.isShown(*it))
+            ++it;
+        else
+            it = ids.erase(it);
+    }
+    if (!model.isShown(current))
+        current = 0;
+    if (current == 0 && !ids.isEmpty()) {
+        std::pair<qsizetype, qsizetype> first { PTRDIFF_MAX, PTRDIFF_MAX };
+        for (AppointmentId id : std::as_const(ids)) {
+            if (const auto at = positionOf(id); at < first) {
+                first = at;
+                current = id;
+            }
+        }
+    }
     // Its column becomes the one the keys are about, unless it is in the active one already.
-    if (id != 0 && !d->model.isShownIn(id, d->activeColumn))
-        d->activeColumn = d->model.columnOf(id);
-    if (id == d->selected)
+    if (current != 0 && !model.isShownIn(current, activeColumn))
+        activeColumn = model.columnOf(current);
+    if (moveAnchor || !model.isShown(anchor)) {
+        anchor = current;
+        anchorColumn = activeColumn;
+    }
+    if (current == selected && ids == selection)
         return;
-    const AppointmentId previous = d->selected;
-    d->selected = id;
-    d->updateAppointment(previous);
-    d->updateAppointment(id);
+    const AppointmentId previous = selected;
+    const QSet<AppointmentId> before = std::exchange(selection, std::move(ids));
+    selected = current;
+    // What changed its look: those that came or went, and the focus frame's old and new block.
+    for (AppointmentId id : before) {
+        if (!selection.contains(id) && id != current)
+            updateEverywhere(id);
+    }
+    for (AppointmentId id : std::as_const(selection)) {
+        if (!before.contains(id) && id != previous)
+            updateEverywhere(id);
+    }
+    if (previous != current || before.contains(previous) != selection.contains(previous)) {
+        updateEverywhere(previous);
+        updateEverywhere(current);
+    }
     // The slot cursor is drawn only while nothing is selected.
-    if ((previous == 0) != (id == 0))
-        d->keyboard.update();
-    d->notifyAccessibleSelection();
-    Q_EMIT selectionChanged(id);
+    if ((previous == 0) != (current == 0))
+        keyboard.update();
+    notifyAccessibleSelection(&before, previous);
+    Q_EMIT q->selectionChanged(current);
+}
+
+void CalendarPrivate::pruneSelection()
+{
+    if (selected == 0 && selection.isEmpty())
+        return;
+    bool gone = selected != 0 && !model.isShown(selected);
+    for (AppointmentId id : std::as_const(selection))
+        gone = gone || !model.isShown(id);
+    if (!gone)
+        return;
+    // The current one gone, the first left in the view's order takes its place.
+    select(selection, model.isShown(selected) ? selected : 0, false);
+}
+
+std::pair<qsizetype, qsizetype> CalendarPrivate::positionOf(AppointmentId id) const
+{
+    const qsizetype column = id == 0 ? -1 : columnShowing(id);
+    if (column < 0)
+        return { -1, -1 };
+    return { column, model.dayIndexOf(id, column) };
+}
+
+QList<AppointmentId> CalendarPrivate::selectionInOrder() const
+{
+    std::vector<std::pair<std::pair<qsizetype, qsizetype>, AppointmentId>> ordered;
+    ordered.reserve(size_t(selection.size()));
+    for (AppointmentId id : selection) {
+        // Not the active column's but the first one's: the order stays as the view lists them
+        // whichever column the keys are in.
+        const qsizetype column = model.columnOf(id);
+        ordered.push_back({ { column, model.dayIndexOf(id, column) }, id });
+    }
+    std::sort(ordered.begin(), ordered.end());
+    QList<AppointmentId> ids;
+    ids.reserve(qsizetype(ordered.size()));
+    for (const auto &entry : ordered)
+        ids.append(entry.second);
+    return ids;
+}
+
+QSet<AppointmentId> CalendarPrivate::span(std::pair<qsizetype, qsizetype> from,
+                                          std::pair<qsizetype, qsizetype> to) const
+{
+    if (to < from)
+        std::swap(from, to);
+    QSet<AppointmentId> ids;
+    for (qsizetype column = from.first; column <= to.first && column < model.columnCount();
+         ++column) {
+        const qsizetype first = column == from.first ? from.second : 0;
+        const qsizetype last = column == to.first ? to.second : model.count(column) - 1;
+        for (qsizetype index = std::max<qsizetype>(0, first); index <= last; ++index)
+            ids.insert(model.idAt(index, column));
+    }
+    return ids;
+}
+
+void CalendarPrivate::modifiedSelect(AppointmentId id, Qt::KeyboardModifiers modifiers)
+{
+    if (!model.isShown(id))
+        return;
+    const bool control = modifiers.testFlag(Qt::ControlModifier);
+    if (modifiers.testFlag(Qt::ShiftModifier) && anchor != 0 && model.isShown(anchor)) {
+        // From the anchor to this one; with Control too, added to what was selected.
+        const std::pair<qsizetype, qsizetype> from {
+            model.isShownIn(anchor, anchorColumn) ? anchorColumn : model.columnOf(anchor), 0
+        };
+        const std::pair<qsizetype, qsizetype> start { from.first,
+                                                      model.dayIndexOf(anchor, from.first) };
+        QSet<AppointmentId> ids = span(start, positionOf(id));
+        if (control)
+            ids.unite(selection);
+        select(ids, id, false);
+        return;
+    }
+    if (!control) {
+        q->setSelectedAppointment(id);
+        return;
+    }
+    QSet<AppointmentId> ids = selection;
+    if (ids.contains(id))
+        ids.remove(id);
+    else
+        ids.insert(id);
+    // Taken out, it stays current: Control with Space puts it back.
+    select(ids, ids.isEmpty() ? 0 : id);
+}
+
+bool CalendarPrivate::extendKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers
+            = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (event->key() == Qt::Key_Space && modifiers == Qt::ControlModifier) {
+        if (selected == 0)
+            return false;
+        modifiedSelect(selected, Qt::ControlModifier);
+        return true;
+    }
+    if ((event->key() != Qt::Key_Left && event->key() != Qt::Key_Right)
+        || modifiers != Qt::ShiftModifier || selected == 0)
+        return false;
+    // In the day's order, on into the next column that has any, as Left and Right go.
+    const bool later = event->key() == Qt::Key_Right;
+    auto [column, index] = positionOf(selected);
+    if (column < 0)
+        return false;
+    index += later ? 1 : -1;
+    while (index < 0 || index >= model.count(column)) {
+        column += later ? 1 : -1;
+        if (column < 0 || column >= model.columnCount())
+            return true;
+        index = later ? 0 : model.count(column) - 1;
+    }
+    const AppointmentId next = model.idAt(index, column);
+    setActiveColumn(column);
+    modifiedSelect(next, Qt::ShiftModifier);
+    ensureColumnVisible(column);
+    ensureVisible(index);
+    return true;
+}
+
+void CalendarPrivate::updateEverywhere(AppointmentId id)
+{
+    if (id == 0)
+        return;
+    if (grid.isSingle()) {
+        updateAppointment(id);
+        return;
+    }
+    for (qsizetype column = model.columnOf(id); column >= 0 && column < model.columnCount();
+         ++column) {
+        if (model.isShownIn(id, column))
+            atColumn(column, [&] { updateAppointment(id); });
+    }
 }
 
 void Calendar::clickAppointment(AppointmentId id)
@@ -1089,10 +1288,7 @@ void CalendarPrivate::columnsChanged()
     cancelDrag();
     clearRange();
     rangeFirstColumn = rangeLastColumn = 0;
-    if (selected != 0 && !model.isShown(selected)) {
-        selected = 0;
-        Q_EMIT q->selectionChanged(0);
-    }
+    pruneSelection();
     activeColumn = selected != 0 ? std::max<qsizetype>(0, model.columnOf(selected)) : 0;
     updateColumnWidths();
     dayChanged();
@@ -1217,12 +1413,12 @@ bool CalendarPrivate::columnKey(QKeyEvent *event)
         const qsizetype target = std::clamp(activeColumn + step, qsizetype(0), grid.count() - 1);
         if (target == activeColumn)
             return true;
-        if (selected != 0 && isDraggable(selected)) {
+        if (selected != 0 && isDraggable(selected) && isSelected(selected)) {
             // The selected appointment moves a column, keeping its times.
             const AppointmentId id = selected;
             const auto [start, end] = timesInDay(id);
             if (const std::optional<EditScope> scope = askScope(id, blockAnchor(id), false))
-                applyTimes(id, start, end, target, *scope);
+                moveSelected(id, start, end, target, *scope);
         } else if (selected == 0) {
             setActiveColumn(target);
             keyboard.show(-1);
@@ -1579,6 +1775,107 @@ bool CalendarPrivate::applyTimes(AppointmentId id, qint32 start, qint32 end, qsi
     return true;
 }
 
+namespace {
+
+// The linear milliseconds a calendar holds: its last day has no midnight after it.
+constexpr qint64 firstMSecs = DateTime::FirstDay * DateTime::MSecsPerDay;
+constexpr qint64 lastMSecs = (DateTime::LastDay + 1) * DateTime::MSecsPerDay - 1;
+
+} // namespace
+
+bool CalendarPrivate::moveAppointments(const std::vector<AppointmentMove> &moves,
+                                       const std::optional<QString> &resource, EditScope scope)
+{
+    // All or none: checked before the first is written.
+    for (const AppointmentMove &move : moves) {
+        if (!move.start.isValid() || !move.end.isValid() || move.start.isTimeOnly()
+            || move.end.isTimeOnly() || move.start.toLinearMSecs() < firstMSecs
+            || move.end.toLinearMSecs() > lastMSecs
+            || move.start.toLinearMSecs() > move.end.toLinearMSecs())
+            return false;
+    }
+    std::vector<EditHistory::TimesChange> changes;
+    for (const AppointmentMove &move : moves) {
+        const auto *entry = model.find(move.id);
+        if (!entry)
+            continue;
+        const bool otherResource = resource && *resource != model.store().resource(*entry);
+        if (!otherResource && entry->startMSecs() == move.start.toLinearMSecs()
+            && entry->endMSecs() == move.end.toLinearMSecs())
+            continue;
+        changes.push_back(
+                { move.id, move.start, move.end, otherResource ? resource : std::nullopt });
+    }
+    if (changes.empty())
+        return false;
+    // One command for the group: undo puts them all back at once.
+    history.changeTimes(changes, scope,
+                        Calendar::tr("Move %n appointments", nullptr, int(changes.size())));
+    // The keys stay with the current one, in the column it went to.
+    if (selected != 0 && model.isShown(selected) && !model.isShownIn(selected, activeColumn))
+        activeColumn = model.columnOf(selected);
+    return true;
+}
+
+std::vector<CalendarPrivate::AppointmentMove>
+CalendarPrivate::groupMoves(AppointmentId lead, qint32 newStart, qint32 newEnd, qsizetype to,
+                            std::optional<QString> *resource) const
+{
+    const auto *leadEntry = model.find(lead);
+    if (!leadEntry || to < 0 || to >= model.columnCount())
+        return {};
+    const qint64 dayStart = model.columnDayNumber(to) * DateTime::MSecsPerDay;
+    const qint64 leadEnd = std::min(dayStart + newEnd, lastMSecs);
+    const qint64 leadStart = std::min(dayStart + newStart, leadEnd);
+    const qint64 delta = leadStart - leadEntry->startMSecs();
+    // Dropped on another resource's column, each goes to that resource.
+    const DayModel::ColumnKey key = model.columnKey(to);
+    *resource = key.filtered && key.resource != model.store().resource(*leadEntry)
+            ? std::optional(key.resource)
+            : std::nullopt;
+    std::vector<AppointmentMove> moves;
+    for (AppointmentId id : selectionInOrder()) {
+        const qsizetype column = model.columnOf(id);
+        if (id != lead && !atColumn(column, [&] { return isDraggable(id); }))
+            continue;
+        const auto *entry = model.find(id);
+        const qint64 start = id == lead ? leadStart : entry->startMSecs() + delta;
+        const qint64 end = id == lead ? leadEnd : entry->endMSecs() + delta;
+        if (start < firstMSecs || end > lastMSecs)
+            return {};
+        moves.push_back(AppointmentMove { id, DateTime::fromLinearMSecs(start),
+                                          DateTime::fromLinearMSecs(end) });
+    }
+    return moves;
+}
+
+bool CalendarPrivate::isGroupMove(AppointmentId lead) const
+{
+    return selection.size() > 1 && selection.contains(lead);
+}
+
+bool CalendarPrivate::moveSelected(AppointmentId lead, qint32 newStart, qint32 newEnd, qsizetype to,
+                                   EditScope scope)
+{
+    if (!isGroupMove(lead))
+        return applyTimes(lead, newStart, newEnd, to, scope);
+    std::optional<QString> resource;
+    const std::vector<AppointmentMove> moves = groupMoves(lead, newStart, newEnd, to, &resource);
+    return !moves.empty() && moveAppointments(moves, resource, scope);
+}
+
+qsizetype CalendarPrivate::columnFor(qint64 dayNumber, const DayModel::ColumnKey &like) const
+{
+    for (qsizetype column = 0; column < model.columnCount(); ++column) {
+        if (model.columnDayNumber(column) != dayNumber)
+            continue;
+        const DayModel::ColumnKey key = model.columnKey(column);
+        if (key.filtered == like.filtered && (!key.filtered || key.resource == like.resource))
+            return column;
+    }
+    return -1;
+}
+
 bool CalendarPrivate::isChangeable(AppointmentId id) const
 {
     if (!editable)
@@ -1803,7 +2100,7 @@ void Calendar::mousePressEvent(QMouseEvent *event)
     // columns, one beside them (on the gutter) is on nothing.
     if (!d->activateColumnAt(event->position().toPoint()) && !d->grid.isSingle())
         return;
-    d->edit.press(event->position().toPoint());
+    d->edit.press(event->position().toPoint(), event->modifiers());
 }
 
 void Calendar::mouseMoveEvent(QMouseEvent *event)
@@ -1840,8 +2137,8 @@ void Calendar::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    if (d->editKey(event) || d->edit.key(event) || d->columnKey(event) || d->keyboard.key(event)
-        || d->selectionKey(event) || d->scrollKey(event)
+    if (d->editKey(event) || d->edit.key(event) || d->extendKey(event) || d->columnKey(event)
+        || d->keyboard.key(event) || d->selectionKey(event) || d->scrollKey(event)
         || CalendarPrivate::isOwnKey(event->key())) {
         event->accept();
         return;
@@ -2148,10 +2445,36 @@ void CalendarPrivate::flushAccessibleAdded()
                 q, [this, id] { return model.dayIndexOf(id, activeColumn); });
 }
 
-void CalendarPrivate::notifyAccessibleSelection()
+void CalendarPrivate::notifyAccessibleSelection(const QSet<AppointmentId> *before,
+                                                AppointmentId previous)
 {
-    band->setSelectedId(selected);
-    CalendarAccessibility::selectionChanged(q, selectedIndex());
+    band->setSelection(selected, selection);
+    // One selected, current, or none after none: told as the selection of one always was.
+    const bool single = (selection.size() == 1 && selection.contains(selected))
+            || (selection.isEmpty() && selected == 0 && (!before || before->size() <= 1));
+    if (single) {
+        CalendarAccessibility::selectionChanged(q, selectedIndex());
+        return;
+    }
+    if (!CalendarAccessibility::anyoneListens())
+        return;
+    if (before) {
+        auto tell = [this](AppointmentId id, bool added) {
+            const auto [column, index] = positionOf(id);
+            if (column >= 0)
+                CalendarAccessibility::selectionEdited(q, column, index, added);
+        };
+        for (AppointmentId id : *before) {
+            if (!selection.contains(id))
+                tell(id, false);
+        }
+        for (AppointmentId id : std::as_const(selection)) {
+            if (!before->contains(id))
+                tell(id, true);
+        }
+    }
+    if (!before || previous != selected)
+        CalendarAccessibility::currentFocused(q, selectedIndex());
 }
 
 QList<QTimeZone> Calendar::timeZones() const

@@ -31,6 +31,7 @@
 
 #include <QDateTime>
 #include <QRgb>
+#include <QSet>
 #include <QStaticText>
 #include <QTimer>
 
@@ -74,6 +75,8 @@ public:
     static constexpr float SlotCursorTint = 0.15f;
     // A dragged block stays this faint where it was, under its preview.
     static constexpr qreal DraggedOpacity = 0.35;
+    // The others of a group dragged together are drawn moved, fainter than the one held.
+    static constexpr qreal GroupPreviewOpacity = 0.7;
     // A red that stands out from the selection's highlight.
     static constexpr QRgb NowLineColor = 0xffd93025;
 
@@ -102,6 +105,63 @@ public:
         q->setSelectedAppointment(model.idAt(index, activeColumn));
     }
     void ensureVisible(qsizetype index);
+
+    // Several selected at once. `selection` holds every selected appointment; `selected` is the
+    // current one, the one the keys are about: one of the selection, or, after Control took it
+    // out, one that is current without being selected. Nothing is selected and nothing current
+    // together, never one without the other.
+    bool isSelected(AppointmentId id) const { return selection.contains(id); }
+    // The one way the selection changes: those shown of `ids`, with `current` current (0: the
+    // first of them in the view's order). Repaints what changed, tells assistive technologies,
+    // and emits selectionChanged when the set or the current one differ. `anchor` is kept unless
+    // `moveAnchor`, when it becomes the current one.
+    void select(QSet<AppointmentId> ids, AppointmentId current, bool moveAnchor = true);
+    // Drops what is no longer shown, after a change of the day model or of the columns.
+    void pruneSelection();
+    // Where an appointment stands in the view's order: its column (the active one when it shows
+    // it), then its day index there; {-1, -1} when it is not shown.
+    std::pair<qsizetype, qsizetype> positionOf(AppointmentId id) const;
+    QList<AppointmentId> selectionInOrder() const;
+    // Every appointment from one position to another in the view's order, both included.
+    QSet<AppointmentId> span(std::pair<qsizetype, qsizetype> from,
+                             std::pair<qsizetype, qsizetype> to) const;
+    // A press with Control (adds or takes out) or Shift (from the anchor) on an appointment,
+    // which becomes the current one.
+    void modifiedSelect(AppointmentId id, Qt::KeyboardModifiers modifiers);
+    // Shift with Left or Right extends the selection from the anchor in the view's order;
+    // Control with Space adds or takes out the current one. True when taken.
+    bool extendKey(QKeyEvent *event);
+    // Repaints an appointment in every column that shows it.
+    void updateEverywhere(AppointmentId id);
+
+    // Moving several at once. Each gets its own new times; with `resource`, each goes to it.
+    struct AppointmentMove
+    {
+        AppointmentId id = 0;
+        DateTime start;
+        DateTime end;
+    };
+    // Applies them all as one command of the undo history, or, when one would leave the
+    // calendar's dates, none (false). Each goes the way one does (the direct store, or the item
+    // model, which may refuse a row: it then stays as it is and the others move). True when any
+    // was to change.
+    bool moveAppointments(const std::vector<AppointmentMove> &moves,
+                          const std::optional<QString> &resource,
+                          EditScope scope = EditScope::ThisOccurrence);
+    // What moving `lead` to [newStart, newEnd) of `to`'s day does to the selection: each draggable
+    // selected one moves by the same time, and to the lead's new resource. Empty when one would
+    // leave the calendar's dates.
+    std::vector<AppointmentMove> groupMoves(AppointmentId lead, qint32 newStart, qint32 newEnd,
+                                            qsizetype to, std::optional<QString> *resource) const;
+    // Whether moving `lead` moves a group: it is one of several selected.
+    bool isGroupMove(AppointmentId lead) const;
+    // The group's move when the lead is one of several selected, else the lead's alone, as
+    // applyTimes gives it. True when anything changed.
+    bool moveSelected(AppointmentId lead, qint32 newStart, qint32 newEnd, qsizetype to,
+                      EditScope scope = EditScope::ThisOccurrence);
+    // The column showing a day of a resource (`filtered`) or of all, or -1.
+    qsizetype columnFor(qint64 dayNumber, const DayModel::ColumnKey &like) const;
+
     void raiseClickAt(qsizetype index) { q->clickAppointment(model.idAt(index, activeColumn)); }
     void raiseDoubleClickAt(qsizetype index)
     {
@@ -239,7 +299,9 @@ public:
     void flushAdded();
     void notifyAccessibleAdded(AppointmentId id);
     void flushAccessibleAdded();
-    void notifyAccessibleSelection();
+    // What changed since `before` (with `previous` current); without it, the focus came back.
+    void notifyAccessibleSelection(const QSet<AppointmentId> *before = nullptr,
+                                   AppointmentId previous = 0);
     QString toolTipText(AppointmentId id) const;
     void showToolTip(QHelpEvent *help);
     void paintDay(QPainter &painter, const QRect &exposed);
@@ -331,6 +393,10 @@ public:
     int hourHeight = Calendar::DefaultHourHeight;
     bool settingScroll = false;
     AppointmentId selected = 0;
+    QSet<AppointmentId> selection;
+    // Where Shift extends the selection from, and the column it was chosen in.
+    AppointmentId anchor = 0;
+    qsizetype anchorColumn = 0;
     std::vector<AppointmentId> accessibleAdded; // additions not yet told to assistive technologies
     std::vector<AppointmentId> addedUnpainted; // additions not yet repainted, a few dozen at most
     bool addedFlushQueued = false;

@@ -27,7 +27,12 @@ void childAdded(Calendar *calendar, const std::function<qsizetype()> &index);
 void childrenChanged(Calendar *calendar);
 // Children moved on screen: scrolled, resized, another hour height.
 void childrenMoved(Calendar *calendar);
+// The selection became the appointment at a day index of the active column (-1: none).
 void selectionChanged(Calendar *calendar, qsizetype index);
+// One of several selected came into the selection or left it; by column and day index.
+void selectionEdited(Calendar *calendar, qsizetype column, qsizetype index, bool added);
+// The current one of several selected is now the one at a day index of the active column.
+void currentFocused(Calendar *calendar, qsizetype index);
 // The slot cursor moved to a slot (by index) or got the focus back.
 void slotFocused(Calendar *calendar, int slot);
 

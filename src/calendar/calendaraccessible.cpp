@@ -234,9 +234,13 @@ public:
         s.selectable = true;
         s.focusable = true;
         const qsizetype i = index();
-        if (i >= 0 && m_id == m_calendar->selectedAppointment() && m_column == d()->activeColumn) {
-            s.selected = true;
-            s.focused = m_calendar->hasFocus();
+        const CalendarPrivate *p = d();
+        // The current one in its active column; the others of several selected in each column
+        // that shows them.
+        const bool current = m_id == p->selected;
+        if (i >= 0 && (!current || m_column == p->activeColumn)) {
+            s.selected = p->isSelected(m_id);
+            s.focused = current && m_calendar->hasFocus();
         }
         if (rect().isEmpty()) {
             s.invisible = true;
@@ -832,6 +836,14 @@ QAccessibleInterface *CalendarAccessible::childAt(int x, int y) const
     });
 }
 
+QAccessible::State CalendarAccessible::state() const
+{
+    QAccessible::State s = QAccessibleWidget::state();
+    s.multiSelectable = true;
+    s.extSelectable = true;
+    return s;
+}
+
 QAccessibleInterface *CalendarAccessible::focusChild() const
 {
     const CalendarPrivate *p = CalendarPrivate::get(calendar());
@@ -1055,6 +1067,33 @@ void CalendarAccessible::selectionChanged(Calendar *calendar, qsizetype index)
     }
 }
 
+void CalendarAccessible::selectionEdited(Calendar *calendar, qsizetype column, qsizetype index,
+                                         bool added)
+{
+    if (!anyoneListens() || index < 0)
+        return;
+    index += ChildLayout(CalendarPrivate::get(calendar)).columnStart(column);
+    if (index > INT_MAX)
+        return;
+    QAccessibleEvent event(calendar,
+                           added ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+    event.setChild(int(index));
+    send(&event);
+}
+
+void CalendarAccessible::currentFocused(Calendar *calendar, qsizetype index)
+{
+    if (!anyoneListens() || index < 0 || !calendar->hasFocus())
+        return;
+    index += ChildLayout(CalendarPrivate::get(calendar))
+                     .columnStart(CalendarPrivate::get(calendar)->activeColumn);
+    if (index > INT_MAX)
+        return;
+    QAccessibleEvent focus(calendar, QAccessible::Focus);
+    focus.setChild(int(index));
+    send(&focus);
+}
+
 void CalendarAccessible::slotFocused(Calendar *calendar, int slot)
 {
     if (!anyoneListens() || !calendar->hasFocus() || slot < 0
@@ -1093,6 +1132,17 @@ void CalendarAccessibility::childrenMoved(Calendar *calendar)
 void CalendarAccessibility::selectionChanged(Calendar *calendar, qsizetype index)
 {
     CalendarAccessible::selectionChanged(calendar, index);
+}
+
+void CalendarAccessibility::selectionEdited(Calendar *calendar, qsizetype column, qsizetype index,
+                                            bool added)
+{
+    CalendarAccessible::selectionEdited(calendar, column, index, added);
+}
+
+void CalendarAccessibility::currentFocused(Calendar *calendar, qsizetype index)
+{
+    CalendarAccessible::currentFocused(calendar, index);
 }
 
 void CalendarAccessibility::slotFocused(Calendar *calendar, int slot)

@@ -38,6 +38,8 @@ public:
     QAccessibleInterface *childAt(int x, int y) const override;
     // The selected appointment, or else the slot cursor's slot, while the calendar has the focus.
     QAccessibleInterface *focusChild() const override;
+    // Several appointments may be selected at once, with Control and Shift.
+    QAccessible::State state() const override;
     QString text(QAccessible::Text t) const override;
 
     Calendar *calendar() const;
@@ -76,6 +78,8 @@ public:
     // Children moved on screen: scrolled, resized, another hour height.
     static void childrenMoved(Calendar *calendar);
     static void selectionChanged(Calendar *calendar, qsizetype index);
+    static void selectionEdited(Calendar *calendar, qsizetype column, qsizetype index, bool added);
+    static void currentFocused(Calendar *calendar, qsizetype index);
     static void slotFocused(Calendar *calendar, int slot);
 
     // The action that raises the double-click event; the press action raises the click.

@@ -101,9 +101,12 @@ struct BlockPass
     const AppointmentPainter::Fonts &fonts;
     // The part of the column that is seen: a block's texts stay in it while its top is above.
     QRect view;
-    AppointmentId selected = 0;
+    // Those drawn selected, and the current one, framed while the calendar has the focus.
+    const QSet<AppointmentId> *selection = nullptr;
+    AppointmentId current = 0;
     bool focused = false;
     AppointmentId draggedId = 0;
+    bool groupDragged = false; // the selection moves with it
     qsizetype markerSelected = -1;
     // Over several days, one that crosses midnight is marked where it goes on past the
     // column's day [dayStart, dayEnd) (linear milliseconds).
@@ -142,9 +145,9 @@ void paintBlocksOf(const BlockPass &pass, const QRect &exposed, EntryAt &&entryA
         const ElidedTextCache::Texts elided
                 = pass.texts.texts(pass.store.appointment(e),
                                    DayCanvas::textSize(block, textBlock, lineHeight), pass.clock);
-        const bool isSelected = e.id() == pass.selected;
+        const bool isSelected = pass.selection && pass.selection->contains(e.id());
         // A dragged block stays faintly where it was, under its preview.
-        const bool dragged = e.id() == pass.draggedId;
+        const bool dragged = e.id() == pass.draggedId || (pass.groupDragged && isSelected);
         if (dragged)
             painter.setOpacity(CalendarPrivate::DraggedOpacity);
         const quint32 color = pass.store.color(e);
@@ -160,7 +163,7 @@ void paintBlocksOf(const BlockPass &pass, const QRect &exposed, EntryAt &&entryA
             AppointmentPainter::paintContinuation(painter, block, blockColors, fromBefore, intoNext,
                                                   pass.fonts.direction);
         }
-        if (isSelected && pass.focused && !dragged)
+        if (e.id() == pass.current && pass.focused && !dragged)
             AppointmentPainter::paintFocus(painter, block, blockColors);
         if (pass.cutStart != INT_MIN || pass.cutEnd != INT_MAX) {
             if (e.startMSecs() - pass.dayStart < pass.cutStart)
@@ -214,9 +217,11 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
                      // The whole view, not the exposed part: a block's texts sit in the same
                      // place whatever part of it a paint covers.
                      d.q->viewport()->rect() };
-    pass.selected = d.selected;
+    pass.selection = &d.selection;
+    pass.current = d.selected;
     pass.focused = d.q->hasFocus();
     pass.draggedId = d.edit.drag().isDragging() ? d.edit.drag().id() : 0;
+    pass.groupDragged = d.edit.isGroupMove();
     pass.markerSelected = d.selectedMarker();
     pass.marksContinuing = !d.grid.isSingle();
     pass.dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;

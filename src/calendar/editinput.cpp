@@ -75,8 +75,12 @@ void EditInput::rescale()
     m_drag.rescale(d.dayGeometry().scale());
 }
 
-void EditInput::press(QPoint viewportPos)
+void EditInput::press(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
 {
+    m_selectOnRelease = 0;
+    m_modifiedPress = 0;
+    m_groupDrag = false;
+    m_group.clear();
     d.clearRange();
     // One view for the press: what lies under it does not move until it is handled.
     const DayView view = d.view();
@@ -87,8 +91,14 @@ void EditInput::press(QPoint viewportPos)
     }
     AppointmentId id = 0;
     const DragController::Kind kind = d.pressKindIn(view, viewportPos, &id);
-    if (id != 0)
-        d.q->setSelectedAppointment(id);
+    if (id != 0 && (modifiers & (Qt::ControlModifier | Qt::ShiftModifier))) {
+        // A click with them changes the selection on its release; a drag begun with Shift held
+        // (for the fine step) or Control is a plain one's.
+        m_modifiedPress = id;
+        m_pressModifiers = modifiers;
+    } else if (id != 0) {
+        pressSelect(id);
+    }
     if (kind != DragController::Kind::None) {
         const auto [start, end] = view.timesInDay(id);
         m_drag.pressAppointment(kind, id, start, end, viewportPos, d.dayGeometry().scale());
@@ -123,12 +133,24 @@ void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
         // From here on it is a drag: the press is no longer half of a click, and the slot
         // cursor gives way to the preview.
         d.clicks->cancel();
+        if (const AppointmentId pressed = std::exchange(m_modifiedPress, 0); pressed != 0)
+            pressSelect(pressed);
         d.keyboard.update();
         updateCursor(viewportPos);
     }
     if (!m_drag.isDragging())
         return;
-    if (m_drag.kind() == DragController::Kind::Range && !d.grid.isSingle()) {
+    if (m_drag.kind() == DragController::Kind::Move && d.isGroupMove(m_drag.id())) {
+        // At its start every selected block turns faint; then only where the previews were
+        // and are now is painted again.
+        const bool starting = !std::exchange(m_groupDrag, true);
+        const QRect was = starting ? QRect() : groupRect();
+        updateGroup();
+        if (starting)
+            d.q->viewport()->update();
+        else
+            d.q->viewport()->update(before.united(d.previewRect()).united(was).united(groupRect()));
+    } else if (m_drag.kind() == DragController::Kind::Range && !d.grid.isSingle()) {
         m_range = rangeNow();
         d.q->viewport()->update();
     } else {
@@ -148,9 +170,16 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     const QRect before = d.previewRect();
     const std::optional<DragController::Result> result
             = m_drag.release(viewportPos, modifiers, d.dayGeometry().scale());
-    d.q->viewport()->update(before);
+    const bool group = std::exchange(m_groupDrag, false);
+    m_group.clear();
+    d.q->viewport()->update(group ? d.q->viewport()->rect() : before);
     d.keyboard.update();
     updateCursor(viewportPos);
+    // A click, not a drag, on one of several selected: it alone is selected now.
+    if (const AppointmentId alone = std::exchange(m_selectOnRelease, 0); alone != 0 && !result)
+        d.q->setSelectedAppointment(alone);
+    if (const AppointmentId pressed = std::exchange(m_modifiedPress, 0); pressed != 0 && !result)
+        d.modifiedSelect(pressed, m_pressModifiers);
     if (!result)
         return;
     if (result->kind == DragController::Kind::Range) {
@@ -164,6 +193,9 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
         d.q->viewport()->update(d.grid.isSingle() ? d.rangeRect(result->start, result->end)
                                                   : d.q->viewport()->rect());
         d.raiseRange(range.start, range.end, range.first, range.last);
+    } else if (result->kind == DragController::Kind::Move && d.isGroupMove(result->id)) {
+        if (result->changed || m_column != d.activeColumn)
+            d.moveSelected(result->id, result->start, result->end, m_column, *scope);
     } else if (result->changed || m_column != d.activeColumn) {
         d.applyTimes(result->id, result->start, result->end, m_column, *scope);
     }
@@ -191,9 +223,13 @@ std::optional<EditScope> EditInput::askDropScope(QPoint viewportPos,
 
 bool EditInput::cancel()
 {
+    m_selectOnRelease = 0;
+    m_modifiedPress = 0;
     if (m_drag.state() == DragController::State::Idle)
         return false;
-    d.q->viewport()->update(d.previewRect());
+    d.q->viewport()->update(m_groupDrag ? d.q->viewport()->rect() : d.previewRect());
+    m_groupDrag = false;
+    m_group.clear();
     m_drag.cancel();
     d.keyboard.update();
     m_autoScrollTimer.stop();
@@ -257,17 +293,89 @@ void EditInput::clearCursor()
     d.q->viewport()->unsetCursor();
 }
 
+void EditInput::pressSelect(AppointmentId id)
+{
+    if (d.isGroupMove(id)) {
+        // Current now, the others kept until the release tells a click from a drag.
+        d.select(d.selection, id);
+        m_selectOnRelease = id;
+    } else {
+        d.q->setSelectedAppointment(id);
+    }
+}
+
+void EditInput::updateGroup()
+{
+    m_group.clear();
+    std::optional<QString> resource;
+    const std::vector<CalendarPrivate::AppointmentMove> moves
+            = d.groupMoves(m_drag.id(), m_drag.start(), m_drag.end(), m_column, &resource);
+    for (const CalendarPrivate::AppointmentMove &move : moves) {
+        if (move.id == m_drag.id())
+            continue;
+        // Drawn in the column of its new day and resource, when one shows it.
+        DayModel::ColumnKey key = d.model.columnKey(d.model.columnOf(move.id));
+        if (resource)
+            key.resource = *resource;
+        const qsizetype column = d.columnFor(move.start.dayNumber(), key);
+        if (column < 0)
+            continue;
+        const qint64 dayStart = move.start.dayNumber() * DateTime::MSecsPerDay;
+        const qint64 end
+                = std::min(move.end.toLinearMSecs() - dayStart, qint64(TimeScale::DayLength));
+        m_group.push_back(Moved { move.id, column, qint32(move.start.toLinearMSecs() - dayStart),
+                                  qint32(end) });
+    }
+}
+
+QRect EditInput::groupRect() const
+{
+    QRect all;
+    for (const Moved &moved : m_group) {
+        all = all.united(d.atColumn(moved.column, [&] {
+            return d.view().movedBlockRect(moved.id, moved.start, moved.end);
+        }));
+    }
+    return all.intersected(d.q->viewport()->rect());
+}
+
 void EditInput::paintPreview(QPainter &painter)
 {
+    if (isGroupMove()) {
+        for (const Moved &moved : m_group) {
+            if (moved.column != d.activeColumn)
+                continue;
+            const QRect block = d.view().movedBlockRect(moved.id, moved.start, moved.end);
+            if (!block.isEmpty()) {
+                painter.setOpacity(CalendarPrivate::GroupPreviewOpacity);
+                paintMoved(painter, moved.id, block, false);
+                painter.setOpacity(1.0);
+            }
+        }
+    }
     const QRect block = d.previewRect();
     if (block.isEmpty() || m_drag.kind() == DragController::Kind::Range)
         return;
-    const auto *entry = d.model.find(m_drag.id());
-    Appointment moved(m_drag.id(), DateTime::fromMSecsOfDay(m_drag.start()),
-                      DateTime::fromMSecsOfDay(m_drag.end()), entry->subject(), QString());
+    paintMoved(painter, m_drag.id(), block, true);
+}
+
+void EditInput::paintMoved(QPainter &painter, AppointmentId id, const QRect &block, bool lead)
+{
+    const auto *entry = d.model.find(id);
+    if (!entry)
+        return;
+    const auto [start, end] = lead ? std::pair(m_drag.start(), m_drag.end()) : [&] {
+        for (const Moved &moved : m_group) {
+            if (moved.id == id)
+                return std::pair(moved.start, moved.end);
+        }
+        return std::pair(0, 0);
+    }();
+    Appointment moved(id, DateTime::fromMSecsOfDay(start), DateTime::fromMSecsOfDay(end),
+                      entry->subject(), QString());
     // Moved into another column, it says which: the day, and the resource when there are some.
     QString where = d.model.store().location(*entry);
-    if (m_column != m_pressedColumn) {
+    if (lead && m_column != m_pressedColumn) {
         const QString column = d.header->columnText(m_column);
         where = where.isEmpty() ? column : column + QStringLiteral(", ") + where;
     }
@@ -280,7 +388,8 @@ void EditInput::paintPreview(QPainter &painter)
     AppointmentPainter::paint(painter, d.canvas.blockPictures(), block, colors,
                               AppointmentPainter::Fonts(d.q->font(), d.q->layoutDirection()),
                               elided.subject, elided.time, textBlock);
-    AppointmentPainter::paintFocus(painter, block, colors);
+    if (lead)
+        AppointmentPainter::paintFocus(painter, block, colors);
 }
 
 ColumnRange EditInput::rangeNow() const
@@ -299,7 +408,9 @@ ColumnRange EditInput::rangeNow() const
 bool EditInput::keyEdit(bool later, bool resizeEnd)
 {
     // Without an appointment to change, the keys scroll as they do without Control.
-    if (!d.isDraggable(d.selected) || m_drag.state() != DragController::State::Idle)
+    // A current one taken out of the selection is not moved: the keys are about the selected.
+    if (!d.isDraggable(d.selected) || !d.isSelected(d.selected)
+        || m_drag.state() != DragController::State::Idle)
         return false;
     const AppointmentId id = d.selected;
     const auto [start, end] = d.timesInDay(id);
@@ -308,7 +419,12 @@ bool EditInput::keyEdit(bool later, bool resizeEnd)
     if (newStart == start && newEnd == end)
         return true;
     const std::optional<EditScope> scope = d.askScope(id, d.blockAnchor(id), false);
-    if (scope && d.applyTimes(id, newStart, newEnd, -1, *scope))
+    if (!scope)
+        return true;
+    // A move takes every selected one along; a new end is the current one's alone.
+    const bool changed = resizeEnd ? d.applyTimes(id, newStart, newEnd, -1, *scope)
+                                   : d.moveSelected(id, newStart, newEnd, d.activeColumn, *scope);
+    if (changed)
         d.ensureVisible(d.model.dayIndexOf(id, d.activeColumn));
     return true;
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 class QPainter;
@@ -48,7 +49,11 @@ public:
     // The view scrolled or changed its scale under a drag: the preview stays under the pointer.
     void rescale();
 
-    void press(QPoint viewportPos);
+    // A press selects what it is on. With Control or Shift, a click (a release without a drag)
+    // adds to the selection (see CalendarPrivate::modifiedSelect); a plain press on one of
+    // several selected keeps them all, for a drag of the group, until a release without a drag
+    // selects it alone.
+    void press(QPoint viewportPos, Qt::KeyboardModifiers modifiers = {});
     void dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
     void drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
     // Forgets a drag, if any, and repaints where its preview was. True when there was one.
@@ -69,6 +74,8 @@ public:
     // A range drag's range: in its column, or carried on into another day's column of the same
     // resource, from the press to the pointer (either way round).
     ColumnRange rangeNow() const;
+    // A move of one of several selected, which moves them all.
+    bool isGroupMove() const { return m_drag.isDragging() && m_groupDrag; }
 
 private:
     // Which occurrences a drop of an occurrence of a series is for; none when the user
@@ -76,6 +83,12 @@ private:
     std::optional<EditScope> askDropScope(QPoint viewportPos, Qt::KeyboardModifiers modifiers);
     void autoScroll();
     void updateAutoScroll();
+    // Where the others of a group move now, for the preview.
+    void updateGroup();
+    QRect groupRect() const; // where the others' previews are drawn, in the viewport
+    // What a plain press on an appointment selects, at the press or once a drag begins.
+    void pressSelect(AppointmentId id);
+    void paintMoved(QPainter &painter, AppointmentId id, const QRect &block, bool lead);
 
     CalendarPrivate &d;
     DragController m_drag;
@@ -84,6 +97,19 @@ private:
     qsizetype m_column = 0; // where a drag would drop: the pressed column, or one moved into
     qsizetype m_pressedColumn = 0;
     ColumnRange m_range; // a range drag's, as its last move drew it
+    AppointmentId m_selectOnRelease = 0; // pressed among several selected, alone if not dragged
+    AppointmentId m_modifiedPress = 0; // pressed with Control or Shift, not yet a click or a drag
+    Qt::KeyboardModifiers m_pressModifiers;
+    // A group's others as the last move placed them: their column and times of its day.
+    struct Moved
+    {
+        AppointmentId id;
+        qsizetype column;
+        qint32 start;
+        qint32 end;
+    };
+    std::vector<Moved> m_group;
+    bool m_groupDrag = false;
 };
 
 } // namespace Zentrav

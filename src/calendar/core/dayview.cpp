@@ -143,18 +143,22 @@ QRect DayView::previewRect(const DragController &drag) const
         return QRect();
     if (drag.kind() == DragController::Kind::Range)
         return rangeRect(drag.start(), drag.end());
-    const qint32 layoutIndex
-            = m_model.layoutIndexAt(m_model.dayIndexOf(drag.id(), m_column), m_column);
+    return movedBlockRect(drag.id(), drag.start(), drag.end());
+}
+
+QRect DayView::movedBlockRect(AppointmentId id, qint32 start, qint32 end) const
+{
+    const qint32 layoutIndex = m_model.layoutIndexAt(m_model.dayIndexOf(id, m_column), m_column);
     // The block keeps its column and gets the drag's times, at least as long as the layout
     // makes any block; moved into another view's column, it takes its whole width.
     DayLayout::Placement placement = layoutIndex >= 0
             ? layout().placement(layoutIndex)
-            : DayLayout::Placement { drag.start(), drag.end(), 0, 1, 1 };
+            : DayLayout::Placement { start, end, 0, 1, 1 };
     const qint32 drawnTop = placement.top;
     const qint32 drawnBottom = placement.bottom;
     const qint32 minimum = m_model.minimumLength();
-    placement.bottom = std::min(TimeScale::DayLength, std::max(drag.end(), drag.start() + minimum));
-    placement.top = std::max(0, std::min(drag.start(), placement.bottom - minimum));
+    placement.bottom = std::min(TimeScale::DayLength, std::max(end, start + minimum));
+    placement.top = std::max(0, std::min(start, placement.bottom - minimum));
     // The columns a block widened into were free only for the time it was drawn across: beyond
     // it they may hold others, which the preview must not cover, so there it takes its own
     // column alone until the drop lays the day out again.

@@ -79,6 +79,8 @@ public:
     DragController::Kind pressKindAt(QPoint pos, bool editable, AppointmentId *id) const;
     // Where a drag's preview is drawn; empty when there is none to draw.
     QRect previewRect(const DragController &drag) const;
+    // Where an appointment of this column is drawn given other times of its day, as a preview.
+    QRect movedBlockRect(AppointmentId id, qint32 start, qint32 end) const;
 
     // The now line at a time of day, and the strip it and its time label are drawn in.
     int nowLineY(qint32 time) const;

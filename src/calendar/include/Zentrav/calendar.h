@@ -110,7 +110,9 @@ struct CalendarResource
 /// - While an appointment is selected, Up and Down scroll by half an hour, Space raises its
 ///   click and Enter its double click; Control with Up or Down moves it (see above).
 /// - Left and Right select the previous and next appointment in the order of the day; Page Up,
-///   Page Down, Home and End scroll.
+///   Page Down, Home and End scroll. With Shift, Left and Right extend the selection from the
+///   anchor; Control with Space adds the current appointment to the selection or takes it out
+///   (see selectedAppointments()).
 /// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
 ///   slot cursor; with none of these to do, it goes on to the window.
 ///
@@ -371,6 +373,19 @@ public:
     /// Left and Right in the order of the day, and on into the next column; a mouse press selects
     /// too.
     AppointmentId selectedAppointment() const;
+    /// Every selected appointment, in the view's order: by column, then in the order of the day.
+    /// One is current, selectedAppointment(): the one the keys are about. Control with a click
+    /// adds an appointment to the selection or takes it out, and makes it current (taken out while
+    /// others stay selected, it stays current but not selected, and the Control keys that move
+    /// appointments leave it be); Shift with a click selects from the current one (the
+    /// anchor) to the clicked one in the view's order, and Shift with Left or Right extends the
+    /// selection so; Control with Space adds or takes out the current one. A plain click selects
+    /// one alone, but a press on one of several selected keeps them all for a drag of the group
+    /// and selects it alone on a release without one. A drag or a Control key that moves one of
+    /// several selected moves every selected one that can be moved (timed, within its day, while
+    /// editing is on) by the same time, to the same resource; when one would leave the dates
+    /// the calendar holds, none moves.
+    QList<AppointmentId> selectedAppointments() const;
     /// Scrolls the hours (or the full-day band), and sideways to its column, so that the
     /// appointment is in view; its column becomes the active one.
     void ensureVisible(AppointmentId id);
@@ -537,10 +552,15 @@ public Q_SLOTS:
     void undo();
     /// Makes the last change taken back again (the redo keys: Ctrl+Shift+Z, Ctrl+Y).
     void redo();
-    /// Removes the selected appointment, as Delete and Backspace do: one command of
+    /// Removes the selected appointments, as Delete and Backspace do: one command of
     /// undoStack(), raising appointmentsRemoved(). A model's row goes only where the model
-    /// takes removeRows(); otherwise nothing changes.
+    /// takes removeRows() (or, for occurrences of a series, the model's invokable
+    /// removeOccurrence(int row, Zentrav::EditScope), as ICalendarModel has); otherwise nothing
+    /// changes. An occurrence of a series first asks which occurrences go (scopeQuestion).
     void removeSelected();
+    /// Selects these appointments of the days shown (those not shown are left out). The current
+    /// one stays current when it is among them; otherwise the first of them shown becomes it.
+    void setSelectedAppointments(const QList<Zentrav::AppointmentId> &ids);
     /// Raises clicked and OnAppointmentClick for an appointment of the days shown at once, as
     /// Space and assistive technologies do. Nothing happens for one not shown.
     void clickAppointment(Zentrav::AppointmentId id);
@@ -616,7 +636,9 @@ Q_SIGNALS:
     void appointmentsChanged();
     /// The user removed appointments (or undo took back their addition): as they were.
     void appointmentsRemoved(const QList<Zentrav::Appointment> &appointments);
-    /// Another appointment is selected, or none (0).
+    /// The selection changed: another appointment is current (`id`, 0 for none), or the set of
+    /// selected appointments (selectedAppointments()) changed, by the user or the program. An
+    /// appointment removed, or no longer shown, leaves the selection and emits it too.
     void selectionChanged(Zentrav::AppointmentId id);
 
 protected:

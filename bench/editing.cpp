@@ -9,6 +9,8 @@
 //   edit_drop          a day of 10,000 appointments with texts of their own: a drag of a block
 //                      moved half an hour, the mouse release posted, the event loop run until
 //                      the change is on the undo stack and the frame is flushed
+//   edit_group_move    the same drop with 100 of them selected (the grabbed one and the next
+//                      timed ones of the day): all moved by one command
 //   edit_undo          Ctrl+Z posted to the window after such a drop, until the stack has
 //                      stepped back and the frame is flushed
 //   edit_drop_saved    the same drop on a day of a file of 10,000 events read by the iCalendar
@@ -195,7 +197,7 @@ bool spinUntil(Host &h, F done)
 
 // One drag of a block by half an hour, its release timed; with `undo`, the Ctrl+Z after it is
 // timed instead. The day is put back after each iteration, untimed.
-void dropOrUndo(benchmark::State &state, Calendar *c, bool undo)
+void dropOrUndo(benchmark::State &state, Calendar *c, bool undo, int groupSize = 1)
 {
     if (!c) {
         state.SkipWithError("the file was not written or read");
@@ -212,6 +214,19 @@ void dropOrUndo(benchmark::State &state, Calendar *c, bool undo)
         if (id == 0 || !handle) {
             state.SkipWithError("no block is drawn where a pointer could grab it");
             return;
+        }
+        if (groupSize > 1) {
+            // The grabbed one and the next timed ones of the day: one drag moves them all.
+            QList<AppointmentId> group { id };
+            for (const AppointmentId other : c->dayAppointments()) {
+                if (group.size() < groupSize && other != id && !c->appointment(other).isFullDay())
+                    group.append(other);
+            }
+            c->setSelectedAppointments(group);
+            if (c->selectedAppointments().size() != groupSize) {
+                state.SkipWithError("the group was not selected");
+                return;
+            }
         }
         const QPoint grab = c->mapTo(&h, c->appointmentRect(id).center());
         // Down and up in turn, so that the day stays as it was even where an undo is not timed.
@@ -283,6 +298,10 @@ void registerAll()
     timed(benchmark::RegisterBenchmark(
                   "edit_undo/distinct/10000",
                   [](benchmark::State &state) { dropOrUndo(state, &directDay(), true); }),
+          20);
+    timed(benchmark::RegisterBenchmark(
+                  "edit_group_move/distinct/100",
+                  [](benchmark::State &state) { dropOrUndo(state, &directDay(), false, 100); }),
           20);
 #ifdef ZENTRAV_BENCH_ICAL
     timed(benchmark::RegisterBenchmark(

@@ -767,6 +767,11 @@ QString editingSection(const Results &one, bool &complete, Summary &summary)
           "during a drag of a block by half an hour, the mouse release posted to the window, "
           "until the change is one command of the calendar's undo stack and the window has "
           "repainted and flushed" },
+        { "edit_group_move/distinct/100",
+          "a day of 10,000, 100 of them selected: a drag let go → all moved", 4.0,
+          "the same release with the grabbed block and the next 99 timed ones of the day "
+          "selected: the 100 moved by the same time as one command, the window repainted and "
+          "flushed; no save (appointments of the calendar's own)" },
         { "edit_undo/distinct/10000", "a day of 10,000: Ctrl+Z after a drop", 4.0,
           "Ctrl+Z posted to the window until the stack has stepped back, the appointment is back "
           "and the window has repainted and flushed" },

@@ -279,14 +279,32 @@ void CalendarPrivate::apply(const DayChange &change)
     if (change.isCleared() || change.orderChanged()) {
         // The list of hidden appointments shows them as they were.
         popups.close();
-        CalendarAccessibility::childrenChanged(q);
-    }
-    if (!selection.isEmpty() || selected != 0) {
-        if (change.isCleared() || change.orderChanged())
-            pruneSelection();
+        if (batching > 0)
+            orderChangedInBatch = true;
+        else
+            orderChanged();
     }
     if (change.countChanged())
         Q_EMIT q->appointmentsChanged();
+}
+
+void CalendarPrivate::orderChanged()
+{
+    CalendarAccessibility::childrenChanged(q);
+    if (!selection.isEmpty() || selected != 0)
+        pruneSelection();
+}
+
+CalendarPrivate::Batch::Batch(CalendarPrivate &calendar)
+    : d(calendar)
+{
+    ++d.batching;
+}
+
+CalendarPrivate::Batch::~Batch()
+{
+    if (--d.batching == 0 && std::exchange(d.orderChangedInBatch, false))
+        d.orderChanged();
 }
 
 void Calendar::setModel(QAbstractItemModel *model)

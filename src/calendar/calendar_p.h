@@ -258,6 +258,24 @@ public:
     bool scopeRequestOpen = false;
     std::optional<EditScope> hostScope;
 
+    // Changes made one after another as one (a group moved, removed, or put back by undo): what
+    // follows a change of the days' order (assistive technologies told, the selection pruned)
+    // is done once, when the last batch ends, not once a change.
+    class Batch
+    {
+    public:
+        explicit Batch(CalendarPrivate &calendar);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        CalendarPrivate &d;
+    };
+    int batching = 0;
+    bool orderChangedInBatch = false;
+    void orderChanged();
+
     // The day model as the direct API changes it; none while an item model is the only source.
     DayModel *directModel();
     // Shows what a change of the day model did, whichever way it came (the direct API, the

@@ -60,6 +60,7 @@ private:
             setObsolete(true);
             return;
         }
+        const CalendarPrivate::Batch batch(history.calendar());
         if (!history.calendar().editable || !apply(history, forward)) {
             m_skip = true;
             history.failed(!forward);
@@ -432,6 +433,7 @@ bool EditHistory::modelStep(bool undo)
 bool EditHistory::changeTimes(const std::vector<TimesChange> &changes, EditScope scope,
                               const QString &text)
 {
+    const CalendarPrivate::Batch batch(d);
     if (changes.empty())
         return false;
     if (DayModel *model = d.directModel()) {
@@ -498,6 +500,7 @@ bool EditHistory::changeTimes(const std::vector<TimesChange> &changes, EditScope
 
 bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
 {
+    const CalendarPrivate::Batch batch(d);
     if (ids.empty())
         return false;
     if (DayModel *model = d.directModel()) {
@@ -557,6 +560,7 @@ bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
 std::vector<AppointmentId> EditHistory::add(const std::vector<Appointment> &values,
                                             const QString &text)
 {
+    const CalendarPrivate::Batch batch(d);
     std::vector<AppointmentId> ids;
     DayModel *model = d.directModel();
     if (!model)

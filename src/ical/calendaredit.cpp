@@ -907,7 +907,6 @@ void Editor::splice(const Scan &scan, const std::vector<qsizetype> &spans, Event
     m_text = std::move(out);
 }
 
-
 // The TZIDs the times of a component and of its parts (alarms) name, each once.
 void tzidsOf(icalcomponent *c, QStringList &out)
 {
@@ -934,8 +933,8 @@ QString tzidOf(icalcomponent *zone)
 // libical knows by that name (or Qt's Windows name of it), given that TZID; empty for none.
 QByteArray zoneText(const EventSet &set, const QString &tzid)
 {
-    for (icalcomponent *c = icalcomponent_get_first_component(set.calendar,
-                                                              ICAL_VTIMEZONE_COMPONENT);
+    for (icalcomponent *c
+         = icalcomponent_get_first_component(set.calendar, ICAL_VTIMEZONE_COMPONENT);
          c; c = icalcomponent_get_next_component(set.calendar, ICAL_VTIMEZONE_COMPONENT)) {
         if (tzidOf(c) == tzid)
             return serialized(c);
@@ -1162,8 +1161,9 @@ CalendarEdit::Copies CalendarEdit::copy(QByteArrayView text, const std::vector<E
         copies.events += serialized(single);
         icalcomponent_free(single);
         for (const QString &tzid : std::as_const(zonesUsed)) {
-            const bool known = std::any_of(copies.zones.begin(), copies.zones.end(),
-                                           [&tzid](const auto &zone) { return zone.first == tzid; });
+            const bool known
+                    = std::any_of(copies.zones.begin(), copies.zones.end(),
+                                  [&tzid](const auto &zone) { return zone.first == tzid; });
             if (!known)
                 copies.zones.emplace_back(tzid, zoneText(*set, tzid));
         }
@@ -1255,9 +1255,8 @@ CalendarEdit::Result CalendarEdit::add(QByteArrayView text, QByteArrayView dropp
             }
             const std::optional<icaltimetype> start = startOf(set, reference);
             if (start) {
-                const icaltimezone *zone = icaltime_is_utc(*start)
-                        ? icaltimezone_get_utc_timezone()
-                        : start->zone;
+                const icaltimezone *zone
+                        = icaltime_is_utc(*start) ? icaltimezone_get_utc_timezone() : start->zone;
                 const qint64 wallDelta = ICalTime::wallOf(placeAt.toSecsSinceEpoch(), zone)
                         - ICalTime::wallOf(*earliest, zone);
                 const QString refused = shiftComponent(set, c, wallDelta);

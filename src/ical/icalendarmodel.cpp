@@ -21,7 +21,7 @@
 #include <functional>
 
 #ifdef Q_OS_UNIX
-#include <sys/stat.h>
+#    include <sys/stat.h>
 #endif
 
 namespace Zentrav {
@@ -289,8 +289,10 @@ bool ICalendarModelPrivate::canWrite(const QString &path)
 void ICalendarModelPrivate::identify(Source &source)
 {
 #ifdef Q_OS_UNIX
-    struct stat status {};
-    if (!source.path.isEmpty() && ::stat(QFile::encodeName(source.path).constData(), &status) == 0) {
+    struct stat status
+    { };
+    if (!source.path.isEmpty()
+        && ::stat(QFile::encodeName(source.path).constData(), &status) == 0) {
         source.device = quint64(status.st_dev);
         source.inode = quint64(status.st_ino);
         return;
@@ -422,7 +424,8 @@ void ICalendarModelPrivate::markStale(const QString &name)
     const QFileInfoList entries
             = QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo &entry : entries) {
-        struct stat status {};
+        struct stat status
+        { };
         if (source->inode != 0
             && ::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) == 0
             && quint64(status.st_dev) == source->device
@@ -1035,8 +1038,8 @@ bool ICalendarModel::canDropMimeData(const QMimeData *data, Qt::DropAction actio
     return d->dropTarget(data, row, parent, placeAt, why) != nullptr;
 }
 
-bool ICalendarModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row,
-                                  int column, const QModelIndex &parent)
+bool ICalendarModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex &parent)
 {
     Q_UNUSED(column);
     if (action == Qt::IgnoreAction)
@@ -1055,17 +1058,18 @@ bool ICalendarModel::dropMimeData(const QMimeData *data, Qt::DropAction action, 
     CalendarSource::Error readError;
     const std::unique_ptr<CalendarSource> read = CalendarSource::read(dropped, &readError);
     if (!read)
-        return d->fail(*target,
-                       QStringLiteral("the dropped text cannot be read: %1").arg(readError.message));
-    if (read->skippedCount() > 0)
-    {
+        return d->fail(
+                *target,
+                QStringLiteral("the dropped text cannot be read: %1").arg(readError.message));
+    if (read->skippedCount() > 0) {
         const CalendarSource::Error first = read->problems().front();
-        return d->fail(*target,
-                       first.line > 0 ? QStringLiteral("the dropped text cannot be read: line "
-                                                       "%1: %2")
-                                                .arg(QString::number(first.line), first.message)
-                                      : QStringLiteral("the dropped text cannot be read: %1")
-                                                .arg(first.message));
+        return d->fail(
+                *target,
+                first.line > 0
+                        ? QStringLiteral("the dropped text cannot be read: line "
+                                         "%1: %2")
+                                  .arg(QString::number(first.line), first.message)
+                        : QStringLiteral("the dropped text cannot be read: %1").arg(first.message));
     }
     const QDateTime now = QDateTime::currentDateTimeUtc();
     return d->commit(*target, [&](const QByteArray &current) {

@@ -1039,6 +1039,7 @@ void tst_ICalendarWrite::staleWhenGone()
     const QByteArray written = contents(m_path);
     const std::vector<Shown> before = rowsOf(model);
     QCOMPARE(model.index(0).data(ICalendarModel::StaleRole), QVariant(false));
+    QCOMPARE(model.roleNames().value(ICalendarModel::StaleRole), QByteArray("stale"));
 
     QSignalSpy stale(&model, &ICalendarModel::sourceStale);
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);

@@ -392,6 +392,18 @@ void tst_ICalendarMime::plainText()
                             "Wednesday, 11 March 2026\tDays\n"));
     // Nothing picked, nothing to drag.
     QVERIFY(!model.mimeData({}));
+
+    // An event without a UID cannot be told from another in its text: not copied, and said.
+    ICalendarModel nameless;
+    QVERIFY(nameless.loadData(
+            QStringLiteral("nameless"),
+            calendar("BEGIN:VEVENT\r\nDTSTART:20260301T080000Z\r\nSUMMARY:One\r\nEND:VEVENT\r\n"
+                     "BEGIN:VEVENT\r\nDTSTART:20260302T080000Z\r\nSUMMARY:Two\r\nEND:VEVENT\r\n")));
+    nameless.setDateRange(rangeFirst, rangeLast);
+    QCOMPARE(nameless.rowCount(), 2);
+    QVERIFY(!nameless.mimeData({ nameless.index(1) }));
+    QCOMPARE(nameless.errorString(),
+             QStringLiteral("nameless: the event has no UID to find it by in the file"));
 }
 
 void tst_ICalendarMime::dropTime_data()

@@ -923,6 +923,14 @@ void tzidsOf(icalcomponent *c, QStringList &out)
         tzidsOf(part, out);
 }
 
+void dropErrors(icalcomponent *c)
+{
+    removeAll(c, ICAL_XLICERROR_PROPERTY);
+    for (icalcomponent *part = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); part;
+         part = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        dropErrors(part);
+}
+
 QString tzidOf(icalcomponent *zone)
 {
     icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
@@ -1100,6 +1108,10 @@ CalendarEdit::Copies CalendarEdit::copy(QByteArrayView text, const std::vector<E
     QStringList zonesUsed;
     QSet<std::pair<QString, qint64>> copied;
     for (const EditRequest &row : rows) {
+        if (row.uid.isEmpty()) {
+            copies.error = QStringLiteral("the event has no UID to find it by in the file");
+            return copies;
+        }
         const std::pair<QString, qint64> key { row.uid, row.recurring ? row.instance : 0 };
         if (copied.contains(key))
             continue;
@@ -1157,6 +1169,9 @@ CalendarEdit::Copies CalendarEdit::copy(QByteArrayView text, const std::vector<E
         icalcomponent_set_uid(single, newUid().toUtf8().constData());
         touch(single, now, 0);
         restoreEmpty(single);
+        // What libical could not read of it was left out when it was read: its notes of that
+        // are no part of the event.
+        dropErrors(single);
         tzidsOf(single, zonesUsed);
         copies.events += serialized(single);
         icalcomponent_free(single);

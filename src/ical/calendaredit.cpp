@@ -1037,11 +1037,13 @@ CalendarEdit::Result CalendarEdit::apply(QByteArrayView text,
 QByteArray CalendarEdit::eventsOf(QByteArrayView text, const QStringList &uids)
 {
     const Scan found = scan(text);
+    // A drop adds many UIDs at once: each event is looked up, not compared with each UID.
+    const QSet<QString> wanted(uids.begin(), uids.end());
     QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zentrav//Edit//EN\r\n";
     for (const Span &zone : found.zones)
         out += text.sliced(zone.begin, zone.end - zone.begin);
     for (const Span &event : found.events) {
-        if (!uids.contains(QString::fromUtf8(event.uid)))
+        if (!wanted.contains(QString::fromUtf8(event.uid)))
             continue;
         const QByteArrayView bytes = text.sliced(event.begin, event.end - event.begin);
         out += bytes;
@@ -1056,29 +1058,32 @@ QByteArray CalendarEdit::restore(QByteArrayView current, QByteArrayView snapshot
 {
     const Scan now = scan(current);
     const Scan then = scan(snapshot);
+    const QSet<QString> restored(uids.begin(), uids.end());
     QByteArray out;
     qsizetype at = 0;
-    // The snapshot's components of each UID go where the UID's first one is now.
-    QStringList placed;
+    // The snapshot's components of each UID, in their order, go where the UID's first one is now.
+    QHash<QString, QByteArray> snapshots;
+    for (const Span &span : then.events) {
+        const QString uid = QString::fromUtf8(span.uid);
+        if (!restored.contains(uid))
+            continue;
+        QByteArray &bytes = snapshots[uid];
+        bytes += snapshot.sliced(span.begin, span.end - span.begin);
+        if (!bytes.endsWith('\n'))
+            bytes += "\r\n";
+    }
+    QSet<QString> placed;
     auto snapshotOf = [&](const QString &uid) {
-        QByteArray bytes;
-        for (const Span &span : then.events) {
-            if (sameUid(span, uid)) {
-                bytes += snapshot.sliced(span.begin, span.end - span.begin);
-                if (!bytes.endsWith('\n'))
-                    bytes += "\r\n";
-            }
-        }
-        return bytes;
+        return snapshots.value(uid);
     };
     for (const Span &span : now.events) {
         const QString uid = QString::fromUtf8(span.uid);
-        if (!uids.contains(uid))
+        if (!restored.contains(uid))
             continue;
         out += current.sliced(at, span.begin - at);
         if (!placed.contains(uid)) {
             out += snapshotOf(uid);
-            placed.append(uid);
+            placed.insert(uid);
         }
         at = span.end;
     }

@@ -370,7 +370,8 @@ void ICalendarModelPrivate::checkFiles()
         if (!source)
             continue;
         if (QFileInfo::exists(source->path)) {
-            watcher->addPath(source->path); // again, after a rename over it
+            if (!watcher->files().contains(source->path))
+                watcher->addPath(source->path); // again, after a rename over it
             refresh(name);
         } else if (!source->stale) {
             markStale(name);

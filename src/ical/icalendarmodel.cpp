@@ -108,12 +108,18 @@ public:
     ICalendarModel *q = nullptr;
 
     // The files read, and their folders (where a file saved by a rename shows up again); a
-    // change is looked at once it has settled: an editor's save is a delete and a rename.
+    // change is looked at a moment after it is seen: an editor's save is a delete and a rename.
     QFileSystemWatcher *watcher = nullptr;
     QTimer *settle = nullptr;
     QSet<QString> changedFiles; // to look at: gone, or their contents to read again
     static constexpr int settleMs = 100;
 
+    // Not put off again by later changes: a folder that keeps changing would put it off for ever.
+    void settleSoon()
+    {
+        if (!settle->isActive())
+            settle->start();
+    }
     void watch(const QString &path);
     void unwatch(const QString &path);
     void noteFolder(const QString &folder);
@@ -312,7 +318,7 @@ void ICalendarModelPrivate::watch(const QString &path)
         QObject::connect(settle, &QTimer::timeout, q, [this] { checkFiles(); });
         QObject::connect(watcher, &QFileSystemWatcher::fileChanged, q, [this](const QString &file) {
             changedFiles.insert(file);
-            settle->start();
+            settleSoon();
         });
         QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, q,
                          [this](const QString &folder) { noteFolder(folder); });
@@ -351,7 +357,7 @@ void ICalendarModelPrivate::noteFolder(const QString &folder)
         if (source.stale || !watcher->files().contains(source.path)
             || !QFileInfo::exists(source.path)) {
             changedFiles.insert(source.path);
-            settle->start();
+            settleSoon();
         }
     }
 }

@@ -74,8 +74,8 @@ class ICalendarModelPrivate;
 ///
 /// The files read are watched. When another program changes one (in place, or by writing a new
 /// file and renaming it over, or deleting it and renaming a new one to its name, as editors
-/// save), it is read again once the change has settled, its undo() steps kept; the model's own
-/// saves are not read again. A file deleted or renamed away keeps its rows, read-only, with
+/// save), it is read again a moment (a tenth of a second) after, its undo() steps kept; the model's
+/// own saves are not read again. A file deleted or renamed away keeps its rows, read-only, with
 /// StaleRole set, and sourceStale() says what happened; when a file of its name is back, it is
 /// read again and its rows editable as before.
 ///

@@ -558,35 +558,52 @@ void tst_ICalendarMime::refusedDrops_data()
     QTest::addColumn<bool>("onReadOnlyRow");
     QTest::addColumn<bool>("canDrop"); // told before the text is read
     QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("sources"); // "text and file", "text" or "read-only file"
 
     const QByteArray one
             = calendar(vevent("one@test", "DTSTART:20260301T080000Z\r\nSUMMARY:One\r\n"));
     QTest::newRow("garbage") << QByteArray("this is no calendar at all\r\n") << QString() << false
-                             << true << QStringLiteral("cannot be read");
+                             << true << QStringLiteral("cannot be read")
+                             << QStringLiteral("text and file");
     QTest::newRow("a calendar without events")
-            << calendar(berlinZone) << QString() << false << true << QStringLiteral("no event");
+            << calendar(berlinZone) << QString() << false << true << QStringLiteral("no event")
+            << QStringLiteral("text and file");
     QTest::newRow("an event that cannot be read")
             << calendar(vevent("odd@test", "DTSTART;TZID=Nowhere/Else:20260301T080000\r\n"))
             << QString() << false << true
-            << QStringLiteral("cannot be read: line 7: unknown time zone \"Nowhere/Else\"");
+            << QStringLiteral("cannot be read: line 7: unknown time zone \"Nowhere/Else\"")
+            << QStringLiteral("text and file");
     QTest::newRow("no text/calendar")
-            << QByteArray() << QString() << false << false << QStringLiteral("no text/calendar");
+            << QByteArray() << QString() << false << false << QStringLiteral("no text/calendar")
+            << QStringLiteral("text and file");
     QTest::newRow("on a read-only text's row")
-            << one << QString() << true << false << QStringLiteral("text: the source is read-only");
+            << one << QString() << true << false << QStringLiteral("text: the source is read-only")
+            << QStringLiteral("text and file");
     QTest::newRow("drop time no time") << one << QStringLiteral("tomorrow") << false << false
-                                       << QStringLiteral("\"tomorrow\" is not a date and time");
+                                       << QStringLiteral("\"tomorrow\" is not a date and time")
+                                       << QStringLiteral("text and file");
     QTest::newRow("an unknown resource")
             << one << QStringLiteral("2026-03-03T10:00:00.000+01:00\nnowhere.ics") << false << false
-            << QStringLiteral("no calendar \"nowhere.ics\"");
+            << QStringLiteral("no calendar \"nowhere.ics\"") << QStringLiteral("text and file");
     QTest::newRow("a read-only text named")
             << one << QStringLiteral("2026-03-03T10:00:00.000+01:00\ntext") << false << false
-            << QStringLiteral("text: the source is read-only");
+            << QStringLiteral("text: the source is read-only") << QStringLiteral("text and file");
     QTest::newRow("a series whose rule picks its days, to another day")
             << calendar(vevent("monthly@test",
                                "DTSTART:20260324T080000Z\r\nRRULE:FREQ=MONTHLY;BYMONTHDAY=24\r\n"))
             << QStringLiteral("2026-03-25T09:00:00.000+01:00") << false << true
             << QStringLiteral("cannot place \"monthly@test\" at that time: its rule picks the "
-                              "days itself");
+                              "days itself")
+            << QStringLiteral("text and file");
+    QTest::newRow("nothing writable: a text alone")
+            << one << QString() << false << false << QStringLiteral("no calendar can be written to")
+            << QStringLiteral("text");
+    // The data directory's files are read-only for a user; root writes anywhere.
+    if (::geteuid() != 0)
+        QTest::newRow("nothing writable: a read-only file")
+                << one << QString() << false << false
+                << QStringLiteral("no calendar can be written to")
+                << QStringLiteral("read-only file");
 }
 
 // A drop refused changes no file, makes no step and says why.
@@ -597,10 +614,15 @@ void tst_ICalendarMime::refusedDrops()
     QFETCH(bool, onReadOnlyRow);
     QFETCH(bool, canDrop);
     QFETCH(QString, why);
+    QFETCH(QString, sources);
 
     ICalendarModel model;
-    QVERIFY(model.loadData(QStringLiteral("text"), targetCalendar()));
-    QVERIFY(model.loadFile(m_target));
+    if (sources != QLatin1String("read-only file"))
+        QVERIFY(model.loadData(QStringLiteral("text"), targetCalendar()));
+    if (sources == QLatin1String("read-only file"))
+        QVERIFY(QFile::setPermissions(m_target, QFile::ReadOwner));
+    if (sources != QLatin1String("text"))
+        QVERIFY(model.loadFile(m_target));
     model.setDateRange(rangeFirst, rangeLast);
     const QStringList before = rowsOf(model);
     QMimeData data;
@@ -623,6 +645,7 @@ void tst_ICalendarMime::refusedDrops()
     QCOMPARE(refused.count(), 1);
     QCOMPARE(refused.at(0).at(0).toString(), model.errorString());
     QCOMPARE(contents(m_target), targetCalendar());
+    QCOMPARE(contents(m_source), sourceCalendar());
     QCOMPARE(rowsOf(model), before);
     QVERIFY(!model.canUndo());
 }

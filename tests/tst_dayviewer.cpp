@@ -102,6 +102,7 @@ private Q_SLOTS:
     void keepsEachChangeInItsFile();
     void readOnlyFileCannotBeChanged();
     void reloadsAChangedFile();
+    void marksAFileGoneFromDisk();
     void showsAWeekWhereTheReaderPutsIt_data();
     void showsAWeekWhereTheReaderPutsIt();
     void printsTheWorkingDayAndItsEvents();
@@ -424,6 +425,38 @@ void tst_DayViewer::reloadsAChangedFile()
     // And it is still watched after that.
     QVERIFY(writeFile(path, oneEvent("Fourth version")));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Fourth version" }));
+}
+
+// A file deleted while shown: its events stay, greyed and saying so, and the status bar says
+// what happened in full until the file is back.
+void tst_DayViewer::marksAFileGoneFromDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("work.ics"));
+    QVERIFY(writeFile(path, oneEvent("Review")));
+    ViewerWindow window;
+    window.showDate(QDate(2026, 3, 29));
+    QVERIFY(window.openFile(path));
+    const QColor color = window.model()->sourceColor(path);
+    const QModelIndex shown = window.shownModel()->index(0, 0);
+    QCOMPARE(shown.data(Zentrav::ColorRole).value<QColor>(), color);
+
+    QVERIFY(QFile::remove(path));
+    QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Not on disk: Review" }));
+    QVERIFY2(window.problemSummary().startsWith(
+                     QStringLiteral("work.ics was deleted from disk (or moved out of its folder); "
+                                    "its events stay shown as last read, read-only")),
+             qPrintable(window.problemSummary()));
+    const QColor greyed = shown.data(Zentrav::ColorRole).value<QColor>();
+    QVERIFY(greyed != color);
+    QCOMPARE(greyed.hsvHue(), color.hsvHue());
+    QVERIFY(greyed.hsvSaturation() < color.hsvSaturation());
+
+    QVERIFY(writeFile(path, oneEvent("Review again")));
+    QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Review again" }));
+    QVERIFY(!window.problemSummary().contains(QLatin1String("work.ics")));
+    QCOMPARE(window.shownModel()->index(0, 0).data(Zentrav::ColorRole).value<QColor>(), color);
 }
 
 void tst_DayViewer::showsAWeekWhereTheReaderPutsIt_data()

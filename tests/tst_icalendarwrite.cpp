@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 #include <unistd.h>
 
 using namespace Zentrav;
@@ -169,6 +171,13 @@ std::vector<Shown> rowsOf(const ICalendarModel &model)
     return rows;
 }
 
+std::vector<Shown> sortedRowsOf(const ICalendarModel &model)
+{
+    std::vector<Shown> rows = rowsOf(model);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 // The occurrences a file holds, as a fresh model reads them, in a fixed order.
 std::vector<Shown> occurrencesOf(const QString &path)
 {
@@ -258,6 +267,11 @@ private Q_SLOTS:
     void failedWrites_data();
     void failedWrites();
     void randomEditsUndone();
+    void staleWhenGone_data();
+    void staleWhenGone();
+    void reloadedWhenReplaced_data();
+    void reloadedWhenReplaced();
+    void ownSavesNotReadAgain();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -996,6 +1010,182 @@ void tst_ICalendarWrite::randomEditsUndone()
         }
         QVERIFY(!model.canUndo());
     }
+}
+
+void tst_ICalendarWrite::staleWhenGone_data()
+{
+    QTest::addColumn<bool>("renamed"); // else deleted
+    QTest::addColumn<QString>("said"); // after the path
+    QTest::newRow("deleted") << false
+                             << QStringLiteral(
+                                        " was deleted from disk (or moved out of its folder)");
+    QTest::newRow("renamed away") << true << QStringLiteral(" was renamed to away.ics");
+}
+
+// A file gone from disk keeps its rows, read-only and marked, and says so; its changes are
+// refused without writing the file again; a file of its name back is read again.
+void tst_ICalendarWrite::staleWhenGone()
+{
+    QFETCH(bool, renamed);
+    QFETCH(QString, said);
+    const QByteArray original = fixture("daily-count");
+    QVERIFY(save(m_path, original));
+    ICalendarModel model;
+    QVERIFY(model.loadFile(m_path));
+    model.setDateRange(rangeFirst, rangeLast);
+    const QModelIndex single = model.index(0);
+    QCOMPARE(single.data(SubjectRole).toString(), QStringLiteral("Single"));
+    QVERIFY(model.setData(single, single.data(StartRole).toDateTime().addSecs(3600), StartRole));
+    const QByteArray written = contents(m_path);
+    const std::vector<Shown> before = rowsOf(model);
+    QCOMPARE(model.index(0).data(ICalendarModel::StaleRole), QVariant(false));
+    QCOMPARE(model.roleNames().value(ICalendarModel::StaleRole), QByteArray("stale"));
+
+    QSignalSpy stale(&model, &ICalendarModel::sourceStale);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    const QString away = m_dir->filePath(QStringLiteral("away.ics"));
+    QVERIFY(renamed ? QFile::rename(m_path, away) : QFile::remove(m_path));
+    QVERIFY(stale.wait());
+    QCOMPARE(stale.count(), 1);
+    QCOMPARE(stale.at(0).at(0).toString(), m_path);
+    const QString message = stale.at(0).at(1).toString();
+    QVERIFY2(message.startsWith(m_path + said + QStringLiteral("; ")), qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("read-only")), qPrintable(message));
+    QVERIFY(model.isStale(m_path));
+    QVERIFY(!model.isWritable(m_path));
+    QCOMPARE(described(rowsOf(model)), described(before));
+    QVERIFY(!changed.isEmpty());
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row);
+        QVERIFY(index.data(ICalendarModel::StaleRole).toBool());
+        QVERIFY(!(model.flags(index) & Qt::ItemIsEditable));
+        QVERIFY(model.flags(index) & Qt::ItemIsDragEnabled);
+    }
+    QVERIFY(!(model.flags(QModelIndex()) & Qt::ItemIsDropEnabled));
+
+    // Refused, and the file not made again.
+    const QString refusal = m_path + QStringLiteral(": cannot be changed: the file") + said;
+    QSignalSpy refused(&model, &ICalendarModel::changeRefused);
+    const QModelIndex first = model.index(0);
+    QVERIFY(!model.setData(first, first.data(StartRole).toDateTime().addSecs(600), StartRole));
+    QCOMPARE(model.errorString(), refusal);
+    QVERIFY(!model.removeRows(0, 1));
+    QCOMPARE(model.errorString(), refusal);
+    QVERIFY(model.canUndo());
+    QVERIFY(!model.undo());
+    QCOMPARE(model.errorString(), refusal);
+    QCOMPARE(refused.count(), 3);
+    QVERIFY(!QFileInfo::exists(m_path));
+    if (renamed)
+        QCOMPARE(contents(away), written);
+    QCOMPARE(described(rowsOf(model)), described(before));
+
+    // Back: renamed back as it was, or saved anew by another program.
+    QSignalSpy sources(&model, &ICalendarModel::sourcesChanged);
+    if (renamed) {
+        QVERIFY(QFile::rename(away, m_path));
+    } else {
+        const QString fresh = m_dir->filePath(QStringLiteral("calendar.ics.new"));
+        QVERIFY(save(fresh, fixture("days")));
+        QVERIFY(QFile::rename(fresh, m_path));
+    }
+    QVERIFY(sources.wait());
+    QVERIFY(!model.isStale(m_path));
+    QVERIFY(model.isWritable(m_path));
+    QCOMPARE(described(sortedRowsOf(model)), described(occurrencesOf(m_path)));
+    QVERIFY(!model.index(0).data(ICalendarModel::StaleRole).toBool());
+    QVERIFY(model.flags(model.index(0)) & Qt::ItemIsEditable);
+    QCOMPARE(stale.count(), 1);
+    if (renamed) {
+        QVERIFY(model.undo());
+        QCOMPARE(contents(m_path), original);
+    }
+}
+
+void tst_ICalendarWrite::reloadedWhenReplaced_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a new file renamed over it") << QStringLiteral("rename over");
+    QTest::newRow("deleted, then a new file renamed to it") << QStringLiteral("delete and rename");
+    QTest::newRow("written in place") << QStringLiteral("in place");
+}
+
+// Another program's save, however it saves, is read again and not taken for the file gone;
+// the file is still watched after it.
+void tst_ICalendarWrite::reloadedWhenReplaced()
+{
+    QFETCH(QString, how);
+    QVERIFY(save(m_path, fixture("daily-count")));
+    ICalendarModel model;
+    QVERIFY(model.loadFile(m_path));
+    model.setDateRange(rangeFirst, rangeLast);
+    QSignalSpy stale(&model, &ICalendarModel::sourceStale);
+    QSignalSpy sources(&model, &ICalendarModel::sourcesChanged);
+    auto saveAsAnotherProgram = [&](const QByteArray &text) {
+        if (how == QLatin1String("in place"))
+            return save(m_path, text);
+        const QString fresh = m_dir->filePath(QStringLiteral(".calendar.ics.swp"));
+        if (!save(fresh, text))
+            return false;
+        if (how == QLatin1String("delete and rename") && !QFile::remove(m_path))
+            return false;
+        return ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(m_path).constData())
+                == 0;
+    };
+    for (const char *name : { "days", "overrides" }) {
+        QVERIFY(saveAsAnotherProgram(fixture(name)));
+        QVERIFY(sources.wait());
+        QCOMPARE(described(sortedRowsOf(model)), described(occurrencesOf(m_path)));
+        QVERIFY(!model.isStale(m_path));
+        QVERIFY(model.isWritable(m_path));
+        sources.clear();
+    }
+    QCOMPARE(stale.count(), 0);
+}
+
+// The model's own saves (a file renamed over its own) are neither read again nor taken for the
+// file gone; another file's change after them is read as usual.
+void tst_ICalendarWrite::ownSavesNotReadAgain()
+{
+    const QByteArray original = fixture("daily-count");
+    QVERIFY(save(m_path, original));
+    const QString other = m_dir->filePath(QStringLiteral("other.ics"));
+    QVERIFY(save(other, fixture("days")));
+    ICalendarModel model;
+    QVERIFY(model.loadFile(m_path));
+    QVERIFY(model.loadFile(other));
+    model.setDateRange(rangeFirst, rangeLast);
+    QSignalSpy stale(&model, &ICalendarModel::sourceStale);
+    int single = -1;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        if (model.index(row).data(SubjectRole).toString() == QLatin1String("Single")
+            && model.index(row).data(ResourceRole).toString() == m_path)
+            single = row;
+    }
+    QVERIFY(single >= 0);
+    const QModelIndex picked = model.index(single);
+    QVERIFY(model.setData(picked, picked.data(StartRole).toDateTime().addSecs(3600), StartRole));
+    QVERIFY(model.undo());
+    QVERIFY(model.redo());
+    const QByteArray written = contents(m_path);
+    QVERIFY(written != original);
+
+    // Every reset from here on is another program's change to the other file.
+    QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+    QSignalSpy sources(&model, &ICalendarModel::sourcesChanged);
+    const QString fresh = m_dir->filePath(QStringLiteral("other.ics.new"));
+    QVERIFY(save(fresh, fixture("overrides")));
+    QCOMPARE(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(other).constData()),
+             0);
+    QVERIFY(sources.wait());
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(sources.count(), 1);
+    QCOMPARE(stale.count(), 0);
+    QVERIFY(model.isWritable(m_path));
+    QVERIFY(model.canUndo());
+    QVERIFY(model.undo());
+    QCOMPARE(contents(m_path), original);
+    QCOMPARE(contents(other), fixture("overrides"));
 }
 
 QTEST_GUILESS_MAIN(tst_ICalendarWrite)

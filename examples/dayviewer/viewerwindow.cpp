@@ -45,8 +45,9 @@ const QColor fileColors[]
             QColor(0x6a, 0x3d, 0x9a), QColor(0x9c, 0x5a, 0x00), QColor(0x00, 0x6d, 0x77) };
 
 // The reader's rows as the viewer shows them: a cancelled event keeps its place, its subject
-// saying it is cancelled, which the calendar draws and names to assistive technologies.
-class CancelledMarks : public QIdentityProxyModel
+// saying it is cancelled, which the calendar draws and names to assistive technologies; an
+// event of a file gone from disk is greyed and says so too.
+class EventMarks : public QIdentityProxyModel
 {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -54,9 +55,22 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         const QVariant value = QIdentityProxyModel::data(index, role);
-        if ((role == Zentrav::SubjectRole || role == Qt::DisplayRole)
-            && index.data(Zentrav::ICalendarModel::CancelledRole).toBool())
-            return QStringLiteral("Cancelled: %1").arg(value.toString());
+        if (role != Zentrav::SubjectRole && role != Qt::DisplayRole && role != Zentrav::ColorRole)
+            return value;
+        const bool stale
+                = QIdentityProxyModel::data(index, Zentrav::ICalendarModel::StaleRole).toBool();
+        if (role == Zentrav::SubjectRole || role == Qt::DisplayRole) {
+            QString subject = value.toString();
+            if (index.data(Zentrav::ICalendarModel::CancelledRole).toBool())
+                subject = QStringLiteral("Cancelled: %1").arg(subject);
+            return stale ? QStringLiteral("Not on disk: %1").arg(subject) : subject;
+        }
+        if (role == Zentrav::ColorRole && stale) {
+            // Its hue kept, to tell the files apart; no longer the file's full colour.
+            const QColor color = value.value<QColor>();
+            return QColor::fromHsvF(color.hsvHueF(), color.hsvSaturationF() * 0.25f,
+                                    color.valueF());
+        }
         return value;
     }
 };
@@ -78,7 +92,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     , m_legend(new QLabel(this))
     , m_problems(new QLabel(this))
     , m_detailsButton(new QToolButton(this))
-    , m_shown(new CancelledMarks(this))
+    , m_shown(new EventMarks(this))
 {
     m_calendar->setObjectName(QStringLiteral("calendar"));
     m_legend->setObjectName(QStringLiteral("legend"));
@@ -88,7 +102,7 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     m_detailsButton->setObjectName(QStringLiteral("problemDetails"));
     m_detailsButton->setText(QStringLiteral("Details…"));
     connect(m_detailsButton, &QToolButton::clicked, this, &ViewerWindow::showProblemDetails);
-    static_cast<CancelledMarks *>(m_shown)->setSourceModel(m_model);
+    static_cast<EventMarks *>(m_shown)->setSourceModel(m_model);
     setCentralWidget(m_calendar);
     statusBar()->addWidget(m_problems, 1);
     statusBar()->addWidget(m_detailsButton);
@@ -117,6 +131,17 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     });
     connect(m_model, &Zentrav::ICalendarModel::changeRefused, this,
             [this](const QString &message) { statusBar()->showMessage(message); });
+    // A file gone from disk is said for as long as it is gone.
+    connect(m_model, &Zentrav::ICalendarModel::sourceStale, this,
+            [this](const QString &path, const QString &message) {
+                m_stale.insert(path, named(path, message));
+                updateProblems();
+            });
+    connect(m_model, &Zentrav::ICalendarModel::sourcesChanged, this, [this] {
+        for (auto it = m_stale.begin(); it != m_stale.end();)
+            it = m_model->isStale(it.key()) ? std::next(it) : m_stale.erase(it);
+        updateProblems();
+    });
 
     // A save often comes as several changes; the file is read once they have settled.
     m_reloadTimer->setSingleShot(true);
@@ -431,9 +456,12 @@ QString ViewerWindow::problemSummary() const
 
 void ViewerWindow::updateProblems()
 {
-    // The last file that could not be read, then the events of the files shown that could not.
+    // The files gone from disk, the last file that could not be read, then the events of the
+    // files shown that could not.
     QStringList said;
     m_details.clear();
+    for (const QString &gone : std::as_const(m_stale))
+        said.append(gone);
     if (!m_lastError.isEmpty()) {
         said.append(m_lastError);
         m_details.append(m_lastError);

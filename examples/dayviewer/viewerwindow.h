@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QHash>
 #include <QMainWindow>
+#include <QMap>
 #include <QSet>
 
 class QAbstractItemModel;
@@ -24,7 +25,8 @@ class ICalendarModel;
 // The viewer's window: one day of the events of the .ics files it was given, each file in a
 // colour of its own, with the day's navigation in a tool bar. A file is read again when it
 // changes on disk; an editor that saves by writing a new file in its place is noticed through
-// the file's folder.
+// the file's folder. A file deleted or renamed away stays shown, greyed and read-only, and the
+// status bar says so until it is back.
 class ViewerWindow : public QMainWindow
 {
     Q_OBJECT
@@ -91,9 +93,11 @@ private:
     QLabel *m_legend;
     QLabel *m_problems; // wraps: a message is shown whole
     QToolButton *m_detailsButton;
-    QAbstractItemModel *m_shown; // the model as the calendars show it: cancelled ones marked
+    // The model as the calendars show it: cancelled events and those of files gone marked.
+    QAbstractItemModel *m_shown;
     QHash<QString, QColor> m_colors; // of each file shown, by its absolute path
     QSet<QString> m_changed;
+    QMap<QString, QString> m_stale; // what is said of each file gone from disk, by its path
     QString m_lastError;
     QStringList m_details;
     bool m_byFile = false;

@@ -8,13 +8,18 @@
 #include "contentlines.h"
 #include "wallclock.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimeZone>
 #include <QUuid>
 
 #include <libical/ical.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <numeric>
 #include <optional>
 
 namespace Zentrav {
@@ -904,6 +909,113 @@ void Editor::splice(const Scan &scan, const std::vector<qsizetype> &spans, Event
     m_text = std::move(out);
 }
 
+// The TZIDs the times of a component and of its parts (alarms) name, each once.
+void tzidsOf(icalcomponent *c, QStringList &out)
+{
+    for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY)) {
+        if (icalparameter *tzid = icalproperty_get_first_parameter(p, ICAL_TZID_PARAMETER)) {
+            const QString name = QString::fromUtf8(icalparameter_get_tzid(tzid));
+            if (!name.isEmpty() && !out.contains(name))
+                out.append(name);
+        }
+    }
+    for (icalcomponent *part = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); part;
+         part = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        tzidsOf(part, out);
+}
+
+void dropErrors(icalcomponent *c)
+{
+    removeAll(c, ICAL_XLICERROR_PROPERTY);
+    for (icalcomponent *part = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); part;
+         part = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT))
+        dropErrors(part);
+}
+
+QString tzidOf(icalcomponent *zone)
+{
+    icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+    return tzid ? QString::fromUtf8(icalproperty_get_tzid(tzid)) : QString();
+}
+
+// The VTIMEZONE that makes tzid meaningful in another calendar: the set's own, else the one
+// libical knows by that name (or Qt's Windows name of it), given that TZID; empty for none.
+QByteArray zoneText(const EventSet &set, const QString &tzid)
+{
+    for (icalcomponent *c
+         = icalcomponent_get_first_component(set.calendar, ICAL_VTIMEZONE_COMPONENT);
+         c; c = icalcomponent_get_next_component(set.calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        if (tzidOf(c) == tzid)
+            return serialized(c);
+    }
+    const QByteArray name = tzid.toUtf8();
+    icaltimezone *known = set.zone(name.constData());
+    icalcomponent *component = known ? icaltimezone_get_component(known) : nullptr;
+    if (!component)
+        return {};
+    icalcomponent *copy = icalcomponent_new_clone(component);
+    if (icalproperty *id = icalcomponent_get_first_property(copy, ICAL_TZID_PROPERTY))
+        icalproperty_set_tzid(id, name.constData());
+    const QByteArray text = serialized(copy);
+    icalcomponent_free(copy);
+    return text;
+}
+
+QString newUid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@zentrav");
+}
+
+// A component's start as the reader reads it: its DTSTART, else (an override that keeps its
+// instance's start) its RECURRENCE-ID; nullopt for neither.
+std::optional<icaltimetype> startOf(const EventSet &set, icalcomponent *c)
+{
+    if (icalproperty *dtstart = first(c, ICAL_DTSTART_PROPERTY))
+        return set.zoned(dtstart, icalproperty_get_dtstart(dtstart));
+    if (icalproperty *id = first(c, ICAL_RECURRENCEID_PROPERTY))
+        return set.zoned(id, icalproperty_get_recurrenceid(id));
+    return std::nullopt;
+}
+
+// Moves every time of a component by wall seconds of its zone: its start and end (keeping its
+// length), its RECURRENCE-ID, EXDATEs, RDATEs and its rule's UNTIL. An error when its rule
+// cannot move so.
+QString shiftComponent(const EventSet &set, icalcomponent *c, qint64 wallDelta)
+{
+    const std::optional<icaltimetype> start = startOf(set, c);
+    if (!start || wallDelta == 0)
+        return {};
+    if (icalproperty *rrule = first(c, ICAL_RRULE_PROPERTY)) {
+        icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+        const QString refused = shiftRule(rule, *start, wallDelta);
+        if (!refused.isEmpty())
+            return refused;
+        icalproperty_set_rrule(rrule, rule);
+    }
+    for (icalproperty_kind kind : { ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY }) {
+        for (icalproperty *p : all(c, kind)) {
+            icaltimetype t {};
+            if (kind == ICAL_EXDATE_PROPERTY) {
+                t = icalproperty_get_exdate(p);
+            } else {
+                const icaldatetimeperiodtype v = icalproperty_get_rdate(p);
+                t = icaltime_is_null_time(v.time) ? v.period.start : v.time;
+            }
+            setTime(p, shifted(set.zoned(p, t), wallDelta));
+        }
+    }
+    // Read before the start moves: an override without a DTSTART gets one from it.
+    icalproperty *id = first(c, ICAL_RECURRENCEID_PROPERTY);
+    const std::optional<icaltimetype> rid = id
+            ? std::optional<icaltimetype>(set.zoned(id, icalproperty_get_recurrenceid(id)))
+            : std::nullopt;
+    setTimes(set, c, shifted(*start, wallDelta), 0, std::nullopt);
+    if (rid)
+        setTime(id, shifted(*rid, wallDelta));
+    return {};
+}
+
 } // namespace
 
 CalendarEdit::Result CalendarEdit::apply(QByteArrayView text,
@@ -927,11 +1039,13 @@ CalendarEdit::Result CalendarEdit::apply(QByteArrayView text,
 QByteArray CalendarEdit::eventsOf(QByteArrayView text, const QStringList &uids)
 {
     const Scan found = scan(text);
+    // A drop adds many UIDs at once: each event is looked up, not compared with each UID.
+    const QSet<QString> wanted(uids.begin(), uids.end());
     QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zentrav//Edit//EN\r\n";
     for (const Span &zone : found.zones)
         out += text.sliced(zone.begin, zone.end - zone.begin);
     for (const Span &event : found.events) {
-        if (!uids.contains(QString::fromUtf8(event.uid)))
+        if (!wanted.contains(QString::fromUtf8(event.uid)))
             continue;
         const QByteArrayView bytes = text.sliced(event.begin, event.end - event.begin);
         out += bytes;
@@ -946,29 +1060,32 @@ QByteArray CalendarEdit::restore(QByteArrayView current, QByteArrayView snapshot
 {
     const Scan now = scan(current);
     const Scan then = scan(snapshot);
+    const QSet<QString> restored(uids.begin(), uids.end());
     QByteArray out;
     qsizetype at = 0;
-    // The snapshot's components of each UID go where the UID's first one is now.
-    QStringList placed;
+    // The snapshot's components of each UID, in their order, go where the UID's first one is now.
+    QHash<QString, QByteArray> snapshots;
+    for (const Span &span : then.events) {
+        const QString uid = QString::fromUtf8(span.uid);
+        if (!restored.contains(uid))
+            continue;
+        QByteArray &bytes = snapshots[uid];
+        bytes += snapshot.sliced(span.begin, span.end - span.begin);
+        if (!bytes.endsWith('\n'))
+            bytes += "\r\n";
+    }
+    QSet<QString> placed;
     auto snapshotOf = [&](const QString &uid) {
-        QByteArray bytes;
-        for (const Span &span : then.events) {
-            if (sameUid(span, uid)) {
-                bytes += snapshot.sliced(span.begin, span.end - span.begin);
-                if (!bytes.endsWith('\n'))
-                    bytes += "\r\n";
-            }
-        }
-        return bytes;
+        return snapshots.value(uid);
     };
     for (const Span &span : now.events) {
         const QString uid = QString::fromUtf8(span.uid);
-        if (!uids.contains(uid))
+        if (!restored.contains(uid))
             continue;
         out += current.sliced(at, span.begin - at);
         if (!placed.contains(uid)) {
             out += snapshotOf(uid);
-            placed.append(uid);
+            placed.insert(uid);
         }
         at = span.end;
     }
@@ -983,6 +1100,222 @@ QByteArray CalendarEdit::restore(QByteArrayView current, QByteArrayView snapshot
     out += missing;
     out += current.sliced(end);
     return out;
+}
+
+CalendarEdit::Copies CalendarEdit::copy(QByteArrayView text, const std::vector<EditRequest> &rows,
+                                        const QDateTime &now)
+{
+    Copies copies;
+    const Scan found = scan(text);
+    QHash<QString, std::vector<qsizetype>> spansOf;
+    for (size_t i = 0; i < found.events.size(); ++i)
+        spansOf[QString::fromUtf8(found.events[i].uid)].push_back(qsizetype(i));
+    // Each UID's events read once, however many of its occurrences are copied.
+    std::map<QString, std::unique_ptr<EventSet>> sets;
+    QStringList zonesUsed;
+    QSet<std::pair<QString, qint64>> copied;
+    for (const EditRequest &row : rows) {
+        if (row.uid.isEmpty()) {
+            copies.error = QStringLiteral("the event has no UID to find it by in the file");
+            return copies;
+        }
+        const std::pair<QString, qint64> key { row.uid, row.recurring ? row.instance : 0 };
+        if (copied.contains(key))
+            continue;
+        copied.insert(key);
+        std::unique_ptr<EventSet> &set = sets[row.uid];
+        if (!set) {
+            set = std::make_unique<EventSet>();
+            const auto spans = spansOf.constFind(row.uid);
+            if (spans == spansOf.cend() || !set->read(text, found, *spans)) {
+                copies.error = QStringLiteral("the event \"%1\" cannot be read from the file")
+                                       .arg(row.uid);
+                return copies;
+            }
+        }
+        EventSet::Piece *master = set->master();
+        const bool series = master
+                && (first(master->component, ICAL_RRULE_PROPERTY)
+                    || first(master->component, ICAL_RDATE_PROPERTY));
+        icalcomponent *from = nullptr;
+        std::optional<icaltimetype> start;
+        std::optional<qint64> inherited;
+        if (row.recurring) {
+            const bool allDay = series
+                    ? startOf(*set, master->component).value_or(icaltime_null_time()).is_date
+                    : row.allDay;
+            if (EventSet::Piece *overridden = set->override(row.instance, allDay)) {
+                from = overridden->component;
+                start = startOf(*set, from);
+            } else if (series) {
+                from = master->component;
+                if (const std::optional<icaltimetype> seriesStart = startOf(*set, from))
+                    start = instanceTime(row.instance, *seriesStart);
+            }
+            if (series) {
+                if (const std::optional<icaltimetype> seriesStart
+                    = startOf(*set, master->component))
+                    inherited = lengthOf(*set, master->component, *seriesStart);
+            }
+        } else if (master) {
+            from = master->component;
+            start = startOf(*set, from);
+        }
+        if (!from || !start) {
+            copies.error = QStringLiteral("the occurrence of \"%1\" is no longer in the file")
+                                   .arg(row.uid);
+            return copies;
+        }
+        icalcomponent *single = icalcomponent_new_clone(from);
+        for (icalproperty_kind kind : { ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY,
+                                        ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY })
+            removeAll(single, kind);
+        // At the occurrence's times, its length its own or its series'.
+        setTimes(*set, single, *start, 0, inherited);
+        removeAll(single, ICAL_RECURRENCEID_PROPERTY);
+        icalcomponent_set_uid(single, newUid().toUtf8().constData());
+        touch(single, now, 0);
+        restoreEmpty(single);
+        // What libical could not read of it was left out when it was read: its notes of that
+        // are no part of the event.
+        dropErrors(single);
+        tzidsOf(single, zonesUsed);
+        copies.events += serialized(single);
+        icalcomponent_free(single);
+        for (const QString &tzid : std::as_const(zonesUsed)) {
+            const bool known
+                    = std::any_of(copies.zones.begin(), copies.zones.end(),
+                                  [&tzid](const auto &zone) { return zone.first == tzid; });
+            if (!known)
+                copies.zones.emplace_back(tzid, zoneText(*set, tzid));
+        }
+    }
+    return copies;
+}
+
+QByteArray CalendarEdit::calendarOf(const std::vector<Copies> &copies)
+{
+    QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Zentrav//Copy//EN\r\n";
+    QStringList written;
+    for (const Copies &part : copies) {
+        for (const auto &[tzid, text] : part.zones) {
+            if (!written.contains(tzid) && !text.isEmpty()) {
+                out += text;
+                written.append(tzid);
+            }
+        }
+    }
+    for (const Copies &part : copies)
+        out += part.events;
+    return out + "END:VCALENDAR\r\n";
+}
+
+CalendarEdit::Result CalendarEdit::add(QByteArrayView text, QByteArrayView dropped,
+                                       const QDateTime &placeAt, const QDateTime &now)
+{
+    Result result;
+    const Scan in = scan(dropped);
+    if (in.events.empty()) {
+        result.error = QStringLiteral("the text holds no event");
+        return result;
+    }
+    std::vector<qsizetype> spans(in.events.size());
+    std::iota(spans.begin(), spans.end(), 0);
+    EventSet set;
+    if (!set.read(dropped, in, spans)) {
+        result.error = QStringLiteral("the text cannot be read as iCalendar");
+        return result;
+    }
+    const Scan target = scan(text);
+    QSet<QString> taken;
+    for (const Span &span : target.events)
+        taken.insert(QString::fromUtf8(span.uid));
+    QSet<QString> targetZones;
+    for (const Span &zone : target.zones) {
+        const QByteArrayView bytes = text.sliced(zone.begin, zone.end - zone.begin);
+        const ContentLines lines(bytes);
+        const qsizetype at = lines.find("TZID", {});
+        if (at >= 0) {
+            const QByteArray &line = lines.lines()[size_t(at)].text;
+            targetZones.insert(QString::fromUtf8(line.mid(line.indexOf(':') + 1)));
+        }
+    }
+
+    // The earliest start of them all, for the placement.
+    std::optional<qint64> earliest;
+    for (const EventSet::Piece &piece : set.pieces) {
+        if (const std::optional<icaltimetype> start = startOf(set, piece.component)) {
+            const qint64 secs = ICalTime::toSecs(*start);
+            earliest = earliest ? qMin(*earliest, secs) : secs;
+        }
+    }
+    // A series and its overrides keep one UID: a new one for all of them when it is taken.
+    QHash<QString, QString> renamed;
+    QStringList zonesUsed;
+    QByteArray added;
+    for (EventSet::Piece &piece : set.pieces) {
+        icalcomponent *c = piece.component;
+        const QString uid = QString::fromUtf8(icalcomponent_get_uid(c));
+        auto found = renamed.find(uid);
+        if (found == renamed.end()) {
+            QString given = uid;
+            while (given.isEmpty() || taken.contains(given))
+                given = newUid();
+            taken.insert(given);
+            found = renamed.insert(uid, given);
+            result.uids.append(given);
+        }
+        if (placeAt.isValid() && earliest) {
+            // The shift of the series' start for each of its pieces: the wall time of its zone.
+            icalcomponent *reference = c;
+            for (const EventSet::Piece &other : set.pieces) {
+                if (!first(other.component, ICAL_RECURRENCEID_PROPERTY)
+                    && QString::fromUtf8(icalcomponent_get_uid(other.component)) == uid) {
+                    reference = other.component;
+                    break;
+                }
+            }
+            const std::optional<icaltimetype> start = startOf(set, reference);
+            if (start) {
+                const icaltimezone *zone
+                        = icaltime_is_utc(*start) ? icaltimezone_get_utc_timezone() : start->zone;
+                const qint64 wallDelta = ICalTime::wallOf(placeAt.toSecsSinceEpoch(), zone)
+                        - ICalTime::wallOf(*earliest, zone);
+                const QString refused = shiftComponent(set, c, wallDelta);
+                if (!refused.isEmpty()) {
+                    result.error = QStringLiteral("cannot place \"%1\" at that time: %2")
+                                           .arg(uid, refused);
+                    result.uids.clear();
+                    return result;
+                }
+            }
+        }
+        icalcomponent_set_uid(c, found->toUtf8().constData());
+        touch(c, now, 0);
+        restoreEmpty(c);
+        if (icalcomponent_count_errors(c) > 0) {
+            result.error = QStringLiteral("the event \"%1\" has a part that this reader cannot "
+                                          "read, which adding it would lose")
+                                   .arg(uid);
+            result.uids.clear();
+            return result;
+        }
+        tzidsOf(c, zonesUsed);
+        added += serialized(c);
+    }
+    QByteArray zones;
+    for (const QString &tzid : std::as_const(zonesUsed)) {
+        if (!targetZones.contains(tzid))
+            zones += zoneText(set, tzid);
+    }
+    const qsizetype end = target.calendarEnd >= 0 ? target.calendarEnd : text.size();
+    QByteArray out = text.first(end).toByteArray();
+    if (!out.isEmpty() && !out.endsWith('\n'))
+        out += "\r\n";
+    out += zones + added;
+    out += text.sliced(end);
+    result.text = std::move(out);
+    return result;
 }
 
 } // namespace Zentrav

@@ -11,6 +11,7 @@
 #include <QtCore/qdatetime.h>
 #include <QtCore/qstringlist.h>
 
+#include <utility>
 #include <vector>
 
 namespace Zentrav {
@@ -63,6 +64,27 @@ public:
     // program has changed in the other events since.
     static QByteArray restore(QByteArrayView current, QByteArrayView snapshot,
                               const QStringList &uids);
+
+    // Copies of the occurrences rows (their uid, recurring, instance and allDay) of text, each
+    // a single event at its occurrence's times with a new UID, and the VTIMEZONEs their TZIDs
+    // name, by TZID. An occurrence asked for twice is copied once.
+    struct Copies
+    {
+        QByteArray events;
+        std::vector<std::pair<QString, QByteArray>> zones;
+        QString error;
+    };
+    static Copies copy(QByteArrayView text, const std::vector<EditRequest> &rows,
+                       const QDateTime &now);
+    // A calendar of copies' events and zones, the zones of one TZID once.
+    static QByteArray calendarOf(const std::vector<Copies> &copies);
+
+    // The text with the VEVENTs of dropped added before its calendar's end (and the VTIMEZONEs
+    // they use that text has not): a UID that text already has, or none, becomes a new one,
+    // each SEQUENCE 0 and DTSTAMP now. With placeAt valid, every event moves by one amount so
+    // that the earliest starts at placeAt, in the wall time of each event's zone.
+    static Result add(QByteArrayView text, QByteArrayView dropped, const QDateTime &placeAt,
+                      const QDateTime &now);
 };
 
 } // namespace Zentrav

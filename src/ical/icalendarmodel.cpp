@@ -7,11 +7,22 @@
 #include "calendaredit.h"
 #include "calendarsource.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QLocale>
+#include <QMimeData>
 #include <QSaveFile>
+#include <QSet>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#    include <sys/stat.h>
+#endif
 
 namespace Zentrav {
 
@@ -25,7 +36,12 @@ public:
         std::unique_ptr<CalendarSource> calendar;
         QString path; // empty for a text given by loadData()
         bool writable = false;
-        QByteArray text; // of a writable file: as read or last written
+        QByteArray text; // as read or last written
+        // Gone from disk: its rows shown as last read, read-only, until the file is back.
+        bool stale = false;
+        QString gone; // what happened to it: "was deleted from disk" …
+        quint64 device = 0; // of the file last read or written, to find it when renamed
+        quint64 inode = 0;
         QColor shownColor() const
         {
             return calendar->color().isValid() ? calendar->color() : color;
@@ -91,6 +107,41 @@ public:
 
     ICalendarModel *q = nullptr;
 
+    // The files read, and their folders (where a file saved by a rename shows up again); a
+    // change is looked at a moment after it is seen: an editor's save is a delete and a rename.
+    QFileSystemWatcher *watcher = nullptr;
+    QTimer *settle = nullptr;
+    QSet<QString> changedFiles; // to look at: gone, or their contents to read again
+    static constexpr int settleMs = 100;
+
+    // Not put off again by later changes: a folder that keeps changing would put it off for ever.
+    void settleSoon()
+    {
+        if (!settle->isActive())
+            settle->start();
+    }
+    void watch(const QString &path);
+    void unwatch(const QString &path);
+    void noteFolder(const QString &folder);
+    void checkFiles();
+    // Reads the file of source again when it is not what was last read or written.
+    void refresh(const QString &name);
+    void markStale(const QString &name);
+    static bool canWrite(const QString &path);
+    static void identify(Source &source);
+
+    // The source a drop adds to: the one the drop time's second line names, else the row's, else
+    // the first writable one; null with why when there is none to write.
+    Source *dropTarget(const QMimeData *data, int row, const QModelIndex &parent,
+                       QDateTime &placeAt, QString &why);
+    bool failWith(const QString &message)
+    {
+        error = message;
+        errorLine = 0;
+        Q_EMIT q->changeRefused(error);
+        return false;
+    }
+
     bool load(const QString &name, const QByteArray &text, const QColor &color,
               const QString &path);
     void forgetSteps(const QString &name);
@@ -114,6 +165,9 @@ public:
     void installEvents(Source &source, const QByteArray &text, const QStringList &uids,
                        std::unique_ptr<CalendarSource> events);
     bool commit(Source &source, const std::vector<EditRequest> &requests);
+    // Writes what edit makes of the file's text now, as one step of undo().
+    bool commit(Source &source,
+                const std::function<CalendarEdit::Result(const QByteArray &current)> &edit);
     bool restore(bool undo);
     EditRequest requestFor(const Occurrence &row) const;
 
@@ -211,18 +265,202 @@ bool ICalendarModelPrivate::load(const QString &name, const QByteArray &text, co
         sources.push_back(std::move(added));
         source = &sources.back();
     }
-    // A file is written beside itself and renamed over: its folder too must be writable.
-    const QFileInfo info(path);
+    const QString watched = source->path;
     source->path = path;
-    source->writable = !path.isEmpty() && info.isWritable()
-            && QFileInfo(QFileInfo(info.canonicalFilePath()).absolutePath()).isWritable();
-    source->text = source->writable ? text : QByteArray();
+    source->writable = canWrite(path);
+    source->text = text;
+    source->stale = false;
+    source->gone.clear();
+    identify(*source);
     collect();
     q->endResetModel();
+    if (watched != path && !watched.isEmpty())
+        unwatch(watched);
+    if (!path.isEmpty())
+        watch(path);
     if (!unchanged)
         forgetSteps(name);
     Q_EMIT q->sourcesChanged();
     return true;
+}
+
+bool ICalendarModelPrivate::canWrite(const QString &path)
+{
+    // A file is written beside itself and renamed over: its folder too must be writable.
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.isWritable()
+            && QFileInfo(QFileInfo(info.canonicalFilePath()).absolutePath()).isWritable();
+}
+
+void ICalendarModelPrivate::identify(Source &source)
+{
+#ifdef Q_OS_UNIX
+    struct stat status
+    { };
+    if (!source.path.isEmpty()
+        && ::stat(QFile::encodeName(source.path).constData(), &status) == 0) {
+        source.device = quint64(status.st_dev);
+        source.inode = quint64(status.st_ino);
+        return;
+    }
+#endif
+    source.device = 0;
+    source.inode = 0;
+}
+
+void ICalendarModelPrivate::watch(const QString &path)
+{
+    if (!watcher) {
+        watcher = new QFileSystemWatcher(q);
+        settle = new QTimer(q);
+        settle->setSingleShot(true);
+        settle->setInterval(settleMs);
+        QObject::connect(settle, &QTimer::timeout, q, [this] { checkFiles(); });
+        QObject::connect(watcher, &QFileSystemWatcher::fileChanged, q, [this](const QString &file) {
+            changedFiles.insert(file);
+            settleSoon();
+        });
+        QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, q,
+                         [this](const QString &folder) { noteFolder(folder); });
+    }
+    if (!watcher->files().contains(path) && QFileInfo::exists(path))
+        watcher->addPath(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!watcher->directories().contains(folder))
+        watcher->addPath(folder);
+}
+
+void ICalendarModelPrivate::unwatch(const QString &path)
+{
+    if (!watcher)
+        return;
+    const bool stillRead = std::any_of(sources.begin(), sources.end(),
+                                       [&path](const Source &s) { return s.path == path; });
+    if (stillRead)
+        return;
+    watcher->removePath(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    const bool folderUsed = std::any_of(sources.begin(), sources.end(), [&folder](const Source &s) {
+        return !s.path.isEmpty() && QFileInfo(s.path).absolutePath() == folder;
+    });
+    if (!folderUsed)
+        watcher->removePath(folder);
+}
+
+void ICalendarModelPrivate::noteFolder(const QString &folder)
+{
+    // A folder changes with every file in it: only a file gone, or replaced by a rename (whose
+    // watch went with the old file), is looked at.
+    for (const Source &source : sources) {
+        if (source.path.isEmpty() || QFileInfo(source.path).absolutePath() != folder)
+            continue;
+        if (source.stale || !watcher->files().contains(source.path)
+            || !QFileInfo::exists(source.path)) {
+            changedFiles.insert(source.path);
+            settleSoon();
+        }
+    }
+}
+
+void ICalendarModelPrivate::checkFiles()
+{
+    const QSet<QString> paths = std::exchange(changedFiles, {});
+    // By name: a slot connected to a signal below may load or remove sources.
+    QStringList names;
+    for (const Source &source : sources) {
+        if (paths.contains(source.path))
+            names.append(source.name);
+    }
+    for (const QString &name : std::as_const(names)) {
+        const Source *source = find(name);
+        if (!source)
+            continue;
+        if (QFileInfo::exists(source->path)) {
+            if (!watcher->files().contains(source->path))
+                watcher->addPath(source->path); // again, after a rename over it
+            refresh(name);
+        } else if (!source->stale) {
+            markStale(name);
+        }
+    }
+}
+
+void ICalendarModelPrivate::refresh(const QString &name)
+{
+    Source *source = find(name);
+    QByteArray text;
+    QString why;
+    if (!source || !readBack(source->path, text, why))
+        return;
+    // This model's own save, or a touch: nothing to read again.
+    if (text == source->text && !source->stale) {
+        identify(*source);
+        return;
+    }
+    std::unique_ptr<CalendarSource> calendar;
+    if (text != source->text) {
+        CalendarSource::Error readError;
+        calendar = CalendarSource::read(text, &readError);
+        // Half written, or not a calendar: the rows stay as they were until it can be read.
+        if (!calendar)
+            return;
+    }
+    // The steps stay: an undo puts back its events over another program's change.
+    q->beginResetModel();
+    if (calendar)
+        source->calendar = std::move(calendar);
+    source->text = text;
+    source->stale = false;
+    source->gone.clear();
+    source->writable = canWrite(source->path);
+    identify(*source);
+    collect();
+    q->endResetModel();
+    Q_EMIT q->sourcesChanged();
+}
+
+void ICalendarModelPrivate::markStale(const QString &name)
+{
+    Source *source = find(name);
+    if (!source)
+        return;
+    const QFileInfo info(source->path);
+    source->gone = QStringLiteral("was deleted from disk (or moved out of its folder)");
+#ifdef Q_OS_UNIX
+    // Renamed in its folder: the same file under another name.
+    const QFileInfoList entries
+            = QDir(info.absolutePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        struct stat status
+        { };
+        if (source->inode != 0
+            && ::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &status) == 0
+            && quint64(status.st_dev) == source->device
+            && quint64(status.st_ino) == source->inode) {
+            source->gone = QStringLiteral("was renamed to %1").arg(entry.fileName());
+            break;
+        }
+    }
+#endif
+    source->stale = true;
+    source->writable = false;
+    // Its rows change only in StaleRole and their flags.
+    const int index = int(source - sources.data());
+    int firstRow = -1;
+    int lastRow = -1;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (rows[row].source != index)
+            continue;
+        if (firstRow < 0)
+            firstRow = int(row);
+        lastRow = int(row);
+    }
+    if (firstRow >= 0)
+        Q_EMIT q->dataChanged(q->index(firstRow), q->index(lastRow));
+    Q_EMIT q->sourceStale(name,
+                          QStringLiteral("%1 %2; its events stay shown as last read, read-only, "
+                                         "until it is back")
+                                  .arg(source->path, source->gone));
 }
 
 void ICalendarModelPrivate::forgetSteps(const QString &name)
@@ -320,6 +558,16 @@ EditRequest ICalendarModelPrivate::requestFor(const Occurrence &row) const
 
 bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest> &requests)
 {
+    return commit(source, [&requests](const QByteArray &current) {
+        return CalendarEdit::apply(current, requests, QDateTime::currentDateTimeUtc());
+    });
+}
+
+bool ICalendarModelPrivate::commit(
+        Source &source, const std::function<CalendarEdit::Result(const QByteArray &)> &edit)
+{
+    if (source.stale)
+        return fail(source, QStringLiteral("cannot be changed: the file %1").arg(source.gone));
     if (!source.writable)
         return fail(source, QStringLiteral("the source is read-only"));
     QByteArray current;
@@ -328,8 +576,7 @@ bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest
         return fail(source, why);
     // Another program saved the file since it was read: the change goes onto its text.
     const bool changedElsewhere = current != source.text;
-    const CalendarEdit::Result result
-            = CalendarEdit::apply(current, requests, QDateTime::currentDateTimeUtc());
+    const CalendarEdit::Result result = edit(current);
     const QString elsewhere = changedElsewhere
             ? QStringLiteral(" (the file was changed by another program since it was read: "
                              "its contents are shown)")
@@ -375,6 +622,7 @@ bool ICalendarModelPrivate::commit(Source &source, const std::vector<EditRequest
         installEvents(source, result.text, result.uids, std::move(events));
     else
         install(source, result.text, std::move(after));
+    identify(source);
     undoSteps.push_back(Step::of(source.name, current, result.text, result.uids, eventsAfter));
     redoSteps.clear();
     error.clear();
@@ -394,6 +642,8 @@ bool ICalendarModelPrivate::restore(bool undo)
     Source *source = find(step.source);
     if (!source) // forgotten with its source
         return false;
+    if (source->stale)
+        return fail(*source, QStringLiteral("cannot be changed: the file %1").arg(source->gone));
     QByteArray current;
     QString why;
     if (!readBack(source->path, current, why))
@@ -417,6 +667,7 @@ bool ICalendarModelPrivate::restore(bool undo)
         installEvents(*source, text, step.uids, std::move(events));
     else
         install(*source, text);
+    identify(*source);
     to.push_back(step);
     from.pop_back();
     error.clear();
@@ -433,10 +684,13 @@ bool ICalendarModel::removeSource(const QString &name)
             [&name](const ICalendarModelPrivate::Source &s) { return s.name == name; });
     if (it == d->sources.end())
         return false;
+    const QString path = it->path;
     beginResetModel();
     d->sources.erase(it);
     d->collect();
     endResetModel();
+    if (!path.isEmpty())
+        d->unwatch(path);
     d->forgetSteps(name);
     Q_EMIT sourcesChanged();
     return true;
@@ -450,6 +704,13 @@ void ICalendarModel::clear()
     d->sources.clear();
     d->rows.clear();
     endResetModel();
+    if (d->watcher) {
+        if (!d->watcher->files().isEmpty())
+            d->watcher->removePaths(d->watcher->files());
+        if (!d->watcher->directories().isEmpty())
+            d->watcher->removePaths(d->watcher->directories());
+        d->changedFiles.clear();
+    }
     const bool hadSteps = !d->undoSteps.empty() || !d->redoSteps.empty();
     d->undoSteps.clear();
     d->redoSteps.clear();
@@ -588,6 +849,8 @@ QVariant ICalendarModel::data(const QModelIndex &index, int role) const
                            : QDateTime::fromSecsSinceEpoch(row.instance);
     case CancelledRole:
         return row.cancelled;
+    case StaleRole:
+        return d->sources[size_t(row.source)].stale;
     default:
         return {};
     }
@@ -609,6 +872,7 @@ QHash<int, QByteArray> ICalendarModel::roleNames() const
     names.insert(OccurrenceRole, "occurrence");
     names.insert(EditRole, "edit");
     names.insert(CancelledRole, "cancelled");
+    names.insert(StaleRole, "stale");
     return names;
 }
 
@@ -618,13 +882,207 @@ bool ICalendarModel::isWritable(const QString &name) const
     return source && source->writable;
 }
 
+bool ICalendarModel::isStale(const QString &name) const
+{
+    const ICalendarModelPrivate::Source *source = d->find(name);
+    return source && source->stale;
+}
+
 Qt::ItemFlags ICalendarModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags flags = QAbstractListModel::flags(index);
-    if (checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
-        && d->sources[size_t(d->rows[size_t(index.row())].source)].writable)
+    if (!index.isValid()) {
+        const bool anyWritable
+                = std::any_of(d->sources.begin(), d->sources.end(),
+                              [](const ICalendarModelPrivate::Source &s) { return s.writable; });
+        return anyWritable ? flags | Qt::ItemIsDropEnabled : flags;
+    }
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return flags;
+    flags |= Qt::ItemIsDragEnabled;
+    if (d->sources[size_t(d->rows[size_t(index.row())].source)].writable)
         flags |= Qt::ItemIsEditable;
     return flags;
+}
+
+namespace {
+
+const QString calendarMimeType = QStringLiteral("text/calendar");
+const QString plainMimeType = QStringLiteral("text/plain");
+
+// A row's times as a person reads them, in the locale: "5 March 2026 14:00–15:00".
+QString timesOf(const Occurrence &row)
+{
+    const QLocale locale;
+    const QDateTime start = row.start.toLocalTime();
+    const QDateTime end = row.end.toLocalTime();
+    const QString day = locale.toString(start.date(), QLocale::LongFormat);
+    if (row.fullDay)
+        return day;
+    const QString from = locale.toString(start.time(), QLocale::ShortFormat);
+    const QString to = end.date() == start.date()
+            ? locale.toString(end.time(), QLocale::ShortFormat)
+            : locale.toString(end, QLocale::LongFormat);
+    return QStringLiteral("%1 %2\u2013%3").arg(day, from, to);
+}
+
+} // namespace
+
+QStringList ICalendarModel::mimeTypes() const
+{
+    return { calendarMimeType, plainMimeType };
+}
+
+QMimeData *ICalendarModel::mimeData(const QModelIndexList &indexes) const
+{
+    // The rows in the order given, each once (a view gives one index per column).
+    std::vector<int> picked;
+    QSet<int> seen;
+    for (const QModelIndex &index : indexes) {
+        if (checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+            && !seen.contains(index.row())) {
+            seen.insert(index.row());
+            picked.push_back(index.row());
+        }
+    }
+    if (picked.empty())
+        return nullptr;
+    // The rows of each source copied from its text at once, the sources in the rows' order.
+    std::vector<int> order;
+    std::map<int, std::vector<EditRequest>> bySource;
+    QStringList lines;
+    for (int row : picked) {
+        const Occurrence &shown = d->rows[size_t(row)];
+        if (!bySource.count(shown.source))
+            order.push_back(shown.source);
+        bySource[shown.source].push_back(d->requestFor(shown));
+        lines.append(timesOf(shown) + QLatin1Char('\t') + shown.subject);
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    std::vector<CalendarEdit::Copies> copies;
+    for (int source : order) {
+        const ICalendarModelPrivate::Source &from = d->sources[size_t(source)];
+        copies.push_back(CalendarEdit::copy(from.text, bySource[source], now));
+        if (!copies.back().error.isEmpty()) {
+            d->error = QStringLiteral("%1: %2").arg(from.name, copies.back().error);
+            d->errorLine = 0;
+            return nullptr;
+        }
+    }
+    auto *data = new QMimeData;
+    data->setData(calendarMimeType, CalendarEdit::calendarOf(copies));
+    data->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    return data;
+}
+
+Qt::DropActions ICalendarModel::supportedDropActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+Qt::DropActions ICalendarModel::supportedDragActions() const
+{
+    return Qt::CopyAction | Qt::MoveAction;
+}
+
+ICalendarModelPrivate::Source *ICalendarModelPrivate::dropTarget(const QMimeData *data, int row,
+                                                                 const QModelIndex &parent,
+                                                                 QDateTime &placeAt, QString &why)
+{
+    placeAt = QDateTime();
+    QString named;
+    if (data->hasFormat(QLatin1String(DropTimeMimeType))) {
+        const QStringList lines = QString::fromUtf8(data->data(QLatin1String(DropTimeMimeType)))
+                                          .split(QLatin1Char('\n'));
+        placeAt = QDateTime::fromString(lines.value(0).trimmed(), Qt::ISODateWithMs);
+        if (!placeAt.isValid()) {
+            why = QStringLiteral("the drop time \"%1\" is not a date and time")
+                          .arg(lines.value(0).trimmed());
+            return nullptr;
+        }
+        named = lines.value(1).trimmed();
+    }
+    Source *target = nullptr;
+    if (!named.isEmpty()) {
+        target = find(named);
+        if (!target) {
+            why = QStringLiteral("there is no calendar \"%1\" to add to").arg(named);
+            return nullptr;
+        }
+    } else {
+        const int at = parent.isValid() ? parent.row() : row;
+        if (!parent.parent().isValid() && at >= 0 && size_t(at) < rows.size())
+            target = &sources[size_t(rows[size_t(at)].source)];
+    }
+    if (!target) {
+        auto writable = std::find_if(sources.begin(), sources.end(),
+                                     [](const Source &s) { return s.writable; });
+        if (writable == sources.end()) {
+            why = QStringLiteral("no calendar can be written to");
+            return nullptr;
+        }
+        target = &*writable;
+    }
+    if (target->stale) {
+        why = QStringLiteral("%1: cannot be changed: the file %2").arg(target->name, target->gone);
+        return nullptr;
+    }
+    if (!target->writable) {
+        why = QStringLiteral("%1: the source is read-only").arg(target->name);
+        return nullptr;
+    }
+    return target;
+}
+
+bool ICalendarModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row,
+                                     int column, const QModelIndex &parent) const
+{
+    Q_UNUSED(column);
+    if (!data || !data->hasFormat(calendarMimeType)
+        || (action != Qt::CopyAction && action != Qt::MoveAction))
+        return false;
+    QDateTime placeAt;
+    QString why;
+    return d->dropTarget(data, row, parent, placeAt, why) != nullptr;
+}
+
+bool ICalendarModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                                  const QModelIndex &parent)
+{
+    Q_UNUSED(column);
+    if (action == Qt::IgnoreAction)
+        return true;
+    if (!data || (action != Qt::CopyAction && action != Qt::MoveAction))
+        return false;
+    if (!data->hasFormat(calendarMimeType))
+        return d->failWith(QStringLiteral("the drop holds no %1").arg(calendarMimeType));
+    QDateTime placeAt;
+    QString why;
+    ICalendarModelPrivate::Source *target = d->dropTarget(data, row, parent, placeAt, why);
+    if (!target)
+        return d->failWith(why);
+    const QByteArray dropped = data->data(calendarMimeType);
+    // What is added must read as it is: no event of it left out.
+    CalendarSource::Error readError;
+    const std::unique_ptr<CalendarSource> read = CalendarSource::read(dropped, &readError);
+    if (!read)
+        return d->fail(
+                *target,
+                QStringLiteral("the dropped text cannot be read: %1").arg(readError.message));
+    if (read->skippedCount() > 0) {
+        const CalendarSource::Error first = read->problems().front();
+        return d->fail(
+                *target,
+                first.line > 0
+                        ? QStringLiteral("the dropped text cannot be read: line "
+                                         "%1: %2")
+                                  .arg(QString::number(first.line), first.message)
+                        : QStringLiteral("the dropped text cannot be read: %1").arg(first.message));
+    }
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    return d->commit(*target, [&](const QByteArray &current) {
+        return CalendarEdit::add(current, dropped, placeAt, now);
+    });
 }
 
 bool ICalendarModel::setData(const QModelIndex &index, const QVariant &value, int role)

@@ -31,9 +31,11 @@ cmake --build "$build"
 # Its writer's, whose bytes choose a test file and the changes made to it: any bytes will do as
 # seeds, the test files among them.
 [[ -x $bin/fuzz_icalwrite ]] && targets+=(fuzz_icalwrite)
+# Its drops: any bytes as the text dropped, or as the choice of rows copied from a test file.
+[[ -x $bin/fuzz_icaldrop ]] && targets+=(fuzz_icaldrop)
 seeds() { # <target>
     case $1 in
-    fuzz_icalendar | fuzz_icalwrite) echo tests/data/ical ;;
+    fuzz_icalendar | fuzz_icalwrite | fuzz_icaldrop) echo tests/data/ical ;;
     *) echo "tests/fuzz/corpus/$1" ;;
     esac
 }
@@ -47,7 +49,7 @@ common=(-rss_limit_mb=4096 -timeout=60)
 # time, so a unit slower than that fails (libFuzzer reports it as a timeout) and its input is
 # kept under crashes/ to become a regression.
 options() { # <target>
-    if [[ $1 == fuzz_icalendar || $1 == fuzz_icalwrite ]]; then
+    if [[ $1 == fuzz_icalendar || $1 == fuzz_icalwrite || $1 == fuzz_icaldrop ]]; then
         echo -rss_limit_mb=4096 -timeout="${ZENTRAV_FUZZ_ICAL_TIMEOUT:-2}"
     else
         echo "${common[@]}"

@@ -55,6 +55,14 @@ enum AppointmentRole : int {
     EditRole,
 };
 
+/// The MIME type of where a paste or a drop is to land, beside the appointments' own data (an
+/// iCalendar model takes "text/calendar"): UTF-8 text, its first line the ISO 8601 date and time
+/// with its offset (QDateTime::toString(Qt::ISODateWithMs)) at which the earliest appointment
+/// added must start, the others keeping their lengths and their distances from it; an optional
+/// second line the identifier of the resource to add them to (ResourceRole; for
+/// Zentrav::ICalendarModel, the name of a source), which takes the place of the row dropped on.
+inline constexpr char DropTimeMimeType[] = "application/x-zentrav-drop-time";
+
 /// Which occurrences of a series a change or a removal is for.
 enum class EditScope : int {
     /// Only the occurrence of the row: the others stay as they were.

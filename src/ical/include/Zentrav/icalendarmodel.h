@@ -71,6 +71,26 @@ class ICalendarModelPrivate;
 /// the change made or changed put back as they were, the other program's changes kept. A
 /// QUndoCommand calls undo() and redo() in its own undo() and redo(); loading or removing a source
 /// forgets its steps, but for loading again a file as it was last read or written.
+///
+/// The files read are watched. When another program changes one (in place, or by writing a new
+/// file and renaming it over, or deleting it and renaming a new one to its name, as editors
+/// save), it is read again a moment (a tenth of a second) after, its undo() steps kept; the model's
+/// own saves are not read again. A file deleted or renamed away keeps its rows, read-only, with
+/// StaleRole set, and sourceStale() says what happened; when a file of its name is back, it is
+/// read again and its rows editable as before.
+///
+/// Rows can be dragged and dropped (Qt's model/view transfer): mimeData() gives the rows as
+/// "text/calendar", one VEVENT each with a new UID (an occurrence of a series as a single event
+/// at that occurrence's times, without RRULE, RDATE, EXDATE or RECURRENCE-ID) and the VTIMEZONEs
+/// its TZIDs name, and as "text/plain", a line of each row's times and subject in the locale.
+/// dropMimeData() adds the VEVENTs of a "text/calendar" to a writable file as one change,
+/// written and undone as every other: a UID the file already has becomes a new one, SEQUENCE is
+/// 0 and DTSTAMP now, and X- properties and VALARMs come with them. It adds to the source that
+/// Zentrav::DropTimeMimeType's second line names, else to the source of the row that row (or
+/// parent) points at, else to the first writable source. With Zentrav::DropTimeMimeType, every
+/// event added moves by one amount, in the wall time of its zone, so that the earliest starts
+/// at the time it gives. A drop refused (no writable source, a text that cannot be read) changes
+/// no file and says why in errorString() and changeRefused().
 class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -84,6 +104,9 @@ class ZENTRAVICALENDAR_EXPORT ICalendarModel : public QAbstractListModel
 public:
     /// bool: the occurrence is of a cancelled event or instance (STATUS:CANCELLED).
     static constexpr int CancelledRole = Qt::UserRole + 64;
+    /// bool: the occurrence is of a file that was deleted or renamed away on disk: shown as last
+    /// read, read-only until the file is back.
+    static constexpr int StaleRole = Qt::UserRole + 65;
 
     /// Makes an empty model: no source, no date range, no rows.
     explicit ICalendarModel(QObject *parent = nullptr);
@@ -141,12 +164,17 @@ public:
     /// subject) and Qt::ToolTipRole (the subject and the location).
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     /// The role names: "start", "end", "subject", "note", "location", "fullDay", "color",
-    /// "identifier", "resource", "series", "occurrence", "edit" and "cancelled".
+    /// "identifier", "resource", "series", "occurrence", "edit", "cancelled" and "stale".
     QHash<int, QByteArray> roleNames() const override;
 
-    /// Whether the source name is a file that can be written, its rows editable.
+    /// Whether the source name is a file that can be written, its rows editable; false while it
+    /// is stale.
     bool isWritable(const QString &name) const;
-    /// Qt::ItemIsEditable with the default flags for the rows of a writable source.
+    /// Whether the file of the source name was deleted or renamed away on disk and is not back.
+    bool isStale(const QString &name) const;
+    /// Qt::ItemIsDragEnabled with the default flags for every row, and Qt::ItemIsEditable for the
+    /// rows of a writable source; Qt::ItemIsDropEnabled for the model itself (an invalid index)
+    /// while some source is writable.
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     /// Changes the row's event in its file: EditRole (one change of start, end and scope, see
     /// Zentrav::EditRole), StartRole (a move keeping the length) or EndRole (a resize), the last
@@ -160,6 +188,25 @@ public:
     /// Removes the occurrences scope says of the row's series (the whole event for a single
     /// one). False, nothing changed, with errorString() saying why.
     Q_INVOKABLE bool removeOccurrence(int row, Zentrav::EditScope scope);
+
+    /// "text/calendar" and "text/plain".
+    QStringList mimeTypes() const override;
+    /// The rows of indexes, each once, as "text/calendar" and "text/plain"; an occurrence shown
+    /// on several days (a full-day one) is one VEVENT. Null, with errorString() saying why, when
+    /// an event can no longer be read from its text.
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    /// Whether data has "text/calendar" for a copy or a move, and a writable source to add it to.
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    /// Adds the events of data's "text/calendar" to a source, as one change; see the class's
+    /// description. True when the file holds them; false, no file changed, with errorString()
+    /// saying why.
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+    /// Qt::CopyAction and Qt::MoveAction.
+    Qt::DropActions supportedDropActions() const override;
+    /// Qt::CopyAction and Qt::MoveAction (a move removes the rows dragged when they can be).
+    Qt::DropActions supportedDragActions() const override;
 
     /// Whether there is a change to undo.
     bool canUndo() const;
@@ -184,9 +231,13 @@ Q_SIGNALS:
     void saved(const QString &name);
     /// canUndo() or canRedo() may have changed.
     void undoStateChanged();
-    /// A change, an undo or a redo was refused or could not be written: message is what
+    /// A change, an undo, a redo or a drop was refused or could not be written: message is what
     /// errorString() says. For a host whose calendar makes the changes.
     void changeRefused(const QString &message);
+    /// The file of the source name was deleted or renamed away on disk; message says so in full:
+    /// "/home/me/work.ics was deleted from disk …" or "… was renamed to work-old.ics …". Its rows
+    /// stay, read-only, with StaleRole set.
+    void sourceStale(const QString &name, const QString &message);
 
 private:
     friend class ICalendarModelPrivate;

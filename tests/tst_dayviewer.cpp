@@ -414,6 +414,7 @@ void tst_DayViewer::reloadsAChangedFile()
     // Written in place.
     QVERIFY(writeFile(path, oneEvent("Second version")));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Second version" }));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Reloaded live.ics"));
 
     // Saved as editors do: a new file renamed over the old one.
     const QString saved = dir.filePath(QStringLiteral("live.ics.new"));

@@ -16,7 +16,6 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLocale>
@@ -28,7 +27,6 @@
 #include <QPrinter>
 #include <QStandardPaths>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUndoStack>
@@ -87,8 +85,6 @@ ViewerWindow::ViewerWindow(QWidget *parent)
     : QMainWindow(parent)
     , m_calendar(new Zentrav::Calendar(this))
     , m_model(new Zentrav::ICalendarModel(this))
-    , m_watcher(new QFileSystemWatcher(this))
-    , m_reloadTimer(new QTimer(this))
     , m_legend(new QLabel(this))
     , m_problems(new QLabel(this))
     , m_detailsButton(new QToolButton(this))
@@ -143,18 +139,10 @@ ViewerWindow::ViewerWindow(QWidget *parent)
         updateProblems();
     });
 
-    // A save often comes as several changes; the file is read once they have settled.
-    m_reloadTimer->setSingleShot(true);
-    m_reloadTimer->setInterval(150);
-    connect(m_reloadTimer, &QTimer::timeout, this, &ViewerWindow::reloadChanged);
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &ViewerWindow::noteChange);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &dir) {
-        // A file replaced by rename is a new file: the watch on the old one is gone.
-        for (auto it = m_colors.cbegin(); it != m_colors.cend(); ++it) {
-            if (QFileInfo(it.key()).absolutePath() == dir && !m_watcher->files().contains(it.key())
-                && QFileInfo::exists(it.key()))
-                noteChange(it.key());
-        }
+    // The reader follows its files: another program's save is read again, undo kept.
+    connect(m_model, &Zentrav::ICalendarModel::sourceReloaded, this, [this](const QString &path) {
+        statusBar()->showMessage(QStringLiteral("Reloaded %1").arg(QFileInfo(path).fileName()),
+                                 3000);
     });
     updateTitle();
     updateLegend();
@@ -288,7 +276,6 @@ bool ViewerWindow::openFile(const QString &path)
     m_lastError.clear();
     const bool reload = m_colors.contains(absolute);
     m_colors.insert(absolute, color);
-    watch(absolute);
     updateResources();
     updateLegend();
     updateProblems();
@@ -406,35 +393,6 @@ void ViewerWindow::dropEvent(QDropEvent *event)
             openFile(url.toLocalFile());
     }
     event->acceptProposedAction();
-}
-
-void ViewerWindow::watch(const QString &path)
-{
-    if (!m_watcher->files().contains(path))
-        m_watcher->addPath(path);
-    const QString dir = QFileInfo(path).absolutePath();
-    if (!m_watcher->directories().contains(dir))
-        m_watcher->addPath(dir);
-}
-
-void ViewerWindow::noteChange(const QString &path)
-{
-    if (!m_colors.contains(path))
-        return;
-    m_changed.insert(path);
-    m_reloadTimer->start();
-}
-
-void ViewerWindow::reloadChanged()
-{
-    const QSet<QString> changed = std::exchange(m_changed, {});
-    for (const QString &path : changed) {
-        if (!QFileInfo::exists(path))
-            continue; // gone for now; its folder's next change brings it back
-        if (openFile(path))
-            statusBar()->showMessage(QStringLiteral("Reloaded %1").arg(QFileInfo(path).fileName()),
-                                     3000);
-    }
 }
 
 void ViewerWindow::updateTitle()

@@ -11,9 +11,7 @@
 #include <QSet>
 
 class QAbstractItemModel;
-class QFileSystemWatcher;
 class QLabel;
-class QTimer;
 class QToolButton;
 
 namespace Zentrav {
@@ -74,9 +72,6 @@ private:
     void printDay();
     void chooseFiles();
     void pickDate();
-    void noteChange(const QString &path);
-    void reloadChanged();
-    void watch(const QString &path);
     void scrollToFirst();
     void updateTitle();
     void updateLegend();
@@ -88,15 +83,12 @@ private:
 
     Zentrav::Calendar *m_calendar;
     Zentrav::ICalendarModel *m_model;
-    QFileSystemWatcher *m_watcher;
-    QTimer *m_reloadTimer;
     QLabel *m_legend;
     QLabel *m_problems; // wraps: a message is shown whole
     QToolButton *m_detailsButton;
     // The model as the calendars show it: cancelled events and those of files gone marked.
     QAbstractItemModel *m_shown;
     QHash<QString, QColor> m_colors; // of each file shown, by its absolute path
-    QSet<QString> m_changed;
     QMap<QString, QString> m_stale; // what is said of each file gone from disk, by its path
     QString m_lastError;
     QStringList m_details;

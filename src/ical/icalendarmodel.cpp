@@ -417,6 +417,7 @@ void ICalendarModelPrivate::refresh(const QString &name)
     collect();
     q->endResetModel();
     Q_EMIT q->sourcesChanged();
+    Q_EMIT q->sourceReloaded(name);
 }
 
 void ICalendarModelPrivate::markStale(const QString &name)

@@ -238,6 +238,9 @@ Q_SIGNALS:
     /// "/home/me/work.ics was deleted from disk …" or "… was renamed to work-old.ics …". Its rows
     /// stay, read-only, with StaleRole set.
     void sourceStale(const QString &name, const QString &message);
+    /// The file of the source name was changed by another program (or came back) and was read
+    /// again; its undo steps are kept.
+    void sourceReloaded(const QString &name);
 
 private:
     friend class ICalendarModelPrivate;

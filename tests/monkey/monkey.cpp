@@ -1416,8 +1416,8 @@ void Monkey::expectHistoryStep(const Model::Step *step, bool undone)
     expectBoxes({});
     QVERIFY(m_ranges.isEmpty());
     if (!step) {
-        log(QStringLiteral("  nothing to %1").arg(undone ? QStringLiteral("undo")
-                                                          : QStringLiteral("redo")));
+        log(QStringLiteral("  nothing to %1")
+                    .arg(undone ? QStringLiteral("undo") : QStringLiteral("redo")));
         expectTold(0, std::nullopt);
         expectRemovalTold(std::nullopt);
         return;

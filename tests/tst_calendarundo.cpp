@@ -10,8 +10,11 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -166,6 +169,7 @@ private Q_SLOTS:
     void newSourceForgetsTheHistory();
     void fileIsPutBackByteForByte_data();
     void fileIsPutBackByteForByte();
+    void doubleClickOnTheGutterActivatesNothing();
 };
 
 void tst_CalendarUndo::undoAndRedoEachChange_data()
@@ -438,6 +442,45 @@ void tst_CalendarUndo::fileIsPutBackByteForByte()
     calendar.undo();
     QCOMPARE(readFile(path), original);
     QCOMPARE(model.rowCount(), 2);
+}
+
+// Columns scrolled sideways pass under the fixed hour gutter: a double click there is on no
+// appointment, as a single click is, even where a block lies under the gutter.
+void tst_CalendarUndo::doubleClickOnTheGutterActivatesNothing()
+{
+    Calendar calendar;
+    setUp(calendar, 7);
+    calendar.resize(500, calendar.height());
+    const AppointmentId id
+            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
+                                      QDateTime(shownDate, QTime(12, 0)), QStringLiteral("Review"));
+    QScrollBar *bar = calendar.horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    const QRect block = calendar.appointmentRect(id);
+    const int y = block.center().y();
+    // Where the columns begin beside the gutter.
+    int columnsLeft = 0;
+    while (columnsLeft < calendar.width() && calendar.columnAt(QPoint(columnsLeft, y)) < 0)
+        ++columnsLeft;
+    QVERIFY(block.left() >= columnsLeft);
+    // Far enough that the block's left half is under the gutter, and the rest still in view.
+    bar->setValue(block.width() / 2 + block.left() - columnsLeft);
+    const QPoint onGutter(columnsLeft - 2, y);
+    QCOMPARE(calendar.columnAt(onGutter), -1);
+    QCOMPARE(calendar.appointmentAt(onGutter), AppointmentId(0));
+    QVERIFY(calendar.appointmentAt(QPoint(columnsLeft + 2, y)) == id);
+
+    QSignalSpy clicks(&calendar, &Calendar::clicked);
+    QSignalSpy activations(&calendar, &Calendar::activated);
+    QWidget *viewport = calendar.viewport();
+    const QPoint at = viewport->mapFrom(&calendar, onGutter);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    QCOMPARE(clicks.count(), 0);
+    QEXPECT_FAIL("", "the double click still finds the block of the active column under the gutter",
+                 Continue);
+    QCOMPARE(activations.count(), 0);
 }
 
 QTEST_MAIN(tst_CalendarUndo)

@@ -8,7 +8,9 @@
 
 #include "support/heldmouse.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -170,6 +172,7 @@ private Q_SLOTS:
     void fileIsPutBackByteForByte_data();
     void fileIsPutBackByteForByte();
     void doubleClickOnTheGutterActivatesNothing();
+    void spaceClicksTheSelectionAfterAnotherDaysList();
 };
 
 void tst_CalendarUndo::undoAndRedoEachChange_data()
@@ -481,6 +484,46 @@ void tst_CalendarUndo::doubleClickOnTheGutterActivatesNothing()
     QEXPECT_FAIL("", "the double click still finds the block of the active column under the gutter",
                  Continue);
     QCOMPARE(activations.count(), 0);
+}
+
+// The list behind another day's "+N more" in the full-day band, opened and closed again, leaves
+// the appointment selected before it the one that Space clicks.
+void tst_CalendarUndo::spaceClicksTheSelectionAfterAnotherDaysList()
+{
+    Calendar calendar;
+    setUp(calendar, 3);
+    const AppointmentId id
+            = calendar.addAppointment(QDateTime(shownDate, QTime(9, 0)),
+                                      QDateTime(shownDate, QTime(10, 0)), QStringLiteral("Review"));
+    for (int i = 0; i < 6; ++i)
+        calendar.addFullDayAppointment(shownDate.addDays(2), QStringLiteral("Away %1").arg(i));
+    auto *band = calendar.findChild<QAbstractScrollArea *>(QStringLiteral("fullDayBand"));
+    QVERIFY(band);
+    QTRY_VERIFY(band->isVisible());
+    calendar.setSelectedAppointment(id);
+    QCOMPARE(calendar.selectedAppointment(), id);
+
+    // The third day's "+N more" is the band's last row in that day's column.
+    const int y = calendar.appointmentRect(id).center().y();
+    int x = calendar.width() - 1;
+    while (x > 0 && calendar.columnAt(QPoint(x, y)) != 2)
+        --x;
+    QWidget *cells = band->viewport();
+    const QPoint more(cells->mapFrom(&calendar, QPoint(x - 20, 0)).x(), cells->height() - 4);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, more);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("appointmentPopup"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QSignalSpy clicks(&calendar, &Calendar::clicked);
+    calendar.setFocus();
+    QTest::keyClick(&calendar, Qt::Key_Space);
+    const AppointmentId selected = calendar.selectedAppointment();
+    QVERIFY(selected == 0 || selected == id);
+    QEXPECT_FAIL("", "the list made its day the active column, which does not show the selection",
+                 Continue);
+    QCOMPARE(clicks.count(), selected != 0 ? 1 : 0);
 }
 
 QTEST_MAIN(tst_CalendarUndo)

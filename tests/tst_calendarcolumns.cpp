@@ -10,11 +10,14 @@
 #include <Zentrav/appointmentroles.h>
 #include <Zentrav/calendar.h>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace Zentrav;
@@ -66,6 +69,8 @@ class tst_CalendarColumns : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void doubleClickOnTheGutterActivatesNothing();
+    void spaceClicksTheSelectionAfterAnotherDaysList();
     void weeks_data();
     void weeks();
     void columnsSitSideBySide_data();
@@ -547,6 +552,76 @@ void tst_CalendarColumns::resourcesShowTheirOwn()
     QCOMPARE(week.calendar.columnCount(), 2);
     QCOMPARE(week.d()->model.columnOf(none), 1);
     QCOMPARE(week.d()->model.columnOf(b1), 1);
+}
+
+// Columns scrolled sideways pass under the fixed hour gutter: a double click there is on no
+// appointment, as a single click is, even where a block lies under the gutter.
+void tst_CalendarColumns::doubleClickOnTheGutterActivatesNothing()
+{
+    Week week(7, 500);
+    Calendar &calendar = week.calendar;
+    const AppointmentId id = week.add(0, QTime(9, 0), QTime(12, 0), QStringLiteral("Review"));
+    QScrollBar *bar = calendar.horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    const QRect block = calendar.appointmentRect(id);
+    const int y = block.center().y();
+    // Where the columns begin beside the gutter.
+    int columnsLeft = 0;
+    while (columnsLeft < calendar.width() && calendar.columnAt(QPoint(columnsLeft, y)) < 0)
+        ++columnsLeft;
+    QVERIFY(block.left() >= columnsLeft);
+    // Far enough that the block's left half is under the gutter, and the rest still in view.
+    bar->setValue(block.width() / 2 + block.left() - columnsLeft);
+    const QPoint onGutter(columnsLeft - 2, y);
+    QCOMPARE(calendar.columnAt(onGutter), -1);
+    QCOMPARE(calendar.appointmentAt(onGutter), AppointmentId(0));
+    QVERIFY(calendar.appointmentAt(QPoint(columnsLeft + 2, y)) == id);
+
+    QSignalSpy clicks(&calendar, &Calendar::clicked);
+    QSignalSpy activations(&calendar, &Calendar::activated);
+    QWidget *viewport = calendar.viewport();
+    const QPoint at = viewport->mapFrom(&calendar, onGutter);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 20);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(activations.count(), 0);
+}
+
+// The list behind another day's "+N more" in the full-day band, opened and closed again, leaves
+// the appointment selected before it the one that Space clicks.
+void tst_CalendarColumns::spaceClicksTheSelectionAfterAnotherDaysList()
+{
+    Week week(3);
+    Calendar &calendar = week.calendar;
+    const AppointmentId id = week.add(0, QTime(9, 0), QTime(10, 0), QStringLiteral("Review"));
+    for (int i = 0; i < 6; ++i)
+        calendar.addFullDayAppointment(monday.addDays(2), QStringLiteral("Away %1").arg(i));
+    auto *band = calendar.findChild<QAbstractScrollArea *>(QStringLiteral("fullDayBand"));
+    QVERIFY(band);
+    QTRY_VERIFY(band->isVisible());
+    calendar.setSelectedAppointment(id);
+    QCOMPARE(calendar.selectedAppointment(), id);
+
+    // The third day's "+N more" is the band's last row in that day's column.
+    const int y = calendar.appointmentRect(id).center().y();
+    int x = calendar.width() - 1;
+    while (x > 0 && calendar.columnAt(QPoint(x, y)) != 2)
+        --x;
+    QWidget *cells = band->viewport();
+    const QPoint more(cells->mapFrom(&calendar, QPoint(x - 20, 0)).x(), cells->height() - 4);
+    QTest::mouseClick(cells, Qt::LeftButton, {}, more);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("appointmentPopup"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+
+    QSignalSpy clicks(&calendar, &Calendar::clicked);
+    calendar.setFocus();
+    QTest::keyClick(&calendar, Qt::Key_Space);
+    const AppointmentId selected = calendar.selectedAppointment();
+    QVERIFY(selected == 0 || selected == id);
+    QCOMPARE(clicks.count(), selected != 0 ? 1 : 0);
 }
 
 QTEST_MAIN(tst_CalendarColumns)

@@ -107,7 +107,11 @@ void CalendarPrivate::init()
     });
     QObject::connect(band, &AllDayBand::moreClicked, q, [this] { popups.openMoreFullDay(0); });
     QObject::connect(band, &AllDayBand::moreClickedIn, q, [this](qsizetype column) {
+        // A press in another day's column, as one on its empty time: the keys are about that
+        // column now, and a selection it does not show would be out of their reach.
         setActiveColumn(column);
+        if (selected != 0 && !model.isShownIn(selected, column))
+            q->setSelectedAppointment(0);
         popups.openMoreFullDay(0);
     });
     band->setToolTipSource([this](AppointmentId id) { return toolTipText(id); });
@@ -2351,7 +2355,10 @@ void Calendar::mouseDoubleClickEvent(QMouseEvent *event)
         return QAbstractScrollArea::mouseDoubleClickEvent(event);
     // The second press of a double click never begins a drag.
     d->cancelDrag();
-    d->activateColumnAt(event->position().toPoint());
+    // Over several columns, the gutter (columns scrolled under it among them) is on nothing, as
+    // for a single press.
+    if (!d->activateColumnAt(event->position().toPoint()) && !d->grid.isSingle())
+        return;
     d->clicks->doublePress(d->timedIdAt(event->position().toPoint()));
 }
 

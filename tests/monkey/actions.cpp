@@ -114,6 +114,18 @@ constexpr Action table[] = {
       [](Monkey &m) {
           m.columnKey();
       } },
+    { 5, "undo",
+      [](Monkey &m) {
+          m.undo();
+      } },
+    { 3, "redo",
+      [](Monkey &m) {
+          m.redo();
+      } },
+    { 3, "delete",
+      [](Monkey &m) {
+          m.deleteSelected();
+      } },
 };
 
 } // namespace

@@ -55,6 +55,7 @@ void Model::insertMeetings(int day)
         mainTimes.append({ offset + minutes[i - 1][0] * 60'000, offset + minutes[i - 1][1] * 60'000,
                            false });
         dialog.append(QStringLiteral("Meeting %1").arg(i));
+        mainKeys.append(nextKey++);
     }
 }
 
@@ -63,6 +64,7 @@ void Model::insertFullDayAppointment(int day)
     const QString subject = QStringLiteral("Fullday appointment %1").arg(++fullDayCounter);
     main.append(subject);
     mainTimes.append({ day * dayLength, day * dayLength, true });
+    mainKeys.append(nextKey++);
     dialog.append(subject);
 }
 
@@ -70,6 +72,86 @@ void Model::removeAll()
 {
     main.clear(); // the dialog's calendar keeps its own
     mainTimes.clear();
+    mainKeys.clear();
+    history.clear();
+    done = 0;
+}
+
+qsizetype Model::indexOf(quint64 key) const
+{
+    return mainKeys.indexOf(key);
+}
+
+void Model::changeTimes(qsizetype index, Times after)
+{
+    history.resize(done);
+    history.append(QList<Change> { { mainKeys.at(index), mainTimes.at(index), after } });
+    ++done;
+    mainTimes[index] = after;
+    ++changes;
+}
+
+void Model::remove(qsizetype index)
+{
+    history.resize(done);
+    history.append(Removal { mainKeys.at(index), main.at(index), mainTimes.at(index) });
+    ++done;
+    main.removeAt(index);
+    mainTimes.removeAt(index);
+    mainKeys.removeAt(index);
+    ++removals;
+}
+
+namespace {
+
+// The held appointment of a step's key: the history only names appointments that its own steps
+// leave in place.
+qsizetype heldIndex(const Model &model, quint64 key)
+{
+    const qsizetype index = model.indexOf(key);
+    if (index < 0)
+        qFatal("the monkey's history names appointment %llu, which it does not hold",
+               static_cast<unsigned long long>(key));
+    return index;
+}
+
+} // namespace
+
+const Model::Step *Model::undo()
+{
+    if (done == 0)
+        return nullptr;
+    const Step &step = history.at(--done);
+    if (const auto *changed = std::get_if<QList<Change>>(&step)) {
+        for (const Change &change : *changed)
+            mainTimes[heldIndex(*this, change.key)] = change.before;
+        changes += int(changed->size());
+    } else {
+        const Removal &removal = std::get<Removal>(step);
+        main.append(removal.subject);
+        mainTimes.append(removal.times);
+        mainKeys.append(removal.key);
+    }
+    return &step;
+}
+
+const Model::Step *Model::redo()
+{
+    if (done == history.size())
+        return nullptr;
+    const Step &step = history.at(done++);
+    if (const auto *changed = std::get_if<QList<Change>>(&step)) {
+        for (const Change &change : *changed)
+            mainTimes[heldIndex(*this, change.key)] = change.after;
+        changes += int(changed->size());
+    } else {
+        const qsizetype index = heldIndex(*this, std::get<Removal>(step).key);
+        main.removeAt(index);
+        mainTimes.removeAt(index);
+        mainKeys.removeAt(index);
+        ++removals;
+    }
+    return &step;
 }
 
 Model::Times Model::keyEdit(Times times, bool later, bool end)

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <utility>
+#include <variant>
 
 namespace MonkeyTest {
 
@@ -53,7 +54,30 @@ struct Model
 
     QStringList main; // Calendar1's subjects in the order of adding
     QList<Times> mainTimes; // and their times, in the same order
+    // and a key of the monkey's own for each: the calendar gives an appointment whose removal is
+    // undone a new identifier, and the same subject may be held many times
+    QList<quint64> mainKeys;
+    quint64 nextKey = 0;
     int changes = 0; // the edits that changed an appointment: each must be told once
+    int removals = 0; // the appointments removed, by hand or by a redo: each must be told once
+
+    // The monkey's own record of its changes by hand, which the calendar's history must match:
+    // new times for appointments, or one appointment removed.
+    struct Change
+    {
+        quint64 key;
+        Times before;
+        Times after;
+    };
+    struct Removal
+    {
+        quint64 key;
+        QString subject;
+        Times times;
+    };
+    using Step = std::variant<QList<Change>, Removal>;
+    QList<Step> history;
+    qsizetype done = 0; // the steps before it are made, those from it taken back
     QStringList dialog; // the dialog calendar's
     qint32 fullDayCounter = 0;
     bool military = false;
@@ -76,8 +100,19 @@ struct Model
     // weekday is hidden).
     void insertMeetings(int day); // btnInsert
     void insertFullDayAppointment(int day); // InsertFullDayAppt
-    void removeAll(); // btnRemoveAll
+    void removeAll(); // btnRemoveAll: it also forgets the history
     void setWorkDay(); // btnSetWorkDay
+
+    // Where the appointment of that key stands in the order of adding; -1 for one not held.
+    qsizetype indexOf(quint64 key) const;
+    // A change by hand, made and put on the history in place of the steps taken back: new times
+    // for appointment `index`, or its removal.
+    void changeTimes(qsizetype index, Times after);
+    void remove(qsizetype index);
+    // Takes back the last step made, or makes the last one taken back again: the step, or null
+    // when there is none. A removal taken back brings the appointment back at the end.
+    const Step *undo();
+    const Step *redo();
 
     // What Control+Up/Down (with Shift: the end) does to the times of an appointment: a step
     // earlier or later, within the day, never shorter than a step nor shorter still.

@@ -24,6 +24,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimeZone>
+#include <QUndoStack>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -83,6 +84,11 @@ Monkey::Monkey(quint32 seed)
                          m_told.append(a);
                          m_toldOrder.append(QStringLiteral("OnAppointmentChanged %1").arg(a.id()));
                      });
+    QObject::connect(m_calendar, &Calendar::appointmentsRemoved, m_calendar,
+                     [this](const QList<Appointment> &removed) {
+                         m_removalsTold += int(removed.size());
+                         m_removed.append(removed);
+                     });
     QObject::connect(m_calendar, &Calendar::timeRangeSelected, m_calendar,
                      [this](const QDateTime &start, const QDateTime &end) {
                          m_ranges.append({ start, end });
@@ -114,7 +120,7 @@ QString Monkey::summary() const
                             .arg(QLatin1StringView(actions()[size_t(i)].name)));
     return QStringLiteral("%1 click boxes, %2 double-click boxes, %3 date boxes, %4 dialogs; "
                           "%8 changes by drags, %9 by keys, %10 ranges, %11 to another column, "
-                          "%12 column sets; "
+                          "%12 column sets, %13 deleted, %14 undone, %15 redone; "
                           "main calendar %5, dialog calendar %6 appointments; actions: %7")
             .arg(m_clickBoxes)
             .arg(m_doubleClickBoxes)
@@ -127,7 +133,10 @@ QString Monkey::summary() const
             .arg(m_movedByKey)
             .arg(m_rangesSelected)
             .arg(m_movedAcross)
-            .arg(m_columnSets);
+            .arg(m_columnSets)
+            .arg(m_deleted)
+            .arg(m_undone)
+            .arg(m_redone);
 }
 
 // ---- The modals -------------------------------------------------------------------------------
@@ -289,6 +298,9 @@ void Monkey::start()
     m_model.military = m_calendar->MilitaryTime().isTrue();
     QCOMPARE(m_military->isChecked(), m_model.military);
     m_model.hourHeight = m_calendar->HourHeight();
+    // The window never switches editing off: every change by hand is taken, and goes on the
+    // calendar's history.
+    QVERIFY(m_calendar->isEditable());
     // Both calendars show a fixed day, so that a seed replays the same on any day.
     const QDate day(2026, 12, 22);
     m_calendar->setDate(day);
@@ -385,6 +397,13 @@ void Monkey::checkInvariants()
     }
     QCOMPARE(m_changesTold, m_model.changes);
     QCOMPARE(m_aliasTold, m_model.changes);
+    QCOMPARE(m_removalsTold, m_model.removals);
+    // The calendar's history holds the monkey's changes by hand, one command each, and stands
+    // where the monkey's undos and redos left it.
+    const QUndoStack *history = m_calendar->undoStack();
+    QVERIFY(history);
+    QCOMPARE(history->count(), int(m_model.history.size()));
+    QCOMPARE(history->index(), int(m_model.done));
 
     // However crowded the day, no drawn block is narrower than about three characters: the rest
     // are behind "+N" markers. Only a view with no room beside the hour gutter (a hundred
@@ -498,6 +517,7 @@ void Monkey::step(int index)
     m_step = index;
     m_told.clear();
     m_toldOrder.clear();
+    m_removed.clear();
     m_ranges.clear();
     m_boxes.clear();
     m_openings.clear();
@@ -919,17 +939,45 @@ Model::Times Monkey::timesOf(const Appointment &appointment) const
 
 void Monkey::expectTold(AppointmentId id, std::optional<Model::Times> times)
 {
-    if (!times) {
+    QList<std::pair<AppointmentId, Model::Times>> changes;
+    if (times)
+        changes.append({ id, *times });
+    expectTold(changes);
+}
+
+void Monkey::expectTold(const QList<std::pair<AppointmentId, Model::Times>> &changes)
+{
+    if (changes.isEmpty()) {
         QVERIFY2(m_told.isEmpty(), "a change was told that did not happen");
         QVERIFY(m_toldOrder.isEmpty());
         return;
     }
-    QCOMPARE(m_told.size(), 1);
-    QCOMPARE(m_told.constFirst().id(), id);
-    QCOMPARE(timesOf(m_told.constFirst()), *times);
-    QCOMPARE(m_toldOrder,
-             QStringList({ QStringLiteral("appointmentChanged %1").arg(id),
-                           QStringLiteral("OnAppointmentChanged %1").arg(id) }));
+    QCOMPARE(m_told.size(), changes.size());
+    QStringList order;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const auto &[id, times] = changes.at(i);
+        QCOMPARE(m_told.at(i).id(), id);
+        QCOMPARE(timesOf(m_told.at(i)), times);
+        order << QStringLiteral("appointmentChanged %1").arg(id)
+              << QStringLiteral("OnAppointmentChanged %1").arg(id);
+    }
+    QCOMPARE(m_toldOrder, order);
+}
+
+void Monkey::expectRemovalTold(std::optional<Model::Removal> removed)
+{
+    if (!removed) {
+        QVERIFY2(m_removed.isEmpty(), "a removal was told that did not happen");
+        return;
+    }
+    // Once, in one signal, as the appointment was.
+    QCOMPARE(m_removed.size(), 1);
+    QCOMPARE(m_removed.constFirst().size(), 1);
+    const Appointment &told = m_removed.constFirst().constFirst();
+    QCOMPARE(told.Subject(), removed->subject);
+    QCOMPARE(timesOf(told), removed->times);
+    QCOMPARE(modelIndex(told.id()), -1);
+    m_removedIds.insert(removed->key, told.id());
 }
 
 // A drag in the hours, by what the cursor says a press will do there: an appointment moved
@@ -1158,8 +1206,7 @@ void Monkey::dragCalendar()
                  qPrintable(what));
         break;
     }
-    m_model.mainTimes[index] = dropped;
-    ++m_model.changes;
+    m_model.changeTimes(index, dropped);
     ++m_movedByDrag;
 }
 
@@ -1195,8 +1242,7 @@ void Monkey::editKey()
         return;
     }
     expectTold(selected, expected);
-    m_model.mainTimes[index] = expected;
-    ++m_model.changes;
+    m_model.changeTimes(index, expected);
     ++m_movedByKey;
 }
 
@@ -1322,10 +1368,128 @@ void Monkey::columnKey()
         return;
     }
     expectTold(selected, expected);
-    m_model.mainTimes[index] = expected;
-    ++m_model.changes;
+    m_model.changeTimes(index, expected);
     ++m_movedByKey;
     ++m_movedAcross;
+}
+
+// ---- The history ------------------------------------------------------------------------------
+
+// Control+Z on Calendar1, or the host's Edit menu on the calendar's undo stack.
+void Monkey::undo()
+{
+    if (bounded(2) == 0) {
+        log(QStringLiteral("Calendar1 key Ctrl+Z"));
+        if (!UserInput::giveFocus(m_calendar))
+            return skip();
+        QTest::keyClick(m_calendar, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        log(QStringLiteral("undo on Calendar1's undo stack"));
+        m_calendar->undoStack()->undo();
+    }
+    expectHistoryStep(m_model.undo(), true);
+}
+
+// Control+Shift+Z or Control+Y on Calendar1, or the host's Edit menu.
+void Monkey::redo()
+{
+    const int how = bounded(3);
+    if (how < 2) {
+        const Qt::KeyboardModifiers modifiers = how == 0
+                ? Qt::ControlModifier | Qt::ShiftModifier
+                : Qt::KeyboardModifiers(Qt::ControlModifier);
+        const Qt::Key key = how == 0 ? Qt::Key_Z : Qt::Key_Y;
+        log(QStringLiteral("Calendar1 key %1")
+                    .arg(QKeySequence(int(modifiers.toInt()) | int(key)).toString()));
+        if (!UserInput::giveFocus(m_calendar))
+            return skip();
+        QTest::keyClick(m_calendar, key, modifiers);
+    } else {
+        log(QStringLiteral("redo on Calendar1's undo stack"));
+        m_calendar->undoStack()->redo();
+    }
+    expectHistoryStep(m_model.redo(), false);
+}
+
+void Monkey::expectHistoryStep(const Model::Step *step, bool undone)
+{
+    expectBoxes({});
+    QVERIFY(m_ranges.isEmpty());
+    if (!step) {
+        log(QStringLiteral("  nothing to %1")
+                    .arg(undone ? QStringLiteral("undo") : QStringLiteral("redo")));
+        expectTold(0, std::nullopt);
+        expectRemovalTold(std::nullopt);
+        return;
+    }
+    ++(undone ? m_undone : m_redone);
+    const QList<Appointment> held = m_calendar->appointments();
+    if (const auto *changes = std::get_if<QList<Model::Change>>(step)) {
+        // Each appointment told once, with the times given back (or made again).
+        QList<std::pair<AppointmentId, Model::Times>> told;
+        for (const Model::Change &change : *changes) {
+            const qsizetype index = m_model.indexOf(change.key);
+            QVERIFY(index < held.size());
+            told.append({ held.at(index).id(), undone ? change.before : change.after });
+        }
+        log(QStringLiteral("  the times of %1 (of %2) go %3")
+                    .arg(told.constLast().first)
+                    .arg(m_model.main.at(m_model.indexOf(changes->constLast().key)),
+                         undone ? QStringLiteral("back") : QStringLiteral("forward again")));
+        expectTold(told);
+        expectRemovalTold(std::nullopt);
+        // The last one changed is selected, where a column shows it.
+        if (columnOf(told.constLast().second) >= 0)
+            QCOMPARE(m_calendar->selectedAppointment(), told.constLast().first);
+        return;
+    }
+    const Model::Removal &removal = std::get<Model::Removal>(*step);
+    expectTold(0, std::nullopt);
+    if (!undone) {
+        log(QStringLiteral("  %1 is removed again").arg(removal.subject));
+        expectRemovalTold(removal);
+        return;
+    }
+    // Back at the end of the order of adding, under a new identifier, and selected where a
+    // column shows it; its return is no removal.
+    log(QStringLiteral("  %1 comes back").arg(removal.subject));
+    expectRemovalTold(std::nullopt);
+    QVERIFY(!held.isEmpty());
+    const Appointment &back = held.constLast();
+    QCOMPARE(back.Subject(), removal.subject);
+    QCOMPARE(timesOf(back), removal.times);
+    const AppointmentId before = m_removedIds.take(removal.key);
+    QVERIFY2(back.id() != before,
+             qPrintable(QStringLiteral("%1 came back under its old identifier").arg(before)));
+    if (columnOf(removal.times) >= 0)
+        QCOMPARE(m_calendar->selectedAppointment(), back.id());
+}
+
+// Delete or Backspace on Calendar1: the selected appointment goes, and is told as it was.
+void Monkey::deleteSelected()
+{
+    const Qt::Key key = bounded(2) == 0 ? Qt::Key_Delete : Qt::Key_Backspace;
+    log(QStringLiteral("Calendar1 key %1").arg(UserInput::keyName(key)));
+    if (!UserInput::giveFocus(m_calendar))
+        return skip();
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const qsizetype index = modelIndex(selected);
+    QTest::keyClick(m_calendar, key);
+    expectBoxes({});
+    QVERIFY(m_ranges.isEmpty());
+    expectTold(0, std::nullopt);
+    if (index < 0) {
+        expectRemovalTold(std::nullopt);
+        return;
+    }
+    const Model::Removal removed { m_model.mainKeys.at(index), m_model.main.at(index),
+                                   m_model.mainTimes.at(index) };
+    expectRemovalTold(removed);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_removed.constFirst().constFirst().id(), selected);
+    m_model.remove(index);
+    ++m_deleted;
 }
 
 } // namespace MonkeyTest

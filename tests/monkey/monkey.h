@@ -10,6 +10,7 @@
 #include <Zentrav/appointment.h>
 #include <Zentrav/bool16.h>
 
+#include <QHash>
 #include <QList>
 #include <QRandomGenerator>
 #include <QRegion>
@@ -73,6 +74,11 @@ public:
     void setColumns();
     void scrollSideways();
     void columnKey();
+    // The history of the user's changes: undo and redo, by the keys or as a host's Edit menu
+    // does; Delete or Backspace on the selected appointment.
+    void undo();
+    void redo();
+    void deleteSelected();
 
 private:
     void skip() { m_done = false; }
@@ -97,6 +103,13 @@ private:
     Model::Times timesOf(const Zentrav::Appointment &appointment) const;
     // What the calendar told of the step's changes: none, or the one appointment with `times`.
     void expectTold(Zentrav::AppointmentId id, std::optional<Model::Times> times);
+    // Each of these appointments told once, in this order, with these times.
+    void expectTold(const QList<std::pair<Zentrav::AppointmentId, Model::Times>> &changes);
+    // What the calendar must have done and told for an undo (or a redo) of the model's step,
+    // which the model has just taken back (or made); null for none to take.
+    void expectHistoryStep(const Model::Step *step, bool undone);
+    // What appointmentsRemoved told in this step: none, or exactly this one.
+    void expectRemovalTold(std::optional<Model::Removal> removed);
     int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
     // The column that shows an appointment of Calendar1 on its day, by the monkey's model of
     // the columns; -1 for none.
@@ -160,8 +173,13 @@ private:
     QList<Zentrav::Appointment> m_told; // OnAppointmentChanged
     QStringList m_toldOrder; // both change signals, in the order they came
     QList<std::pair<QDateTime, QDateTime>> m_ranges; // timeRangeSelected
+    QList<QList<Zentrav::Appointment>> m_removed; // appointmentsRemoved
+    // The identifiers removed appointments had, by the model's key, until their removal is
+    // taken back: they come back under new ones.
+    QHash<quint64, Zentrav::AppointmentId> m_removedIds;
     int m_changesTold = 0; // over the whole run
     int m_aliasTold = 0;
+    int m_removalsTold = 0; // appointments, over the whole run
     bool m_dialogOpen = false;
     bool m_pickPending = false;
     int m_picksLeft = 0;
@@ -177,6 +195,9 @@ private:
     int m_rangesSelected = 0;
     int m_movedAcross = 0; // to another column, by a drag or a key
     int m_columnSets = 0;
+    int m_deleted = 0;
+    int m_undone = 0; // undos and redos that had a step to take
+    int m_redone = 0;
 };
 
 } // namespace MonkeyTest

@@ -75,8 +75,6 @@ public:
     static constexpr float SlotCursorTint = 0.15f;
     // A dragged block stays this faint where it was, under its preview.
     static constexpr qreal DraggedOpacity = 0.35;
-    // The others of a group dragged together are drawn moved, fainter than the one held.
-    static constexpr qreal GroupPreviewOpacity = 0.7;
     // A red that stands out from the selection's highlight.
     static constexpr QRgb NowLineColor = 0xffd93025;
 

@@ -346,11 +346,10 @@ void EditInput::paintPreview(QPainter &painter)
             if (moved.column != d.activeColumn)
                 continue;
             const QRect block = d.view().movedBlockRect(moved.id, moved.start, moved.end);
-            if (!block.isEmpty()) {
-                painter.setOpacity(CalendarPrivate::GroupPreviewOpacity);
+            // Opaque, as the one held is: what lies under a preview must not show through its
+            // texts.
+            if (!block.isEmpty())
                 paintMoved(painter, moved.id, block, false);
-                painter.setOpacity(1.0);
-            }
         }
     }
     const QRect block = d.previewRect();

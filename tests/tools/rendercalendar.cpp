@@ -84,6 +84,38 @@ bool renderDrag(const QString &file)
     return calendar.grab().save(file);
 }
 
+// Meetings 1, 3 and 5 selected, Meeting 5 dragged an hour later: the three move together, their
+// previews drawn where they would land.
+bool renderGroupDrag(const QString &file)
+{
+    Calendar calendar;
+    setUp(calendar);
+    calendar.show();
+    QApplication::processEvents();
+    const QList<AppointmentId> meetings = calendar.dayAppointments();
+    QList<AppointmentId> group;
+    for (const AppointmentId id : meetings) {
+        const QString subject = calendar.appointment(id).Subject();
+        if (subject == QLatin1String("Meeting 1") || subject == QLatin1String("Meeting 3")
+            || subject == QLatin1String("Meeting 5"))
+            group.append(id);
+    }
+    calendar.setSelectedAppointments(group);
+    QWidget *viewport = calendar.viewport();
+    const QPoint from = calendar.appointmentRect(group.at(1)).center() - viewport->pos();
+    mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    for (int i = 1; i <= 5; ++i)
+        mouse(viewport, QEvent::MouseMove, from + QPoint(0, calendar.HourHeight() * i / 5),
+              Qt::LeftButton);
+    QApplication::processEvents();
+    if (!CalendarPrivate::get(&calendar)->edit.drag().isDragging()
+        || calendar.selectedAppointments().size() != 3) {
+        std::fprintf(stderr, "render_calendar: the group drag did not begin\n");
+        return false;
+    }
+    return calendar.grab().save(file);
+}
+
 bool renderNowLine(const QString &file)
 {
     Calendar calendar;
@@ -322,6 +354,7 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const bool drag = renderDrag(folder + QStringLiteral("/screenshot-drag.png"));
+    const bool groupDrag = renderGroupDrag(folder + QStringLiteral("/screenshot-group-drag.png"));
     const bool nowLine = renderNowLine(folder + QStringLiteral("/screenshot-nowline.png"));
     const bool slotCursor = renderSlotCursor(folder + QStringLiteral("/screenshot-slotcursor.png"));
     const bool week = renderWeek(folder + QStringLiteral("/screenshot-week.png"));
@@ -329,6 +362,8 @@ int main(int argc, char **argv)
     const bool zones = renderZones(folder + QStringLiteral("/screenshot-zones.png"));
     const bool print = renderPrint(folder + QStringLiteral("/screenshot-print.png"));
     const bool collapsed = renderCollapsed(folder + QStringLiteral("/screenshot-collapsed.png"));
-    return drag && nowLine && slotCursor && week && resources && zones && print && collapsed ? 0
-                                                                                             : 1;
+    return drag && groupDrag && nowLine && slotCursor && week && resources && zones && print
+                    && collapsed
+            ? 0
+            : 1;
 }

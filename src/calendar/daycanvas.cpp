@@ -216,7 +216,7 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
                      d.q->viewport()->rect() };
     pass.selected = d.selected;
     pass.focused = d.q->hasFocus();
-    pass.draggedId = d.edit.drag().isDragging() ? d.edit.drag().id() : 0;
+    pass.draggedId = d.edit.drag().isDragging() && !d.edit.isCopying() ? d.edit.drag().id() : 0;
     pass.markerSelected = d.selectedMarker();
     pass.marksContinuing = !d.grid.isSingle();
     pass.dayStart = model.columnDayNumber(column) * DateTime::MSecsPerDay;

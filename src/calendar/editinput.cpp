@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
+#include <utility>
+
 namespace Zentrav {
 
 namespace {
@@ -60,8 +62,9 @@ bool EditInput::key(QKeyEvent *event)
     case Qt::Key_Escape:
         return cancel();
     case Qt::Key_Shift:
-        // Holding or letting go of Shift changes the step under a still pointer; the key goes
-        // on all the same.
+    case Qt::Key_Control:
+        // Holding or letting go of Shift changes the step under a still pointer, and Control
+        // whether the drop copies; the key goes on all the same.
         if (m_drag.isDragging())
             dragTo(m_drag.lastPos(), event->modifiers());
         return false;
@@ -128,6 +131,20 @@ void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     }
     if (!m_drag.isDragging())
         return;
+    if (m_drag.kind() == DragController::Kind::Move) {
+        // Far enough past the calendar's side, the block is carried to another program.
+        if (d.isDragOut(viewportPos)) {
+            d.dragOut(m_drag.id());
+            return;
+        }
+        const bool copying = modifiers.testFlag(Qt::ControlModifier);
+        if (copying != m_copying) {
+            // The original is drawn faint under a move's preview, and as it is under a copy's.
+            m_copying = copying;
+            d.q->viewport()->update();
+            updateCursor(viewportPos);
+        }
+    }
     if (m_drag.kind() == DragController::Kind::Range && !d.grid.isSingle()) {
         m_range = rangeNow();
         d.q->viewport()->update();
@@ -143,11 +160,18 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     m_autoScrollTimer.stop();
     const std::optional<DragController::Result> result
             = m_drag.release(viewportPos, modifiers, d.dayGeometry().scale());
+    const bool wasCopying = std::exchange(m_copying, false);
     d.q->viewport()->update(before);
     d.keyboard.update();
     updateCursor(viewportPos);
     if (!result)
         return;
+    if (result->kind == DragController::Kind::Move && modifiers.testFlag(Qt::ControlModifier)) {
+        if (wasCopying)
+            d.updateAppointment(result->id); // no longer faint
+        d.copyTo(result->id, result->start, result->end, m_column);
+        return;
+    }
     if (result->kind == DragController::Kind::Range) {
         // Over several columns, the range the last move drew, in as many columns as it reached.
         const ColumnRange range = d.grid.isSingle() || m_range.first == m_range.last
@@ -169,6 +193,8 @@ bool EditInput::cancel()
     if (m_drag.state() == DragController::State::Idle)
         return false;
     d.q->viewport()->update(d.previewRect());
+    if (std::exchange(m_copying, false))
+        d.updateAppointment(m_drag.id());
     m_drag.cancel();
     d.keyboard.update();
     m_autoScrollTimer.stop();
@@ -204,7 +230,7 @@ void EditInput::updateCursor(QPoint viewportPos)
 {
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (m_drag.isDragging()) {
-        shape = cursorFor(m_drag.kind());
+        shape = m_copying ? Qt::DragCopyCursor : cursorFor(m_drag.kind());
     } else if (m_drag.state() == DragController::State::Idle
                && d.q->viewport()->rect().contains(viewportPos)) {
         const DayView view = d.view();

@@ -60,6 +60,9 @@ public:
 
     // The plain arrow, where a press would do nothing.
     void clearCursor();
+    // A move drag with Control held: its drop adds a copy and leaves the original where it was,
+    // which is then drawn as it is.
+    bool isCopying() const { return m_copying; }
     // The column a drag's preview is drawn in and its drop lands in.
     qsizetype dropColumn() const { return m_column; }
     // A range drag's range: in its column, or carried on into another day's column of the same
@@ -77,6 +80,7 @@ private:
     qsizetype m_column = 0; // where a drag would drop: the pressed column, or one moved into
     qsizetype m_pressedColumn = 0;
     ColumnRange m_range; // a range drag's, as its last move drew it
+    bool m_copying = false;
 };
 
 } // namespace Zentrav

@@ -65,4 +65,12 @@ enum class EditScope : int {
     AllOccurrences,
 };
 
+/// The MIME type that tells a model's dropMimeData() where dropped or pasted appointments go:
+/// UTF-8 text, an ISO 8601 date-time with its UTC offset at which the earliest of them must
+/// start (the others keep their offsets from it), optionally followed by a second line with the
+/// identifier of the resource they go to (ResourceRole). The calendar adds it to the data of a
+/// paste, a drop and a copy by Control-drag; a model that does not know it places the rows
+/// itself.
+inline constexpr char DropTimeMimeType[] = "application/x-zentrav-drop-time";
+
 } // namespace Zentrav

@@ -312,7 +312,14 @@ EditHistory::EditHistory(CalendarPrivate &calendar)
     : d(calendar)
 { }
 
-EditHistory::~EditHistory() = default;
+EditHistory::~EditHistory()
+{
+    // The calendar's inside goes before its children: its own stack, clearing itself as it goes,
+    // must not call back into it.
+    if (m_stack)
+        QObject::disconnect(m_stack, nullptr, d.q, nullptr);
+    delete m_own;
+}
 
 void EditHistory::setStack(QUndoStack *stack)
 {

@@ -630,6 +630,14 @@ void tst_CalendarClipboard::controlDragCopies()
     QVERIFY(CalendarPrivate::get(&calendar)->edit.isCopying());
     moveHeld(viewport, from + QPoint(0, 30));
     QCOMPARE(viewport->cursor().shape(), Qt::SizeAllCursor);
+    // The key alone, under a still pointer, says so too. As window systems send it, the key's
+    // own modifier is not yet held as it goes down and still held as it comes up.
+    QKeyEvent controlDown(QEvent::KeyPress, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(&calendar, &controlDown);
+    QCOMPARE(viewport->cursor().shape(), Qt::DragCopyCursor);
+    QKeyEvent controlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(&calendar, &controlUp);
+    QCOMPARE(viewport->cursor().shape(), Qt::SizeAllCursor);
     moveHeld(viewport, to, Qt::ControlModifier);
     QTest::mouseRelease(viewport, Qt::LeftButton, Qt::ControlModifier, to);
 

@@ -1884,7 +1884,8 @@ bool CalendarPrivate::scrollKey(QKeyEvent *event)
 
 void Calendar::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Shift && d->edit.drag().isDragging())
+    if ((event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control)
+        && d->edit.drag().isDragging())
         d->edit.dragTo(d->edit.drag().lastPos(), event->modifiers());
     QAbstractScrollArea::keyReleaseEvent(event);
 }
@@ -2453,7 +2454,9 @@ std::unique_ptr<QMimeData> CalendarPrivate::mimeDataOf(const std::vector<Appoint
     for (Appointment &value : values)
         value.setIdentifier(QVariant());
     data = std::make_unique<QMimeData>();
-    data->setData(QLatin1StringView(AppointmentMime::MimeType), AppointmentMime::write(values));
+    // More than a reader takes goes as text only.
+    if (const QByteArray own = AppointmentMime::write(values); !own.isEmpty())
+        data->setData(QLatin1StringView(AppointmentMime::MimeType), own);
     data->setText(text);
     return data;
 }

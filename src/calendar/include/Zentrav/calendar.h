@@ -110,6 +110,8 @@ struct CalendarResource
 ///   click and Enter its double click; Control with Up or Down moves it (see above).
 /// - Left and Right select the previous and next appointment in the order of the day; Page Up,
 ///   Page Down, Home and End scroll.
+/// - The copy, cut and paste keys (Ctrl+C, Ctrl+X, Ctrl+V) copy, cut and paste appointments
+///   (see paste()).
 /// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
 ///   slot cursor; with none of these to do, it goes on to the window.
 ///

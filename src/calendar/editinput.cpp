@@ -160,15 +160,14 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     m_autoScrollTimer.stop();
     const std::optional<DragController::Result> result
             = m_drag.release(viewportPos, modifiers, d.dayGeometry().scale());
-    const bool wasCopying = std::exchange(m_copying, false);
+    m_copying = false;
     d.q->viewport()->update(before);
     d.keyboard.update();
     updateCursor(viewportPos);
     if (!result)
         return;
     if (result->kind == DragController::Kind::Move && modifiers.testFlag(Qt::ControlModifier)) {
-        if (wasCopying)
-            d.updateAppointment(result->id); // no longer faint
+        d.updateAppointment(result->id); // where it stays, no longer faint
         d.copyTo(result->id, result->start, result->end, m_column);
         return;
     }

@@ -536,9 +536,7 @@ void tst_CalendarSelection::modifiedPressThatDragsIsAPlainDrag_data()
     QTest::newRow("shift, one of several") << Qt::KeyboardModifiers(Qt::ShiftModifier) << "a ^c"
                                            << "ac"
                                            << "ac" << 25;
-    QTest::newRow("control, not selected") << Qt::KeyboardModifiers(Qt::ControlModifier) << "a"
-                                           << "c"
-                                           << "c" << 30;
+    // Control held to the drop makes the drag a copy, which tst_calendarclipboard follows.
 }
 
 void tst_CalendarSelection::modifiedPressThatDragsIsAPlainDrag()

@@ -310,7 +310,8 @@ void tst_DayViewer::keepsEachChangeInItsFile()
     auto action = [&window](const char *name) {
         return window.findChild<QAction *>(QLatin1String(name));
     };
-    QVERIFY(action("undo") && action("redo") && action("delete"));
+    for (const char *name : { "undo", "redo", "cut", "copy", "paste", "delete" })
+        QVERIFY2(action(name), name);
     QVERIFY(!action("undo")->isEnabled());
 
     // Moved a step later by the keys: written at once, and said so.
@@ -346,6 +347,17 @@ void tst_DayViewer::keepsEachChangeInItsFile()
     action("undo")->trigger();
     QCOMPARE(read(), moved);
     QCOMPARE(shownSubjects(calendar), strings({ "Review" }));
+    action("undo")->trigger();
+    QCOMPARE(read(), original);
+
+    // Copied and pasted at the slot cursor's time: a new event of the file, and back again.
+    calendar->setSelectedAppointment(calendar->dayAppointments().value(0));
+    action("copy")->trigger();
+    calendar->setSelectedAppointment(0);
+    QTest::keyClick(calendar, Qt::Key_Down); // the slot cursor, shown
+    action("paste")->trigger();
+    QCOMPARE(shownSubjects(calendar), strings({ "Review", "Review" }));
+    QCOMPARE(read().count("BEGIN:VEVENT"), 2);
     action("undo")->trigger();
     QCOMPARE(read(), original);
 }

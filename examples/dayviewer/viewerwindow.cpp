@@ -207,6 +207,21 @@ void ViewerWindow::buildEditMenu()
     edit->addAction(undo);
     edit->addAction(redo);
     edit->addSeparator();
+    struct Entry
+    {
+        const char *text;
+        const char *name;
+        QKeySequence::StandardKey key;
+        void (Zentrav::Calendar::*slot)();
+    };
+    for (const Entry &entry :
+         { Entry { "Cu&t", "cut", QKeySequence::Cut, &Zentrav::Calendar::cut },
+           Entry { "&Copy", "copy", QKeySequence::Copy, &Zentrav::Calendar::copy },
+           Entry { "&Paste", "paste", QKeySequence::Paste, &Zentrav::Calendar::paste } }) {
+        QAction *action = edit->addAction(QString::fromLatin1(entry.text), m_calendar, entry.slot);
+        action->setObjectName(QLatin1String(entry.name));
+        action->setShortcut(entry.key);
+    }
     QAction *remove = edit->addAction(QStringLiteral("&Delete"), m_calendar,
                                       &Zentrav::Calendar::removeSelected);
     remove->setObjectName(QStringLiteral("delete"));

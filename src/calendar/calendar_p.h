@@ -36,12 +36,15 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
 
+class QDropEvent;
 class QHelpEvent;
 class QKeyEvent;
+class QMimeData;
 
 namespace Zentrav {
 
@@ -238,6 +241,44 @@ public:
     bool editKey(QKeyEvent *event);
     // The appointments were all replaced (another model, RemoveAllAppointments).
     void sourceReplaced();
+
+    // Copy, cut and paste, copies by Control-drag, and drags to and from other programs.
+    // What a copy, a cut or a drag out takes.
+    std::vector<AppointmentId> selectionToCopy() const;
+    // The data that a copy puts on the clipboard and a drag out carries: with a model, the
+    // model's own mimeData() of the rows (and text/plain when it gives none); else the calendar's
+    // own format and text/plain. Null when none of them is held.
+    std::unique_ptr<QMimeData> mimeDataOf(const std::vector<AppointmentId> &ids) const;
+    // Whether a paste or a drop could place the data: the calendar's own format without a model,
+    // what the model's canDropMimeData() takes with one; never while editing is off.
+    bool canPlace(const QMimeData *data) const;
+    enum class Placing { Paste, Drop };
+    // Places data so that the earliest appointment starts at a time of a column's day, in that
+    // column's resource when it has one, as one command; the ones placed are selected. With a
+    // model the data goes to its dropMimeData() with DropTimeMimeType added. True when
+    // anything was added.
+    bool place(const QMimeData *data, qsizetype column, qint32 msecs, Placing placing);
+    // Where a paste places: the slot cursor's time while it is shown, else the first slot in
+    // view.
+    qint32 pasteTime() const;
+    // A Control-drag's drop: a copy of the appointment at these times of a column's day, as one
+    // command; the original stays. True when the copy was added.
+    bool copyTo(AppointmentId id, qint32 start, qint32 end, qsizetype column);
+    // A move drag becomes a drag to other programs once the pointer is this far past the
+    // calendar's left or right side (up and down, the view scrolls instead).
+    static constexpr int DragOutDistance = DragController::AutoScrollMargin;
+    bool isDragOut(QPoint viewportPos) const;
+    // Hands the drag of an appointment to the system; once a target took it as a move, the
+    // appointment is removed as one command.
+    void dragOut(AppointmentId id);
+    // Runs the system's drag of the data with these actions and says what the target did;
+    // replaceable, so that a stand-in target can take the place of the window system's loop.
+    std::function<Qt::DropAction(std::unique_ptr<QMimeData>, Qt::DropActions)> runDrag;
+    // What the viewport does with a drag from elsewhere; true when the event was one of those.
+    bool dragEvent(QEvent *event);
+    // The column and snapped time a drop at a point of the viewport lands on; no column beside
+    // the columns.
+    std::pair<qsizetype, qint32> dropPlace(QPoint viewportPos) const;
     static bool isEditKey(const QKeyEvent *event);
 
     // Which occurrences of its series a change (or a removal) of an appointment is for, asked

@@ -220,7 +220,7 @@ void DayCanvas::paintBlocks(QPainter &painter, const QRect &exposed)
     pass.selection = &d.selection;
     pass.current = d.selected;
     pass.focused = d.q->hasFocus();
-    pass.draggedId = d.edit.drag().isDragging() ? d.edit.drag().id() : 0;
+    pass.draggedId = d.edit.drag().isDragging() && !d.edit.isCopying() ? d.edit.drag().id() : 0;
     pass.groupDragged = d.edit.isGroupMove();
     pass.markerSelected = d.selectedMarker();
     pass.marksContinuing = !d.grid.isSingle();

@@ -498,7 +498,8 @@ bool EditHistory::changeTimes(const std::vector<TimesChange> &changes, EditScope
     return true;
 }
 
-bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
+bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope,
+                         const QString &named)
 {
     const CalendarPrivate::Batch batch(d);
     if (ids.empty())
@@ -514,7 +515,8 @@ bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
         }
         if (items.empty() || !d.removeDirect(targets))
             return false;
-        const QString text = items.size() == 1
+        const QString text = !named.isEmpty() ? named
+                : items.size() == 1
                 ? Calendar::tr("Delete “%1”").arg(items.front().value.Subject())
                 : Calendar::tr("Delete %n appointments", nullptr, int(items.size()));
         push(new DirectAddRemoveCommand(*this, text, std::move(items), true));
@@ -531,7 +533,8 @@ bool EditHistory::remove(const std::vector<AppointmentId> &ids, EditScope scope)
     std::sort(items.begin(), items.end(),
               [](const auto &a, const auto &b) { return a.row < b.row; });
     const QString subject = items.front().data.value(SubjectRole).toString();
-    const QString text = items.size() == 1
+    const QString text = !named.isEmpty() ? named
+            : items.size() == 1
             ? Calendar::tr("Delete “%1”")
                       .arg(subject.isEmpty() ? items.front().data.value(Qt::DisplayRole).toString()
                                              : subject)

@@ -68,8 +68,10 @@ public:
     };
     // Moves or resizes appointments, as one command named text. True when any changed.
     bool changeTimes(const std::vector<TimesChange> &changes, EditScope scope, const QString &text);
-    // Removes appointments as one command; true when any went.
-    bool remove(const std::vector<AppointmentId> &ids, EditScope scope);
+    // Removes appointments as one command, named text (or "Delete …" when empty); true when any
+    // went.
+    bool remove(const std::vector<AppointmentId> &ids, EditScope scope,
+                const QString &text = QString());
     // Adds appointments of the direct API as one command named text; their identifiers.
     std::vector<AppointmentId> add(const std::vector<Appointment> &values, const QString &text);
     // Drops data on the item model as one command; the rows it added, by identifier.

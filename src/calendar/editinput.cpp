@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QStyleHints>
 
+#include <utility>
+
 namespace Zentrav {
 
 namespace {
@@ -60,8 +62,9 @@ bool EditInput::key(QKeyEvent *event)
     case Qt::Key_Escape:
         return cancel();
     case Qt::Key_Shift:
-        // Holding or letting go of Shift changes the step under a still pointer; the key goes
-        // on all the same.
+    case Qt::Key_Control:
+        // Holding or letting go of Shift changes the step under a still pointer, and Control
+        // whether the drop copies; the key goes on all the same.
         if (m_drag.isDragging())
             dragTo(m_drag.lastPos(), event->modifiers());
         return false;
@@ -140,6 +143,20 @@ void EditInput::dragTo(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     }
     if (!m_drag.isDragging())
         return;
+    if (m_drag.kind() == DragController::Kind::Move) {
+        // Far enough past the calendar's side, the block is carried to another program.
+        if (d.isDragOut(viewportPos)) {
+            d.dragOut(m_drag.id());
+            return;
+        }
+        const bool copying = modifiers.testFlag(Qt::ControlModifier);
+        if (copying != m_copying) {
+            // The original is drawn faint under a move's preview, and as it is under a copy's.
+            m_copying = copying;
+            d.q->viewport()->update();
+            updateCursor(viewportPos);
+        }
+    }
     if (m_drag.kind() == DragController::Kind::Move && d.isGroupMove(m_drag.id())) {
         // At its start every selected block turns faint; then only where the previews were
         // and are now is painted again.
@@ -172,6 +189,7 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
             = m_drag.release(viewportPos, modifiers, d.dayGeometry().scale());
     const bool group = std::exchange(m_groupDrag, false);
     m_group.clear();
+    m_copying = false;
     d.q->viewport()->update(group ? d.q->viewport()->rect() : before);
     d.keyboard.update();
     updateCursor(viewportPos);
@@ -182,6 +200,11 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
         d.modifiedSelect(pressed, m_pressModifiers);
     if (!result)
         return;
+    if (result->kind == DragController::Kind::Move && modifiers.testFlag(Qt::ControlModifier)) {
+        d.updateAppointment(result->id); // where it stays, no longer faint
+        d.copyTo(result->id, result->start, result->end, m_column);
+        return;
+    }
     if (result->kind == DragController::Kind::Range) {
         // Over several columns, the range the last move drew, in as many columns as it reached.
         const ColumnRange range = d.grid.isSingle() || m_range.first == m_range.last
@@ -204,8 +227,10 @@ void EditInput::drop(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
 std::optional<EditScope> EditInput::askDropScope(QPoint viewportPos,
                                                  Qt::KeyboardModifiers modifiers)
 {
+    // A copy (Control held) changes no occurrence of the series: nothing to ask.
     if (!m_drag.isDragging() || m_drag.kind() == DragController::Kind::Range
-        || !d.isOccurrence(m_drag.id()))
+        || !d.isOccurrence(m_drag.id())
+        || (m_drag.kind() == DragController::Kind::Move && modifiers.testFlag(Qt::ControlModifier)))
         return EditScope::ThisOccurrence;
     // The preview stays where it was let go while the question is open.
     const QRect before = d.previewRect();
@@ -230,6 +255,8 @@ bool EditInput::cancel()
     d.q->viewport()->update(m_groupDrag ? d.q->viewport()->rect() : d.previewRect());
     m_groupDrag = false;
     m_group.clear();
+    if (std::exchange(m_copying, false))
+        d.updateAppointment(m_drag.id());
     m_drag.cancel();
     d.keyboard.update();
     m_autoScrollTimer.stop();
@@ -265,7 +292,7 @@ void EditInput::updateCursor(QPoint viewportPos)
 {
     Qt::CursorShape shape = Qt::ArrowCursor;
     if (m_drag.isDragging()) {
-        shape = cursorFor(m_drag.kind());
+        shape = m_copying ? Qt::DragCopyCursor : cursorFor(m_drag.kind());
     } else if (m_drag.state() == DragController::State::Idle
                && d.q->viewport()->rect().contains(viewportPos)) {
         const DayView view = d.view();

@@ -69,6 +69,9 @@ public:
 
     // The plain arrow, where a press would do nothing.
     void clearCursor();
+    // A move drag with Control held: its drop adds a copy and leaves the original where it was,
+    // which is then drawn as it is.
+    bool isCopying() const { return m_copying; }
     // The column a drag's preview is drawn in and its drop lands in.
     qsizetype dropColumn() const { return m_column; }
     // A range drag's range: in its column, or carried on into another day's column of the same
@@ -110,6 +113,7 @@ private:
     };
     std::vector<Moved> m_group;
     bool m_groupDrag = false;
+    bool m_copying = false;
 };
 
 } // namespace Zentrav

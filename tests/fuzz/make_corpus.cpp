@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "appointmentmime.h"
 #include "calendarharness.h"
 #include "calendarscript.h"
 #include "daymodelprotocol.h"
@@ -388,6 +389,39 @@ Corpus timetextCorpus()
     return corpus;
 }
 
+// fuzz_appointmentmime: the clipboard format as the calendar writes it, and near misses.
+Corpus appointmentmimeCorpus()
+{
+    using Zentrav::Appointment;
+    using Zentrav::AppointmentMime;
+    const QDate day(2026, 3, 10);
+    Appointment full(0, DateTime::fromDateAndTime(day, QTime(9, 0)),
+                     DateTime::fromDateAndTime(day, QTime(10, 30)), QStringLiteral("Review"),
+                     QStringLiteral("Bring the figures"));
+    full.setLocation(QStringLiteral("Hall"));
+    full.setColor(0xff3366ccu);
+    full.setResource(QStringLiteral("room-a"));
+    const Appointment away(0, DateTime::fromDateAndTime(day, QTime(0, 0)),
+                           DateTime::fromDateAndTime(day.addDays(2), QTime(0, 0)),
+                           QStringLiteral("Away"), QString(), true);
+    const Appointment overnight(0, DateTime::fromDateAndTime(day, QTime(22, 0)),
+                                DateTime::fromDateAndTime(day.addDays(1), QTime(2, 0)),
+                                QString::fromUtf8("Nacht \u00fcber"), QString());
+    Corpus corpus;
+    corpus[QStringLiteral("one")] = AppointmentMime::write({ full });
+    corpus[QStringLiteral("three")] = AppointmentMime::write({ full, away, overnight });
+    corpus[QStringLiteral("offset")] = QByteArray(
+            R"({"format":"zentrav-appointments","version":1,"appointments":[)"
+            R"({"start":"2026-03-10T09:00:00.000+05:30","end":"2026-03-10T10:00:00Z"}]})");
+    corpus[QStringLiteral("later_version")]
+            = QByteArray(corpus[QStringLiteral("one")]).replace("\"version\":1", "\"version\":2");
+    corpus[QStringLiteral("no_offset")]
+            = QByteArray(R"({"format":"zentrav-appointments","version":1,"appointments":[)"
+                         R"({"start":"2026-03-10T09:00:00","end":"2026-03-10T10:00:00"}]})");
+    corpus[QStringLiteral("plain_text")] = QByteArray("10/03/2026 09:00 - 10:30 Review");
+    return corpus;
+}
+
 bool write(const QString &folder, const Corpus &corpus)
 {
     if (!QDir().mkpath(folder)) {
@@ -607,6 +641,7 @@ int main(int argc, char **argv)
         { "fuzz_datetime", datetimeCorpus() },
         { "fuzz_timetext", timetextCorpus() },
         { "fuzz_daymodel", daymodelCorpus() },
+        { "fuzz_appointmentmime", appointmentmimeCorpus() },
     };
     for (const auto &[target, corpus] : corpora) {
         const QString folder = root + u'/' + QLatin1StringView(target);

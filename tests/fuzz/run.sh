@@ -18,7 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-targets=(fuzz_timetext fuzz_datetime fuzz_calendar fuzz_daymodel)
+targets=(fuzz_timetext fuzz_datetime fuzz_calendar fuzz_daymodel fuzz_appointmentmime)
 seconds=${ZENTRAV_FUZZ_SECONDS:-20}
 build=${ZENTRAV_FUZZ_BUILD_DIR:-build/fuzz}
 bin=$build/tests/fuzz

@@ -61,6 +61,8 @@ enum AppointmentRole : int {
 /// added must start, the others keeping their lengths and their distances from it; an optional
 /// second line the identifier of the resource to add them to (ResourceRole; for
 /// Zentrav::ICalendarModel, the name of a source), which takes the place of the row dropped on.
+/// The calendar adds it to the data of a paste, a drop and a copy by Control-drag; a model that
+/// does not know it places the rows itself.
 inline constexpr char DropTimeMimeType[] = "application/x-zentrav-drop-time";
 
 /// Which occurrences of a series a change or a removal is for.

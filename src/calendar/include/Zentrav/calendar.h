@@ -113,6 +113,8 @@ struct CalendarResource
 ///   Page Down, Home and End scroll. With Shift, Left and Right extend the selection from the
 ///   anchor; Control with Space adds the current appointment to the selection or takes it out
 ///   (see selectedAppointments()).
+/// - The copy, cut and paste keys (Ctrl+C, Ctrl+X, Ctrl+V) copy, cut and paste appointments
+///   (see paste()).
 /// - Escape cancels a drag, else clears a selected range, else drops the selection back to the
 ///   slot cursor; with none of these to do, it goes on to the window.
 ///
@@ -561,6 +563,41 @@ public Q_SLOTS:
     /// Selects these appointments of the days shown (those not shown are left out). The current
     /// one stays current when it is among them; otherwise the first of them shown becomes it.
     void setSelectedAppointments(const QList<Zentrav::AppointmentId> &ids);
+    /// Puts the selected appointment on the clipboard, as the copy keys (Ctrl+C) do. With a
+    /// model set, the data is the model's own mimeData() of its row, with text/plain added when
+    /// the model gives none; otherwise it is the calendar's own format,
+    /// application/x-zentrav-appointments (the times with their UTC offset, the subject, note,
+    /// location, colour and resource, not the host's identifier), and text/plain with a line
+    /// for each: its date, its times and its subject, in the calendar's locale. With nothing
+    /// selected the clipboard is left as it was.
+    void copy();
+    /// Copies the selected appointment and removes it as one command of undoStack(), named
+    /// "Cut …", as the cut keys (Ctrl+X) do. One that the user may not change is not cut.
+    void cut();
+    /// Adds what the clipboard holds as one command of undoStack() ("Paste …"), as the paste
+    /// keys (Ctrl+V) do. The earliest pasted appointment starts at the slot cursor's time (a
+    /// click on empty time or the Up and Down keys put it there) while it is shown, else (an
+    /// appointment is selected, the calendar has no focus) at the first slot in view, in the
+    /// active column's day; the others keep their lengths and
+    /// their distances from it, and in a resource's column they all take that resource. The
+    /// first pasted one is selected.
+    ///
+    /// Without a model the calendar's own format is read; plain text alone (from another
+    /// program) pastes nothing, and data that is not sound (a wrong version, too much of it,
+    /// malformed) is refused whole. With a model, the clipboard's data goes to the model's
+    /// dropMimeData() as a copy, with DropTimeMimeType added to say where it goes; a model
+    /// that does not know that format places its rows itself. Nothing is pasted while editing
+    /// is off.
+    ///
+    /// Dragging a block with Control held at the drop leaves it where it was and adds a copy
+    /// where it is dropped, as one command "Copy …"; the cursor shows a copy while Control is
+    /// held. A block dragged more than a few pixels past the calendar's left or right side
+    /// goes on as a drag to other programs (and other calendars), carrying what copy() puts on
+    /// the clipboard; when the target takes it as a move (Shift, or a target that only moves),
+    /// the appointment is removed here as one command. The calendar takes drops of its own
+    /// format (or, with a model, of what the model's canDropMimeData() takes) as a paste at
+    /// the time and column under the drop.
+    void paste();
     /// Raises clicked and OnAppointmentClick for an appointment of the days shown at once, as
     /// Space and assistive technologies do. Nothing happens for one not shown.
     void clickAppointment(Zentrav::AppointmentId id);

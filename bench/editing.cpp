@@ -11,6 +11,8 @@
 //                      the change is on the undo stack and the frame is flushed
 //   edit_group_move    the same drop with 100 of them selected (the grabbed one and the next
 //                      timed ones of the day): all moved by one command
+//   edit_paste         100 of them copied, Ctrl+V posted with the slot cursor in view, until the
+//                      copies are one command of the stack and the frame is flushed
 //   edit_undo          Ctrl+Z posted to the window after such a drop, until the stack has
 //                      stepped back and the frame is flushed
 //   edit_drop_saved    the same drop on a day of a file of 10,000 events read by the iCalendar
@@ -278,6 +280,53 @@ void dropOrUndo(benchmark::State &state, Calendar *c, bool undo, int groupSize =
     state.counters["rounds"] = double(rounds);
 }
 
+// 100 appointments of the day copied, then Ctrl+V posted to the window with the slot cursor on
+// a slot in view, timed until the copies are one command of the stack and the frame is
+// flushed; the paste is undone after each iteration, untimed.
+void paste(benchmark::State &state, Calendar &c, int count)
+{
+    Host &h = *window().host;
+    QWindow *handle = h.windowHandle();
+    QUndoStack *stack = c.undoStack();
+    QList<AppointmentId> copied;
+    for (const AppointmentId id : c.dayAppointments()) {
+        if (copied.size() < count && !c.appointment(id).isFullDay())
+            copied.append(id);
+    }
+    c.setSelectedAppointments(copied);
+    c.copy();
+    c.setSelectedAppointment(0);
+    if (!handle || copied.size() != count) {
+        state.SkipWithError("the appointments were not copied");
+        return;
+    }
+    // The slot cursor on a slot in view: a paste lands there.
+    CalendarPrivate::get(&c)->setSlotCursor(CalendarPrivate::get(&c)->slotAt(
+            QPoint(c.viewport()->width() / 2, c.viewport()->height() / 2)));
+    settle();
+    const qsizetype held = c.appointmentCount();
+    qint64 rounds = 0;
+    for (auto _ : state) {
+        const int before = stack->index();
+        h.repaints = 0;
+        const auto start = Clock::now();
+        QCoreApplication::postEvent(
+                handle, new QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier));
+        QCoreApplication::postEvent(
+                handle, new QKeyEvent(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier));
+        const bool done = spinUntil(h, [&] { return stack->index() == before + 1; });
+        state.SetIterationTime(seconds(start, Clock::now()));
+        if (!done || c.appointmentCount() != held + count) {
+            state.SkipWithError("Ctrl+V did not paste the copies");
+            return;
+        }
+        stack->undo();
+        settle();
+        ++rounds;
+    }
+    state.counters["rounds"] = double(rounds);
+}
+
 void timed(benchmark::internal::Benchmark *b, int iterations)
 {
     b->Unit(benchmark::kMillisecond)
@@ -302,6 +351,10 @@ void registerAll()
     timed(benchmark::RegisterBenchmark(
                   "edit_group_move/distinct/100",
                   [](benchmark::State &state) { dropOrUndo(state, &directDay(), false, 100); }),
+          20);
+    timed(benchmark::RegisterBenchmark(
+                  "edit_paste/distinct/100",
+                  [](benchmark::State &state) { paste(state, directDay(), 100); }),
           20);
 #ifdef ZENTRAV_BENCH_ICAL
     timed(benchmark::RegisterBenchmark(

@@ -772,6 +772,10 @@ QString editingSection(const Results &one, bool &complete, Summary &summary)
           "the same release with the grabbed block and the next 99 timed ones of the day "
           "selected: the 100 moved by the same time as one command, the window repainted and "
           "flushed; no save (appointments of the calendar's own)" },
+        { "edit_paste/distinct/100", "a day of 10,000: paste 100 copied", 4.0,
+          "100 of the day's appointments copied (untimed), Ctrl+V posted to the window with the "
+          "slot cursor in view, until the 100 copies are added as one command and the window "
+          "has repainted and flushed; no save" },
         { "edit_undo/distinct/10000", "a day of 10,000: Ctrl+Z after a drop", 4.0,
           "Ctrl+Z posted to the window until the stack has stepped back, the appointment is back "
           "and the window has repainted and flushed" },

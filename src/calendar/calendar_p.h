@@ -78,6 +78,9 @@ public:
     static constexpr float SlotCursorTint = 0.15f;
     // A dragged block stays this faint where it was, under its preview.
     static constexpr qreal DraggedOpacity = 0.35;
+    // The linear milliseconds a calendar holds: its last day has no midnight after it.
+    static constexpr qint64 FirstMSecs = DateTime::FirstDay * DateTime::MSecsPerDay;
+    static constexpr qint64 LastMSecs = (DateTime::LastDay + 1) * DateTime::MSecsPerDay - 1;
     // A red that stands out from the selection's highlight.
     static constexpr QRgb NowLineColor = 0xffd93025;
 

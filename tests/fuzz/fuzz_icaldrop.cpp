@@ -10,6 +10,7 @@
 #include <Zentrav/icalendarmodel.h>
 
 #include "fuzzinput.h"
+#include "icalfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,40 +21,14 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace IcalFiles;
+
 namespace {
-
-[[noreturn]] void broken(const char *what)
-{
-    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
-    std::abort();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const QStringList &files()
-{
-    static const QStringList names
-            = QDir(QStringLiteral(ZENTRAV_ICAL_DATA))
-                      .entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
-    return names;
-}
 
 QByteArray testFile(FuzzInput &input)
 {
     return contents(QStringLiteral(ZENTRAV_ICAL_DATA "/")
                     + files().at(input.byte() % files().size()));
-}
-
-QTemporaryDir &folder()
-{
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                     ? QStringLiteral("/dev/shm/zentrav-fuzz-XXXXXX")
-                                     : QDir::tempPath() + QStringLiteral("/zentrav-fuzz-XXXXXX"));
-    return dir;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <Zentrav/icalendarmodel.h>
 
 #include "fuzzinput.h"
+#include "icalfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,38 +19,9 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
+using namespace IcalFiles;
 
-[[noreturn]] void broken(const char *what)
-{
-    std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
-    std::abort();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-const QStringList &files()
-{
-    static const QStringList names
-            = QDir(QStringLiteral(ZENTRAV_ICAL_DATA))
-                      .entryList({ QStringLiteral("*.ics") }, QDir::Files, QDir::Name);
-    return names;
-}
-
-QTemporaryDir &folder()
-{
-    // In memory where there is /dev/shm: each change is synced to its disk.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                     ? QStringLiteral("/dev/shm/zentrav-fuzz-XXXXXX")
-                                     : QDir::tempPath() + QStringLiteral("/zentrav-fuzz-XXXXXX"));
-    return dir;
-}
-
-} // namespace
+namespace { } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

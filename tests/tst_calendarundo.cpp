@@ -7,6 +7,7 @@
 #include <Zentrav/icalendarmodel.h>
 
 #include "support/heldmouse.h"
+#include "support/wholefile.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,6 +19,9 @@
 
 using namespace Zentrav;
 using TestSupport::dragOn;
+
+using TestSupport::contents;
+using TestSupport::save;
 
 namespace {
 
@@ -135,12 +139,6 @@ void change(Calendar &calendar, AppointmentId id, const QByteArray &how)
     } else {
         QFAIL("no such change");
     }
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const char singleEvent[] = "BEGIN:VCALENDAR\r\n"
@@ -414,7 +412,7 @@ void tst_CalendarUndo::fileIsPutBackByteForByte()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(singleEvent);
     }
-    const QByteArray original = readFile(path);
+    const QByteArray original = contents(path);
     ICalendarModel model;
     QVERIFY(model.loadFile(path));
     model.setDateRange(shownDate, shownDate);
@@ -428,18 +426,18 @@ void tst_CalendarUndo::fileIsPutBackByteForByte()
     }
     QVERIFY(review != 0);
     change(calendar, review, how);
-    const QByteArray written = readFile(path);
+    const QByteArray written = contents(path);
     QVERIFY(written != original);
     QVERIFY(written.contains(changed));
     QVERIFY(written.contains("X-ZENTRAV-KEPT:yes") || how == "delete");
     QCOMPARE(calendar.undoStack()->count(), 1);
 
     calendar.undo();
-    QCOMPARE(readFile(path), original);
+    QCOMPARE(contents(path), original);
     calendar.redo();
-    QCOMPARE(readFile(path), written);
+    QCOMPARE(contents(path), written);
     calendar.undo();
-    QCOMPARE(readFile(path), original);
+    QCOMPARE(contents(path), original);
     QCOMPARE(model.rowCount(), 2);
 }
 
@@ -488,7 +486,7 @@ void tst_CalendarUndo::groupChangeIsOneStep()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(singleEvent);
         file.close();
-        original = readFile(path);
+        original = contents(path);
         QVERIFY(fileModel.loadFile(path));
         fileModel.setDateRange(shownDate, shownDate);
         calendar.setModel(&fileModel);
@@ -515,7 +513,7 @@ void tst_CalendarUndo::groupChangeIsOneStep()
     calendar.undo();
     QCOMPARE(shown(calendar), before);
     if (source == 2)
-        QCOMPARE(readFile(path), original);
+        QCOMPARE(contents(path), original);
     calendar.redo();
     QCOMPARE(shown(calendar), after);
 }
@@ -558,7 +556,7 @@ void tst_CalendarUndo::seriesChangeIsPutBack()
                    "DTSTART:20260303T090000\r\nDTEND:20260303T093000\r\nSUMMARY:Team sync\r\n"
                    "RRULE:FREQ=WEEKLY;COUNT=6\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     }
-    const QByteArray original = readFile(path);
+    const QByteArray original = contents(path);
     ICalendarModel model;
     QVERIFY(model.loadFile(path));
     model.setDateRange(shownDate, shownDate);
@@ -568,16 +566,16 @@ void tst_CalendarUndo::seriesChangeIsPutBack()
     calendar.setModel(&model);
     QCOMPARE(model.rowCount(), 1);
     change(calendar, calendar.appointmentId(model.index(0)), how);
-    const QByteArray written = readFile(path);
+    const QByteArray written = contents(path);
     // Removed with all its occurrences, the event is gone from the file.
     QVERIFY2(changed.isEmpty() ? !written.contains("BEGIN:VEVENT") : written.contains(changed),
              written.constData());
     QCOMPARE(calendar.undoStack()->count(), 1);
     calendar.undo();
-    QCOMPARE(readFile(path), original);
+    QCOMPARE(contents(path), original);
     QCOMPARE(model.rowCount(), 1);
     calendar.redo();
-    QCOMPARE(readFile(path), written);
+    QCOMPARE(contents(path), written);
 }
 
 QTEST_MAIN(tst_CalendarUndo)

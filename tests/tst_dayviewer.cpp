@@ -6,6 +6,7 @@
 // read as a screen reader reads it, from the calendar's accessible children.
 #include "support/modalcloser.h"
 #include "support/pdfpages.h"
+#include "support/wholefile.h"
 #include "viewerwindow.h"
 
 #include <Zentrav/calendar.h>
@@ -34,6 +35,9 @@
 #include <QUndoStack>
 
 #include <unistd.h>
+
+using TestSupport::contents;
+using TestSupport::save;
 
 namespace {
 
@@ -69,12 +73,6 @@ QStringList strings(std::initializer_list<const char *> texts)
         list.append(QString::fromUtf8(text));
     list.sort();
     return list;
-}
-
-bool writeFile(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 QByteArray oneEvent(const char *subject)
@@ -201,9 +199,9 @@ void tst_DayViewer::unreadableFileKeepsTheOthers()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString broken = dir.filePath(QStringLiteral("broken.ics"));
-    QVERIFY(writeFile(broken,
-                      "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260305T080000\n"
-                      "END:VCALENDAR\n"));
+    QVERIFY(save(broken,
+                 "BEGIN:VCALENDAR\nBEGIN:VEVENT\nDTSTART:20260305T080000\n"
+                 "END:VCALENDAR\n"));
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 5));
     QVERIFY(window.openFile(dataFile("recurrence.ics")));
@@ -227,7 +225,7 @@ void tst_DayViewer::oddEventsAreSaid()
     const QString work = dir.filePath(QStringLiteral("work.ics"));
     QFile source(dataFile("odd-events.ics"));
     QVERIFY(source.open(QIODevice::ReadOnly));
-    QVERIFY(writeFile(work, source.readAll()));
+    QVERIFY(save(work, source.readAll()));
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 5));
     window.show();
@@ -296,7 +294,7 @@ void tst_DayViewer::keepsEachChangeInItsFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("work.ics"));
-    QVERIFY(writeFile(path, oneEvent("Review")));
+    QVERIFY(save(path, oneEvent("Review")));
     auto read = [&path] {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -385,11 +383,11 @@ void tst_DayViewer::readOnlyFileCannotBeChanged()
                    folder }))
             QSKIP("running as root, but mount -t tmpfs is not allowed here");
         mounted = true;
-        QVERIFY(writeFile(path, oneEvent("Review")));
+        QVERIFY(save(path, oneEvent("Review")));
         QVERIFY(run({ QStringLiteral("mount"), QStringLiteral("-o"), QStringLiteral("remount,ro"),
                       folder }));
     } else {
-        QVERIFY(writeFile(path, oneEvent("Review")));
+        QVERIFY(save(path, oneEvent("Review")));
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     }
     ViewerWindow window;
@@ -417,26 +415,26 @@ void tst_DayViewer::reloadsAChangedFile()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("live.ics"));
-    QVERIFY(writeFile(path, oneEvent("First version")));
+    QVERIFY(save(path, oneEvent("First version")));
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 29));
     QVERIFY(window.openFile(path));
     QCOMPARE(shownSubjects(window.calendar()), strings({ "First version" }));
 
     // Written in place.
-    QVERIFY(writeFile(path, oneEvent("Second version")));
+    QVERIFY(save(path, oneEvent("Second version")));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Second version" }));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Reloaded live.ics"));
 
     // Saved as editors do: a new file renamed over the old one.
     const QString saved = dir.filePath(QStringLiteral("live.ics.new"));
-    QVERIFY(writeFile(saved, oneEvent("Third version")));
+    QVERIFY(save(saved, oneEvent("Third version")));
     QVERIFY(QFile::remove(path));
     QVERIFY(QFile::rename(saved, path));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Third version" }));
 
     // And it is still watched after that.
-    QVERIFY(writeFile(path, oneEvent("Fourth version")));
+    QVERIFY(save(path, oneEvent("Fourth version")));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Fourth version" }));
 }
 
@@ -447,7 +445,7 @@ void tst_DayViewer::marksAFileGoneFromDisk()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("work.ics"));
-    QVERIFY(writeFile(path, oneEvent("Review")));
+    QVERIFY(save(path, oneEvent("Review")));
     ViewerWindow window;
     window.showDate(QDate(2026, 3, 29));
     QVERIFY(window.openFile(path));
@@ -466,7 +464,7 @@ void tst_DayViewer::marksAFileGoneFromDisk()
     QCOMPARE(greyed.hsvHue(), color.hsvHue());
     QVERIFY(greyed.hsvSaturation() < color.hsvSaturation());
 
-    QVERIFY(writeFile(path, oneEvent("Review again")));
+    QVERIFY(save(path, oneEvent("Review again")));
     QTRY_COMPARE(shownSubjects(window.calendar()), strings({ "Review again" }));
     QVERIFY(!window.problemSummary().contains(QLatin1String("work.ics")));
     QCOMPARE(window.shownModel()->index(0, 0).data(Zentrav::ColorRole).value<QColor>(), color);
@@ -593,7 +591,7 @@ void tst_DayViewer::exportFailureIsSaidInFull()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString plain = dir.filePath(QStringLiteral("plain"));
-    QVERIFY(writeFile(plain, "not a folder"));
+    QVERIFY(save(plain, "not a folder"));
     const QString name = plain + QStringLiteral("/day.pdf");
     QString said;
     QString boxName;

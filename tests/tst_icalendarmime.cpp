@@ -7,6 +7,8 @@
 // into, against the rows it was made of. The test runs in Europe/Berlin with a British locale.
 #include <Zentrav/icalendarmodel.h>
 
+#include "support/wholefile.h"
+
 #include <QFile>
 #include <QMap>
 #include <QMimeData>
@@ -21,6 +23,9 @@
 #include <unistd.h>
 
 using namespace Zentrav;
+
+using TestSupport::contents;
+using TestSupport::save;
 
 namespace {
 
@@ -93,18 +98,6 @@ QByteArray targetCalendar()
     return calendar(vevent("existing@test",
                            "DTSTART:20260301T080000Z\r\nDTEND:20260301T090000Z\r\n"
                            "SUMMARY:Existing\r\n"));
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool save(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 // A row as the tests compare it, in local time: "2026-03-05 14:00-15:00 Single", a full day

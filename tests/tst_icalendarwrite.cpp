@@ -9,6 +9,8 @@
 // is a local time.
 #include <Zentrav/icalendarmodel.h>
 
+#include "support/wholefile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,9 @@
 #include <unistd.h>
 
 using namespace Zentrav;
+
+using TestSupport::contents;
+using TestSupport::save;
 
 namespace {
 
@@ -188,18 +193,6 @@ std::vector<Shown> occurrencesOf(const QString &path)
     std::vector<Shown> rows = rowsOf(model);
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool save(const QString &path, const QByteArray &text)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 // The rows of the series, by the start their rule gave them.

@@ -445,6 +445,23 @@ void tst_CalendarScope::removalAsksItsOwnQuestion()
                  std::optional(EditScope::ThisOccurrence));
         QVERIFY(!answer.seen);
     }
+    {
+        // The host is told it is a removal it answers for.
+        fixture.calendar.setScopeQuestion(Calendar::ScopeQuestion::AskHost);
+        QList<bool> removals;
+        const QMetaObject::Connection told
+                = connect(&fixture.calendar, &Calendar::scopeRequested, this,
+                          [&](const Appointment &, bool removal) {
+                              removals << removal;
+                              fixture.calendar.answerScopeRequest(EditScope::ThisOccurrence);
+                          });
+        QCOMPARE(fixture.d()->askScope(fixture.series, fixture.centre(fixture.series), true),
+                 std::optional(EditScope::ThisOccurrence));
+        QCOMPARE(fixture.d()->askScope(fixture.series, fixture.centre(fixture.series), false),
+                 std::optional(EditScope::ThisOccurrence));
+        QCOMPARE(removals, (QList<bool> { true, false }));
+        disconnect(told);
+    }
     QVERIFY(fixture.model.writes.isEmpty());
 }
 

@@ -2080,7 +2080,7 @@ std::optional<EditScope> CalendarPrivate::askScope(AppointmentId id, QPoint view
         const Appointment appointment = model.store().appointment(*entry);
         hostScope.reset();
         scopeRequestOpen = true;
-        Q_EMIT q->scopeRequested(appointment);
+        Q_EMIT q->scopeRequested(appointment, removal);
         scopeRequestOpen = false;
         answer = std::exchange(hostScope, std::nullopt);
     } else {

@@ -624,12 +624,12 @@ Q_SIGNALS:
     void OnAppointmentChanged(const Zentrav::Appointment &appointment);
     /// Raised right before each OnAppointmentChanged.
     void appointmentChanged(const Zentrav::Appointment &appointment);
-    /// With scopeQuestion AskHost, the user changed an occurrence of a series (\p appointment,
-    /// as it was before the change): the host must answer before it returns, with
-    /// answerScopeRequest() or cancelScopeRequest(); nothing is written until then, and nothing
-    /// at all without an answer. Raised again for each change; the appointment is only lent for
-    /// the length of the call.
-    void scopeRequested(const Zentrav::Appointment &appointment);
+    /// With scopeQuestion AskHost, the user changed (or, with \p removal, removed) an
+    /// occurrence of a series (\p appointment, as it was before the change): the host must
+    /// answer before it returns, with answerScopeRequest() or cancelScopeRequest(); nothing is
+    /// written until then, and nothing at all without an answer. Raised again for each change;
+    /// the appointment is only lent for the length of the call.
+    void scopeRequested(const Zentrav::Appointment &appointment, bool removal);
     /// Another ScopeQuestion is in force.
     void scopeQuestionChanged(Zentrav::Calendar::ScopeQuestion question);
 

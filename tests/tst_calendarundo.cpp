@@ -514,6 +514,8 @@ void tst_CalendarUndo::groupChangeIsOneStep()
     QCOMPARE(shown(calendar), before);
     if (source == 2)
         QCOMPARE(contents(path), original);
+    // Both given back, and both selected again.
+    QCOMPARE(calendar.selectedAppointments().size(), 2);
     calendar.redo();
     QCOMPARE(shown(calendar), after);
 }

@@ -1908,12 +1908,17 @@ bool CalendarPrivate::isChangeable(AppointmentId id) const
     return index.isValid() && index.flags().testFlag(Qt::ItemIsEditable);
 }
 
-void CalendarPrivate::showChanged(AppointmentId id)
+void CalendarPrivate::showChanged(const std::vector<AppointmentId> &ids)
 {
-    if (id == 0 || !model.isShown(id))
+    QList<AppointmentId> shown;
+    for (AppointmentId id : ids) {
+        if (id != 0 && model.isShown(id))
+            shown.append(id);
+    }
+    if (shown.isEmpty())
         return;
-    q->setSelectedAppointment(id);
-    q->ensureVisible(id);
+    q->setSelectedAppointments(shown);
+    q->ensureVisible(shown.back());
 }
 
 bool CalendarPrivate::removeDirect(const std::vector<std::shared_ptr<EditHistory::Target>> &targets)

@@ -231,8 +231,8 @@ public:
     // Whether the user may change the appointment: editing is on and, for a model's row, the
     // model lets its row be edited.
     bool isChangeable(AppointmentId id) const;
-    // What an undo or a redo changed: selected, and scrolled into view when it is shown.
-    void showChanged(AppointmentId id);
+    // What an undo or a redo changed: selected, the last scrolled into view, those shown.
+    void showChanged(const std::vector<AppointmentId> &ids);
     // Removes appointments of the direct API, and tells the listeners; true when any went.
     bool removeDirect(const std::vector<std::shared_ptr<EditHistory::Target>> &targets);
     // Removes the rows of a model's appointments (for an occurrence of a series, the occurrences

@@ -181,7 +181,10 @@ bool CalendarPrivate::place(const QMimeData *data, qsizetype column, qint32 msec
     const std::vector<AppointmentId> ids = history.add(shifted, text);
     if (ids.empty())
         return false;
-    showChanged(ids.front());
+    // The copies are what is selected now, the first of them current and in view.
+    q->setSelectedAppointments(QList<AppointmentId>(ids.begin(), ids.end()));
+    if (selected != 0)
+        q->ensureVisible(selected);
     return true;
 }
 

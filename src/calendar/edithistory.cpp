@@ -110,6 +110,17 @@ private:
 
 using TargetPtr = std::shared_ptr<EditHistory::Target>;
 
+// The appointments a command's items name now.
+template<typename Items>
+std::vector<AppointmentId> idsOf(const Items &items)
+{
+    std::vector<AppointmentId> ids;
+    ids.reserve(items.size());
+    for (const auto &item : items)
+        ids.push_back(item.target->id);
+    return ids;
+}
+
 // Appointments of the direct API given other values (times, a resource).
 class DirectChangeCommand : public CalendarCommand
 {
@@ -138,7 +149,7 @@ protected:
             calendar.apply(model->replace(item.target->id, forward ? item.after : item.before));
             calendar.raiseChanged(model->store().appointment(*model->find(item.target->id)));
         }
-        calendar.showChanged(m_items.back().target->id);
+        calendar.showChanged(idsOf(m_items));
         return true;
     }
 
@@ -184,7 +195,7 @@ protected:
                 calendar.raiseChanged(calendar.model.store().appointment(*entry));
         }
         if (taken)
-            calendar.showChanged(m_items.back().target->id);
+            calendar.showChanged(idsOf(m_items));
         return taken;
     }
 
@@ -223,7 +234,7 @@ protected:
             history.retarget(item.target, change.id());
             calendar.apply(change);
         }
-        calendar.showChanged(m_items.back().target->id);
+        calendar.showChanged(idsOf(m_items));
         return true;
     }
 
@@ -282,7 +293,7 @@ protected:
             model->setItemData(index, item.data);
             history.retarget(item.target, calendar.source->idOf(index));
         }
-        calendar.showChanged(m_items.back().target->id);
+        calendar.showChanged(idsOf(m_items));
         return true;
     }
 
@@ -397,13 +408,12 @@ QAbstractItemModel *EditHistory::historyModel() const
 
 void EditHistory::selectRows(const std::vector<ModelSource::RowKey> &keys)
 {
+    std::vector<AppointmentId> ids;
     for (const ModelSource::RowKey &key : keys) {
-        const AppointmentId id = d.source->idOf(d.source->find(key));
-        if (id != 0) {
-            d.showChanged(id);
-            return;
-        }
+        if (const AppointmentId id = d.source->idOf(d.source->find(key)))
+            ids.push_back(id);
     }
+    d.showChanged(ids);
 }
 
 bool EditHistory::modelKeepsHistory() const

@@ -93,7 +93,7 @@ public:
     int modelUndoCount() const;
     bool modelStep(bool undo);
 
-    // Selects the first row found of these, as a change or its undo left them.
+    // Selects the rows found of these, as a change or its undo left them.
     void selectRows(const std::vector<ModelSource::RowKey> &keys);
 
     // A command's undo or redo failed: the stack goes back over it once it returns.

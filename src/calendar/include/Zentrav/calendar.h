@@ -580,7 +580,7 @@ public Q_SLOTS:
     /// appointment is selected, the calendar has no focus) at the first slot in view, in the
     /// active column's day; the others keep their lengths and
     /// their distances from it, and in a resource's column they all take that resource. The
-    /// first pasted one is selected.
+    /// pasted ones are selected, the first of them current.
     ///
     /// Without a model the calendar's own format is read; plain text alone (from another
     /// program) pastes nothing, and data that is not sound (a wrong version, too much of it,

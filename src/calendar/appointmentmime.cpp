@@ -106,7 +106,11 @@ std::optional<Appointment> readAppointment(const QJsonValue &value)
 QString AppointmentMime::timeText(const DateTime &time)
 {
     const QDateTime local(time.date(), time.time());
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
+    // ISO 8601 offsets are whole minutes: a zone's old local mean time is not, and is written
+    // in UTC, so that the moment comes back to the second.
+    const int offset = local.offsetFromUtc();
+    return (offset % 60 == 0 ? local.toOffsetFromUtc(offset) : local.toUTC())
+            .toString(Qt::ISODateWithMs);
 }
 
 QByteArray AppointmentMime::dropTime(const DateTime &start, const QString &resource)

@@ -329,7 +329,15 @@ void tst_CalendarUndo::hostStackIsShared()
     Calendar calendar;
     setUp(calendar);
     QUndoStack host;
+    // What the calendar's own stack held is given up with it.
+    const AppointmentId before = addReview(calendar);
+    change(calendar, before, "move");
+    QUndoStack *own = calendar.undoStack();
+    QCOMPARE(own->count(), 1);
     calendar.setUndoStack(&host);
+    QCOMPARE(own->count(), 0);
+    QCOMPARE(host.count(), 0);
+    calendar.RemoveAllAppointments();
     QCOMPARE(calendar.undoStack(), &host);
     const AppointmentId id = addReview(calendar);
     change(calendar, id, "move");

@@ -343,8 +343,15 @@ void EditHistory::setStack(QUndoStack *stack)
         stack = m_own;
     if (stack == m_stack)
         return;
-    if (m_stack)
+    if (m_stack) {
         QObject::disconnect(m_stack, nullptr, d.q, nullptr);
+        // The commands left on the stack given up are not the calendar's to follow any more:
+        // they are dropped when reached there.
+        ++m_generation;
+        m_restore = Restore::None;
+        if (m_stack == m_own)
+            m_own->clear();
+    }
     m_stack = stack;
     QObject::connect(m_stack, &QUndoStack::indexChanged, d.q, [this] { indexChanged(); });
     // A host's stack that goes leaves the calendar its own again.

@@ -443,7 +443,8 @@ public:
     /// host's stack are dropped when reached.
     QUndoStack *undoStack() const;
     /// Puts the user's changes on a host's stack (not taken over), so that the host's Edit menu
-    /// and the calendar share one history; null goes back to the calendar's own.
+    /// and the calendar share one history; null goes back to the calendar's own. The commands
+    /// left on the stack given up change nothing any more: they are dropped when reached.
     void setUndoStack(QUndoStack *stack);
 
     /// \reimp

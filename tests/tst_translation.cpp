@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QTest>
+#include <QUndoStack>
 
 using namespace Zentrav;
 
@@ -50,6 +51,14 @@ void tst_Translation::textsFollowTheInstalledTranslation()
     // Numerus forms come from the translation too.
     QCOMPARE(QCoreApplication::translate("Zentrav::Calendar", "%n more appointments", nullptr, 3),
              QStringLiteral("3 weitere Termine"));
+    // So does what an Edit menu's Undo names.
+    calendar.setDate(QDate(2026, 3, 9));
+    const AppointmentId id = calendar.addAppointment(QDateTime(QDate(2026, 3, 9), QTime(9, 0)),
+                                                     QDateTime(QDate(2026, 3, 9), QTime(10, 0)),
+                                                     QStringLiteral("Review"));
+    calendar.setSelectedAppointment(id);
+    calendar.removeSelected();
+    QCOMPARE(calendar.undoStack()->undoText(), QStringLiteral("„Review“ löschen"));
 }
 
 void tst_Translation::missingTranslationChangesNothing()

@@ -152,6 +152,88 @@ SPDX-License-Identifier: MIT
         <source>%1 comes twice here on this day: the time beside it is of the first.</source>
         <translation>%1 kommt hier an diesem Tag zweimal: die Zeit daneben gilt für das erste Mal.</translation>
     </message>
+    <message>
+        <source>Copy “%1”</source>
+        <translation>„%1“ kopieren</translation>
+    </message>
+    <message>
+        <source>Cut “%1”</source>
+        <translation>„%1“ ausschneiden</translation>
+    </message>
+    <message>
+        <source>Delete “%1”</source>
+        <translation>„%1“ löschen</translation>
+    </message>
+    <message>
+        <source>Drop</source>
+        <translation>Ablegen</translation>
+    </message>
+    <message>
+        <source>Drop “%1”</source>
+        <translation>„%1“ ablegen</translation>
+    </message>
+    <message>
+        <source>Move “%1”</source>
+        <translation>„%1“ verschieben</translation>
+    </message>
+    <message>
+        <source>Move “%1” away</source>
+        <translation>„%1“ wegziehen</translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Paste “%1”</source>
+        <translation>„%1“ einfügen</translation>
+    </message>
+    <message>
+        <source>Resize “%1”</source>
+        <translation>Dauer von „%1“ ändern</translation>
+    </message>
+    <message numerus="yes">
+        <source>Copy %n appointments</source>
+        <translation>
+            <numerusform>%n Termin kopieren</numerusform>
+            <numerusform>%n Termine kopieren</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Cut %n appointments</source>
+        <translation>
+            <numerusform>%n Termin ausschneiden</numerusform>
+            <numerusform>%n Termine ausschneiden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Delete %n appointments</source>
+        <translation>
+            <numerusform>%n Termin löschen</numerusform>
+            <numerusform>%n Termine löschen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Drop %n appointments</source>
+        <translation>
+            <numerusform>%n Termin ablegen</numerusform>
+            <numerusform>%n Termine ablegen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Move %n appointments</source>
+        <translation>
+            <numerusform>%n Termin verschieben</numerusform>
+            <numerusform>%n Termine verschieben</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Paste %n appointments</source>
+        <translation>
+            <numerusform>%n Termin einfügen</numerusform>
+            <numerusform>%n Termine einfügen</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>Zentrav::DateTime</name>

@@ -124,7 +124,7 @@ QString Monkey::summary() const
     return QStringLiteral("%1 click boxes, %2 double-click boxes, %3 date boxes, %4 dialogs; "
                           "%8 changes by drags, %9 by keys, %10 ranges, %11 to another column, "
                           "%12 column sets, %13 deleted, %14 undone, %15 redone, %16 copied, "
-                          "%17 cut, %18 pasted; "
+                          "%17 cut, %18 pasted (%19 at the slot cursor); "
                           "main calendar %5, dialog calendar %6 appointments; actions: %7")
             .arg(m_clickBoxes)
             .arg(m_doubleClickBoxes)
@@ -143,7 +143,8 @@ QString Monkey::summary() const
             .arg(m_redone)
             .arg(m_copied)
             .arg(m_cut)
-            .arg(m_pasted);
+            .arg(m_pasted)
+            .arg(m_pastedAtCursor);
 }
 
 // ---- The modals -------------------------------------------------------------------------------
@@ -910,6 +911,16 @@ void Monkey::calendarKey()
     const AppointmentId selected = m_calendar->selectedAppointment();
     const QString subject = selected != 0 ? m_calendar->appointment(selected).Subject() : QString();
     QTest::keyClick(m_calendar, key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    // With nothing selected Up and Down move the slot cursor a step within the day, with Shift
+    // too; Left and Right select, maybe in another column; the other keys leave both the
+    // cursor and the active column.
+    if (key != Qt::Key_Left && key != Qt::Key_Right) {
+        keepPlace();
+        if (m_place && selected == 0 && (key == Qt::Key_Up || key == Qt::Key_Down))
+            m_place->slot
+                    = std::clamp(m_place->slot + (key == Qt::Key_Down ? 1 : -1) * Model::editStep,
+                                 0, Model::dayLength - Model::editStep);
+    }
     // Enter on no appointment selects the slot cursor's time, or the range drawn: whole
     // quarter hours within the day.
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -1648,7 +1659,7 @@ void Monkey::cut()
     ++m_cut;
 }
 
-std::optional<qint32> Monkey::pasteTarget(bool focused) const
+std::optional<qint32> Monkey::pasteTarget(bool focused, bool *atCursor) const
 {
     const QList<std::pair<QDate, QString>> columns = m_model.columns(m_day);
     // The first slot whose top is at or below the view's top, by the hour height the monkey
@@ -1676,6 +1687,8 @@ std::optional<qint32> Monkey::pasteTarget(bool focused) const
             if (!m_place)
                 return std::nullopt; // where the keys or a focus left it
             time = m_place->slot;
+            if (atCursor)
+                *atCursor = true;
         }
     }
     // In a resource's column the copies would take its resource, which the model does not
@@ -1693,10 +1706,11 @@ void Monkey::paste()
     log(byKey ? QStringLiteral("Calendar1 key Ctrl+V") : QStringLiteral("paste on Calendar1"));
     keepPlace();
     std::optional<qint32> target;
+    bool atCursor = false;
     QList<Model::Times> expected;
     if (!m_model.clipboard.isEmpty()) {
         // The keys focus the calendar first.
-        target = pasteTarget(byKey || m_calendar->hasFocus());
+        target = pasteTarget(byKey || m_calendar->hasFocus(), &atCursor);
         if (!target)
             return skip();
         expected = m_model.pastedTimes(*target);
@@ -1730,6 +1744,8 @@ void Monkey::paste()
     QCOMPARE(m_calendar->selectedAppointment(), held.at(before).id());
     m_model.paste(*target);
     ++m_pasted;
+    if (atCursor)
+        ++m_pastedAtCursor;
 }
 
 } // namespace MonkeyTest

@@ -124,7 +124,8 @@ private:
     // cursor's time while it is shown (the calendar `focused`, nothing selected), else the
     // first slot in view, on the active column's day. Empty where the monkey's own actions do
     // not tell it.
-    std::optional<qint32> pasteTarget(bool focused) const;
+    // `atCursor` tells which of the two it is.
+    std::optional<qint32> pasteTarget(bool focused, bool *atCursor = nullptr) const;
     int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
     // The column that shows an appointment of Calendar1 on its day, by the monkey's model of
     // the columns; -1 for none.
@@ -226,6 +227,7 @@ private:
     int m_copied = 0; // copies and cuts that put an appointment on the clipboard
     int m_cut = 0;
     int m_pasted = 0; // pastes that added appointments
+    int m_pastedAtCursor = 0; // of them, at the slot cursor's time
 };
 
 } // namespace MonkeyTest

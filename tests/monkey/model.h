@@ -75,7 +75,8 @@ struct Model
         QString subject;
         Times times;
     };
-    // Appointments a paste added, at the end of the order of adding.
+    // Appointments a paste added, at the end of the order of adding: each as a removal keeps
+    // it, which taking the paste back is.
     struct Addition
     {
         QList<Removal> added;

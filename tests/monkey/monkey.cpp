@@ -862,8 +862,13 @@ void Monkey::clickCalendar(bool inBand, bool doubleClick)
     if (id != 0)
         QVERIFY2(m_model.main.contains(subject), qPrintable(subject));
     // A press on empty time in a column makes that column active and puts the slot cursor on
-    // the slot under it: the time of the point, by the hour height the monkey set.
-    const int column = inBand || id != 0 ? -1 : m_calendar->columnAt(target->mapTo(m_calendar, *p));
+    // the slot under it: the time of the point, by the hour height the monkey set. With one
+    // column the calendar names it under the gutter too, where a press places nothing: only a
+    // point past the widest gutter counts (the window is left to right).
+    constexpr int pastGutter = 100;
+    const int column = inBand || id != 0 || p->x() < pastGutter
+            ? -1
+            : m_calendar->columnAt(target->mapTo(m_calendar, *p));
     const qint64 pressedTime
             = std::clamp<qint64>(qint64(p->y() + m_calendar->verticalScrollBar()->value())
                                          * 3'600'000 / m_model.hourHeight,
@@ -1601,9 +1606,11 @@ void Monkey::copy()
     const bool byKey = bounded(2) == 0;
     log(byKey ? QStringLiteral("Calendar1 key Ctrl+C") : QStringLiteral("copy on Calendar1"));
     keepPlace();
+    // The model copies one appointment: a Shift-click that selected several is left to the
+    // calendar's own tests.
+    if (m_calendar->selectedAppointments().size() > 1)
+        return skip();
     const AppointmentId selected = m_calendar->selectedAppointment();
-    // The monkey selects by clicks and the plain keys alone: one at most.
-    QCOMPARE(m_calendar->selectedAppointments().size(), selected != 0 ? 1 : 0);
     const qsizetype index = modelIndex(selected);
     if (byKey) {
         if (!pressOn(m_calendar, Qt::Key_C))
@@ -1630,8 +1637,9 @@ void Monkey::cut()
     const bool byKey = bounded(2) == 0;
     log(byKey ? QStringLiteral("Calendar1 key Ctrl+X") : QStringLiteral("cut on Calendar1"));
     keepPlace();
+    if (m_calendar->selectedAppointments().size() > 1)
+        return skip();
     const AppointmentId selected = m_calendar->selectedAppointment();
-    QCOMPARE(m_calendar->selectedAppointments().size(), selected != 0 ? 1 : 0);
     const qsizetype index = modelIndex(selected);
     if (byKey) {
         if (!pressOn(m_calendar, Qt::Key_X))

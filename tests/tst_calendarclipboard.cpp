@@ -9,6 +9,7 @@
 #include "calendar_p.h"
 #include "support/heldmouse.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -189,6 +190,7 @@ private Q_SLOTS:
     void severalAreCopiedTogether();
     void dragBetweenCalendars_data();
     void dragBetweenCalendars();
+    void keysFollowSelectionPastMarker();
 };
 
 void tst_CalendarClipboard::formatRoundTrip()
@@ -799,4 +801,46 @@ void tst_CalendarClipboard::dragBetweenCalendars()
 }
 
 QTEST_MAIN(tst_CalendarClipboard)
+// A press on a "+N" marker of another day's column makes that column the active one, while the
+// appointment selected in the first column stays selected: the keys, which act in the active
+// column, then no longer reach it, and Enter on it does nothing. Copy, cut and paste act on that
+// selection and that column alike, so they must agree.
+void tst_CalendarClipboard::keysFollowSelectionPastMarker()
+{
+    Calendar calendar;
+    setUp(calendar);
+    calendar.setDayCount(2);
+    const QDate next = shownDate.addDays(1);
+    const AppointmentId solo
+            = calendar.addAppointment(QDateTime(shownDate, QTime(12, 0)),
+                                      QDateTime(shownDate, QTime(13, 0)), QStringLiteral("Solo"));
+    AppointmentId crowded = 0;
+    for (int k = 0; k < 20; ++k)
+        crowded = calendar.addAppointment(QDateTime(next, QTime(9, 0)),
+                                          QDateTime(next, QTime(10, 0)),
+                                          QStringLiteral("Crowd %1").arg(k));
+    // Where the second column's marker is drawn, found with that column active.
+    CalendarPrivate *d = CalendarPrivate::get(&calendar);
+    calendar.setSelectedAppointment(crowded);
+    QVERIFY(d->overflow().size() > 0);
+    const QPoint marker = d->dayGeometry().markerRect(d->overflow().marker(0)).center();
+    QCOMPARE(calendar.columnAt(calendar.viewport()->mapTo(&calendar, marker)), 1);
+
+    calendar.setFocus();
+    calendar.setSelectedAppointment(solo);
+    QVERIFY(calendar.dayAppointments().contains(solo));
+    QTest::mouseClick(calendar.viewport(), Qt::LeftButton, {}, marker);
+    QWidget *popup = QApplication::activePopupWidget();
+    QVERIFY(popup);
+    popup->close();
+    QTRY_VERIFY(calendar.hasFocus());
+    // The press was in the other column, as one on its empty time: the selection there went,
+    // rather than staying where the keys no longer reach it. Either way Enter must not miss.
+    const AppointmentId selected = calendar.selectedAppointment();
+    QVERIFY(selected == 0 || selected == solo);
+    QSignalSpy activated(&calendar, &Calendar::activated);
+    QTest::keyClick(&calendar, Qt::Key_Return);
+    QCOMPARE(activated.count(), selected != 0 ? 1 : 0);
+}
+
 #include "tst_calendarclipboard.moc"

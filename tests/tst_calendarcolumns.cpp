@@ -69,6 +69,8 @@ class tst_CalendarColumns : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void gutterIsInNoColumn_data();
+    void gutterIsInNoColumn();
     void doubleClickOnTheGutterActivatesNothing();
     void spaceClicksTheSelectionAfterAnotherDaysList();
     void weeks_data();
@@ -622,6 +624,32 @@ void tst_CalendarColumns::spaceClicksTheSelectionAfterAnotherDaysList()
     const AppointmentId selected = calendar.selectedAppointment();
     QVERIFY(selected == 0 || selected == id);
     QCOMPARE(clicks.count(), selected != 0 ? 1 : 0);
+}
+
+void tst_CalendarColumns::gutterIsInNoColumn_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    for (int days : { 1, 3 }) {
+        QTest::addRow("%d, left to right", days) << days << Qt::LeftToRight;
+        QTest::addRow("%d, right to left", days) << days << Qt::RightToLeft;
+    }
+}
+
+// The hour gutter is beside the columns, with one column as with several.
+void tst_CalendarColumns::gutterIsInNoColumn()
+{
+    QFETCH(int, days);
+    QFETCH(Qt::LayoutDirection, direction);
+    Week week(days);
+    week.calendar.setLayoutDirection(direction);
+    Calendar &calendar = week.calendar;
+    const QRect view = calendar.viewport()->geometry();
+    const int y = view.center().y();
+    const int gutterX = direction == Qt::LeftToRight ? view.left() + 2 : view.right() - 2;
+    QCOMPARE(calendar.columnAt(QPoint(gutterX, y)), -1);
+    const int firstX = direction == Qt::LeftToRight ? view.right() - 2 : view.left() + 2;
+    QCOMPARE(calendar.columnAt(QPoint(firstX, y)), days - 1);
 }
 
 QTEST_MAIN(tst_CalendarColumns)

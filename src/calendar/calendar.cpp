@@ -721,6 +721,12 @@ int Calendar::columnAt(QPoint pos) const
     const QPoint inViewport = pos - viewport()->pos();
     if (!viewport()->rect().contains(inViewport))
         return -1;
+    // The gutter is in no column, with one column as with several.
+    const int logicalX = layoutDirection() == Qt::RightToLeft
+            ? viewport()->width() - 1 - inViewport.x()
+            : inViewport.x();
+    if (logicalX < d->gutterWidth)
+        return -1;
     return int(d->columnAt(inViewport));
 }
 

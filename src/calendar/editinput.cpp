@@ -90,6 +90,10 @@ void EditInput::press(QPoint viewportPos, Qt::KeyboardModifiers modifiers)
     // A marker or a collapsed range's band is clicked, never dragged: it opens on the release.
     if (d.bands.press(view.bandAt(viewportPos)) || d.popups.press(view.markerAt(viewportPos))) {
         d.clicks->cancel();
+        // A press in another column, as on its empty time: a selection it does not show would
+        // be out of the keys' reach.
+        if (d.selected != 0 && !d.model.isShownIn(d.selected, d.activeColumn))
+            d.q->setSelectedAppointment(0);
         return;
     }
     AppointmentId id = 0;

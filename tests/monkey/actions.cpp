@@ -126,6 +126,18 @@ constexpr Action table[] = {
       [](Monkey &m) {
           m.deleteSelected();
       } },
+    { 3, "copy",
+      [](Monkey &m) {
+          m.copy();
+      } },
+    { 2, "cut",
+      [](Monkey &m) {
+          m.cut();
+      } },
+    { 4, "paste",
+      [](Monkey &m) {
+          m.paste();
+      } },
 };
 
 } // namespace

@@ -102,6 +102,57 @@ void Model::remove(qsizetype index)
     ++removals;
 }
 
+void Model::copy(qsizetype index)
+{
+    clipboard = { { main.at(index), mainTimes.at(index) } };
+}
+
+void Model::cut(qsizetype index)
+{
+    copy(index);
+    remove(index);
+}
+
+QList<Model::Times> Model::pastedTimes(qint32 target) const
+{
+    QList<Times> result;
+    if (clipboard.isEmpty())
+        return result;
+    const qint32 earliest = std::min_element(clipboard.begin(), clipboard.end(),
+                                             [](const Copied &a, const Copied &b) {
+                                                 return a.times.start < b.times.start;
+                                             })
+                                    ->times.start;
+    const qint32 shift = target - earliest;
+    for (const Copied &copied : clipboard) {
+        qint32 by = shift;
+        if (copied.times.fullDay) {
+            // Days from the one the calendar shows: never before it, so plain division floors.
+            const qint32 day = (copied.times.start + shift) / dayLength;
+            by = day * dayLength - copied.times.start;
+        }
+        result.append({ copied.times.start + by, copied.times.end + by, copied.times.fullDay });
+    }
+    return result;
+}
+
+void Model::paste(qint32 target)
+{
+    const QList<Times> times = pastedTimes(target);
+    if (times.isEmpty())
+        return;
+    Addition addition;
+    for (qsizetype i = 0; i < times.size(); ++i) {
+        addition.added.append({ nextKey++, clipboard.at(i).subject, times.at(i) });
+        main.append(clipboard.at(i).subject);
+        mainTimes.append(times.at(i));
+        mainKeys.append(addition.added.constLast().key);
+    }
+    history.resize(done);
+    history.append(addition);
+    ++done;
+}
+
 namespace {
 
 // The held appointment of a step's key: the history only names appointments that its own steps
@@ -126,11 +177,18 @@ const Model::Step *Model::undo()
         for (const Change &change : *changed)
             mainTimes[heldIndex(*this, change.key)] = change.before;
         changes += int(changed->size());
+    } else if (const auto *removal = std::get_if<Removal>(&step)) {
+        main.append(removal->subject);
+        mainTimes.append(removal->times);
+        mainKeys.append(removal->key);
     } else {
-        const Removal &removal = std::get<Removal>(step);
-        main.append(removal.subject);
-        mainTimes.append(removal.times);
-        mainKeys.append(removal.key);
+        for (const Removal &added : std::get<Addition>(step).added) {
+            const qsizetype index = heldIndex(*this, added.key);
+            main.removeAt(index);
+            mainTimes.removeAt(index);
+            mainKeys.removeAt(index);
+            ++removals;
+        }
     }
     return &step;
 }
@@ -144,12 +202,18 @@ const Model::Step *Model::redo()
         for (const Change &change : *changed)
             mainTimes[heldIndex(*this, change.key)] = change.after;
         changes += int(changed->size());
-    } else {
-        const qsizetype index = heldIndex(*this, std::get<Removal>(step).key);
+    } else if (const auto *removal = std::get_if<Removal>(&step)) {
+        const qsizetype index = heldIndex(*this, removal->key);
         main.removeAt(index);
         mainTimes.removeAt(index);
         mainKeys.removeAt(index);
         ++removals;
+    } else {
+        for (const Removal &added : std::get<Addition>(step).added) {
+            main.append(added.subject);
+            mainTimes.append(added.times);
+            mainKeys.append(added.key);
+        }
     }
     return &step;
 }

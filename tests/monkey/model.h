@@ -75,9 +75,22 @@ struct Model
         QString subject;
         Times times;
     };
-    using Step = std::variant<QList<Change>, Removal>;
+    // Appointments a paste added, at the end of the order of adding: each as a removal keeps
+    // it, which taking the paste back is.
+    struct Addition
+    {
+        QList<Removal> added;
+    };
+    using Step = std::variant<QList<Change>, Removal, Addition>;
     QList<Step> history;
     qsizetype done = 0; // the steps before it are made, those from it taken back
+    // What Calendar1 last put on the clipboard: the appointments copied, as they were then.
+    struct Copied
+    {
+        QString subject;
+        Times times;
+    };
+    QList<Copied> clipboard;
     QStringList dialog; // the dialog calendar's
     qint32 fullDayCounter = 0;
     bool military = false;
@@ -109,8 +122,19 @@ struct Model
     // for appointment `index`, or its removal.
     void changeTimes(qsizetype index, Times after);
     void remove(qsizetype index);
+    // Copy and cut of appointment `index`: the clipboard holds it, and a cut removes it as a
+    // removal does.
+    void copy(qsizetype index);
+    void cut(qsizetype index);
+    // Where a paste puts what the clipboard holds, its earliest start at `target`: the others
+    // keep their lengths and their distances from it, and a full-day one goes whole to the day
+    // its start is moved into.
+    QList<Times> pastedTimes(qint32 target) const;
+    // Adds those copies at the end of the order of adding, under new keys, as one step.
+    void paste(qint32 target);
     // Takes back the last step made, or makes the last one taken back again: the step, or null
-    // when there is none. A removal taken back brings the appointment back at the end.
+    // when there is none. A removal taken back brings the appointment back at the end; an
+    // addition made again adds its appointments at the end again.
     const Step *undo();
     const Step *redo();
 

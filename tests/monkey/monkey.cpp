@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -89,6 +90,8 @@ Monkey::Monkey(quint32 seed)
                          m_removalsTold += int(removed.size());
                          m_removed.append(removed);
                      });
+    QObject::connect(m_calendar, &Calendar::appointmentsChanged, m_calendar,
+                     [this] { ++m_countsTold; });
     QObject::connect(m_calendar, &Calendar::timeRangeSelected, m_calendar,
                      [this](const QDateTime &start, const QDateTime &end) {
                          m_ranges.append({ start, end });
@@ -120,7 +123,8 @@ QString Monkey::summary() const
                             .arg(QLatin1StringView(actions()[size_t(i)].name)));
     return QStringLiteral("%1 click boxes, %2 double-click boxes, %3 date boxes, %4 dialogs; "
                           "%8 changes by drags, %9 by keys, %10 ranges, %11 to another column, "
-                          "%12 column sets, %13 deleted, %14 undone, %15 redone; "
+                          "%12 column sets, %13 deleted, %14 undone, %15 redone, %16 copied, "
+                          "%17 cut, %18 pasted (%19 at the slot cursor); "
                           "main calendar %5, dialog calendar %6 appointments; actions: %7")
             .arg(m_clickBoxes)
             .arg(m_doubleClickBoxes)
@@ -136,7 +140,11 @@ QString Monkey::summary() const
             .arg(m_columnSets)
             .arg(m_deleted)
             .arg(m_undone)
-            .arg(m_redone);
+            .arg(m_redone)
+            .arg(m_copied)
+            .arg(m_cut)
+            .arg(m_pasted)
+            .arg(m_pastedAtCursor);
 }
 
 // ---- The modals -------------------------------------------------------------------------------
@@ -309,6 +317,8 @@ void Monkey::start()
     m_day = day;
     const QDateTime pickerStart(QDate(2002, 11, 3), QTime(0, 0), QTimeZone::utc());
     m_model.pickers[0] = m_model.pickers[1] = pickerStart;
+    // The clipboard is the process's: an earlier seed's copy would paste here.
+    QGuiApplication::clipboard()->clear();
     m_started = true;
     checkInvariants();
 }
@@ -518,12 +528,14 @@ void Monkey::step(int index)
     m_told.clear();
     m_toldOrder.clear();
     m_removed.clear();
+    m_countsTold = 0;
     m_ranges.clear();
     m_boxes.clear();
     m_openings.clear();
     m_expectedDateBoxes.clear();
 
     if (m_minimized) {
+        m_place.reset();
         // A minimised window takes no input until it is restored.
         if (bounded(3) != 0) {
             restore();
@@ -536,6 +548,7 @@ void Monkey::step(int index)
 
     for (;;) {
         m_done = true;
+        m_keepsPlace = false;
         const qsizetype row = actionIndex(bounded(totalWeight()));
         actions()[size_t(row)].run(*this);
         if (m_done)
@@ -543,6 +556,8 @@ void Monkey::step(int index)
         if (m_done || QTest::currentTestFailed())
             break;
     }
+    if (!m_keepsPlace)
+        m_place.reset();
     // Between two actions of a person the window gets to repaint and take in what is posted.
     QCoreApplication::processEvents();
     closePopup();
@@ -582,6 +597,9 @@ void Monkey::pressButton(const char *name)
     const QString objectName = button->objectName();
     if (objectName == QStringLiteral("ShowUI"))
         drawDialogPlan();
+    // The dialog and the working day leave the main calendar's cursor as it is.
+    if (objectName == QStringLiteral("ShowUI") || objectName == QStringLiteral("btnSetWorkDay"))
+        keepPlace();
     // The mnemonic of Insert Appointment clicks it after a short animation.
     if (objectName == QStringLiteral("btnInsert") && bounded(4) == 0) {
         log(QStringLiteral("Alt+I on Slider1"));
@@ -623,6 +641,7 @@ void Monkey::buttonClicked(const QString &name)
 
 void Monkey::toggleMilitary()
 {
+    keepPlace();
     if (!userClick(m_military, UserInput::clickArea(m_military)))
         return skip();
     m_model.military = !m_model.military;
@@ -632,6 +651,7 @@ void Monkey::toggleMilitary()
 
 void Monkey::toggleDatePicker()
 {
+    keepPlace();
     drawDialogPlan();
     if (!userClick(m_datePicker, UserInput::clickArea(m_datePicker)))
         return skip();
@@ -645,6 +665,7 @@ void Monkey::toggleDatePicker()
 
 void Monkey::sliderKey()
 {
+    keepPlace();
     static constexpr Qt::Key keys[]
             = { Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right,
                 Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown };
@@ -659,6 +680,7 @@ void Monkey::sliderKey()
 
 void Monkey::sliderDrag()
 {
+    keepPlace();
     const QRect handle = UserInput::sliderHandle(m_slider);
     const QRegion region = m_slider->visibleRegion() & handle.adjusted(1, 1, -1, -1);
     const std::optional<QPoint> from = randomPoint(region);
@@ -681,6 +703,7 @@ void Monkey::sliderDrag()
 
 void Monkey::sliderTrackClick()
 {
+    keepPlace();
     const QRect handle = UserInput::sliderHandle(m_slider);
     const QRect groove = UserInput::sliderGroove(m_slider);
     const QRegion region = m_slider->visibleRegion() & (QRegion(groove) - QRegion(handle));
@@ -703,6 +726,7 @@ void Monkey::sliderTrackClick()
 
 void Monkey::setPicker()
 {
+    keepPlace();
     const int which = bounded(2);
     QDate date;
     QTime time;
@@ -744,6 +768,7 @@ void Monkey::setPicker()
 
 void Monkey::pickerKey()
 {
+    keepPlace();
     const int which = bounded(2);
     DateTimePicker *picker = m_pickers[which];
     static constexpr Qt::Key keys[]
@@ -762,6 +787,7 @@ void Monkey::pickerKey()
 
 void Monkey::resizeWindow()
 {
+    keepPlace();
     // Each size's height is drawn before its width, as the seeds of earlier runs were.
     const auto size = [this](int width, int widthRange, int height, int heightRange) {
         const int h = height + bounded(heightRange);
@@ -795,6 +821,7 @@ void Monkey::resizeWindow()
 
 void Monkey::minimize()
 {
+    keepPlace();
     log(QStringLiteral("minimise"));
     m_form.showMinimized();
     m_minimized = true;
@@ -806,6 +833,7 @@ void Monkey::minimize()
 
 void Monkey::restore()
 {
+    keepPlace();
     log(QStringLiteral("restore"));
     m_form.showNormal();
     m_minimized = false;
@@ -833,6 +861,18 @@ void Monkey::clickCalendar(bool inBand, bool doubleClick)
     const QString subject = id != 0 ? m_calendar->appointment(id).Subject() : QString();
     if (id != 0)
         QVERIFY2(m_model.main.contains(subject), qPrintable(subject));
+    // A press on empty time in a column makes that column active and puts the slot cursor on
+    // the slot under it: the time of the point, by the hour height the monkey set. With one
+    // column the calendar names it under the gutter too, where a press places nothing: only a
+    // point past the widest gutter counts (the window is left to right).
+    constexpr int pastGutter = 100;
+    const int column = inBand || id != 0 || p->x() < pastGutter
+            ? -1
+            : m_calendar->columnAt(target->mapTo(m_calendar, *p));
+    const qint64 pressedTime
+            = std::clamp<qint64>(qint64(p->y() + m_calendar->verticalScrollBar()->value())
+                                         * 3'600'000 / m_model.hourHeight,
+                                 0, Model::dayLength - 1);
     if (doubleClick)
         UserInput::doubleClick(target, *p);
     else
@@ -845,6 +885,11 @@ void Monkey::clickCalendar(bool inBand, bool doubleClick)
     QVERIFY(!pending());
     if (id == 0) {
         expectBoxes({});
+        // Not on a "+N" marker, which opens its list instead.
+        if (column >= 0 && !doubleClick && !QApplication::activePopupWidget()) {
+            m_place = Place { column, qint32(pressedTime / Model::editStep * Model::editStep) };
+            keepPlace();
+        }
     } else if (doubleClick) {
         expectBoxes({ doubleClickText });
         ++m_doubleClickBoxes;
@@ -871,6 +916,16 @@ void Monkey::calendarKey()
     const AppointmentId selected = m_calendar->selectedAppointment();
     const QString subject = selected != 0 ? m_calendar->appointment(selected).Subject() : QString();
     QTest::keyClick(m_calendar, key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+    // With nothing selected Up and Down move the slot cursor a step within the day, with Shift
+    // too; Left and Right select, maybe in another column; the other keys leave both the
+    // cursor and the active column.
+    if (key != Qt::Key_Left && key != Qt::Key_Right) {
+        keepPlace();
+        if (m_place && selected == 0 && (key == Qt::Key_Up || key == Qt::Key_Down))
+            m_place->slot
+                    = std::clamp(m_place->slot + (key == Qt::Key_Down ? 1 : -1) * Model::editStep,
+                                 0, Model::dayLength - Model::editStep);
+    }
     // Enter on no appointment selects the slot cursor's time, or the range drawn: whole
     // quarter hours within the day.
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -966,18 +1021,25 @@ void Monkey::expectTold(const QList<std::pair<AppointmentId, Model::Times>> &cha
 
 void Monkey::expectRemovalTold(std::optional<Model::Removal> removed)
 {
-    if (!removed) {
+    expectRemovalTold(removed ? QList<Model::Removal> { *removed } : QList<Model::Removal>());
+}
+
+void Monkey::expectRemovalTold(const QList<Model::Removal> &removed)
+{
+    if (removed.isEmpty()) {
         QVERIFY2(m_removed.isEmpty(), "a removal was told that did not happen");
         return;
     }
-    // Once, in one signal, as the appointment was.
+    // Once, in one signal, as the appointments were.
     QCOMPARE(m_removed.size(), 1);
-    QCOMPARE(m_removed.constFirst().size(), 1);
-    const Appointment &told = m_removed.constFirst().constFirst();
-    QCOMPARE(told.Subject(), removed->subject);
-    QCOMPARE(timesOf(told), removed->times);
-    QCOMPARE(modelIndex(told.id()), -1);
-    m_removedIds.insert(removed->key, told.id());
+    QCOMPARE(m_removed.constFirst().size(), removed.size());
+    for (qsizetype i = 0; i < removed.size(); ++i) {
+        const Appointment &told = m_removed.constFirst().at(i);
+        QCOMPARE(told.Subject(), removed.at(i).subject);
+        QCOMPARE(timesOf(told), removed.at(i).times);
+        QCOMPARE(modelIndex(told.id()), -1);
+        m_removedIds.insert(removed.at(i).key, told.id());
+    }
 }
 
 // A drag in the hours, by what the cursor says a press will do there: an appointment moved
@@ -1420,9 +1482,12 @@ void Monkey::expectHistoryStep(const Model::Step *step, bool undone)
                     .arg(undone ? QStringLiteral("undo") : QStringLiteral("redo")));
         expectTold(0, std::nullopt);
         expectRemovalTold(std::nullopt);
+        QCOMPARE(m_countsTold, 0);
         return;
     }
     ++(undone ? m_undone : m_redone);
+    // Only an addition or a removal, made or taken back, changes how many there are.
+    QCOMPARE(m_countsTold > 0, !std::holds_alternative<QList<Model::Change>>(*step));
     const QList<Appointment> held = m_calendar->appointments();
     if (const auto *changes = std::get_if<QList<Model::Change>>(step)) {
         // Each appointment told once, with the times given back (or made again).
@@ -1443,8 +1508,34 @@ void Monkey::expectHistoryStep(const Model::Step *step, bool undone)
             QCOMPARE(m_calendar->selectedAppointment(), told.constLast().first);
         return;
     }
-    const Model::Removal &removal = std::get<Model::Removal>(*step);
     expectTold(0, std::nullopt);
+    if (const auto *addition = std::get_if<Model::Addition>(step)) {
+        if (undone) {
+            // The copies go, told as removed.
+            log(QStringLiteral("  the %1 pasted go").arg(addition->added.size()));
+            expectRemovalTold(addition->added);
+            return;
+        }
+        // Added again at the end, in their order, under new identifiers; the last selected.
+        log(QStringLiteral("  the %1 pasted come again").arg(addition->added.size()));
+        expectRemovalTold(QList<Model::Removal>());
+        const qsizetype first = held.size() - addition->added.size();
+        QVERIFY(first >= 0);
+        for (qsizetype i = 0; i < addition->added.size(); ++i) {
+            const Model::Removal &added = addition->added.at(i);
+            const Appointment &again = held.at(first + i);
+            QCOMPARE(again.Subject(), added.subject);
+            QCOMPARE(timesOf(again), added.times);
+            const AppointmentId before = m_removedIds.take(added.key);
+            QVERIFY2(again.id() != before,
+                     qPrintable(
+                             QStringLiteral("%1 came again under its old identifier").arg(before)));
+        }
+        if (columnOf(addition->added.constLast().times) >= 0)
+            QCOMPARE(m_calendar->selectedAppointment(), held.constLast().id());
+        return;
+    }
+    const Model::Removal &removal = std::get<Model::Removal>(*step);
     if (!undone) {
         log(QStringLiteral("  %1 is removed again").arg(removal.subject));
         expectRemovalTold(removal);
@@ -1478,6 +1569,7 @@ void Monkey::deleteSelected()
     expectBoxes({});
     QVERIFY(m_ranges.isEmpty());
     expectTold(0, std::nullopt);
+    QCOMPARE(m_countsTold > 0, index >= 0);
     if (index < 0) {
         expectRemovalTold(std::nullopt);
         return;
@@ -1490,6 +1582,178 @@ void Monkey::deleteSelected()
     QCOMPARE(m_removed.constFirst().constFirst().id(), selected);
     m_model.remove(index);
     ++m_deleted;
+}
+
+// ---- The clipboard ----------------------------------------------------------------------------
+
+namespace {
+
+// Control with the key on the calendar, as a person presses it.
+[[nodiscard]] bool pressOn(Calendar *calendar, Qt::Key key)
+{
+    if (!UserInput::giveFocus(calendar))
+        return false;
+    QTest::keyClick(calendar, key, Qt::ControlModifier);
+    return true;
+}
+
+} // namespace
+
+// Control+C on Calendar1, or a host's Copy: the selected appointment goes on the clipboard as
+// it is now, and nothing else changes; with none selected the clipboard keeps what it held.
+void Monkey::copy()
+{
+    const bool byKey = bounded(2) == 0;
+    log(byKey ? QStringLiteral("Calendar1 key Ctrl+C") : QStringLiteral("copy on Calendar1"));
+    keepPlace();
+    // The model copies one appointment: a Shift-click that selected several is left to the
+    // calendar's own tests.
+    if (m_calendar->selectedAppointments().size() > 1)
+        return skip();
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const qsizetype index = modelIndex(selected);
+    if (byKey) {
+        if (!pressOn(m_calendar, Qt::Key_C))
+            return skip();
+    } else {
+        m_calendar->copy();
+    }
+    expectBoxes({});
+    QVERIFY(m_ranges.isEmpty());
+    expectTold(0, std::nullopt);
+    expectRemovalTold(std::nullopt);
+    QCOMPARE(m_countsTold, 0);
+    QCOMPARE(m_calendar->selectedAppointment(), selected);
+    if (index < 0)
+        return;
+    m_model.copy(index);
+    ++m_copied;
+}
+
+// Control+X on Calendar1, or a host's Cut: copied, then removed as Delete removes it, as one
+// step of the history.
+void Monkey::cut()
+{
+    const bool byKey = bounded(2) == 0;
+    log(byKey ? QStringLiteral("Calendar1 key Ctrl+X") : QStringLiteral("cut on Calendar1"));
+    keepPlace();
+    if (m_calendar->selectedAppointments().size() > 1)
+        return skip();
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    const qsizetype index = modelIndex(selected);
+    if (byKey) {
+        if (!pressOn(m_calendar, Qt::Key_X))
+            return skip();
+    } else {
+        m_calendar->cut();
+    }
+    expectBoxes({});
+    QVERIFY(m_ranges.isEmpty());
+    expectTold(0, std::nullopt);
+    QCOMPARE(m_countsTold > 0, index >= 0);
+    if (index < 0) {
+        expectRemovalTold(std::nullopt);
+        return;
+    }
+    const Model::Removal removed { m_model.mainKeys.at(index), m_model.main.at(index),
+                                   m_model.mainTimes.at(index) };
+    expectRemovalTold(removed);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_removed.constFirst().constFirst().id(), selected);
+    QCOMPARE(m_calendar->selectedAppointment(), AppointmentId(0));
+    m_model.cut(index);
+    ++m_copied;
+    ++m_cut;
+}
+
+std::optional<qint32> Monkey::pasteTarget(bool focused, bool *atCursor) const
+{
+    const QList<std::pair<QDate, QString>> columns = m_model.columns(m_day);
+    // The first slot whose top is at or below the view's top, by the hour height the monkey
+    // set.
+    constexpr qint32 step = Model::editStep;
+    const qint64 top = std::clamp<qint64>(qint64(m_calendar->verticalScrollBar()->value())
+                                                  * 3'600'000 / m_model.hourHeight,
+                                          0, Model::dayLength - step);
+    const qint32 firstInView = qint32((top + step - 1) / step * step);
+    qsizetype column = -1;
+    qint32 time = firstInView;
+    const AppointmentId selected = m_calendar->selectedAppointment();
+    if (selected != 0) {
+        // A selected appointment hides the slot cursor; its column is the active one.
+        const qsizetype index = modelIndex(selected);
+        if (index < 0)
+            return std::nullopt;
+        column = columnOf(m_model.mainTimes.at(index));
+    } else {
+        if (columns.size() == 1)
+            column = 0;
+        else if (m_place)
+            column = m_place->column;
+        if (focused) {
+            if (!m_place)
+                return std::nullopt; // where the keys or a focus left it
+            time = m_place->slot;
+            if (atCursor)
+                *atCursor = true;
+        }
+    }
+    // In a resource's column the copies would take its resource, which the model does not
+    // follow.
+    if (column < 0 || column >= columns.size() || !columns.at(column).second.isEmpty())
+        return std::nullopt;
+    return int(m_day.daysTo(columns.at(column).first)) * Model::dayLength + time;
+}
+
+// Control+V on Calendar1, or a host's Paste: copies of what the monkey last copied, added at the
+// end as one step, the first of them selected. Nothing is changed or removed.
+void Monkey::paste()
+{
+    const bool byKey = bounded(2) == 0;
+    log(byKey ? QStringLiteral("Calendar1 key Ctrl+V") : QStringLiteral("paste on Calendar1"));
+    keepPlace();
+    std::optional<qint32> target;
+    bool atCursor = false;
+    QList<Model::Times> expected;
+    if (!m_model.clipboard.isEmpty()) {
+        // The keys focus the calendar first.
+        target = pasteTarget(byKey || m_calendar->hasFocus(), &atCursor);
+        if (!target)
+            return skip();
+        expected = m_model.pastedTimes(*target);
+        // One that would run past midnight is left to the calendar's own tests: every other
+        // action of the monkey keeps an appointment within its day.
+        for (const Model::Times &times : std::as_const(expected)) {
+            if (!times.fullDay && times.end > (dayOf(times) + 1) * Model::dayLength)
+                return skip();
+        }
+        log(QStringLiteral("  %1 at %2 min from the first day")
+                    .arg(m_model.clipboard.constFirst().subject)
+                    .arg(*target / 60'000));
+    }
+    const qsizetype before = m_calendar->appointments().size();
+    if (byKey) {
+        if (!pressOn(m_calendar, Qt::Key_V))
+            return skip();
+    } else {
+        m_calendar->paste();
+    }
+    expectBoxes({});
+    QVERIFY(m_ranges.isEmpty());
+    expectTold(0, std::nullopt);
+    expectRemovalTold(std::nullopt);
+    QCOMPARE(m_countsTold > 0, !expected.isEmpty());
+    if (!target)
+        return;
+    // The times and subjects the checks after the step compare; here what only a paste does.
+    const QList<Appointment> held = m_calendar->appointments();
+    QCOMPARE(held.size(), before + expected.size());
+    QCOMPARE(m_calendar->selectedAppointment(), held.at(before).id());
+    m_model.paste(*target);
+    ++m_pasted;
+    if (atCursor)
+        ++m_pastedAtCursor;
 }
 
 } // namespace MonkeyTest

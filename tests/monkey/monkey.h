@@ -79,9 +79,17 @@ public:
     void undo();
     void redo();
     void deleteSelected();
+    // The clipboard: Control with C, X or V on Calendar1, or a host's Edit menu calling copy(),
+    // cut() and paste().
+    void copy();
+    void cut();
+    void paste();
 
 private:
     void skip() { m_done = false; }
+    // The action leaves the slot cursor and the active column where they were: what the
+    // monkey knows of them stays known. Any other action makes it forget.
+    void keepPlace() { m_keepsPlace = true; }
 
     // The effect of a button's click on the model, and the modals it must raise.
     void buttonClicked(const QString &name);
@@ -110,6 +118,14 @@ private:
     void expectHistoryStep(const Model::Step *step, bool undone);
     // What appointmentsRemoved told in this step: none, or exactly this one.
     void expectRemovalTold(std::optional<Model::Removal> removed);
+    // Exactly these, in this order, in one signal; none for an empty list.
+    void expectRemovalTold(const QList<Model::Removal> &removed);
+    // Where a paste puts the earliest of what it adds, from the day Calendar1 shows: the slot
+    // cursor's time while it is shown (the calendar `focused`, nothing selected), else the
+    // first slot in view, on the active column's day. Empty where the monkey's own actions do
+    // not tell it.
+    // `atCursor` tells which of the two it is.
+    std::optional<qint32> pasteTarget(bool focused, bool *atCursor = nullptr) const;
     int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
     // The column that shows an appointment of Calendar1 on its day, by the monkey's model of
     // the columns; -1 for none.
@@ -180,6 +196,16 @@ private:
     int m_changesTold = 0; // over the whole run
     int m_aliasTold = 0;
     int m_removalsTold = 0; // appointments, over the whole run
+    int m_countsTold = 0; // appointmentsChanged in this step
+    // The active column and the slot of the slot cursor, as a click on empty time in the hours
+    // put them; forgotten by any action that may move either.
+    struct Place
+    {
+        int column;
+        qint32 slot;
+    };
+    std::optional<Place> m_place;
+    bool m_keepsPlace = false;
     bool m_dialogOpen = false;
     bool m_pickPending = false;
     int m_picksLeft = 0;
@@ -198,6 +224,10 @@ private:
     int m_deleted = 0;
     int m_undone = 0; // undos and redos that had a step to take
     int m_redone = 0;
+    int m_copied = 0; // copies and cuts that put an appointment on the clipboard
+    int m_cut = 0;
+    int m_pasted = 0; // pastes that added appointments
+    int m_pastedAtCursor = 0; // of them, at the slot cursor's time
 };
 
 } // namespace MonkeyTest

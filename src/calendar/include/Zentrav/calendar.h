@@ -425,8 +425,10 @@ public:
 
     /// The undo history the user's changes go on: the calendar's own, or the one set by
     /// setUndoStack(). Each change by the user (a move, a resize, a drop on another column, a
-    /// move by the keys, a removal) is one command, made through the same path as without a
-    /// history (the appointments added one by one, or the model's setData() and removeRows()),
+    /// move by the keys, a group moved together, a removal, a cut, a paste, a copy by
+    /// Control-drag, a drop) is one command, made through the same path as without a history
+    /// (the appointments added one by one, or the model's setData(), removeRows(),
+    /// insertRows() and dropMimeData()),
     /// and only a change that was taken is put on it; undo and redo go that path back and forth
     /// and raise the same signals. While editing is off nothing is put on it, and undo and
     /// redo change nothing. Its createUndoAction() and createRedoAction() give a host's Edit
@@ -564,15 +566,15 @@ public Q_SLOTS:
     /// Selects these appointments of the days shown (those not shown are left out). The current
     /// one stays current when it is among them; otherwise the first of them shown becomes it.
     void setSelectedAppointments(const QList<Zentrav::AppointmentId> &ids);
-    /// Puts the selected appointment on the clipboard, as the copy keys (Ctrl+C) do. With a
-    /// model set, the data is the model's own mimeData() of its row, with text/plain added when
+    /// Puts the selected appointments on the clipboard, as the copy keys (Ctrl+C) do. With a
+    /// model set, the data is the model's own mimeData() of their rows, with text/plain added when
     /// the model gives none; otherwise it is the calendar's own format,
     /// application/x-zentrav-appointments (the times with their UTC offset, the subject, note,
     /// location, colour and resource, not the host's identifier), and text/plain with a line
     /// for each: its date, its times and its subject, in the calendar's locale. With nothing
     /// selected the clipboard is left as it was.
     void copy();
-    /// Copies the selected appointment and removes it as one command of undoStack(), named
+    /// Copies the selected appointments and removes them as one command of undoStack(), named
     /// "Cut …", as the cut keys (Ctrl+X) do. One that the user may not change is not cut.
     void cut();
     /// Adds what the clipboard holds as one command of undoStack() ("Paste …"), as the paste

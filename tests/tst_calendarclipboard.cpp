@@ -143,6 +143,18 @@ AppointmentId addReview(Calendar &calendar)
     return change.id();
 }
 
+// Review from the source a case names: "direct", the calendar's own (addReview), or a row of
+// the model, which places what is dropped on it when the source is "placing".
+AppointmentId showReview(Calendar &calendar, RowModel &model, const QByteArray &source)
+{
+    if (source == "direct")
+        return addReview(calendar);
+    model.places = source == "placing";
+    model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"), roomA);
+    calendar.setModel(&model);
+    return calendar.appointmentId(model.index(0, 0));
+}
+
 QJsonObject entry(const char *start, const char *end)
 {
     return QJsonObject { { QStringLiteral("start"), QLatin1StringView(start) },
@@ -446,15 +458,7 @@ void tst_CalendarClipboard::pasteAtSlotCursor()
     // Without a click, six hours in view from 6:00.
     setUp(calendar, resources, click.isValid() ? 24 : 6);
     RowModel model;
-    model.places = source == "placing";
-    AppointmentId id = 0;
-    if (source == "direct") {
-        id = addReview(calendar);
-    } else {
-        model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"), roomA);
-        calendar.setModel(&model);
-        id = calendar.appointmentId(model.index(0, 0));
-    }
+    const AppointmentId id = showReview(calendar, model, source);
     if (!click.isValid())
         calendar.ScrollToTime(DateTime::fromMSecsOfDay(6 * DateTime::MSecsPerHour));
     calendar.setFocus();
@@ -611,15 +615,7 @@ void tst_CalendarClipboard::controlDragCopies()
     Calendar calendar;
     setUp(calendar, resources);
     RowModel model;
-    model.places = source == "placing";
-    AppointmentId id = 0;
-    if (source == "direct") {
-        id = addReview(calendar);
-    } else {
-        model.addRow(QTime(9, 0), QTime(10, 0), QStringLiteral("Review"), roomA);
-        calendar.setModel(&model);
-        id = calendar.appointmentId(model.index(0, 0));
-    }
+    const AppointmentId id = showReview(calendar, model, source);
     const QStringList before = shown(calendar);
     QWidget *viewport = calendar.viewport();
     const QPoint from = blockMiddle(calendar, id);

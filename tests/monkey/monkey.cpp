@@ -1599,28 +1599,43 @@ namespace {
 
 } // namespace
 
+bool Monkey::clipboardWay(Qt::Key key, const char *call)
+{
+    const bool byKey = bounded(2) == 0;
+    log(byKey ? QStringLiteral("Calendar1 key Ctrl+%1").arg(UserInput::keyName(key))
+              : QStringLiteral("%1 on Calendar1").arg(QLatin1StringView(call)));
+    keepPlace();
+    return byKey;
+}
+
+bool Monkey::giveClipboard(bool byKey, Qt::Key key, void (Calendar::*call)())
+{
+    if (byKey) {
+        if (!pressOn(m_calendar, key))
+            return false;
+    } else {
+        (m_calendar->*call)();
+    }
+    // No clipboard action opens a box, selects a range or changes an appointment's times.
+    expectBoxes({});
+    QTest::qVerify(m_ranges.isEmpty(), "m_ranges.isEmpty()", "", __FILE__, __LINE__);
+    expectTold(0, std::nullopt);
+    return true;
+}
+
 // Control+C on Calendar1, or a host's Copy: the selected appointment goes on the clipboard as
 // it is now, and nothing else changes; with none selected the clipboard keeps what it held.
 void Monkey::copy()
 {
-    const bool byKey = bounded(2) == 0;
-    log(byKey ? QStringLiteral("Calendar1 key Ctrl+C") : QStringLiteral("copy on Calendar1"));
-    keepPlace();
+    const bool byKey = clipboardWay(Qt::Key_C, "copy");
     // The model copies one appointment: a Shift-click that selected several is left to the
     // calendar's own tests.
     if (m_calendar->selectedAppointments().size() > 1)
         return skip();
     const AppointmentId selected = m_calendar->selectedAppointment();
     const qsizetype index = modelIndex(selected);
-    if (byKey) {
-        if (!pressOn(m_calendar, Qt::Key_C))
-            return skip();
-    } else {
-        m_calendar->copy();
-    }
-    expectBoxes({});
-    QVERIFY(m_ranges.isEmpty());
-    expectTold(0, std::nullopt);
+    if (!giveClipboard(byKey, Qt::Key_C, &Calendar::copy))
+        return skip();
     expectRemovalTold(std::nullopt);
     QCOMPARE(m_countsTold, 0);
     QCOMPARE(m_calendar->selectedAppointment(), selected);
@@ -1634,22 +1649,13 @@ void Monkey::copy()
 // step of the history.
 void Monkey::cut()
 {
-    const bool byKey = bounded(2) == 0;
-    log(byKey ? QStringLiteral("Calendar1 key Ctrl+X") : QStringLiteral("cut on Calendar1"));
-    keepPlace();
+    const bool byKey = clipboardWay(Qt::Key_X, "cut");
     if (m_calendar->selectedAppointments().size() > 1)
         return skip();
     const AppointmentId selected = m_calendar->selectedAppointment();
     const qsizetype index = modelIndex(selected);
-    if (byKey) {
-        if (!pressOn(m_calendar, Qt::Key_X))
-            return skip();
-    } else {
-        m_calendar->cut();
-    }
-    expectBoxes({});
-    QVERIFY(m_ranges.isEmpty());
-    expectTold(0, std::nullopt);
+    if (!giveClipboard(byKey, Qt::Key_X, &Calendar::cut))
+        return skip();
     QCOMPARE(m_countsTold > 0, index >= 0);
     if (index < 0) {
         expectRemovalTold(std::nullopt);
@@ -1710,9 +1716,7 @@ std::optional<qint32> Monkey::pasteTarget(bool focused, bool *atCursor) const
 // end as one step, the first of them selected. Nothing is changed or removed.
 void Monkey::paste()
 {
-    const bool byKey = bounded(2) == 0;
-    log(byKey ? QStringLiteral("Calendar1 key Ctrl+V") : QStringLiteral("paste on Calendar1"));
-    keepPlace();
+    const bool byKey = clipboardWay(Qt::Key_V, "paste");
     std::optional<qint32> target;
     bool atCursor = false;
     QList<Model::Times> expected;
@@ -1733,15 +1737,8 @@ void Monkey::paste()
                     .arg(*target / 60'000));
     }
     const qsizetype before = m_calendar->appointments().size();
-    if (byKey) {
-        if (!pressOn(m_calendar, Qt::Key_V))
-            return skip();
-    } else {
-        m_calendar->paste();
-    }
-    expectBoxes({});
-    QVERIFY(m_ranges.isEmpty());
-    expectTold(0, std::nullopt);
+    if (!giveClipboard(byKey, Qt::Key_V, &Calendar::paste))
+        return skip();
     expectRemovalTold(std::nullopt);
     QCOMPARE(m_countsTold > 0, !expected.isEmpty());
     if (!target)

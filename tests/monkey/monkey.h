@@ -126,6 +126,12 @@ private:
     // not tell it.
     // `atCursor` tells which of the two it is.
     std::optional<qint32> pasteTarget(bool focused, bool *atCursor = nullptr) const;
+    // Which way a clipboard action goes, by a roll: Control with `key` (true), or the slot `call`
+    // of Calendar1 as a host's Edit menu calls it. Logged; the slot cursor's place is kept.
+    bool clipboardWay(Qt::Key key, const char *call);
+    // Gives the action that way and checks what every clipboard action leaves as it was; false
+    // when the key could not be given (the step is skipped).
+    bool giveClipboard(bool byKey, Qt::Key key, void (Zentrav::Calendar::*call)());
     int bounded(int n) { return int(m_rng.bounded(quint32(n))); }
     // The column that shows an appointment of Calendar1 on its day, by the monkey's model of
     // the columns; -1 for none.

@@ -1569,6 +1569,15 @@ void Monkey::deleteSelected()
     expectBoxes({});
     QVERIFY(m_ranges.isEmpty());
     expectTold(0, std::nullopt);
+    expectSelectedRemoved(index, selected);
+    if (index < 0 || QTest::currentTestFailed())
+        return;
+    m_model.remove(index);
+    ++m_deleted;
+}
+
+void Monkey::expectSelectedRemoved(qsizetype index, AppointmentId selected)
+{
     QCOMPARE(m_countsTold > 0, index >= 0);
     if (index < 0) {
         expectRemovalTold(std::nullopt);
@@ -1580,8 +1589,6 @@ void Monkey::deleteSelected()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(m_removed.constFirst().constFirst().id(), selected);
-    m_model.remove(index);
-    ++m_deleted;
 }
 
 // ---- The clipboard ----------------------------------------------------------------------------
@@ -1656,17 +1663,9 @@ void Monkey::cut()
     const qsizetype index = modelIndex(selected);
     if (!giveClipboard(byKey, Qt::Key_X, &Calendar::cut))
         return skip();
-    QCOMPARE(m_countsTold > 0, index >= 0);
-    if (index < 0) {
-        expectRemovalTold(std::nullopt);
+    expectSelectedRemoved(index, selected);
+    if (index < 0 || QTest::currentTestFailed())
         return;
-    }
-    const Model::Removal removed { m_model.mainKeys.at(index), m_model.main.at(index),
-                                   m_model.mainTimes.at(index) };
-    expectRemovalTold(removed);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(m_removed.constFirst().constFirst().id(), selected);
     QCOMPARE(m_calendar->selectedAppointment(), AppointmentId(0));
     m_model.cut(index);
     ++m_copied;

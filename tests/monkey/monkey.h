@@ -129,6 +129,10 @@ private:
     // Which way a clipboard action goes, by a roll: Control with `key` (true), or the slot `call`
     // of Calendar1 as a host's Edit menu calls it. Logged; the slot cursor's place is kept.
     bool clipboardWay(Qt::Key key, const char *call);
+    // What a removal of the selected appointment (model row `index`, -1 for none) told: the
+    // removal once, of the appointment as it was, and the appointments counted as changed; or
+    // nothing at all for none.
+    void expectSelectedRemoved(qsizetype index, Zentrav::AppointmentId selected);
     // Gives the action that way and checks what every clipboard action leaves as it was; false
     // when the key could not be given (the step is skipped).
     bool giveClipboard(bool byKey, Qt::Key key, void (Zentrav::Calendar::*call)());

@@ -305,6 +305,15 @@ icalproperty *first(icalcomponent *c, icalproperty_kind kind)
     return icalcomponent_get_first_property(c, kind);
 }
 
+// The time an EXDATE or an RDATE lists (an RDATE's period by its start).
+icaltimetype listedTime(icalproperty *p, icalproperty_kind kind)
+{
+    if (kind == ICAL_EXDATE_PROPERTY)
+        return icalproperty_get_exdate(p);
+    const icaldatetimeperiodtype v = icalproperty_get_rdate(p);
+    return icaltime_is_null_time(v.time) ? v.period.start : v.time;
+}
+
 std::vector<icalproperty *> all(icalcomponent *c, icalproperty_kind kind)
 {
     std::vector<icalproperty *> found;
@@ -725,14 +734,7 @@ QString Editor::change(EventSet &set, const EditRequest &request, QString &newUi
                          bool drop) {
         for (icalproperty_kind kind : { ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY }) {
             for (icalproperty *p : all(c, kind)) {
-                icaltimetype t {};
-                if (kind == ICAL_EXDATE_PROPERTY) {
-                    t = icalproperty_get_exdate(p);
-                } else {
-                    const icaldatetimeperiodtype v = icalproperty_get_rdate(p);
-                    t = icaltime_is_null_time(v.time) ? v.period.start : v.time;
-                }
-                t = set.zoned(p, t);
+                const icaltimetype t = set.zoned(p, listedTime(p, kind));
                 const qint64 key = keyOf(t, allDay);
                 if ((from && key < *from) || (before && key >= *before))
                     continue;
@@ -995,14 +997,7 @@ QString shiftComponent(const EventSet &set, icalcomponent *c, qint64 wallDelta)
     }
     for (icalproperty_kind kind : { ICAL_EXDATE_PROPERTY, ICAL_RDATE_PROPERTY }) {
         for (icalproperty *p : all(c, kind)) {
-            icaltimetype t {};
-            if (kind == ICAL_EXDATE_PROPERTY) {
-                t = icalproperty_get_exdate(p);
-            } else {
-                const icaldatetimeperiodtype v = icalproperty_get_rdate(p);
-                t = icaltime_is_null_time(v.time) ? v.period.start : v.time;
-            }
-            setTime(p, shifted(set.zoned(p, t), wallDelta));
+            setTime(p, shifted(set.zoned(p, listedTime(p, kind)), wallDelta));
         }
     }
     // Read before the start moves: an override without a DTSTART gets one from it.
